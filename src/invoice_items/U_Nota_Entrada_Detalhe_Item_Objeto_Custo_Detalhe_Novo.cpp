@@ -101,6 +101,13 @@ TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::TF_Nota_Entrada_Detalhe_
     SetClientHeight(276);
     TDataSource* ds = A.DS_Objeto_Custo_Empenho;
     auto edit = [&](TWinControl* p, const char* nome, const char* campo) { return NovoEditDados(this, p, nome, ds, campo); };
+    auto rotulado = [&](TWinControl* p, const char* rotulo, const char* nome, const char* campo) {
+        TDBEdit* e = edit(p, nome, campo);
+        auto* l = NovoComponente<TLabel>(this, p, std::string("lb") + nome);
+        l->SetCaption(rotulo);
+        l->SetFocusControl(e);
+        return e;
+    };
     auto texto = [&](TWinControl* p, const char* nome, TDataSource* s, const char* campo) {
         return NovoTextoDados(this, p, nome, s, campo);
     };
@@ -115,12 +122,14 @@ TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::TF_Nota_Entrada_Detalhe_
         return g;
     };
     PNtopo = NovoComponente<TPanel>(this, this, "PNtopo");
+    NovoComponente<TLabel>(this, PNtopo, "lbDistribuido")->SetCaption("Distribuído R$ ");
     DBText3 = texto(PNtopo, "DBText3", A.DS_Total_Custo, "VALOR_DISTRIBUIDO");
+    NovoComponente<TLabel>(this, PNtopo, "lbADistribuir")->SetCaption("A Distribuir R$ ");
     DBText4 = texto(PNtopo, "DBText4", A.DS_Total_Custo, "A_DISTRIBUIR");
-    DBEdit3 = edit(PNtopo, "DBEdit3", "VALOR");
+    DBEdit3 = rotulado(PNtopo, "Valor", "DBEdit3", "VALOR");
     GroupBox1 = grupo("GroupBox1", "Destino");
     GroupBox1->SetHeight(110);
-    DBEdit2 = edit(GroupBox1, "DBEdit2", "CODIGO_EMPENHO");
+    DBEdit2 = rotulado(GroupBox1, "Conta Contábil", "DBEdit2", "CODIGO_EMPENHO");
     b_empenho = botao(GroupBox1, "b_empenho");
     DBText2 = texto(GroupBox1, "DBText2", ds, "DESCRICAO_EMPENHO");
     LabelBem = NovoComponente<TLabel>(this, GroupBox1, "LabelBem");
@@ -134,20 +143,20 @@ TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::TF_Nota_Entrada_Detalhe_
     b_objeto_custo = botao(GroupBox1, "b_objeto_custo");
     DBText1 = texto(GroupBox1, "DBText1", ds, "DESCRICAO_OBJETO_CUSTO");
     gpbFrotas = grupo("gpbFrotas", "Frotas");
-    edtQuantidadeComb = edit(gpbFrotas, "edtQuantidadeComb", "QUANTIDADE_COMBUSTIVEL");
-    edtKMAtual = edit(gpbFrotas, "edtKMAtual", "KM_ATUAL");
+    edtQuantidadeComb = rotulado(gpbFrotas, "Quantidade", "edtQuantidadeComb", "QUANTIDADE_COMBUSTIVEL");
+    edtKMAtual = rotulado(gpbFrotas, "KM Atual", "edtKMAtual", "KM_ATUAL");
     grpManutencaoIndustrial = grupo("grpManutencaoIndustrial", "Manutenção Industrial");
     grpManutencaoIndustrial->SetHeight(50);
-    DBEditNROS = edit(grpManutencaoIndustrial, "DBEditNROS", "NUM_OS_MANUTENCAO_INDUSTRIAL");
+    DBEditNROS = rotulado(grpManutencaoIndustrial, "Ordem Serviço", "DBEditNROS", "NUM_OS_MANUTENCAO_INDUSTRIAL");
     b_pesquisaOrdemServicoFrotas = botao(grpManutencaoIndustrial, "b_pesquisaOrdemServicoFrotas");
     DBTextDescOS = texto(grpManutencaoIndustrial, "DBTextDescOS", ds, "DESC_ORDEM_SERVICO");
-    DBEditQTOS = edit(grpManutencaoIndustrial, "DBEditQTOS", "QUANTIDADE_OS_MANUTENCAO");
+    DBEditQTOS = rotulado(grpManutencaoIndustrial, "Quantidade", "DBEditQTOS", "QUANTIDADE_OS_MANUTENCAO");
     gpOrdemServicoFrotas = grupo("gpOrdemServicoFrotas", "Ordem de Serviço Frotas");
     gpOrdemServicoFrotas->SetHeight(50);
-    DBEdit6 = edit(gpOrdemServicoFrotas, "DBEdit6", "NUM_OS_FROTAS");
+    DBEdit6 = rotulado(gpOrdemServicoFrotas, "Ordem Serviço", "DBEdit6", "NUM_OS_FROTAS");
     b_OrdemServicoFrotas = botao(gpOrdemServicoFrotas, "b_OrdemServicoFrotas");
     DBText6 = texto(gpOrdemServicoFrotas, "DBText6", ds, "DESC_ORDEM_SERVICO");
-    DBEdit5 = edit(gpOrdemServicoFrotas, "DBEdit5", "QUANTIDADE_OS_MANUTENCAO");
+    DBEdit5 = rotulado(gpOrdemServicoFrotas, "Quantidade", "DBEdit5", "QUANTIDADE_OS_MANUTENCAO");
 
     auto q = [&](const char* nome, const char* sql) {
         auto* x = NovoComponente<TQuery>(this, nullptr, nome);

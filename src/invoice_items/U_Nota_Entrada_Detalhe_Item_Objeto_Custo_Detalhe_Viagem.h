@@ -10,6 +10,18 @@
 
 class TDistribuicaoItem;
 
+// Open trips, newest first, for the trip look-up of a cost line; a CT-e belongs to a trip through
+// its trip order.
+inline constexpr const char* SQL_ViagensAbertas =
+    "SELECT V.ID_CTE_VIAGEM \"Código\", V.DATA_EMISSAO \"Data Emissão\", V.DATA_ENTREGA \"Data Entrega\", EM.NOME \"Emitente\","
+    " EQ.NUMERO_PLACA \"Veículo\", (SELECT MAX(FU.NOME) FROM KODRU_FIS.CTE_VIAGEM_MOTORISTA M, KODRU_RH.FUNCIONARIO FU"
+    " WHERE M.ID_CTE_VIAGEM_MOTORISTA = V.ID_CTE_VIAGEM_MOTORISTA AND FU.CODIGO_FUNCIONARIO = M.CODIGO_FUNCIONARIO) \"Motorista\","
+    " SU.NOME \"Subcontratado\", (SELECT COUNT(*) FROM KODRU_FIS.CTE C, KODRU_FIS.CTE_VIAGEM_PEDIDO VP"
+    " WHERE VP.ID_CTE_VIAGEM_PEDIDO = C.ID_CTE_VIAGEM_PEDIDO AND VP.ID_CTE_VIAGEM = V.ID_CTE_VIAGEM) \"Qtde CT-e\""
+    " FROM KODRU_FIS.CTE_VIAGEM V LEFT JOIN KODRU_VEN.ENTIDADE EM ON EM.ID_ENTIDADE = V.ID_EMITENTE"
+    " LEFT JOIN KODRU_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = V.CODIGO_VEICULO"
+    " LEFT JOIN KODRU_VEN.ENTIDADE SU ON SU.ID_ENTIDADE = V.ID_SUBCONTRATADO WHERE V.SITUACAO = 'P' ORDER BY V.ID_CTE_VIAGEM DESC";
+
 class TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Viagem : public TF_DetailGrid2 {
 public:
     TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Viagem(TComponent* AOwner, TDistribuicaoItem& Aba);

@@ -16,6 +16,9 @@
 #include "src/core/C_PesquisaGlobal.h"
 #include "src/core/Rotinas.h"
 #include "src/core/U_KODRU.h"
+#include "src/invoice_items/ImpostosItem.h"
+#include "src/invoice_items/ItemEntrada.h"
+#include "src/invoice_items/LinhaItem.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/LeitoresImpostos.h"
@@ -249,6 +252,7 @@ void TQuadroGeracoesAntigas::EntregaNotaImportada(double Chave, const std::strin
         pnlGerandoNota->SetVisible(true);
         try {
             PosicionaListaNotaImportada(Chave);
+            atualizaDadosCustoMedioUnitario(Chave);
         } catch (...) {
             pnlGerandoNota->SetVisible(false);
             ImportandoXML = false;
@@ -263,6 +267,41 @@ void TQuadroGeracoesAntigas::EntregaNotaImportada(double Chave, const std::strin
         if (F_Nota_Entrada_Novo) F_Nota_Entrada_Novo->B_AlteraClick(this);
     }
     Close();
+}
+
+void TQuadroGeracoesAntigas::atualizaDadosCustoMedioUnitario(double Chave) {
+    if (!geraCustoMedio || !F_Nota_Entrada_Novo) return;
+    // The items are costed with the header of their own invoice, never another row of the list.
+    TQuery* cab = F_Nota_Entrada_Novo->Q_Nota_Entrada;
+    const Variant chave(Chave);
+    if (!cab->Active() || !cab->Locate("SEQUENCIAL_NOTA_ENTRADA", chave)) PosicionaListaNotaImportada(Chave);
+    if (!cab->Active() || !cab->Locate("SEQUENCIAL_NOTA_ENTRADA", chave)) return;
+    std::unique_ptr<TQuery, TComponentFree> itens(Create<TQuery>(nullptr));
+    itens->DatabaseName = "Data_Base";
+    itens->CachedUpdates = true;
+    itens->SQL.SetText(SQLConsultaItemEntrada());
+    std::unique_ptr<TUpdateSQL, TComponentFree> upd(Create<TUpdateSQL>(nullptr));
+    ConfiguraUpdItemEntrada(*upd);
+    itens->SetUpdateObject(upd.get());
+    itens->ParamByName("sequencial_nota_entrada")->SetAsFloat(Chave);
+    itens->Open();
+    for (itens->First(); !itens->Eof(); itens->Next()) {
+        itens->Edit();
+        CustoMedioUnitarioLinha(TLinhaItem(itens.get(), cab), 0, CstMonofasico(itens->FieldByName("CODIGO_SITUACAO_TRIBUTARIA")->AsString()),
+                                CustoUnitarioBruto());
+        itens->Post();
+    }
+    TDatabase* db = itens->Database();
+    const bool propria = !db->InTransaction();
+    if (propria) db->StartTransaction();
+    try {
+        itens->ApplyUpdates();
+        if (propria) db->Commit();
+    } catch (...) {
+        if (propria && db->InTransaction()) db->Rollback();
+        throw;
+    }
+    itens->CommitUpdates();
 }
 
 void TQuadroGeracoesAntigas::btnPreviewClick(TObject*) {

@@ -21,6 +21,12 @@ public:
     ~TQuadroGeracoesAntigas() override;
 
 
+    // Set by the item writes whenever an item credits a tax: its unit cost then changes.
+    bool geraCustoMedio = false;
+    // With geraCustoMedio: every item of the new invoice costed again against the list's row of
+    // that invoice (the list is put on it when it stands elsewhere), and its unit cost stored.
+    void atualizaDadosCustoMedioUnitario(double Chave);
+
     // "&DANFE": the manager service names where the document's PDF is; it is fetched as data
     // over HTTPS, kept only when it is a PDF, saved under the key and opened. Shared by
     // generation 1.
@@ -109,6 +115,9 @@ protected:
     virtual double BaseRestante(double Base, double /*ValorMenosDesconto*/) = 0;
     // After the last item (generation 1 has the database make the tax lines).
     virtual void AposGravarItens(double /*Chave*/) = 0;
+    // The unit-cost routine the new invoice's items are costed again with: generation 1's twin,
+    // on the gross goods value, or the item editor's own.
+    virtual bool CustoUnitarioBruto() const = 0;
     void validaUnidadeMedidaItem(const std::string& Unidade);
 
     // Purchase orders: picked by their document number; the cost in four rounded terms.

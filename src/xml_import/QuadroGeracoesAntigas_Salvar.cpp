@@ -157,6 +157,7 @@ void TQuadroGeracoesAntigas::AgrupaItensNotaComum() {
 // Item rows and their taxes
 
 void TQuadroGeracoesAntigas::GravaItensComum(double Chave) {
+    geraCustoMedio = false;
     const bool cte = vTipoDocumentoXML == "CTe";
     const double totalNota = ValorDocumento(ValorTotal);
     const double automatico = vImpostoEntradaAutomatico ? 1 : 0;
@@ -242,6 +243,7 @@ void TQuadroGeracoesAntigas::GravaItensComum(double Chave) {
         baseIpi = BaseRestante(baseIpi, valorMenosDesconto);
         const double baseSt = BaseRestante(Num(RxMemoryDataAux, "BaseCalculoIcmsST"), valorMenosDesconto);
 
+        if (creditaIpi || creditaIcms || creditaSt == 1 || creditaPis) geraCustoMedio = true;
         const double reducao = Num(RxMemoryDataAux, "ReducaoIcms");
         auto idRegra = [&](const char* c) -> Variant {
             return vImpostoEntradaAutomatico && !Nulo(RxMemoryDataAux, c) ? Variant(Num(RxMemoryDataAux, c)) : Variant::Null();
@@ -316,3 +318,4 @@ void TQuadroGeracoesAntigas::GravaItensComum(double Chave) {
     }
     AposGravarItens(Chave);
 }
+

@@ -340,6 +340,8 @@ public:
     // buttons, when they can be clicked.
     void Adiciona1Click(TObject* Sender);
     void Exclui1Click(TObject* Sender);
+    // Display formats of the supplier's open advances.
+    void Q_Titulo_AdiantamentoAfterOpen(TDataSet* DataSet);
     // The supplier look-up of a title row (its button, or F3 in the column).
     void cxGrid2DBTableView1FornedeorPropertiesButtonClick(TObject* Sender);
     void BIncluirDistribuicaoClick(TObject* Sender);

@@ -147,6 +147,8 @@ protected:
     double BaseRestante(double Base, double ValorMenosDesconto) override { return Base == 0 ? ValorMenosDesconto : Base; }
     // The database makes the invoice's tax lines from its items.
     void AposGravarItens(double Chave) override;
+    // The twin unit-cost routine: the goods value gross of the line discount.
+    bool CustoUnitarioBruto() const override { return true; }
 };
 
 extern TF_Nota_Entrada_DE_PARA_Produtos* F_Nota_Entrada_DE_PARA_Produtos;

@@ -102,6 +102,7 @@ protected:
     bool RecalculaValoresPelaAliquota() const override { return true; }
     double BaseRestante(double Base, double) override { return Base; }
     void AposGravarItens(double) override {}
+    bool CustoUnitarioBruto() const override { return false; }
 };
 
 extern TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo* F_Nota_Entrada_DE_PARA_Produtos_V2_Novo;

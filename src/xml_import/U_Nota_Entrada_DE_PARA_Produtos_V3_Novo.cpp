@@ -63,6 +63,50 @@ TcxGridDBTableView* NovaGrade(TComponent* Owner, TWinControl* Pai, const std::st
     return v;
 }
 
+// Columns of the header's read-only lists, shared by every generation: field, caption, shown.
+struct TColunaLista {
+    const char* Campo;
+    const char* Titulo;
+    bool Visivel;
+};
+
+constexpr TColunaLista kColunasOcAnimais[] = {
+    {"ID_ORDEM_COMPRA_GADO", "Número", true},
+    {"PECUARISTA", "Pecuarista", true},
+    {"PROPRIEDADE", "Propriedade", true},
+    {"VALOR_TOTAL", "Valor", true},
+};
+constexpr TColunaLista kColunasBO[] = {
+    {"ID_BOLETIM_OCORRENCIA_DEV", "B.O.", true},  {"DATA", "Data", true},
+    {"SEQUENCIAL_PEDIDO", "Pedido", true},         {"NF", "N.F.", true},
+    {"TIPO_DEVOLUCAO", "Tipo Devolução", true},    {"DESC_RECEPCAO_FISICA", "DESC_RECEPCAO_FISICA", false},
+};
+constexpr TColunaLista kColunasOC[] = {
+    {"ANO_ORDEM_COMPRA", "Ano", true},
+    {"NUMERO_ORDEM_COMPRA", "Número", true},
+    {"CODIGO_EMPENHO", "Conta Contábil", true},
+    {"PRAZO_PAGAMENTO", "Prazo Pagamento", true},
+};
+constexpr TColunaLista kColunasDocRef[] = {
+    {"Mod", "Modelo", true},        {"Nota", "Nota", true},   {"DataEmissao", "Data Emissão", true},
+    {"especie", "Espécie", true},   {"serie", "Série", true}, {"chaveacesso", "Chave Acesso", true},
+};
+
+template <std::size_t N>
+void ColunasLista(TcxGridDBTableView* v, const TColunaLista (&Colunas)[N]) {
+    v->OptionsData.Editing = false;
+    v->OptionsData.Inserting = false;
+    v->OptionsData.Deleting = false;
+    for (const TColunaLista& c : Colunas) {
+        TcxGridDBColumn* col = v->CreateColumn();
+        col->SetName(v->Name() + c.Campo);
+        col->SetCaption(c.Titulo);
+        col->DataBinding()->SetFieldName(c.Campo);
+        col->SetVisible(c.Visivel);
+        col->Options.Editing = false;
+    }
+}
+
 // The item grid's fields: name, type, size (0: 20 for texts).
 struct TCampo {
     const char* Nome;
@@ -348,6 +392,9 @@ TQuadroImportacaoXml::TQuadroImportacaoXml(TComponent* AOwner)
     edtContrato = NovoComponente<TcxTextEdit>(this, gbContratoDespesas, "edtContrato");
     edtParcela = NovoComponente<TcxTextEdit>(this, gbContratoDespesas, "edtParcela");
     edtDataVencimento = NovoComponente<TcxDateEdit>(this, gbContratoDespesas, "edtDataVencimento");
+    NovoRotulo(this, gbContratoDespesas, "lbContrato", "Contrato")->SetFocusControl(edtContrato);
+    NovoRotulo(this, gbContratoDespesas, "lbParcela", "Parcela")->SetFocusControl(edtParcela);
+    NovoRotulo(this, gbContratoDespesas, "lbDataVencimento", "Data Vencimento")->SetFocusControl(edtDataVencimento);
     btnContrato = NovoBotao(this, gbContratoDespesas, "btnContrato", "");
     btnParcela = NovoBotao(this, gbContratoDespesas, "btnParcela", "");
     txtContrato = NovoRotulo(this, gbContratoDespesas, "txtContrato", "");
@@ -358,6 +405,10 @@ TQuadroImportacaoXml::TQuadroImportacaoXml(TComponent* AOwner)
     grpDocReferenciados = NovoGrupo(this, pnlVencimentos, "grpDocReferenciados", "Documentos Referenciados");
     view_DocRef = NovaGrade(this, grpDocReferenciados, "cxGridDocRef", "view_DocRef", DS_DocRelacionados,
                             &cxGridDocRef);
+    ColunasLista(view_OcAnimais, kColunasOcAnimais);
+    ColunasLista(view_BO, kColunasBO);
+    ColunasLista(view_OC, kColunasOC);
+    ColunasLista(view_DocRef, kColunasDocRef);
     pnlDocRefNaoEncontrado = NovoComponente<TPanel>(this, grpDocReferenciados, "pnlDocRefNaoEncontrado");
     pnlDocRefNaoEncontrado->SetCaption(
         "Documento referenciado não encontrado em Notas Entrada ou a Nota de Entrada não está fechada");

@@ -215,7 +215,7 @@ void TForm3::GravaBoletins(double Chave) {
 bool TForm3::BoletimComPedidoCartao(double Chave) {
     TConsulta q("SELECT 1 FROM KODRU_VEN.BOLETIM_OCORRENCIA_DEV B, KODRU_VEN.PEDIDO P, KODRU_FIN.ESPECIE_COBRANCA E "
                 "WHERE B.SEQUENCIAL_NOTA_ENTRADA = :N AND P.SEQUENCIAL_PEDIDO = B.SEQUENCIAL_PEDIDO "
-                "AND E.SEQUENCIAL_ESPECIE_COBRANCA = P.SEQUENCIAL_ESPECIE_COBRANCA AND E.TIPO = 'CT'",
+                "AND E.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA AND E.TIPO = 'CT'",
                 {{"N", Variant(Chave)}});
     return !q->IsEmpty();
 }

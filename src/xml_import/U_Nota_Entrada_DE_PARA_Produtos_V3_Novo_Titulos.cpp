@@ -261,7 +261,13 @@ void TForm3::GravaTitulos(double Chave) {
 // ------------------------------------------------------------------------------------------
 // Row events of the titles and of the cost distribution
 
+void TForm3::Q_Titulo_AdiantamentoAfterOpen(TDataSet* DataSet) {
+    for (const char* c : {"VALOR", "VALOR_ABERTO", "RESSARCIMENTO_ABERTO"})
+        if (TField* f = DataSet->FindField(c)) f->DisplayFormat = ",0.00";
+}
+
 void TForm3::LigaEventosTitulosDistribuicao() {
+    Q_Titulo_Adiantamento->AfterOpen = [this](TDataSet* d) { Q_Titulo_AdiantamentoAfterOpen(d); };
     // The pop-up of the titles and of the orders: its entries click the titles' buttons.
     Adiciona1->OnClick = [this](TObject* s) { Adiciona1Click(s); };
     Exclui1->OnClick = [this](TObject* s) { Exclui1Click(s); };

@@ -7,6 +7,7 @@
 #include "src/core/C_PesquisaGlobal5.h"
 #include "src/core/U_ControlesDados.h"
 #include "src/core/U_KODRU.h"
+#include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Viagem.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
@@ -181,14 +182,7 @@ void TEditor::B_GravaClick(TObject*) {
 
 void TEditor::btnViagemClick(TObject*) {
     F_PesquisaGlobal->Query->Close();
-    F_PesquisaGlobal->Query->SQL.SetText(
-        "SELECT V.ID_CTE_VIAGEM \"Código\", V.DATA_EMISSAO \"Data Emissão\", V.DATA_ENTREGA \"Data Entrega\", EM.NOME \"Emitente\","
-        " EQ.NUMERO_PLACA \"Veículo\", (SELECT MAX(FU.NOME) FROM KODRU_FIS.CTE_VIAGEM_MOTORISTA M, KODRU_RH.FUNCIONARIO FU"
-        " WHERE M.ID_CTE_VIAGEM_MOTORISTA = V.ID_CTE_VIAGEM_MOTORISTA AND FU.CODIGO_FUNCIONARIO = M.CODIGO_FUNCIONARIO) \"Motorista\","
-        " SU.NOME \"Subcontratado\", (SELECT COUNT(*) FROM KODRU_FIS.CTE C WHERE C.ID_CTE_VIAGEM = V.ID_CTE_VIAGEM) \"Qtde CT-e\""
-        " FROM KODRU_FIS.CTE_VIAGEM V LEFT JOIN KODRU_VEN.ENTIDADE EM ON EM.ID_ENTIDADE = V.ID_EMITENTE"
-        " LEFT JOIN KODRU_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = V.CODIGO_VEICULO"
-        " LEFT JOIN KODRU_VEN.ENTIDADE SU ON SU.ID_ENTIDADE = V.ID_SUBCONTRATADO WHERE V.SITUACAO = 'P' ORDER BY V.ID_CTE_VIAGEM DESC");
+    F_PesquisaGlobal->Query->SQL.SetText(SQL_ViagensAbertas);
     F_PesquisaGlobal->ResultField = 1;
     F_PesquisaGlobal->WordSearch = false;
     Variant v = F_PesquisaGlobal->Open();

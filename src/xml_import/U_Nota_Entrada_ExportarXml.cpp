@@ -36,10 +36,39 @@ TF_Nota_Entrada_ExportarXml::TF_Nota_Entrada_ExportarXml(TComponent* AOwner) : T
     DS_Empresa->SetDataSet(Q_Empresa);
     Q_Nota_Entrada = Consulta(
         this, "Q_Nota_Entrada",
-        "SELECT 0 \"Check\", N.*, X.ARQUIVO_XML DOWNLOAD, X.CHAVE FROM KODRU_MAT.NOTA_ENTRADA N, KODRU_FIS.MDE_XMLNFE X "
-        "WHERE X.CHAVE = N.CHAVE_ACESSO_NFE AND (N.CODIGO_EMPRESA = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0) "
+        "SELECT 0 \"Check\", N.*, NVL(MD.CODIGO, MDC.CODIGO) CODIGO_MODELO_DOCUMENTO, "
+        "MD.DESCRICAO DESCRICAO_MODELO_DOCUMENTO, "
+        "SUBSTR(CASE WHEN NFE.ID_NOTA_FISCAL IS NOT NULL AND NFE.EMITENTE = 0 "
+        "THEN KODRU_NFE.DESCRICAO_SITUACAO(NFE.SITUACAO, 'NF') "
+        "ELSE KODRU_NFE.DESCRICAO_SITUACAO(N.SITUACAO, 'NE') END, 1, 255) DESC_SITUACAO, "
+        "SUBSTR(CASE WHEN NFE.ID_NOTA_FISCAL IS NOT NULL AND NFE.EMITENTE = 0 "
+        "THEN KODRU_NFE.DESCRICAO_FORMA_EMISSAO(NVL(NFE.FORMA_EMISSAO, 1)) END, 1, 255) DESC_FORMA_EMISSAO, "
+        "DECODE(F.CGC, NULL, N.CODIGO_CLIENTE, N.CODIGO_FORNECEDOR) CODIGO_CLIENTE_FORNECEDOR, "
+        "DECODE(F.CGC, NULL, C.RAZAO_SOCIAL, F.RAZAO_SOCIAL) NOME_CLIENTE_FORNECEDOR, F.CGC CGC_FORNECEDOR, "
+        "NFE.USUARIO_CRIACAO || ' ' || TO_CHAR(NFE.DATA_CRIACAO, 'DD/MM/YYYY HH24:MI') CRIACAO, "
+        "DECODE(N.IMPORTADA, 1, 'Sim', 'Não') IMPORTADA_D, UE.MDE, UE.EVENTO ULTIMO_EVENTO, TI.VALOR VALOR_TITULO, "
+        "X.ARQUIVO_XML DOWNLOAD, X.CHAVE "
+        "FROM KODRU_MAT.NOTA_ENTRADA N "
+        "JOIN KODRU_FIS.MDE_XMLNFE X ON X.CHAVE = N.CHAVE_ACESSO_NFE "
+        "LEFT JOIN KODRU_MAT.CATEGORIA_NOTA_ENTRADA T ON T.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA "
+        "LEFT JOIN KODRU_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR "
+        "LEFT JOIN KODRU_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE "
+        "LEFT JOIN KODRU_NFE.NOTA_FISCAL NFE ON NFE.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL "
+        "LEFT JOIN KODRU_FIS.MODELO_DOCUMENTO_EFD MD ON MD.ID_MODELO_DOCUMENTO_EFD = N.ID_MODELO_DOCUMENTO_EFD "
+        "LEFT JOIN KODRU_FIS.MODELO_DOCUMENTO_EFD MDC ON MDC.ID_MODELO_DOCUMENTO_EFD = T.ID_MODELO_DOCUMENTO_EFD "
+        "LEFT JOIN KODRU_FIN.TITULO_PAGAR TI ON TI.SEQUENCIAL_TITULO_PAGAR = N.SEQUENCIAL_TITULO_PAGAR "
+        "LEFT JOIN (SELECT H.CHAVE_ACESSO, DECODE(H.EVENTO, 'CO', 'Sim/Confirmado', '1', 'Sim/Confirmado', 'Sim') MDE, "
+        "DECODE(H.EVENTO, '1', 'Confirmação da Operação', 'CO', 'Confirmação da Operação', "
+        "'2', 'Ciência da Operação', 'CC', 'Ciência da Operação', '3', 'Desconhecimento', 'DO', 'Desconhecimento', "
+        "'4', 'Operação não Realizada', 'OR', 'Operação não Realizada', 'X', 'Desacordo', NULL) EVENTO "
+        "FROM KODRU_NFE.HISTORICO_MANIFESTO H WHERE H.ID_HISTORICO_MANIFESTO = (SELECT MAX(H2.ID_HISTORICO_MANIFESTO) "
+        "FROM KODRU_NFE.HISTORICO_MANIFESTO H2 WHERE H2.CHAVE_ACESSO = H.CHAVE_ACESSO)) UE "
+        "ON UE.CHAVE_ACESSO = N.CHAVE_ACESSO_NFE "
+        "WHERE (N.CODIGO_EMPRESA = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0) "
         "AND N.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM KODRU.EMPRESAS_PERMITIDAS) "
-        "AND N.ORIGEM IN ('M', 'D', 'R', 'A') AND TRUNC(N.DATA_ENTRADA) BETWEEN :DATA_INICIAL AND :DATA_FINAL "
+        "AND N.ORIGEM IN ('M', 'D', 'R', 'A') "
+        "AND NOT EXISTS (SELECT 1 FROM KODRU_VEN.DEVOLUCAO_CLIENTE DC WHERE DC.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA) "
+        "AND TRUNC(N.DATA_ENTRADA) BETWEEN :DATA_INICIAL AND :DATA_FINAL "
         "ORDER BY N.DATA_ENTRADA, N.SEQUENCIAL_NOTA_ENTRADA");
     Q_Nota_Entrada->CachedUpdates = true;
     DS_Nota_Entrada = NovoComponente<TDataSource>(this, nullptr, "DS_Nota_Entrada");
@@ -57,6 +86,44 @@ TF_Nota_Entrada_ExportarXml::TF_Nota_Entrada_ExportarXml(TComponent* AOwner) : T
     view_NotasEntrada = NovoComponente<TcxGridDBTableView>(this, nullptr, "view_NotasEntrada");
     view_NotasEntrada->DataController()->SetDataSource(DS_Nota_Entrada);
     grdNotasEntrada->Levels()->Add()->SetGridView(view_NotasEntrada);
+    view_NotasEntrada->OptionsData.Editing = true;  // the check box only
+    struct Coluna {
+        const char* campo;
+        const char* titulo;
+        bool visivel;
+    };
+    const Coluna colunas[] = {
+        {"Check", "", true},
+        {"CODIGO_EMPRESA", "Emp.", true},
+        {"CODIGO_MODELO_DOCUMENTO", "Mod.", true},
+        {"ESPECIE", "Esp.", true},
+        {"SERIE", "Série", true},
+        {"NOTA_ENTRADA", "Documento", true},
+        {"DESC_SITUACAO", "Situação", true},
+        {"DESC_FORMA_EMISSAO", "Modo", true},
+        {"SEQUENCIAL_CATEGORIA_ENTRADA", "Categoria", true},
+        {"CODIGO_CLIENTE_FORNECEDOR", "Remetente", true},
+        {"NOME_CLIENTE_FORNECEDOR", "Razão Social", true},
+        {"DATA_EMISSAO", "Emissão", true},
+        {"DATA_ENTRADA", "Entrada", true},
+        {"VALOR_TOTAL", "Valor Total", true},
+        {"CHAVE_ACESSO_NFE", "Chave de Acesso", true},
+        {"IMPORTADA_D", "Importada", true},
+        {"CRIACAO", "Criação", true},
+        {"ULTIMO_EVENTO", "MDe", true},
+        {"SITUACAO", "SITUACAO", false},
+        {"SEQUENCIAL_NOTA_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA", false},
+        {"MDE", "MDE", false},
+    };
+    for (const Coluna& c : colunas) {
+        TcxGridDBColumn* col = view_NotasEntrada->CreateColumn();
+        col->SetName(std::string("view_NotasEntrada") + c.campo);
+        col->SetCaption(c.titulo);
+        col->DataBinding()->SetFieldName(c.campo);
+        col->SetVisible(c.visivel);
+        col->Options.Editing = std::string(c.campo) == "Check";
+        if (col->Options.Editing) col->SetPropertiesClass<TcxCheckBoxProperties>();
+    }
     auto legenda = [this](const char* nome, const char* texto) {
         auto* l = NovoComponente<TLabel>(this, this, nome);
         l->SetCaption(texto);

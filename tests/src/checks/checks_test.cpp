@@ -199,12 +199,6 @@ TEST(FormInspection, FindsEachKindOfFaultOnABrokenForm) {
 // Statements that fail against the schema, left open on purpose until their owners mend them;
 // each matched by a piece of its place or of its text.
 const std::vector<KnownFinding> kStatementExceptions = {
-    {"U_NotaEntradaDetalheItemAdicao_Novo.cpp|\"FANTASIA\"",
-     "pending: the import-addition supplier search names FANTASIA of FORNECEDOR"},
-    {"Objeto_Custo_Detalhe_Viagem.cpp|C.ID_CTE_VIAGEM",
-     "pending: the trip picker of the cost lines names C.ID_CTE_VIAGEM"},
-    {"U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarItens.cpp|E.SEQUENCIAL_ESPECIE_COBRANCA",
-     "pending: the import's card-order bulletin check names E.SEQUENCIAL_ESPECIE_COBRANCA"},
     {"U_eDocSetaChaveNFSe.cpp|TspdNFSe",
      "pending: the NFS-e key dialog updates the vendor's table TspdNFSe, which the schema lacks"},
 };
@@ -232,17 +226,6 @@ const std::vector<KnownFinding> kFormExceptions = {
     // pending in other areas
     {"TF_Nota_Entrada_Detalhe_Titulo_Adiantamento: not built",
      "pending: the advance dialog opens its query only with the titles tab's rows"},
-    {"_DE_PARA_Produtos|.view_OcAnimais shows", "pending: the import's cattle-orders list has no columns of its own"},
-    {"_DE_PARA_Produtos|.view_BO shows", "pending: the import's bulletins list has no columns of its own"},
-    {"_DE_PARA_Produtos|.view_OC shows", "pending: the import's orders list has no columns of its own"},
-    {"_DE_PARA_Produtos|.view_DocRef shows", "pending: the import's related-documents list has no columns of its own"},
-    {"F_Nota_Entrada_ExportarXml.view_NotasEntrada shows", "pending: the XML export's list has no columns of its own"},
-    {"F_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.DBGrid1 names OC of",
-     "pending: the import's advance dialog names OC, which the import's advance query lacks"},
-    {"F_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.DBGrid1 names DESCRICAO_ORIGEM of",
-     "pending: the import's advance dialog names DESCRICAO_ORIGEM, which the import's advance query lacks"},
-    {"F_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.DBGrid1 names RESSARCIMENTO_ABERTO of",
-     "pending: the import's advance dialog names RESSARCIMENTO_ABERTO, which the import's advance query lacks"},
 };
 
 // Forms whose inputs are not all named by a label yet: at most this many may lack one.
@@ -260,16 +243,11 @@ const std::vector<LabelException> kLabelExceptions = {
     {"TF_Inutilizacao_CTe", 7, "pending: the CT-e number voiding's inputs lack their captions"},
     {"TF_Inutilizacao_eDoc", 6, "pending: the e-document number voiding's inputs lack their captions"},
     {"TF_NFe_Msg", 1, "explained: the NF-e message dialog's memo is the hint text itself"},
-    {"TF_Nota_Entrada_DE_PARA_Produtos", 3, "pending: the import's inputs lack their captions"},
-    {"TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo", 3, "pending: the import's inputs lack their captions"},
-    {"TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo", 3, "pending: the import's inputs lack their captions"},
     {"TF_Nota_Entrada_Detalhe_Custo_Novo", 3, "pending: the cost-distribution line's inputs lack their captions"},
-    {"TF_Nota_Entrada_Detalhe_Item_Novo", 8,
-     "pending: the item editor and its DIFAL, retention, asset, asset-location, batch, trip-expense and "
-     "import-addition tabs lack their captions"},
     {"TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo", 5, "pending: the retention dialog's inputs lack their captions"},
     {"TF_Nota_Entrada_Detalhe_Tributacao_Novo", 5, "pending: the tax dialog's inputs lack their captions"},
-    {"TF_Nota_Entrada_ExportarXml", 1, "pending: the XML export's input lacks its caption"},
+    {"TF_Nota_Entrada_ExportarXml", 1,
+     "explained: the period's closing date stands beside its opening date under their one caption"},
     {"TF_Nota_Entrada_Novo", 43,
      "pending: the invoice editor's header, DIFAL, retention and finance fields lack their captions"},
     {"TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo", 16,

@@ -246,6 +246,45 @@ TEST_F(Importacao, AnAdvanceIsTakenOnceOverTheInstallments) {
     EXPECT_EQ(q.Fields[0]->AsInteger(), 1);
 }
 
+// An advance's open amount leaves out what was compensated with it and what the supplier
+// refunded; the list also gives its order, its origin and the refund still open.
+TEST_F(Importacao, AnAdvanceIsOpenForWhatNeitherCompensationNorRefundTook) {
+    erp.Insert("KODRU_FIN.ADIANTAMENTO_FORNECEDOR", {{"ID_ADIANTAMENTO_FORNECEDOR", 5}, {"CODIGO_EMPRESA", 1},
+                                                     {"CODIGO_FORNECEDOR", 10}, {"VALOR", 300},
+                                                     {"ANO_ORDEM_COMPRA", 2024}, {"NUMERO_ORDEM_COMPRA", 15}});
+    erp.Insert("KODRU_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 900}, {"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", 10},
+                                          {"ORIGEM", "A"}, {"NUMERO_TITULO", "ADT1"}, {"VALOR", 300},
+                                          {"ID_ADIANTAMENTO_FORNECEDOR", 5},
+                                          {"DATA_VENCIMENTO", EncodeDate(2024, 3, 1)}, {"SITUACAO_APROVACAO", "A"}});
+    erp.Insert("KODRU_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO", {{"ID_PAGAMENTO_TIT_COM_ADIANTAMENTO", 1},
+                                                            {"SEQUENCIAL_TITULO_PAGAR", 901},
+                                                            {"SEQUENCIAL_TITULO_ADIANTAMENTO", 900}, {"VALOR_PAGO", 30}});
+    // the refund: a receivable of 60 of which 40 was received
+    erp.Insert("KODRU_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 70}, {"VALOR", 60}});
+    erp.Insert("KODRU_FIN.RECEBIMENTO_FATURA",
+               {{"ID_RECEBIMENTO_FATURA", 1}, {"SEQUENCIAL_TITULO_RECEBER", 70}, {"VALOR_LIQUIDO", 40}});
+    erp.Insert("KODRU_FIN.ADIANTAMENTO_RESARCIMENTO", {{"ID_ADIANTAMENTO_FORNECEDOR", 5}, {"SEQUENCIAL_TITULO_RECEBER", 70}});
+    std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> f(Form(NFe({kItem1}, "700.00", 7)));
+    ui.ExpectMessage("Foi localizado um título de adiantamento lançado para esse fornecedor.").Containing().Answer(mrYes);
+    f->CarregaDadosNotaFiscal();
+    TDataSet* q = f->Q_Titulo_Adiantamento;
+    ASSERT_EQ(q->RecordCount(), 1);
+    q->First();
+    EXPECT_DOUBLE_EQ(q->FieldByName("VALOR_ABERTO")->AsFloat(), 300 - 30 - 40);
+    EXPECT_DOUBLE_EQ(q->FieldByName("RESSARCIMENTO_ABERTO")->AsFloat(), 20);
+    EXPECT_EQ(q->FieldByName("OC")->AsString(), "2024/15");
+    EXPECT_EQ(q->FieldByName("DESCRICAO_ORIGEM")->AsString(), "Adiantamento");
+    for (const char* c : {"VALOR", "VALOR_ABERTO", "RESSARCIMENTO_ABERTO"})
+        EXPECT_EQ(q->FieldByName(c)->DisplayFormat, ",0.00") << c;
+    bool tomado = false;
+    for (f->RxMTitulos->First(); !f->RxMTitulos->Eof(); f->RxMTitulos->Next())
+        if (f->RxMTitulos->FieldByName("Adiantamento")->AsInteger() == 1) {
+            tomado = true;
+            EXPECT_DOUBLE_EQ(f->RxMTitulos->FieldByName("Valor")->AsFloat(), 230);
+        }
+    EXPECT_TRUE(tomado);
+}
+
 TEST_F(Importacao, MapsItemsByTheCategory) {
     std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> f(Form(NFe({kItem1, kItem2}, "2063.20", 1)));
     f->CarregaDadosNotaFiscal();

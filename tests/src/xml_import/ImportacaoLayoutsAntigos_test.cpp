@@ -25,6 +25,7 @@
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
+#include "src/xml_import/QuadroGeracoesAntigas.h"
 #include "src/xml_import/U_Dados_XML_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
@@ -822,12 +823,61 @@ TEST_F(LayoutsAntigos, RowsOfOneProductMakeOneItemInEitherGeneration) {
             EXPECT_NEAR(i[0][2].AsFloat(), 10920.00, 0.001);
             // 10,920.00 / 55 = 198.5454..., kept to the cent by the columns.
             EXPECT_NEAR(i[0][3].AsFloat(), 198.55, 1e-9);
-            // The value over the converted quantity: 10,920.00 / 40.
-            EXPECT_NEAR(i[0][4].AsFloat(), 273.00, 1e-9);
+            // The unit cost, refreshed after the save since the item credits its taxes: 10,920.00
+            // plus the IPI written (709.80 in generation 2, none in generation 1) less the credits
+            // of IPI (6.5% of 10,920.00 = 709.80), ICMS (12% = 1,310.40), PIS 180.18 and COFINS
+            // 829.92, over the quantity in the item's unit: 8,599.50 / 55 and 7,889.70 / 40, kept
+            // to the cent by the column.
+            EXPECT_NEAR(i[0][4].AsFloat(), segunda ? 156.35 : 197.24, 1e-9);
             // Generation 2: the purchase factor (1) times the document quantity; generation 1:
             // the converted quantity.
             EXPECT_NEAR(i[0][5].AsFloat(), segunda ? 55 : 40, 1e-9);
         });
+    }
+}
+
+// The unit-cost refresh of the older generations: generation 1 costs the goods gross of the line
+// discount, generation 2 net of it; an invoice none of whose items credits a tax keeps its costs.
+TEST_F(LayoutsAntigos, TheUnitCostRefreshCostsTheNewInvoicesItemsByEachGenerationsRoutine) {
+    Direto(Documento("nfe310-torvale-31457.xml"), "NFE", "3.10", [&](TForm3& f) {
+        Categoria(f, 1);
+        Material(f, "TV-4105", "1004");
+        ColunasDeMaterial(f);
+        ui.ExpectMessage("Documento 31457 - Dados Importados com sucesso.");
+        EsperaEditor();
+        f.B_GravaClick(f.B_Grava);
+    });
+    const Variant nota = Nota(kChaveNFe)[0];
+    const vs::data::Params k{{"K", nota}};
+    // One line of 900.00 after a line discount of 100.00, 10 in stock units, crediting nothing,
+    // on an invoice of 1,000.00 of products without header discount, expenses or freight.
+    const Variant item = erp.Value("SELECT MIN(SEQUENCIAL_ITEM_ENTRADA) FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K", k);
+    erp.Exec("DELETE FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K AND SEQUENCIAL_ITEM_ENTRADA <> :I",
+             {{"K", nota}, {"I", item}});
+    erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET VALOR_MERCADORIA = 900, VALOR_DESCONTO_ITEM = 100, QUANTIDADE_UND = 10, "
+             "VALOR_IPI = 0, CREDITA_IPI = 0, CREDITA_ICMS = 0, CREDITA_PIS = 0, CREDITA_COFINS = 0, CREDITA_ICMS_ST = 0, "
+             "VALOR_FRETE = 0, VALOR_ICMS_ST = 0, VALOR_ICMS_ST_RETIDO = 0, VALOR_UNITARIO = 55 WHERE SEQUENCIAL_NOTA_ENTRADA = :K",
+             k);
+    erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET TOTAL_PRODUTOS = 1000, DESCONTOS = 0, DESPESAS_ACESSORIAS = 0, FRETE = 0 "
+             "WHERE SEQUENCIAL_NOTA_ENTRADA = :K",
+             k);
+    struct Caso {
+        const char* versao;
+        bool credita;
+        double unitario;
+    };
+    for (const Caso& c : {Caso{"2.00", true, 100.0}, Caso{"3.10", true, 90.0}, Caso{"3.10", false, 55.0}}) {
+        SCOPED_TRACE(std::string(c.versao) + (c.credita ? " with a credit" : " without credits"));
+        erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET VALOR_UNITARIO = 55 WHERE SEQUENCIAL_NOTA_ENTRADA = :K", k);
+        lista->Q_Nota_Entrada->Close();  // the list is read again on the invoice
+        std::unique_ptr<TForm3, TComponentFree> f(CriaFormularioImportacao(lista, "NFE", c.versao));
+        auto* antiga = dynamic_cast<TQuadroGeracoesAntigas*>(f.get());
+        ASSERT_NE(antiga, nullptr);
+        antiga->CodigoEmpresa = 1;
+        antiga->geraCustoMedio = c.credita;
+        antiga->atualizaDadosCustoMedioUnitario(nota.AsFloat());
+        EXPECT_NEAR(erp.Value("SELECT VALOR_UNITARIO FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K", k).AsFloat(),
+                    c.unitario, 1e-9);
     }
 }
 

@@ -38,6 +38,16 @@ protected:
         db.reset();
         UiTest::TearDown();
     }
+    // The XML export for January 2024, on company 1.
+    std::unique_ptr<TF_Nota_Entrada_ExportarXml, TComponentFree> ExportacaoDeJaneiro() {
+        std::unique_ptr<TF_Nota_Entrada_ExportarXml, TComponentFree> f(Create<TF_Nota_Entrada_ExportarXml>(Application));
+        f->DataInicialEd->SetDate(EncodeDate(2024, 1, 1));
+        f->DataFinalEd->SetDate(EncodeDate(2024, 1, 31));
+        f->AtualizaDados();
+        for (f->Q_Empresa->First(); f->Q_Empresa->FieldByName("CODIGO_EMPRESA")->AsInteger() != 1;) f->Q_Empresa->Next();
+        f->AbreNotas();
+        return f;
+    }
 };
 
 TEST_F(Banco, TheHistoryOfAKeyNewestFirstWithItsEventTexts) {
@@ -73,12 +83,7 @@ TEST_F(Banco, ExportWritesTheStoredBytesOnceIntoTheCompanysTree) {
     erp.Insert("KODRU_FIS.MDE_XMLNFE", {{"ID_XMLNFE", 1}, {"CHAVE", chave}, {"ARQUIVO_XML", xml}});
     EXPECT_EQ(TF_Nota_Entrada_ExportarXml::PastaExportacao(base, "12.345.678/0001-99", EncodeDate(2024, 1, 31)),
               base + "/12345678000199/2024-01");
-    std::unique_ptr<TF_Nota_Entrada_ExportarXml, TComponentFree> f(Create<TF_Nota_Entrada_ExportarXml>(Application));
-    f->DataInicialEd->SetDate(EncodeDate(2024, 1, 1));
-    f->DataFinalEd->SetDate(EncodeDate(2024, 1, 31));
-    f->AtualizaDados();
-    for (f->Q_Empresa->First(); f->Q_Empresa->FieldByName("CODIGO_EMPRESA")->AsInteger() != 1;) f->Q_Empresa->Next();
-    f->AbreNotas();
+    auto f = ExportacaoDeJaneiro();
     ASSERT_EQ(f->Q_Nota_Entrada->RecordCount(), 1);
     ui.ExpectMessage("Não há notas fiscais selecionadas.");
     f->B_GravaClick(nullptr);
@@ -97,6 +102,35 @@ TEST_F(Banco, ExportWritesTheStoredBytesOnceIntoTheCompanysTree) {
     f->B_GravaClick(nullptr);
     EXPECT_EQ(vs::os::ReadAllText(arquivo), "editado pelo contador");
     DeleteFile(arquivo);
+}
+
+TEST_F(Banco, ExportListsNoCustomerReturnAndShowsTheLastManifestation) {
+    erp.Insert("KODRU_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico Sul"}});
+    erp.Insert("KODRU.USUARIO_EMPRESA", {{"USUARIO", UpperCase(erp.User())}, {"CODIGO_EMPRESA", 1}});
+    erp.Insert("KODRU_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 7}, {"RAZAO_SOCIAL", "Couros Leste"}, {"CGC", "11222333000181"}});
+    const std::string compra = "35240107361529000180550010000482131309172646";
+    const std::string devolucao = "35240107361529000180550010000482141309172640";
+    int seq = 0;
+    for (const std::string& chave : {compra, devolucao}) {
+        ++seq;
+        erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", seq}, {"CODIGO_EMPRESA", 1}, {"ORIGEM", "M"},
+                                              {"CODIGO_FORNECEDOR", 7}, {"IMPORTADA", 1}, {"CHAVE_ACESSO_NFE", chave},
+                                              {"DATA_ENTRADA", EncodeDate(2024, 1, 15)}});
+        erp.Insert("KODRU_FIS.MDE_XMLNFE", {{"ID_XMLNFE", seq}, {"CHAVE", chave}, {"ARQUIVO_XML", "<nfeProc/>"}});
+    }
+    erp.Insert("KODRU_VEN.DEVOLUCAO_CLIENTE", {{"ID_DEVOLUCAO_CLIENTE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 2}});
+    // the newest event is the one shown
+    erp.Insert("KODRU_NFE.HISTORICO_MANIFESTO", {{"ID_HISTORICO_MANIFESTO", 1}, {"CHAVE_ACESSO", compra}, {"EVENTO", "1"}});
+    erp.Insert("KODRU_NFE.HISTORICO_MANIFESTO", {{"ID_HISTORICO_MANIFESTO", 2}, {"CHAVE_ACESSO", compra}, {"EVENTO", "2"}});
+    auto f = ExportacaoDeJaneiro();
+    ASSERT_EQ(f->Q_Nota_Entrada->RecordCount(), 1);
+    TDataSet* q = f->Q_Nota_Entrada;
+    EXPECT_EQ(q->FieldByName("SEQUENCIAL_NOTA_ENTRADA")->AsInteger(), 1);
+    EXPECT_EQ(q->FieldByName("CODIGO_CLIENTE_FORNECEDOR")->AsInteger(), 7);
+    EXPECT_EQ(q->FieldByName("NOME_CLIENTE_FORNECEDOR")->AsString(), "Couros Leste");
+    EXPECT_EQ(q->FieldByName("IMPORTADA_D")->AsString(), "Sim");
+    EXPECT_EQ(q->FieldByName("MDE")->AsString(), "Sim");
+    EXPECT_EQ(q->FieldByName("ULTIMO_EVENTO")->AsString(), "Ciência da Operação");
 }
 
 }  // namespace
