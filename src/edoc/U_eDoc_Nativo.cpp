@@ -236,6 +236,7 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     GroupBoxEdoc = Cria<TGroupBox>(this, Panel1, "GroupBoxEdoc", "Gerenciador e-Doc");
     lblAmbiente = Cria<TLabel>(this, GroupBoxEdoc, "lblAmbiente");
     comboModo = Cria<TComboBox>(this, GroupBoxEdoc, "comboModo");
+    Cria<TLabel>(this, GroupBoxEdoc, "LabelModo", "Modo")->SetFocusControl(comboModo);
     Label22 = Cria<TLabel>(this, GroupBoxEdoc, "Label22", "Situação SCAN");
     lblSefaz = Cria<TLabel>(this, GroupBoxEdoc, "lblSefaz");
     lblScan = Cria<TLabel>(this, GroupBoxEdoc, "lblScan");
