@@ -27,6 +27,7 @@
 #include "tests/src/checks/SqlLiterals.h"
 #include "tests/src/checks/StatementCheck.h"
 #include "tests/support/ErpDb.h"
+#include "tests/support/fakes/ManagerServiceFake.h"
 
 namespace vs::checks {
 namespace {
@@ -207,9 +208,11 @@ const std::vector<KnownFinding> kStatementExceptions = {
      "pending: the import's card-order bulletin check names E.SEQUENCIAL_ESPECIE_COBRANCA"},
     {"U_KODRU_Fiscal.cpp|PKG_TITULO_PAGAR.LIBERACAOVENCIMENTOPAGAR",
      "pending: the database lacks the due-date release function the payable title's minimum days ask"},
-    {"U_eDocSetaChaveNFSe.cpp|TspdNFSe",
-     "pending: the NFS-e key dialog updates the vendor's table TspdNFSe, which the schema lacks"},
 };
+
+// Sources whose statements run on the e-document manager service's own database (the NFS-e key
+// dialog's connection "EdocNFSe"), not on the ERP's: they are prepared against that database.
+const std::vector<std::string> kServicoNFSe = {"src/edoc/U_eDocSetaChaveNFSe.cpp:"};
 
 // Findings on the forms left open on purpose, each matched by a piece of its line.
 const std::vector<KnownFinding> kFormExceptions = {
@@ -408,16 +411,25 @@ World* WholePlugin::world = nullptr;
 
 TEST_F(WholePlugin, EveryStatementPreparesAgainstTheSchema) {
     // whole statements written as literals, those built from pieces, those the forms hold and run
-    std::vector<Found> literals;
-    for (const SqlLiteral& l : ScanSourceTree(VS_SOURCE_ROOT))
-        if (!l.piece) literals.push_back({l.text, {l.place}});
+    std::vector<Found> literals, servico;
+    for (const SqlLiteral& l : ScanSourceTree(VS_SOURCE_ROOT)) {
+        if (l.piece) continue;
+        const bool doServico = std::any_of(kServicoNFSe.begin(), kServicoNFSe.end(),
+                                           [&](const std::string& f) { return l.place.find(f) != std::string::npos; });
+        (doServico ? servico : literals).push_back({l.text, {l.place}});
+    }
     literals = Distinct(literals);
+    ASSERT_FALSE(servico.empty());
+    vs::test::ErpDb bancoServico;
+    bancoServico.Exec(vs::fakes::ManagerServiceFake::kTabelaNFSe);
+    auto sessaoServico = bancoServico.Connect();
     std::vector<Found> built = Distinct(BuiltStatements());
     std::vector<Found> forms = Distinct(world->statements);
     Report r = JudgeAll(*world->session, literals, true);  // a literal that does not parse is a piece
     Report b = JudgeAll(*world->session, built, false);
     Report f = JudgeAll(*world->session, forms, false);
-    for (const Report* x : {&b, &f}) {
+    Report v = JudgeAll(*sessaoServico, Distinct(servico), true);
+    for (const Report* x : {&b, &f, &v}) {
         for (const auto& [o, n] : x->counts) r.counts[o] += n;
         r.faults.insert(r.faults.end(), x->faults.begin(), x->faults.end());
     }
