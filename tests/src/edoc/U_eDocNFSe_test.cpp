@@ -133,6 +133,17 @@ TEST_F(NFSe, TheListOfAKeyListAndItsEmptyCase) {
     t->gerenciarNFSe(4);
 }
 
+// An NFS-e is issued only in the normal mode: the mode list shows just that while the tab is
+// worked on, not only once the screen has closed.
+TEST_F(NFSe, TheModeListHoldsOnlyNormalWhileTheNfseTabIsShown) {
+    Roda([](TF_eDoc& f) {
+        std::vector<std::string> modos;
+        for (int i = 0; i < f.comboModo->Items()->Count(); ++i) modos.push_back(f.comboModo->Items()->Strings(i));
+        EXPECT_EQ(modos, std::vector<std::string>{"Normal"});
+        EXPECT_EQ(f.comboModo->ItemIndex(), 0);
+    });
+}
+
 TEST_F(NFSe, BatchSendAuthorisesANewRpsAndDiscardsOneTheServiceHoldsAsPending) {
     manager.Responde("/ManagerAPIWeb/nfse/envia", {"77|OK\r\n|EspdManNFSeJaExiste|RPS rps(121) série(1) já existe"});
     manager.RespondeFiltro("/ManagerAPIWeb/nfse/consulta", "handle=77", {Consulta(20, "AUTORIZADA", "Autorizada", "120")});
