@@ -96,7 +96,7 @@ const char* kSqlCancelamento =
     "FROM kodru_nfe.nota_fiscal n, kodru_fis.empresa e, kodru_mat.estado es, kodru_mat.nota_saida s, "
     "kodru_pdv.cupom c "
     "WHERE n.id_nota_fiscal = :id_nota_fiscal AND e.codigo_empresa(+) = n.codigo_empresa AND es.uf(+) = e.uf "
-    "AND s.sequencial_nota_saida(+) = n.sequencial_nota_saida AND c.id_cupom(+) = s.id_cupom";
+    "AND s.id_nota_fiscal(+) = n.id_nota_fiscal AND c.id_cupom(+) = s.id_cupom";
 
 const char* kSqlCancelamentoCTe =
     "SELECT c.id_cte, c.situacao, c.chave_acesso, c.numero_documento, c.numero_protocolo protocolo, "
