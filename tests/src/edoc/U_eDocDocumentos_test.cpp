@@ -174,6 +174,15 @@ protected:
         manager.Stop();
         UiTest::TearDown();
     }
+    // The boleto step that follows a send, run on the screen's selected note.
+    void BoletosAposEnvio() {
+        TF_eDoc* t = dynamic_cast<TF_eDoc*>(CriaGerenciadorEdoc(0, 1));
+        ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+            f.tratarBoletosNotas(f.selecionarNFe());
+            vs::ui::user::Click(f.B_Sair);
+        });
+        t->gerenciarNFe(10);
+    }
     void Clica(const std::function<void()>& esperado = {}) {
         TF_eDoc* t = dynamic_cast<TF_eDoc*>(CriaGerenciadorEdoc(0, 1));
         ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
@@ -508,12 +517,7 @@ TEST_F(Documentos, TheBoletoStepAfterASendResendsWhenTheNoteHasATypedLine) {
             "KODRU_NFE.PKG_NOTA_FISCAL.LINHA_DIGITAVEL_NOTA", [linha](vs::erpdb::CallContext&, std::vector<Variant>&) {
                 return *linha ? Variant(std::string(linha)) : Variant::Null();
             });
-        TF_eDoc* t = dynamic_cast<TF_eDoc*>(CriaGerenciadorEdoc(0, 1));
-        ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
-            f.tratarBoletosNotas(f.selecionarNFe());
-            vs::ui::user::Click(f.B_Sair);
-        });
-        t->gerenciarNFe(10);
+        BoletosAposEnvio();
         ASSERT_EQ(geracoes.size(), 1u);
         EXPECT_EQ(geracoes[0].Operacao, *linha ? 1 : 0);  // opReenviar, else opEnviar
     }
@@ -554,12 +558,7 @@ TEST_F(Documentos, TheTypedLineOfANoteIsTheOneItsReceivableTitleKeeps) {
                      "' WHERE SEQUENCIAL_TITULO_RECEBER = " + std::to_string(titulo));
         EXPECT_EQ(VarToStr(erp.Value("SELECT KODRU_NFE.PKG_NOTA_FISCAL.LINHA_DIGITAVEL_NOTA(500) FROM DUAL")), c.esperada);
         geracoes.clear();
-        TF_eDoc* t = dynamic_cast<TF_eDoc*>(CriaGerenciadorEdoc(0, 1));
-        ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
-            f.tratarBoletosNotas(f.selecionarNFe());
-            vs::ui::user::Click(f.B_Sair);
-        });
-        t->gerenciarNFe(10);
+        BoletosAposEnvio();
         ASSERT_EQ(geracoes.size(), 1u);
         EXPECT_EQ(geracoes[0].Operacao, c.operacao);
     }
