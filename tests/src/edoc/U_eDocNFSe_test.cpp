@@ -283,6 +283,10 @@ TEST_F(NFSe, CancellationCountsOnlyWhatTheServiceReportsCancelled) {
     EXPECT_EQ(c[0].Campo("NumRPS"), "120");
     EXPECT_EQ(c[0].Campo("IDIntegracao"), "20");
     EXPECT_EQ(c[0].Campo("NomeCidade"), "SAO PAULO");
+    // a service invoice has no NF-e cancellation record to fetch: the database cancellation is all
+    EXPECT_TRUE(manager.Pedidos("/ManagerAPIWeb/nfe/consulta").empty());
+    EXPECT_EQ(VarToStr(erp.Value("SELECT JUSTIFICATIVA_CANCELAMENTO FROM KODRU_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 20")),
+              "Erro na Digitação da Nota Fiscal");
     RegistraDialogoCancelamentoEdoc({});
 }
 

@@ -385,6 +385,7 @@ TEST_F(Nativo, APrintedInvoiceIsCancelledInTheDatabaseOnly) {
     t->gerenciarNFe(30);
     EXPECT_EQ(erp.Value("SELECT JUSTIFICATIVA_CANCELAMENTO FROM KODRU_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 30").AsString(),
               "Anulada por error de impresion");
+    EXPECT_EQ(erp.Value("SELECT SITUACAO FROM KODRU_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 30").AsString(), "C");
     // an invoice still in typing is refused before anything is asked
     ui.ExpectModal<TF_eDoc_Nativo>([&](TF_eDoc_Nativo& f) {
         ui.ExpectMessage("Não é permitido o cancelamento da(s) nota(s) 123 pois somente é permitido o cancelamento de "
