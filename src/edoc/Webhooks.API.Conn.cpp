@@ -355,6 +355,11 @@ public:
         timer_->OnTimer = [this](TObject*) { Executa(); };
     }
     ~TChamadasAdiadas() override {
+        // the application ends right after a save: its calls still go out
+        try {
+            Executa();
+        } catch (...) {
+        }
         if (instancia_ == this) instancia_ = nullptr;
     }
     static TChamadasAdiadas& Instancia() {
@@ -368,6 +373,8 @@ public:
     }
     void Executa() {
         if (fila_.empty() || vs::data::WriteTransactionsOpen() > 0 || TConexao::TransacaoPrincipalAberta()) return;
+        TDatabase* principal = TDatabase::FindDatabase("Data_Base");
+        if (!principal || !principal->Connected()) return;
         timer_->SetEnabled(false);
         while (!fila_.empty()) {
             TChamadaAdiada c = std::move(fila_.front());
