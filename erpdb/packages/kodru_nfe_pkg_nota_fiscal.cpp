@@ -2,9 +2,10 @@
 // SETARFORMAEMISSAO(p_id_nota, p_forma_emissao, p_justificativa) stores the note's emission form
 // and contingency reason (the reason and its time only for a contingency form);
 // VALIDAREGRATRANSPORTADORA(p_id_nota) accepts every note (the carrier rules live in the ERP);
-// DENEGAR_NFE_FACADE(p_id_nota) puts the note in 'G'; CANCELAR_NFE(...) records the cancellation's
-// justification, date and user on the note and may run again for a note already cancelled (the
-// manager writes the state itself). None commits.
+// DENEGAR_NFE_FACADE(p_id_nota) puts the note in 'G'; CANCELAR_NFE(...) cancels the note: state
+// 'C' with the cancellation's justification, date and user (a printed invoice and a service
+// invoice are cancelled by it alone; the managers write an NF-e's protocol and XML after it), and
+// may run again for a note already cancelled. None commits.
 #include "erpdb/engine/Engine.h"
 #include "erpdb/packages/Packages.h"
 
@@ -40,7 +41,7 @@ void Register_KODRU_NFE_PKG_NOTA_FISCAL(PackageRegistry& r) {
                 [](CallContext& c, std::vector<Variant>& a) {
                     vs::data::Params p{{"id", a[0]}, {"j", a[2]}, {"d", a[3]}};
                     c.session.Execute(
-                        "UPDATE kodru_nfe.nota_fiscal SET justificativa_cancelamento = :j, "
+                        "UPDATE kodru_nfe.nota_fiscal SET situacao = 'C', justificativa_cancelamento = :j, "
                         "data_cancelamento = NVL(:d, SYSDATE), usuario_cancelamento = USER WHERE id_nota_fiscal = :id",
                         p);
                     return Variant();

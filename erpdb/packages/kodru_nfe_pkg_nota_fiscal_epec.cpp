@@ -5,7 +5,9 @@
 // source and origin exists ("ORA-20001: Nota fiscal não encontrada: <origem> <n>") and leaves
 // its data as stored; an item rebuild checks its origin is given.
 // KODRU_NFE.PKG_NOTA_FISCAL.LINHA_DIGITAVEL_NOTA(p_sequencial_nota): the typed line of the note's
-// boleto; no boleto data is kept here, so Null.
+// boleto, the one stored on the first of its receivable titles (by title key) that has one
+// (KODRU_FIN.RELACIONAMENTO_TITULO_RECEBER by the exit note); Null when no title of the note has
+// a boleto yet.
 #include "erpdb/engine/Engine.h"
 #include "erpdb/packages/Packages.h"
 
@@ -33,7 +35,18 @@ void Register_KODRU_NFE_PKG_NOTA_FISCAL_EPEC(PackageRegistry& r) {
                     return Variant();
                 });
     r.Function("KODRU_NFE.PKG_NOTA_FISCAL.LINHA_DIGITAVEL_NOTA", DbType::String, {In("P_SEQUENCIAL_NOTA", DbType::Float)},
-               [](CallContext&, std::vector<Variant>&) { return Variant::Null(); });
+               [](CallContext& c, std::vector<Variant>& a) {
+                   if (a[0].IsNullOrEmpty()) return Variant::Null();
+                   Params p{{"NOTA", a[0]}};
+                   Variant v = c.session.QueryValue(
+                       "SELECT T.LINHA_DIGITAVEL_BOLETO FROM KODRU_FIN.TITULO_RECEBER T,"
+                       " KODRU_FIN.RELACIONAMENTO_TITULO_RECEBER R"
+                       " WHERE R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER"
+                       "   AND R.SEQUENCIAL_NOTA_SAIDA = :NOTA AND T.LINHA_DIGITAVEL_BOLETO IS NOT NULL"
+                       " ORDER BY T.SEQUENCIAL_TITULO_RECEBER",
+                       p);
+                   return v.IsNullOrEmpty() ? Variant::Null() : v;
+               });
 }
 
 }  // namespace vs::erpdb

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <set>
+#include <tuple>
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
@@ -191,6 +192,12 @@ TF_ExportacaoProdutosExpedidos::TF_ExportacaoProdutosExpedidos(TComponent* AOwne
     Lb_ItemDestino = NovoComponente<TLabel>(this, pnlDestino, "Lb_ItemDestino");
     lblPedidoOrigem->SetCaption("-");
     lblPedidoDestino->SetCaption("-");
+    for (auto [painel, edit, nome] : {std::tuple{pnlOrigem, nedtPedOrigem, "LabelPedOrigem"},
+                                      std::tuple{pnlDestino, nedtPedDestino, "LabelPedDestino"}}) {
+        auto* l = NovoComponente<TLabel>(this, painel, nome);
+        l->SetCaption("Pedido");
+        l->SetFocusControl(edit);
+    }
 
     cxGridOrigemDBTableView1 = Grade(this, grpOrigem, "cxGridOrigemDBTableView1", DS_Origem);
     cxGridDestinoDBTableView1 = Grade(this, grpDestino, "cxGridDestinoDBTableView1", DS_Destino);

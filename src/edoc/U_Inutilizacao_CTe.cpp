@@ -109,6 +109,15 @@ TF_Inutilizacao_CTe::TF_Inutilizacao_CTe(TComponent* AOwner) : TF_DetailGrid5(AO
     DBMemoMotivo->SetDataField("MOTIVO");
     edtAno = Cria<TEdit>(this, this, "edtAno");
     edtAno->SetMaxLength(2);
+    const std::pair<const char*, TWinControl*> rotulos[] = {
+        {"Empresa", cbEmpresa},           {"Emitente", edtEmitente},         {"Série", DBEditSerie},
+        {"Faixa Inicial", DBEditFaixaInicial}, {"Faixa Final", DBEditFaixaFinal}, {"Motivo", DBMemoMotivo},
+        {"Ano", edtAno}};
+    for (const auto& [titulo, controle] : rotulos) {
+        auto* l = Cria<TLabel>(this, this, ("Label" + controle->Name()).c_str());
+        l->SetCaption(titulo);
+        l->SetFocusControl(controle);
+    }
     DBGrid1 = Cria<TDBGrid>(this, this, "DBGrid1");
     DBGrid1->SetDataSource(DS_Inutilizacoes);
     const std::pair<const char*, const char*> colunas[] = {{"SERIE", "Série"},       {"NUMERO_INICIAL", "Faixa Inicial"},

@@ -161,6 +161,14 @@ TF_Inutilizacao_eDoc::TF_Inutilizacao_eDoc(TComponent* AOwner) : TF_DetailGrid5(
     // Only the mouse changes the operation.
     cmbOperacao->OnKeyDown = [](TObject*, unsigned short& Key, TShiftState) { Key = 0; };
     cmbOperacao->OnKeyPress = [](TObject*, char32_t& Key) { Key = 0; };
+    const std::pair<const char*, TWinControl*> rotulos[] = {
+        {"Série", DBEditSerie}, {"Faixa Inicial", DBEditFaixaInicial}, {"Faixa Final", DBEditFaixaFinal},
+        {"Motivo", DBMemoMotivo}, {"Ano", edtAno}, {"Operação", cmbOperacao}};
+    for (const auto& [titulo, controle] : rotulos) {
+        auto* l = Controle<TLabel>(this, this, ("Label" + controle->Name()).c_str());
+        l->SetCaption(titulo);
+        l->SetFocusControl(controle);
+    }
 
     DBGrid1 = Controle<TDBGrid>(this, this, "DBGrid1");
     DBGrid1->SetDataSource(DS_Inutilizacoes);

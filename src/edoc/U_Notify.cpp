@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <set>
+#include <tuple>
 
 #include "platform/data/DBTables.h"
 #include "platform/os/Files.h"
@@ -129,6 +130,16 @@ TF_Notify::TF_Notify(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     mmMensagem->SetName("mmMensagem");
     mmMensagem->SetParent(this);
     mmMensagem->SetHeight(248);
+    for (const auto& [nome, titulo, controle] : {std::tuple<const char*, const char*, TWinControl*>{
+                                                     "lblRemetente", "Remetente", cbxRemetente},
+                                                 {"lblAssunto", "Assunto", edtAssunto},
+                                                 {"lblMensagem", "Mensagem", mmMensagem}}) {
+        auto* l = new TLabel(this);
+        l->SetName(nome);
+        l->SetParent(this);
+        l->SetCaption(titulo);
+        l->SetFocusControl(controle);
+    }
 
     mdDestinatarios = new TRxMemoryData(this);
     mdDestinatarios->SetName("mdDestinatarios");

@@ -261,6 +261,9 @@ TF_Rel_Nota_Avulsa_Certificado_Inspecao::TF_Rel_Nota_Avulsa_Certificado_Inspecao
     edPlaca = campo("Placa", "Label9", "edPlaca", "", true, semRotulo);
     Memo1 = NovoComponente<TMemo>(this, this, "Memo1");
     Memo1->Font()->SetName("Courier New");
+    auto* rotuloMemo = NovoComponente<TLabel>(this, this, "LabelObservacoes");
+    rotuloMemo->SetCaption("Observações");
+    rotuloMemo->SetFocusControl(Memo1);
     EdtSif = campo("SIF", "LblSIF", "EdtSif", "", false, LblSIF);
 
     Q_Parametro_Impressao = Consulta(

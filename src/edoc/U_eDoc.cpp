@@ -1042,8 +1042,14 @@ void TF_eDoc::cancelarNFe(const std::string& chave, int id) {
         mensagemCancelamento_.clear();
     };
     passos.cancelada = [&](const TRetornoManager& r) {
-        setarSituacaoNFeCancelada(chave, r.protocoloCancelamento, r.dataCancelamento, id);
-        if (!abaNFSeAtiva()) integracoes().cancelarSupplierPay(id);
+        // An NFS-e has no access key nor NF-e cancellation record to fetch: the database
+        // cancellation tried before the request is kept, and it is all it takes.
+        if (abaNFSeAtiva()) {
+            edoc_comum::GravaNoBanco(TDatabase::FindDatabase("Data_Base"), [&] { cancelarNFeBanco(id, data); });
+        } else {
+            setarSituacaoNFeCancelada(chave, r.protocoloCancelamento, r.dataCancelamento, id);
+            integracoes().cancelarSupplierPay(id);
+        }
         fim();
     };
     passos.recusada = [&](const TRetornoManager&) { fim(); };

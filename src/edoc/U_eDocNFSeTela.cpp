@@ -104,6 +104,9 @@ void TF_eDoc::gerenciarNFSe(int lista) {
         Pnl_Impressao->SetVisible(true);
         SetHeight(607 - Panel1->Height());
     }
+    // Only the normal mode issues an NFS-e: the list shows just that while the tab is worked on,
+    // and keeps it for the next entry operation on this instance.
+    configurarModoNFSe();
     ShowModal();
     configurarModoNFSe();
 }

@@ -16,6 +16,11 @@ TF_eDocObservacao::TF_eDocObservacao(TComponent* AOwner) : TF_DetailGrid5(AOwner
     DBMemo1->SetName("DBMemo1");
     DBMemo1->SetParent(this);
     DBMemo1->SetDataField("OBSERVACOES");
+    auto* rotulo = new TLabel(this);
+    rotulo->SetName("Label1");
+    rotulo->SetParent(this);
+    rotulo->SetCaption("Observações");
+    rotulo->SetFocusControl(DBMemo1);
 }
 
 void TF_eDocObservacao::prc_set_dsObservacoes(TDataSource* p_dataSource) { DBMemo1->SetDataSource(p_dataSource); }

@@ -96,7 +96,7 @@ const char* kSqlCancelamento =
     "FROM kodru_nfe.nota_fiscal n, kodru_fis.empresa e, kodru_mat.estado es, kodru_mat.nota_saida s, "
     "kodru_pdv.cupom c "
     "WHERE n.id_nota_fiscal = :id_nota_fiscal AND e.codigo_empresa(+) = n.codigo_empresa AND es.uf(+) = e.uf "
-    "AND s.sequencial_nota_saida(+) = n.sequencial_nota_saida AND c.id_cupom(+) = s.id_cupom";
+    "AND s.id_nota_fiscal(+) = n.id_nota_fiscal AND c.id_cupom(+) = s.id_cupom";
 
 const char* kSqlCancelamentoCTe =
     "SELECT c.id_cte, c.situacao, c.chave_acesso, c.numero_documento, c.numero_protocolo protocolo, "
@@ -236,6 +236,7 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     GroupBoxEdoc = Cria<TGroupBox>(this, Panel1, "GroupBoxEdoc", "Gerenciador e-Doc");
     lblAmbiente = Cria<TLabel>(this, GroupBoxEdoc, "lblAmbiente");
     comboModo = Cria<TComboBox>(this, GroupBoxEdoc, "comboModo");
+    Cria<TLabel>(this, GroupBoxEdoc, "LabelModo", "Modo")->SetFocusControl(comboModo);
     Label22 = Cria<TLabel>(this, GroupBoxEdoc, "Label22", "Situação SCAN");
     lblSefaz = Cria<TLabel>(this, GroupBoxEdoc, "lblSefaz");
     lblScan = Cria<TLabel>(this, GroupBoxEdoc, "lblScan");

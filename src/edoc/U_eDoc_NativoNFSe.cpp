@@ -108,6 +108,9 @@ void TF_eDoc_Nativo::gerenciarNFSe(int lista) {
     Panel1->SetVisible(eletronica);
     Pnl_Impressao->SetVisible(!eletronica);
     SetHeight(eletronica ? 600 : 607 - Panel1->Height());
+    // Only the normal mode issues an NFS-e: the list shows just that while the tab is worked on,
+    // and keeps it for the next entry operation on this instance.
+    configurarModoNFSe();
     ShowModal();
     configurarModoNFSe();
 }

@@ -4,11 +4,16 @@
 #include "src/edoc/Webhooks.API.Conn.h"
 
 #include <atomic>
+#include <deque>
 #include <nlohmann/json.hpp>
 
 #include "platform/data/DBTables.h"
 #include "platform/net/Http.h"
+#include "platform/data/WriteTransactions.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
 #include "src/core/U_DataModule_Library.h"
 
 TConexao* Conexao = nullptr;
@@ -181,6 +186,12 @@ void TConexao::RequestJson(const std::string& ANomeApi, const std::string& AOper
     const std::string enviado = AJson.dump();
     const Operacao op = OperacaoDe(AOperacao);
     const int metodoLog = OperacaoDe(AMetodoLog).codigo;
+    if (vs::data::WriteTransactionsOpen() > 0 && TransacaoPrincipalAberta()) {
+        AdiaChamada({ANomeApi, AOperacao, AJsonRetorno, AMetodoLog, enviado, Aid_integracao, AServico, 0}, metodoLog);
+        Resultado = AJsonRetorno == "N" ? "OK" : "";
+        AStatusCode = 0;
+        return;
+    }
 
     QueryPtr api = Consulta(alias_, kApi);
     api->ParamByName("NOME_API")->SetAsString(ANomeApi);
@@ -260,6 +271,18 @@ void TConexao::RequestJson(const std::string& ANomeApi, const std::string& AOper
     }
 }
 
+double TConexao::RecursoDoLog(const std::string& alias, const std::string& ANomeApi, const std::string& AServico) {
+    QueryPtr recurso = Consulta(alias,
+                                "SELECT ID_INTEGRACAO_RECURSO FROM KODRU_MAT.INTEGRACAO_RECURSO\r\n"
+                                " WHERE NOME_RECURSO = :NOME_RECURSO\r\n"
+                                "   AND INSTR(UPPER(STORED_PROCEDURE), UPPER(:SERVICO)) > 0\r\n"
+                                " ORDER BY ID_INTEGRACAO_RECURSO");
+    recurso->ParamByName("NOME_RECURSO")->SetAsString(RetornaNomeRecurso(ANomeApi, AnsiUpperCase(AServico)));
+    recurso->ParamByName("SERVICO")->SetAsString(AServico);
+    recurso->Open();
+    return recurso->IsEmpty() ? 0 : recurso->FieldByName("ID_INTEGRACAO_RECURSO")->AsFloat();
+}
+
 void TConexao::GravaLogIntegracao(const std::string& AServico, int AOperacao, const std::string& AMensagem,
                                   const std::string& ANomeApi, const std::string& AIdentificador,
                                   const std::string& AJsonRetorno, const std::string& AJsonEnvio,
@@ -269,16 +292,8 @@ void TConexao::GravaLogIntegracao(const std::string& AServico, int AOperacao, co
     const TResultadoIntegracao r = ClassificaStatusIntegracao(AStatus);
     const std::string mensagem = AMensagem.empty() ? AJsonRetorno : AMensagem;
 
-    QueryPtr recurso = Consulta(alias_,
-                                "SELECT ID_INTEGRACAO_RECURSO FROM KODRU_MAT.INTEGRACAO_RECURSO\r\n"
-                                " WHERE NOME_RECURSO = :NOME_RECURSO\r\n"
-                                "   AND INSTR(UPPER(STORED_PROCEDURE), UPPER(:SERVICO)) > 0\r\n"
-                                " ORDER BY ID_INTEGRACAO_RECURSO");
-    recurso->ParamByName("NOME_RECURSO")->SetAsString(RetornaNomeRecurso(ANomeApi, AnsiUpperCase(AServico)));
-    recurso->ParamByName("SERVICO")->SetAsString(AServico);
-    recurso->Open();
-    if (recurso->IsEmpty()) return;
-    const double idRecurso = recurso->FieldByName("ID_INTEGRACAO_RECURSO")->AsFloat();
+    const double idRecurso = RecursoDoLog(alias_, ANomeApi, AServico);
+    if (idRecurso == 0) return;
     const double id = ProximoValorSequencia("kodru_mat.sq_integracao_log");
 
     QueryPtr resolve = Consulta(alias_,
@@ -319,4 +334,112 @@ void TConexao::GravaLogIntegracao(const std::string& AServico, int AOperacao, co
         up->ParamByName("RECURSO")->SetAsFloat(idRecurso);
         up->ExecSQL();
     }
+}
+
+// ---------------------------------------------------------------- calls made inside a save
+
+namespace {
+
+// The calls made while this process's main connection held a write transaction (an invoice's
+// close posts its reclassification inside its save). Waiting for an outside service with the
+// database's write lock held would keep every other user's save waiting, and the connector's own
+// connection could not write its log meanwhile; so each such call is marked by a pending log row
+// written inside the caller's transaction, and made once that transaction has ended: a mark that
+// was committed is replaced by the call's own log rows, one that was rolled back means the
+// caller's work did not happen and nothing is sent.
+class TChamadasAdiadas : public TComponent {
+public:
+    explicit TChamadasAdiadas(TComponent* AOwner) : TComponent(AOwner), timer_(new TTimer(this)) {
+        timer_->SetInterval(100);
+        timer_->SetEnabled(false);
+        timer_->OnTimer = [this](TObject*) { Executa(); };
+    }
+    ~TChamadasAdiadas() override {
+        // the application ends right after a save: its calls still go out
+        try {
+            Executa();
+        } catch (...) {
+        }
+        if (instancia_ == this) instancia_ = nullptr;
+    }
+    static TChamadasAdiadas& Instancia() {
+        if (!instancia_) instancia_ = new TChamadasAdiadas(Application);
+        return *instancia_;
+    }
+    static bool Vazia() { return !instancia_ || instancia_->fila_.empty(); }
+    void Guarda(TChamadaAdiada c) {
+        fila_.push_back(std::move(c));
+        timer_->SetEnabled(true);
+    }
+    void Executa() {
+        if (fila_.empty() || vs::data::WriteTransactionsOpen() > 0 || TConexao::TransacaoPrincipalAberta()) return;
+        TDatabase* principal = TDatabase::FindDatabase("Data_Base");
+        if (!principal || !principal->Connected()) return;
+        timer_->SetEnabled(false);
+        while (!fila_.empty()) {
+            TChamadaAdiada c = std::move(fila_.front());
+            fila_.pop_front();
+            try {
+                if (c.marca != 0 && !MarcaConfirmada(c.marca)) continue;
+                TConexao conector;
+                nlohmann::json json = nlohmann::json::parse(c.json);
+                std::string resultado;
+                int status = 0;
+                try {
+                    conector.RequestJson(c.nomeApi, c.operacao, resultado, c.jsonRetorno, c.metodoLog, status, json,
+                                         c.chave, c.servico);
+                } catch (const std::exception& e) {
+                    resultado = e.what();
+                }
+                if (c.jsonRetorno == "N" && resultado != "OK")
+                    MessageDlg("Erro ao comunicar com o WebHooks " + resultado, mtError, {mbOK});
+            } catch (const std::exception& e) {
+                MessageDlg("Erro ao comunicar com o WebHooks " + std::string(e.what()), mtError, {mbOK});
+            }
+        }
+    }
+
+private:
+    // A committed mark is taken away: the call's own rows say what happened.
+    static bool MarcaConfirmada(double marca) {
+        QueryPtr q = Consulta("Data_Base", "DELETE FROM KODRU_MAT.INTEGRACAO_LOG WHERE ID_INTEGRACAO_LOG = :ID");
+        q->ParamByName("ID")->SetAsFloat(marca);
+        q->ExecSQL();
+        return q->RowsAffected() > 0;
+    }
+    static TChamadasAdiadas* instancia_;
+    TTimer* timer_;
+    std::deque<TChamadaAdiada> fila_;
+};
+TChamadasAdiadas* TChamadasAdiadas::instancia_ = nullptr;
+
+}  // namespace
+
+bool TConexao::TransacaoPrincipalAberta() {
+    TDatabase* principal = TDatabase::FindDatabase("Data_Base");
+    return principal && principal->Connected() && principal->InTransaction();
+}
+
+void TConexao::ExecutaChamadasAdiadas() {
+    if (!TChamadasAdiadas::Vazia()) TChamadasAdiadas::Instancia().Executa();
+}
+
+void TConexao::AdiaChamada(TChamadaAdiada c, int metodoLog) {
+    // the mark: a pending row of the call's resource, key and operation, in the caller's transaction
+    const double recurso = RecursoDoLog("Data_Base", c.nomeApi, c.servico);
+    if (recurso != 0) {
+        c.marca = ProximoValorSequencia("kodru_mat.sq_integracao_log");
+        QueryPtr q = Consulta("Data_Base",
+                              "INSERT INTO KODRU_MAT.INTEGRACAO_LOG (ID_INTEGRACAO_LOG, ID_INTEGRACAO_RECURSO, TIMESTAMP_LOG,\r\n"
+                              "  IDENTIFICADOR, CHAVE, JSON_ENVIO, RESOLVE_INTEGRACAO)\r\n"
+                              "VALUES (:ID, :RECURSO, :AGORA, :IDENTIFICADOR, :CHAVE, :ENVIO, 1)");
+        q->ParamByName("ID")->SetAsFloat(c.marca);
+        q->ParamByName("RECURSO")->SetAsFloat(recurso);
+        q->ParamByName("AGORA")->SetAsDateTime(Now());
+        q->ParamByName("IDENTIFICADOR")->SetAsString(PalavraDe(metodoLog));
+        q->ParamByName("CHAVE")->SetAsString(c.chave);
+        q->ParamByName("ENVIO")->SetAsString(c.json);
+        q->ExecSQL();
+    }
+    TChamadasAdiadas::Instancia().Guarda(std::move(c));
 }

@@ -13,6 +13,12 @@
 
 class TDatabase;
 
+// A call made while the caller's write transaction was open, made once it has ended.
+struct TChamadaAdiada {
+    std::string nomeApi, operacao, jsonRetorno, metodoLog, json, chave, servico;
+    double marca;  // its pending log row written in the caller's transaction (0: none)
+};
+
 // Texts of the outcome of a call, by HTTP status (or 10061, a refused connection).
 struct TResultadoIntegracao {
     std::string situacao;
@@ -40,6 +46,9 @@ public:
     // {"errorCode": "404", "status": "Erro", "message": AMensagem} as text.
     static std::string JsonErro(const std::string& AMensagem);
 
+    // Inside a write transaction of the main connection nothing is sent yet: the call is kept
+    // and made as soon as that transaction has ended, when it was committed (the result is then
+    // "OK", or "" when the reply text was asked for); a refusal met then is shown to the user.
     // Sends AJson to the API's resource AServico with the method of AOperacao ("I" POST, "U" PUT,
     // "D" DELETE, "G" GET, other PATCH). With AJsonRetorno "N" the result is "OK" or an
     // exception carrying the reply's "message"; otherwise the reply text. HTTP error statuses
@@ -54,11 +63,17 @@ public:
                             const std::string& AJsonRetorno, const std::string& AJsonEnvio, const std::string& AChave,
                             int AStatus);
 
+    static bool TransacaoPrincipalAberta();
+    // Makes the kept calls now when the caller's transaction has ended (a timer does so too).
+    static void ExecutaChamadasAdiadas();
+
     // "SELECT <name>.NEXTVAL ..." on the main connection; "Sequence <name> não existe!" on failure.
     static double ProximoValorSequencia(const std::string& ASequencia);
 
 private:
     std::unique_ptr<TDatabase> conexao_;
+    double RecursoDoLog(const std::string& alias, const std::string& ANomeApi, const std::string& AServico);
+    void AdiaChamada(TChamadaAdiada c, int metodoLog);
     std::string alias_;
 };
 

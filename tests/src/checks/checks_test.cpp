@@ -27,6 +27,7 @@
 #include "tests/src/checks/SqlLiterals.h"
 #include "tests/src/checks/StatementCheck.h"
 #include "tests/support/ErpDb.h"
+#include "tests/support/fakes/ManagerServiceFake.h"
 
 namespace vs::checks {
 namespace {
@@ -203,6 +204,10 @@ const std::vector<KnownFinding> kStatementExceptions = {
      "pending: the NFS-e key dialog updates the vendor's table TspdNFSe, which the schema lacks"},
 };
 
+// Sources whose statements run on the e-document manager service's own database (the NFS-e key
+// dialog's connection "EdocNFSe"), not on the ERP's: they are prepared against that database.
+const std::vector<std::string> kServicoNFSe = {"src/edoc/U_eDocSetaChaveNFSe.cpp:"};
+
 // Findings on the forms left open on purpose, each matched by a piece of its line.
 const std::vector<KnownFinding> kFormExceptions = {
     // left without effect on purpose
@@ -237,11 +242,8 @@ struct LabelException {
 const std::vector<LabelException> kLabelExceptions = {
     {"TF_Consulta_Divergencia_Baixar", 1, "pending: the divergence write-off dialog's input lacks its caption"},
     {"TF_Erro", 1, "explained: the error dialog's memo is the error text itself"},
-    {"TF_ExportacaoProdutosExpedidos", 2, "pending: the shipped-products export's inputs lack their captions"},
     {"TF_FiltroGlobal2", 2,
      "explained: the second value and the connector of a criteria row have no heading of their own"},
-    {"TF_Inutilizacao_CTe", 7, "pending: the CT-e number voiding's inputs lack their captions"},
-    {"TF_Inutilizacao_eDoc", 6, "pending: the e-document number voiding's inputs lack their captions"},
     {"TF_NFe_Msg", 1, "explained: the NF-e message dialog's memo is the hint text itself"},
     {"TF_Nota_Entrada_Detalhe_Custo_Novo", 3, "pending: the cost-distribution line's inputs lack their captions"},
     {"TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo", 5, "pending: the retention dialog's inputs lack their captions"},
@@ -252,13 +254,12 @@ const std::vector<LabelException> kLabelExceptions = {
      "pending: the invoice editor's header, DIFAL, retention and finance fields lack their captions"},
     {"TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo", 16,
      "pending: the referenced-document dialog's fields lack their captions"},
-    {"TF_Notify", 3, "pending: the notification's sender, subject and message lack their captions"},
     {"TF_PesquisaGlobal2", 3, "explained: the search's text, field and operator boxes have no captions in their form"},
     {"TF_PesquisaGlobal5", 3, "explained: the search's text, field and operator boxes have no captions in their form"},
     {"TF_PesquisaGlobal5Report", 3,
      "explained: the search's text, field and operator boxes have no captions in their form"},
     {"TF_Rel_Nota_Avulsa_Certificado_Inspecao", 1, "pending: the inspection certificate's input lacks its caption"},
-    {"TF_eDoc", 1, "pending: the e-document manager's input lacks its caption"},
+    {"TF_eDoc", 1, "explained: the manager service's warning memo is the warning text itself"},
     {"TF_eDocObservacao", 1, "pending: the e-document note's memo lacks its caption"},
     {"TF_eDoc_Nativo", 1, "pending: the in-process e-document screen's input lacks its caption"},
 };
@@ -381,16 +382,25 @@ World* WholePlugin::world = nullptr;
 
 TEST_F(WholePlugin, EveryStatementPreparesAgainstTheSchema) {
     // whole statements written as literals, those built from pieces, those the forms hold and run
-    std::vector<Found> literals;
-    for (const SqlLiteral& l : ScanSourceTree(VS_SOURCE_ROOT))
-        if (!l.piece) literals.push_back({l.text, {l.place}});
+    std::vector<Found> literals, servico;
+    for (const SqlLiteral& l : ScanSourceTree(VS_SOURCE_ROOT)) {
+        if (l.piece) continue;
+        const bool doServico = std::any_of(kServicoNFSe.begin(), kServicoNFSe.end(),
+                                           [&](const std::string& f) { return l.place.find(f) != std::string::npos; });
+        (doServico ? servico : literals).push_back({l.text, {l.place}});
+    }
     literals = Distinct(literals);
+    ASSERT_FALSE(servico.empty());
+    vs::test::ErpDb bancoServico;
+    bancoServico.Exec(vs::fakes::ManagerServiceFake::kTabelaNFSe);
+    auto sessaoServico = bancoServico.Connect();
     std::vector<Found> built = Distinct(BuiltStatements());
     std::vector<Found> forms = Distinct(world->statements);
     Report r = JudgeAll(*world->session, literals, true);  // a literal that does not parse is a piece
     Report b = JudgeAll(*world->session, built, false);
     Report f = JudgeAll(*world->session, forms, false);
-    for (const Report* x : {&b, &f}) {
+    Report v = JudgeAll(*sessaoServico, Distinct(servico), true);
+    for (const Report* x : {&b, &f, &v}) {
         for (const auto& [o, n] : x->counts) r.counts[o] += n;
         r.faults.insert(r.faults.end(), x->faults.begin(), x->faults.end());
     }

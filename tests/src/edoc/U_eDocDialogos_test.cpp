@@ -12,6 +12,7 @@
 #include "src/edoc/U_eDocSetaChaveNFSe.h"
 #include "src/edoc/U_eDocValidaNumeroNota.h"
 #include "tests/support/ErpDb.h"
+#include "tests/support/fakes/ManagerServiceFake.h"
 
 using vs::ui::UiTest;
 
@@ -43,9 +44,7 @@ protected:
 
     void SetUp() override {
         UiTest::SetUp();
-        servico.Exec(
-            "CREATE TABLE TspdNFSe (nrps VARCHAR2(20), situacao VARCHAR2(20), nprotocolo VARCHAR2(100), "
-            "dtautorizacao DATE, nnota VARCHAR2(20), codverificacao VARCHAR2(20))");
+        servico.Exec(vs::fakes::ManagerServiceFake::kTabelaNFSe);
         servico.Exec("INSERT INTO TspdNFSe (nrps, situacao, codverificacao) VALUES ('77', 'REJEITADA', 'X')");
         servico.Exec("INSERT INTO TspdNFSe (nrps, situacao, nprotocolo) VALUES ('78', 'AUTORIZADA', 'P78')");
         sessao = servico.Connect();

@@ -174,6 +174,15 @@ protected:
         manager.Stop();
         UiTest::TearDown();
     }
+    // The boleto step that follows a send, run on the screen's selected note.
+    void BoletosAposEnvio() {
+        TF_eDoc* t = dynamic_cast<TF_eDoc*>(CriaGerenciadorEdoc(0, 1));
+        ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+            f.tratarBoletosNotas(f.selecionarNFe());
+            vs::ui::user::Click(f.B_Sair);
+        });
+        t->gerenciarNFe(10);
+    }
     void Clica(const std::function<void()>& esperado = {}) {
         TF_eDoc* t = dynamic_cast<TF_eDoc*>(CriaGerenciadorEdoc(0, 1));
         ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
@@ -508,15 +517,52 @@ TEST_F(Documentos, TheBoletoStepAfterASendResendsWhenTheNoteHasATypedLine) {
             "KODRU_NFE.PKG_NOTA_FISCAL.LINHA_DIGITAVEL_NOTA", [linha](vs::erpdb::CallContext&, std::vector<Variant>&) {
                 return *linha ? Variant(std::string(linha)) : Variant::Null();
             });
-        TF_eDoc* t = dynamic_cast<TF_eDoc*>(CriaGerenciadorEdoc(0, 1));
-        ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
-            f.tratarBoletosNotas(f.selecionarNFe());
-            vs::ui::user::Click(f.B_Sair);
-        });
-        t->gerenciarNFe(10);
+        BoletosAposEnvio();
         ASSERT_EQ(geracoes.size(), 1u);
         EXPECT_EQ(geracoes[0].Operacao, *linha ? 1 : 0);  // opReenviar, else opEnviar
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The typed line is the one stored with the boleto of the note's receivable title, as the boleto
+// issuing keeps it: the note's second send then sends its boleto again.
+TEST_F(Documentos, TheTypedLineOfANoteIsTheOneItsReceivableTitleKeeps) {
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET SEQUENCIAL_NOTA = 500 WHERE ID_NOTA_FISCAL = 10");
+    erp.Insert("KODRU_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 2}, {"CODIGO_EMPRESA", 1}, {"VALOR", 50.0},
+                                            {"ID_ESPECIE_COBRANCA", 1}, {"SUPPLIER_CODIGO_AUTORIZACAO", "AUT"}});
+    erp.Insert("KODRU_FIN.RELACIONAMENTO_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 2}, {"SEQUENCIAL_NOTA_SAIDA", 500}});
+    erp.Insert("KODRU_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 3}, {"CODIGO_EMPRESA", 1}, {"VALOR", 9.0},
+                                            {"LINHA_DIGITAVEL_BOLETO", "00190.00009 01234.567890 12345.678901 1 99990000000900"}});
+    erp.Insert("KODRU_FIN.RELACIONAMENTO_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 3}, {"SEQUENCIAL_NOTA_SAIDA", 501}});
+    const std::string linha2 = "23790.12345 60000.000001 01000.000009 1 99990000005000";
+    struct Case {
+        const char* nome;
+        std::vector<std::pair<int, std::string>> linhas;  // title, its typed line
+        std::string esperada;
+        int operacao;  // of the boleto step after a send: 1 opReenviar, 0 opEnviar
+    };
+    const std::vector<Case> cases = {
+        {"no boleto yet", {}, "", 0},
+        {"the second title's boleto", {{2, linha2}}, linha2, 1},
+        {"the first title with a line", {{1, "34191.09008 00000.000000 00000.000000 7 10160000012345"}, {2, linha2}},
+         "34191.09008 00000.000000 00000.000000 7 10160000012345", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        erp.Exec("UPDATE KODRU_FIN.TITULO_RECEBER SET LINHA_DIGITAVEL_BOLETO = NULL WHERE SEQUENCIAL_TITULO_RECEBER IN (1, 2)");
+        for (const auto& [titulo, linha] : c.linhas)
+            erp.Exec("UPDATE KODRU_FIN.TITULO_RECEBER SET LINHA_DIGITAVEL_BOLETO = '" + linha +
+                     "' WHERE SEQUENCIAL_TITULO_RECEBER = " + std::to_string(titulo));
+        EXPECT_EQ(VarToStr(erp.Value("SELECT KODRU_NFE.PKG_NOTA_FISCAL.LINHA_DIGITAVEL_NOTA(500) FROM DUAL")), c.esperada);
+        geracoes.clear();
+        BoletosAposEnvio();
+        ASSERT_EQ(geracoes.size(), 1u);
+        EXPECT_EQ(geracoes[0].Operacao, c.operacao);
+    }
+    EXPECT_TRUE(erp.Value("SELECT KODRU_NFE.PKG_NOTA_FISCAL.LINHA_DIGITAVEL_NOTA(NULL) FROM DUAL").IsNull());
 }
 
 }  // namespace

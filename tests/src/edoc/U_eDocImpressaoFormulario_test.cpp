@@ -157,6 +157,7 @@ TEST_F(ImpressaoFormulario, APrintedInvoiceIsCancelledInTheDatabaseOnly) {
     t->gerenciarNFe(10);
     RegistraDialogoCancelamentoEdoc({});
     EXPECT_EQ(erp.Value("SELECT JUSTIFICATIVA_CANCELAMENTO FROM KODRU_NFE.NOTA_FISCAL").AsString(), "Anulada por error");
+    EXPECT_EQ(erp.Value("SELECT SITUACAO FROM KODRU_NFE.NOTA_FISCAL").AsString(), "C");
 }
 
 TEST_F(ImpressaoFormulario, SelectionChecks) {

@@ -133,6 +133,17 @@ TEST_F(NFSe, TheListOfAKeyListAndItsEmptyCase) {
     t->gerenciarNFSe(4);
 }
 
+// An NFS-e is issued only in the normal mode: the mode list shows just that while the tab is
+// worked on, not only once the screen has closed.
+TEST_F(NFSe, TheModeListHoldsOnlyNormalWhileTheNfseTabIsShown) {
+    Roda([](TF_eDoc& f) {
+        std::vector<std::string> modos;
+        for (int i = 0; i < f.comboModo->Items()->Count(); ++i) modos.push_back(f.comboModo->Items()->Strings(i));
+        EXPECT_EQ(modos, std::vector<std::string>{"Normal"});
+        EXPECT_EQ(f.comboModo->ItemIndex(), 0);
+    });
+}
+
 TEST_F(NFSe, BatchSendAuthorisesANewRpsAndDiscardsOneTheServiceHoldsAsPending) {
     manager.Responde("/ManagerAPIWeb/nfse/envia", {"77|OK\r\n|EspdManNFSeJaExiste|RPS rps(121) série(1) já existe"});
     manager.RespondeFiltro("/ManagerAPIWeb/nfse/consulta", "handle=77", {Consulta(20, "AUTORIZADA", "Autorizada", "120")});
@@ -272,6 +283,10 @@ TEST_F(NFSe, CancellationCountsOnlyWhatTheServiceReportsCancelled) {
     EXPECT_EQ(c[0].Campo("NumRPS"), "120");
     EXPECT_EQ(c[0].Campo("IDIntegracao"), "20");
     EXPECT_EQ(c[0].Campo("NomeCidade"), "SAO PAULO");
+    // a service invoice has no NF-e cancellation record to fetch: the database cancellation is all
+    EXPECT_TRUE(manager.Pedidos("/ManagerAPIWeb/nfe/consulta").empty());
+    EXPECT_EQ(VarToStr(erp.Value("SELECT JUSTIFICATIVA_CANCELAMENTO FROM KODRU_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 20")),
+              "Erro na Digitação da Nota Fiscal");
     RegistraDialogoCancelamentoEdoc({});
 }
 

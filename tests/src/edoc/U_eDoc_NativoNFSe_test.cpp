@@ -195,3 +195,20 @@ TEST_F(NativoNFSe, RefreshOnTheNfseTabAsksNoComponent) {
 }
 
 }  // namespace
+
+namespace {
+
+// An NFS-e is issued only in the normal mode: the mode list shows just that while the tab is
+// worked on, not only once the screen has closed.
+TEST_F(NativoNFSe, TheModeListHoldsOnlyNormalWhileTheNfseTabIsShown) {
+    ui.ExpectModal<TF_eDoc_Nativo>([&](TF_eDoc_Nativo& f) {
+        std::vector<std::string> modos;
+        for (int i = 0; i < f.comboModo->Items()->Count(); ++i) modos.push_back(f.comboModo->Items()->Strings(i));
+        EXPECT_EQ(modos, std::vector<std::string>{"Normal"});
+        EXPECT_EQ(f.comboModo->ItemIndex(), 0);
+        user::Click(f.B_Sair);
+    });
+    dynamic_cast<TF_eDoc_Nativo*>(CriaGerenciadorEdoc(0, 1))->gerenciarNFSe(3);
+}
+
+}  // namespace

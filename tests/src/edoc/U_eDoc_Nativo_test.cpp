@@ -81,7 +81,8 @@ protected:
         erp.Insert("KODRU_NFE.VW_NFE2", {{"ID_NOTA_FISCAL", id}, {"CODIGO_EMPRESA", 1}, {"CHAVE_ACESSO", kChave},
                                          {"NOME_DEST", "ACOUGUE BOM"}, {"MODELO_DOCUMENTO", modelo}});
         if (cupom > 0) {
-            erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", id}, {"CODIGO_EMPRESA", 1}, {"ID_CUPOM", cupom}});
+            erp.Insert("KODRU_MAT.NOTA_SAIDA",
+                       {{"SEQUENCIAL_NOTA_SAIDA", id}, {"CODIGO_EMPRESA", 1}, {"ID_NOTA_FISCAL", id}, {"ID_CUPOM", cupom}});
             erp.Insert("KODRU_PDV.CUPOM", {{"ID_CUPOM", cupom}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "A"}});
         }
     }
@@ -384,6 +385,7 @@ TEST_F(Nativo, APrintedInvoiceIsCancelledInTheDatabaseOnly) {
     t->gerenciarNFe(30);
     EXPECT_EQ(erp.Value("SELECT JUSTIFICATIVA_CANCELAMENTO FROM KODRU_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 30").AsString(),
               "Anulada por error de impresion");
+    EXPECT_EQ(erp.Value("SELECT SITUACAO FROM KODRU_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 30").AsString(), "C");
     // an invoice still in typing is refused before anything is asked
     ui.ExpectModal<TF_eDoc_Nativo>([&](TF_eDoc_Nativo& f) {
         ui.ExpectMessage("Não é permitido o cancelamento da(s) nota(s) 123 pois somente é permitido o cancelamento de "
@@ -588,6 +590,29 @@ TEST_F(Nativo, NotesNotAuthorisedGoToTheConferenceCopy) {
     });
     t->gerenciarNFe(50);
     EXPECT_EQ(titulo, "Documento|para|Conferência");
+}
+
+}  // namespace
+
+namespace {
+
+// The note being cancelled finds its coupon through its exit note as the selection does, by the
+// exit note's id_nota_fiscal: the coupon marked cancelled is the one whose XML the screen shows.
+TEST_F(Nativo, TheNoteBeingCancelledFindsTheCouponOfItsExitNote) {
+    Nota(41, "A", "65");
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET SEQUENCIAL_NOTA_SAIDA = 77 WHERE ID_NOTA_FISCAL = 41");
+    erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 41}, {"CODIGO_EMPRESA", 1}, {"ID_NOTA_FISCAL", 41},
+                                        {"ID_CUPOM", 902}});
+    erp.Insert("KODRU_PDV.CUPOM", {{"ID_CUPOM", 902}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "A"}});
+    // another exit note whose key happens to be the note's stale link
+    erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 77}, {"CODIGO_EMPRESA", 1}, {"ID_NOTA_FISCAL", 99},
+                                        {"ID_CUPOM", 903}});
+    erp.Insert("KODRU_PDV.CUPOM", {{"ID_CUPOM", 903}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "A"}});
+    TF_eDoc_Nativo* t = Tela();
+    t->Q_cancelamento->Close();
+    t->Q_cancelamento->ParamByName("id_nota_fiscal")->SetAsInteger(41);
+    t->Q_cancelamento->Open();
+    EXPECT_EQ(t->Q_cancelamento->FieldByName("ID_CUPOM")->AsInteger(), 902);
 }
 
 }  // namespace

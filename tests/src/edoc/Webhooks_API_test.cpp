@@ -9,6 +9,9 @@
 
 #include "platform/data/DBTables.h"
 #include "platform/sql/Sql.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/testing/GTestUI.h"
 #include "src/edoc/Webhooks.API.Conn.h"
 #include "src/edoc/Webhooks.API.Reclassificacao.h"
 #include "tests/support/ErpDb.h"
@@ -199,6 +202,58 @@ TEST_F(Webhooks, AServerThatIsDownIsLoggedAndALaterFailureResolvesTheEarlierOne)
     EXPECT_EQ(VarToStr(log[0][5]), VarToStr(log[1][0]));
     EXPECT_EQ(VarToStr(log[1][4]), "1");
     EXPECT_EQ(Recurso("PONTEIRO_INTEGRACAO"), ponteiro);
+}
+
+// An invoice's close posts its reclassification inside its save transaction, which holds the
+// database's write lock: nothing is sent while the lock is held (nor does the post fail on its
+// own log), the post goes out once the save is committed and leaves its log rows, and a save
+// rolled back sends nothing.
+TEST_F(Webhooks, APostInsideTheCallersTransactionIsSentOnlyOnceTheCallerHasCommitted) {
+    struct Case {
+        const char* nome;
+        const char* corpo;
+        bool confirma;
+        std::vector<std::string> situacoes;
+        std::string aviso;
+    };
+    const std::vector<Case> cases = {
+        {"accepted and saved", R"({"status":"OK","mensagem":"recebido"})", true, {"Integração Concluida"}, ""},
+        {"refused after the save", R"({"status":"ERRO","message":"Produto 20 sem cadastro"})", true,
+         {"Integração Concluida", "Integração Pendente (Cliente)"}, "Erro ao comunicar com o WebHooks Produto 20 sem cadastro"},
+        {"save rolled back", R"({"status":"OK","mensagem":"recebido"})", false, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        vs::ui::TGTestDriver ui;
+        erp.Exec("DELETE FROM KODRU_MAT.INTEGRACAO_LOG");
+        erp.Exec("DELETE FROM KODRU_MAT.INTEGRACAO_API WHERE ID_INTEGRACAO_API = 9");
+        api.ClearRequests();
+        resposta.body = c.corpo;
+        db.StartTransaction();
+        // the caller's own write, which takes the write lock until it commits or rolls back
+        std::unique_ptr<TQuery, TComponentFree> q(new TQuery(nullptr));
+        q->DatabaseName = "Data_Base";
+        q->SQL.SetText("INSERT INTO KODRU_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME) VALUES (9, 'NOTA')");
+        q->ExecSQL();
+        EXPECT_EQ(Post(), "OK");
+        EXPECT_EQ(api.RequestCount(), 0u);
+        vs::ui::AdvanceTime(1000);  // still inside the save
+        EXPECT_EQ(api.RequestCount(), 0u);
+        if (c.confirma)
+            db.Commit();
+        else
+            db.Rollback();
+        if (!c.aviso.empty()) ui.ExpectMessage(c.aviso).Type(mtError);
+        vs::ui::AdvanceTime(1000);
+        ui.Verify();
+
+        EXPECT_EQ(api.RequestCount(), c.confirma ? 1u : 0u);
+        std::vector<std::string> situacoes;
+        for (const auto& row : Log()) situacoes.push_back(VarToStr(row[1]));
+        EXPECT_EQ(situacoes, c.situacoes);
+        EXPECT_EQ(VarToStr(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.INTEGRACAO_API WHERE ID_INTEGRACAO_API = 9")),
+                  c.confirma ? "1" : "0");
+    }
 }
 
 TEST_F(Webhooks, AnApiStoredInMixedCaseIsFoundByTheCallAsByTheResourceCheck) {

@@ -15,6 +15,12 @@ namespace vs::fakes {
 
 class ManagerServiceFake {
 public:
+    // The service's own database keeps its NFS-e documents in this table (the columns the
+    // library relies on); a test builds it where it stands for that database.
+    static constexpr const char* kTabelaNFSe =
+        "CREATE TABLE TspdNFSe (nrps VARCHAR2(20), situacao VARCHAR2(20), nprotocolo VARCHAR2(100), "
+        "dtautorizacao DATE, nnota VARCHAR2(20), codverificacao VARCHAR2(20))";
+
     struct Pedido {
         std::string metodo;
         std::string caminho;                          // "/ManagerAPIWeb/nfe/envia"
