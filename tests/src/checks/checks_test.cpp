@@ -200,8 +200,6 @@ TEST(FormInspection, FindsEachKindOfFaultOnABrokenForm) {
 // Statements that fail against the schema, left open on purpose until their owners mend them;
 // each matched by a piece of its place or of its text.
 const std::vector<KnownFinding> kStatementExceptions = {
-    {"U_eDocSetaChaveNFSe.cpp|TspdNFSe",
-     "pending: the NFS-e key dialog updates the vendor's table TspdNFSe, which the schema lacks"},
 };
 
 // Sources whose statements run on the e-document manager service's own database (the NFS-e key
@@ -258,10 +256,7 @@ const std::vector<LabelException> kLabelExceptions = {
     {"TF_PesquisaGlobal5", 3, "explained: the search's text, field and operator boxes have no captions in their form"},
     {"TF_PesquisaGlobal5Report", 3,
      "explained: the search's text, field and operator boxes have no captions in their form"},
-    {"TF_Rel_Nota_Avulsa_Certificado_Inspecao", 1, "pending: the inspection certificate's input lacks its caption"},
     {"TF_eDoc", 1, "explained: the manager service's warning memo is the warning text itself"},
-    {"TF_eDocObservacao", 1, "pending: the e-document note's memo lacks its caption"},
-    {"TF_eDoc_Nativo", 1, "pending: the in-process e-document screen's input lacks its caption"},
 };
 
 // Statements built from pieces outside any form's opening, in each form their code makes.
