@@ -4,6 +4,7 @@
 #include <set>
 
 #include "erpdb/engine/SchemaFiles.h"
+#include "erpdb/postgres/Functions.h"
 
 namespace vs::erpdb::pg {
 
@@ -66,6 +67,27 @@ std::vector<std::string> LoadSchema(ServerSession& owner) {
         views = std::move(later);
     }
     return left;
+}
+
+bool EnsureSchema(ServerSession& owner, const std::string& modulePath) {
+    if (SchemaLoaded(owner)) return false;
+    owner.StartTransaction();
+    try {
+        // Hosts starting at once on a new database: one makes the schema, the others wait for it.
+        owner.ExecuteServer("SELECT pg_advisory_xact_lock(81000001)");
+        if (SchemaLoaded(owner)) {
+            owner.Commit();
+            return false;
+        }
+        owner.ExecuteServer("CREATE SCHEMA IF NOT EXISTS \"KODRU\"");
+        owner.ExecuteServer(InstallScript(modulePath, "KODRU"));
+        LoadSchema(owner);
+        owner.Commit();
+    } catch (...) {
+        owner.Rollback();
+        throw;
+    }
+    return true;
 }
 
 }  // namespace vs::erpdb::pg
