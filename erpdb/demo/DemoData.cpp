@@ -44,9 +44,17 @@ Carga Carrega(vs::data::ISession& sessao) {
     Carga r;
     auto& consulta = dynamic_cast<vs::erpdb::PackageSession&>(sessao);
     auto* dono = &sessao;
-    if (consulta.QueryValue("SELECT COUNT(*) FROM KODRU_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1").AsInteger() > 0) return r;
+    const char* const tem = "SELECT COUNT(*) FROM KODRU_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1";
+    if (consulta.QueryValue(tem).AsInteger() > 0) return r;
     dono->StartTransaction();
     try {
+        // Hosts starting at once on a new database: one writes the company, the others wait for
+        // it and find it written.
+        consulta.Execute("LOCK TABLE KODRU_FIS.EMPRESA IN EXCLUSIVE MODE");
+        if (consulta.QueryValue(tem).AsInteger() > 0) {
+            dono->Rollback();
+            return r;
+        }
         for (const auto& script : Scripts()) {
             for (const auto& stmt : vs::sql::SplitScript(script.texto)) {
                 try {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "tests/support/PgCluster.h"
 
@@ -105,6 +106,33 @@ TEST_F(ServerRoad, DemoOnAnEmptyServerDatabaseMakesTheSchemaAndTheCompanyOnceAnd
         else EXPECT_EQ(s.rc, 0) << s.texto;
     }
     if (!blocked.empty()) GTEST_SKIP() << "a package called inside SQL does not run on the server yet:\n" << blocked;
+}
+
+// Two hosts with data folders of their own start at once on one empty server database: one
+// makes the schema and the demo company, the other waits for it and finds them made; both go
+// on with the main job.
+TEST_F(ServerRoad, TwoHostsOnOneEmptyServerDatabaseAtOnceMakeTheSchemaAndTheCompanyOnce) {
+    const fs::path outra = home / "outra";
+    fs::create_directories(outra);
+    fs::copy_file(home / "velmorra.ini", outra / "velmorra.ini");
+    const std::string args = "--db '" + Uri() + "' demo";
+    Saida a, b;
+    std::thread t([&] { b = Host(outra, args); });
+    a = Host(home, args);
+    t.join();
+    int schemas = 0, companies = 0;
+    for (const Saida* s : {&a, &b}) {
+        schemas += Tem(s->texto, "the ERP schema created") ? 1 : 0;
+        companies += Tem(s->texto, "demo company written") ? 1 : 0;
+        EXPECT_FALSE(Tem(s->texto, "ORA-00001")) << s->texto;
+        EXPECT_FALSE(Tem(s->texto, "ORA-00955")) << s->texto;
+    }
+    EXPECT_EQ(schemas, 1) << a.texto << b.texto;
+    EXPECT_EQ(companies, 1) << a.texto << b.texto;
+    EXPECT_EQ(Valor("SELECT count(*) FROM \"KODRU_FIS\".\"EMPRESA\""), "1");
+    for (const Saida* s : {&a, &b}) {
+        if (s->rc != 0 && !Tem(s->texto, "\"vs_pkg\": invalid identifier")) ADD_FAILURE() << s->texto;
+    }
 }
 
 }  // namespace
