@@ -51,15 +51,6 @@ std::string OracleObject(const std::string& name) {
     return Quoted(name.substr(0, dot)) + "." + Quoted(name.substr(dot + 1));
 }
 
-// A connection parameter's value, quoted as libpq reads it.
-std::string ConnValue(const std::string& v) {
-    std::string r = "'";
-    for (char c : v) {
-        if (c == '\'' || c == '\\') r += '\\';
-        r += c;
-    }
-    return r + "'";
-}
 
 std::string Number(double v) {
     char buf[32];
@@ -181,6 +172,15 @@ std::string QuotedName(const std::string& message) {
 }
 
 }  // namespace
+
+std::string ConnValue(const std::string& v) {
+    std::string r = "'";
+    for (char c : v) {
+        if (c == '\'' || c == '\\') r += '\\';
+        r += c;
+    }
+    return r + "'";
+}
 
 EOraError ErrorFromServer(const std::string& state, const std::string& message) {
     if (message.rfind("ORA-", 0) == 0) return EOraError(std::atoi(message.c_str() + 4), message);  // a built-in's

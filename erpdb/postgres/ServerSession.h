@@ -31,6 +31,9 @@ namespace vs::erpdb::pg {
 using vs::erpdb::PackageSession;
 using vs::erpdb::SessionState;
 
+// A connection parameter's value, quoted as libpq reads it.
+std::string ConnValue(const std::string& v);
+
 // The Oracle error for a server error: its SQLSTATE and message.
 vs::data::EOraError ErrorFromServer(const std::string& sqlState, const std::string& message);
 

@@ -24,15 +24,6 @@ bool OnServer(const Settings& s, const std::string& db) {
 
 namespace {
 
-std::string Quote(const std::string& v) {
-    std::string out = "'";
-    for (char c : v) {
-        if (c == '\'' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "'";
-}
-
 // The module beside the host, else where the build tree keeps it.
 std::string ModulePath(const Settings& s) {
     if (!s.module.empty()) return s.module;
@@ -46,18 +37,18 @@ std::string ModulePath(const Settings& s) {
 
 }  // namespace
 
+#ifdef VS_HOST_PG
+
 std::string ServerWhere(const Settings& s) {
     std::string where;
     auto add = [&](const char* key, const std::string& v) {
-        if (!v.empty()) where += (where.empty() ? "" : " ") + std::string(key) + "=" + Quote(v);
+        if (!v.empty()) where += (where.empty() ? "" : " ") + std::string(key) + "=" + vs::erpdb::pg::ConnValue(v);
     };
     add("host", s.host);
     add("port", s.port);
     add("dbname", s.database);
     return where;
 }
-
-#ifdef VS_HOST_PG
 
 std::unique_ptr<vs::data::ISession> OpenServer(const Settings& s, const std::string& db, bool& made) {
     auto owner = vs::erpdb::pg::ServerSession::Login(s.server, db.empty() ? ServerWhere(s) : db, s.user, s.password);
@@ -74,9 +65,11 @@ std::string ServerDescription(vs::data::ISession& owner) {
 
 #else
 
-std::unique_ptr<vs::data::ISession> OpenServer(const Settings&, const std::string&, bool&) {
+[[noreturn]] static void WithoutServer() {
     throw std::runtime_error("this host was built without the PostgreSQL client library (libpq)");
 }
+std::string ServerWhere(const Settings&) { WithoutServer(); }
+std::unique_ptr<vs::data::ISession> OpenServer(const Settings&, const std::string&, bool&) { WithoutServer(); }
 
 std::string ServerDescription(vs::data::ISession&) { return ""; }
 
