@@ -36,16 +36,29 @@ const Arquivo* Documento(const std::string& nome) {
 }
 
 Carga Carrega(Database& db) {
-    Carga r;
     if (!db.HasUser("KODRU")) db.CreateUser("KODRU", "");
-    auto dono = db.OpenSession("KODRU");
-    if (dono->QueryValue("SELECT COUNT(*) FROM KODRU_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1").AsInteger() > 0) return r;
+    return Carrega(*db.OpenSession("KODRU"));
+}
+
+Carga Carrega(vs::data::ISession& sessao) {
+    Carga r;
+    auto& consulta = dynamic_cast<vs::erpdb::PackageSession&>(sessao);
+    auto* dono = &sessao;
+    const char* const tem = "SELECT COUNT(*) FROM KODRU_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1";
+    if (consulta.QueryValue(tem).AsInteger() > 0) return r;
     dono->StartTransaction();
     try {
+        // Hosts starting at once on a new database: one writes the company, the others wait for
+        // it and find it written.
+        consulta.Execute("LOCK TABLE KODRU_FIS.EMPRESA IN EXCLUSIVE MODE");
+        if (consulta.QueryValue(tem).AsInteger() > 0) {
+            dono->Rollback();
+            return r;
+        }
         for (const auto& script : Scripts()) {
             for (const auto& stmt : vs::sql::SplitScript(script.texto)) {
                 try {
-                    r.linhas += static_cast<int>(dono->Execute(stmt));
+                    r.linhas += static_cast<int>(consulta.Execute(stmt));
                 } catch (const vs::data::EOraError& e) {
                     if (e.Code() != 942 && e.Code() != 2289) throw vs::data::EOraError(e.Code(), e.Message + " [" + script.nome + "]");
                     r.tabelasAusentes.insert(Tabela(stmt));

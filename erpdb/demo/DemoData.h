@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+namespace vs::data {
+class ISession;
+}
 namespace vs::erpdb {
 class Database;
 }
@@ -46,5 +49,7 @@ struct Carga {
 // Writes the demo company into a database that has the schema, in one transaction, as the
 // schema owner. A database that has company 1 already is left alone.
 Carga Carrega(Database& db);
+// The same through the schema owner's session, on either engine.
+Carga Carrega(vs::data::ISession& dono);
 
 }  // namespace vs::erpdb::demo

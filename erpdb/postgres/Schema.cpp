@@ -4,6 +4,7 @@
 #include <set>
 
 #include "erpdb/engine/SchemaFiles.h"
+#include "erpdb/postgres/Functions.h"
 
 namespace vs::erpdb::pg {
 
@@ -18,6 +19,14 @@ void Run(ServerSession& s, const char* file, const std::string& stmt) {
     }
 }
 
+// The server schemas of the scripts: their folders' names.
+std::set<std::string> Schemas() {
+    std::set<std::string> schemas;
+    for (const SchemaFile& f : SchemaFiles()) schemas.insert(Head(std::string(f.name, std::string(f.name).find('/'))));
+    schemas.insert("KODRU");
+    return schemas;
+}
+
 }  // namespace
 
 bool SchemaLoaded(ServerSession& owner) {
@@ -26,11 +35,7 @@ bool SchemaLoaded(ServerSession& owner) {
 
 std::vector<std::string> LoadSchema(ServerSession& owner) {
     std::vector<std::string> left;
-    std::set<std::string> schemas;
-    for (const SchemaFile& f : SchemaFiles()) {
-        schemas.insert(Head(std::string(f.name, std::string(f.name).find('/'))));
-    }
-    for (const std::string& schema : schemas) owner.ExecuteServer("CREATE SCHEMA IF NOT EXISTS \"" + schema + "\"");
+    for (const std::string& schema : Schemas()) owner.ExecuteServer("CREATE SCHEMA IF NOT EXISTS \"" + schema + "\"");
     // Tables and sequences, then views: a view may read views of other files, so a view that
     // fails waits for the next round until none is left.
     std::vector<const SchemaFile*> views;
@@ -66,6 +71,36 @@ std::vector<std::string> LoadSchema(ServerSession& owner) {
         views = std::move(later);
     }
     return left;
+}
+
+bool EnsureSchema(ServerSession& owner, const std::string& modulePath) {
+    if (SchemaLoaded(owner)) return false;
+    // Hosts starting at once on a new database: one makes the schema, the others wait for it.
+    // The lock is the session's: each DDL commits on its own, as Oracle's does.
+    owner.ExecuteServer("SELECT pg_advisory_lock(81000001)");
+    struct Unlock {
+        ServerSession& s;
+        ~Unlock() {
+            try {
+                s.ExecuteServer("SELECT pg_advisory_unlock(81000001)");
+            } catch (...) {
+            }
+        }
+    } unlock{owner};
+    if (SchemaLoaded(owner)) return false;
+    try {
+        owner.ExecuteServer("CREATE SCHEMA IF NOT EXISTS \"KODRU\"");
+        owner.ExecuteServer(InstallScript(modulePath, "KODRU"));
+        LoadSchema(owner);
+    } catch (...) {
+        // Half a schema would pass for a whole one on the next run: none is left.
+        try {
+            for (const std::string& schema : Schemas()) owner.ExecuteServer("DROP SCHEMA IF EXISTS \"" + schema + "\" CASCADE");
+        } catch (...) {
+        }
+        throw;
+    }
+    return true;
 }
 
 }  // namespace vs::erpdb::pg

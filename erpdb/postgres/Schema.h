@@ -16,5 +16,10 @@ namespace vs::erpdb::pg {
 std::vector<std::string> LoadSchema(ServerSession& owner);
 // Whether the database holds the schema already.
 bool SchemaLoaded(ServerSession& owner);
+// On a database without the schema: the built-ins served by the module at `modulePath` (a
+// path the server reads), then the schema (none of it when a statement fails); whether this
+// call made it (not when it was there or another session made it meanwhile). The owner must be
+// allowed to create the module's functions (the database's superuser).
+bool EnsureSchema(ServerSession& owner, const std::string& modulePath);
 
 }  // namespace vs::erpdb::pg

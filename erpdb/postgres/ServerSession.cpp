@@ -51,15 +51,6 @@ std::string OracleObject(const std::string& name) {
     return Quoted(name.substr(0, dot)) + "." + Quoted(name.substr(dot + 1));
 }
 
-// A connection parameter's value, quoted as libpq reads it.
-std::string ConnValue(const std::string& v) {
-    std::string r = "'";
-    for (char c : v) {
-        if (c == '\'' || c == '\\') r += '\\';
-        r += c;
-    }
-    return r + "'";
-}
 
 std::string Number(double v) {
     char buf[32];
@@ -182,6 +173,15 @@ std::string QuotedName(const std::string& message) {
 
 }  // namespace
 
+std::string ConnValue(const std::string& v) {
+    std::string r = "'";
+    for (char c : v) {
+        if (c == '\'' || c == '\\') r += '\\';
+        r += c;
+    }
+    return r + "'";
+}
+
 EOraError ErrorFromServer(const std::string& state, const std::string& message) {
     if (message.rfind("ORA-", 0) == 0) return EOraError(std::atoi(message.c_str() + 4), message);  // a built-in's
     if (state == "23505") return EOraError::Make(1, "unique constraint (" + QuotedName(message) + ") violated");
@@ -226,7 +226,53 @@ struct ServerSession::Result {
 };
 
 std::unique_ptr<ServerSession> ServerSession::Connect(const std::string& serverName, const std::string& connInfo) {
-    PGconn* conn = PQconnectdb(connInfo.c_str());
+    return Opened(serverName, connInfo, PQconnectdb(connInfo.c_str()));
+}
+
+std::unique_ptr<ServerSession> ServerSession::Login(const std::string& serverName, const std::string& where,
+                                                    const std::string& user, const std::string& password) {
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(where.c_str(), &error);
+    if (!options) {
+        if (error) PQfreemem(error);
+        throw EOraError::Make(12154, "TNS:could not resolve the connect identifier specified");
+    }
+    bool named = false;
+    for (PQconninfoOption* o = options; o->keyword; ++o)
+        if (std::string(o->keyword) == "user" && o->val && *o->val) named = true;
+    PQconninfoFree(options);
+    // The URI's own settings first, then the login's: dbname is expanded in place.
+    std::vector<const char*> keys{"dbname"}, values{where.c_str()};
+    if (!named) {
+        keys.push_back("user");
+        values.push_back(user.c_str());
+    }
+    if (!password.empty()) {
+        keys.push_back("password");
+        values.push_back(password.c_str());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    std::string connInfo = where;
+    PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 1);
+    if (PQstatus(conn) == CONNECTION_OK) {
+        // Further sessions of this one reach the same database: its keyword form, without the password.
+        connInfo.clear();
+        PQconninfoOption* used = PQconninfo(conn);
+        for (PQconninfoOption* o = used; o && o->keyword; ++o) {
+            std::string k = o->keyword;
+            if (!o->val || !*o->val || k == "password" || k == "user" || k == "passfile") continue;
+            if (k != "host" && k != "hostaddr" && k != "port" && k != "dbname" && k != "sslmode" && k != "connect_timeout")
+                continue;
+            connInfo += (connInfo.empty() ? "" : " ") + k + "=" + ConnValue(o->val);
+        }
+        if (used) PQconninfoFree(used);
+    }
+    return Opened(serverName, connInfo, conn);
+}
+
+std::unique_ptr<ServerSession> ServerSession::Opened(const std::string& serverName, const std::string& connInfo,
+                                                     PGconn* conn) {
     if (PQstatus(conn) != CONNECTION_OK) {
         std::string m = PQerrorMessage(conn);
         PQfinish(conn);

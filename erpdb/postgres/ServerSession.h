@@ -31,6 +31,9 @@ namespace vs::erpdb::pg {
 using vs::erpdb::PackageSession;
 using vs::erpdb::SessionState;
 
+// A connection parameter's value, quoted as libpq reads it.
+std::string ConnValue(const std::string& v);
+
 // The Oracle error for a server error: its SQLSTATE and message.
 vs::data::EOraError ErrorFromServer(const std::string& sqlState, const std::string& message);
 
@@ -41,6 +44,10 @@ public:
     // Logs in; ORA-01017 when the server refuses the user or the password, ORA-12154 when it
     // cannot be reached. `serverName` is the "SERVER NAME" the system knows it by.
     static std::unique_ptr<ServerSession> Connect(const std::string& serverName, const std::string& connInfo);
+    // Logs in at `where` (a libpq connection URI or keyword string) with `password`, as `user`
+    // unless `where` names its own; the password goes only to the server.
+    static std::unique_ptr<ServerSession> Login(const std::string& serverName, const std::string& where,
+                                                const std::string& user, const std::string& password);
     ~ServerSession() override;
 
     vs::data::IDriver& Driver() override { return *this; }
@@ -75,6 +82,8 @@ public:
 
 private:
     ServerSession(std::string serverName, std::string connInfo, pg_conn* conn);
+    static std::unique_ptr<ServerSession> Opened(const std::string& serverName, const std::string& connInfo,
+                                                 pg_conn* conn);
     struct Result;
     class Block;
     // Runs a translated statement (a savepoint around it inside a transaction).

@@ -8,7 +8,7 @@
 #include <string>
 
 namespace vs::erpdb {
-class Session;
+class PackageSession;
 }
 namespace vs::ui {
 class IAutomacao;
@@ -17,7 +17,7 @@ class IAutomacao;
 namespace vs::host {
 
 struct Estrada {
-    vs::erpdb::Session* sessao = nullptr;  // the host's own session (reads for the account)
+    vs::erpdb::PackageSession* sessao = nullptr;  // the host's own session (reads for the account)
     vs::ui::IAutomacao* maos = nullptr;    // nullptr: the plug-in has no automation
     std::function<void(void*, bool)> abreListaNotas;  // Ex_F_Nota_Entrada_Novo
     std::function<void*(const std::string&)> exportacao;  // a print entry by name, or nullptr

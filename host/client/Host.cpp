@@ -77,9 +77,10 @@ void EnsureUser(vs::erpdb::Database& db, const std::string& user, const std::str
 }
 
 // What the ERP client's login does to its own session.
-void PrepareSession(vs::erpdb::Session& s, const std::string& rolePassword, const std::string& company) {
+void PrepareSession(vs::erpdb::PackageSession& s, const std::string& rolePassword, const std::string& company,
+                    bool enableRole) {
     try {
-        s.Execute("SET ROLE KODRU_USER IDENTIFIED BY \"" + rolePassword + "\"");
+        if (enableRole) s.Execute("SET ROLE KODRU_USER IDENTIFIED BY \"" + rolePassword + "\"");
     } catch (const EOraError& e) {
         if (e.Code() != 1979) throw;
         throw std::runtime_error("the database's role KODRU_USER has another password than the setting role_password "
@@ -90,7 +91,7 @@ void PrepareSession(vs::erpdb::Session& s, const std::string& rolePassword, cons
     s.Execute("BEGIN KODRU.PKG_KODRU.SET_EMPRESA(:empresa); END;", p);
 }
 
-void WriteSessionRows(vs::erpdb::Session& s, const std::vector<std::pair<std::string, std::string>>& rows) {
+void WriteSessionRows(vs::erpdb::PackageSession& s, const std::vector<std::pair<std::string, std::string>>& rows) {
     int order = 0;
     for (const auto& [name, value] : rows) {
         vs::data::Params p{{"n", Variant("*BDE*" + name)}, {"o", Variant(int64_t(++order))}, {"v", Variant(value)}};
@@ -98,25 +99,26 @@ void WriteSessionRows(vs::erpdb::Session& s, const std::vector<std::pair<std::st
     }
 }
 
-void PrepareUserRows(vs::erpdb::Database& db, const std::string& user) {
-    auto dono = db.OpenSession("KODRU");
+void PrepareUserRows(vs::erpdb::Database& db, const std::string& user) { PrepareUserRows(*db.OpenSession("KODRU"), user); }
+
+void PrepareUserRows(vs::erpdb::PackageSession& dono, const std::string& user) {
     vs::data::Params u{{"u", Variant(user)}};
     // Each row written only where it is missing, in one statement: hosts starting at once on
     // one database write it once.
-    dono->Execute("INSERT INTO KODRU.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) SELECT UPPER(:u), 1 FROM DUAL "
+    dono.Execute("INSERT INTO KODRU.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) SELECT UPPER(:u), 1 FROM DUAL "
                   "WHERE NOT EXISTS (SELECT 1 FROM KODRU.USUARIO_EMPRESA WHERE UPPER(USUARIO) = UPPER(:u))",
                   u);
-    dono->Execute("INSERT INTO KODRU_RH.FUNCIONARIO (USERNAME, CODIGO_FUNCIONARIO, NOME, ATIVO, VISUALIZAR_TITULO_PAGAR) "
+    dono.Execute("INSERT INTO KODRU_RH.FUNCIONARIO (USERNAME, CODIGO_FUNCIONARIO, NOME, ATIVO, VISUALIZAR_TITULO_PAGAR) "
                   "SELECT UPPER(:u), 1, 'OPERADOR DE SUPRIMENTOS', 1, 1 FROM DUAL "
                   "WHERE NOT EXISTS (SELECT 1 FROM KODRU_RH.FUNCIONARIO WHERE UPPER(USERNAME) = UPPER(:u))",
                   u);
     // The title species of the company's entry categories.
-    dono->Execute("INSERT INTO KODRU_FIN.ESPECIE_TITULO_USUARIO (ID_ESPECIE_TITULO, USUARIO) "
+    dono.Execute("INSERT INTO KODRU_FIN.ESPECIE_TITULO_USUARIO (ID_ESPECIE_TITULO, USUARIO) "
                   "SELECT E.SEQUENCIAL_ESPECIE_TITULO, UPPER(:u) FROM KODRU_FIN.ESPECIE_TITULO E WHERE NOT EXISTS "
                   "(SELECT 1 FROM KODRU_FIN.ESPECIE_TITULO_USUARIO U WHERE U.ID_ESPECIE_TITULO = E.SEQUENCIAL_ESPECIE_TITULO "
                   "AND UPPER(U.USUARIO) = UPPER(:u))",
                   u);
-    dono->Execute("INSERT INTO KODRU_FIN.PARAMETRO_LOCAL_COBRANCA (CODIGO_EMPRESA, USUARIO, CODIGO_EMPRESA_LOCAL) "
+    dono.Execute("INSERT INTO KODRU_FIN.PARAMETRO_LOCAL_COBRANCA (CODIGO_EMPRESA, USUARIO, CODIGO_EMPRESA_LOCAL) "
                   "SELECT 1, UPPER(:u), 1 FROM DUAL "
                   "WHERE NOT EXISTS (SELECT 1 FROM KODRU_FIN.PARAMETRO_LOCAL_COBRANCA WHERE UPPER(USUARIO) = UPPER(:u))",
                   u);
@@ -223,13 +225,16 @@ vs::fakes::SefazCertificados DemoCertificates(const std::string& folder, const s
 }  // namespace
 
 void FakeAuthority::Start(vs::erpdb::Database& db, const std::string& folder, bool tell) {
-    auto dono = db.OpenSession("KODRU");
+    Start(*db.OpenSession("KODRU"), folder, tell);
+}
+
+void FakeAuthority::Start(vs::erpdb::PackageSession& dono, const std::string& folder, bool tell) {
     std::string cnpj =
-        dono->QueryValue("SELECT KODRU.SO_NUMERO(CGC) FROM KODRU_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1").AsString();
+        dono.QueryValue("SELECT KODRU.SO_NUMERO(CGC) FROM KODRU_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1").AsString();
     // The certificate is the company's, one for every host on the database: a host that finds
     // it set up trusts it for its own fake authority and leaves the settings as they are.
     auto Current = [&] {
-        auto r = dono->Query("SELECT CAMINHO_CERTIFICADO, SENHA_CERTIFICADO FROM KODRU_NFE.PARAMETROS "
+        auto r = dono.Query("SELECT CAMINHO_CERTIFICADO, SENHA_CERTIFICADO FROM KODRU_NFE.PARAMETROS "
                              "WHERE CODIGO_EMPRESA = 1");
         std::pair<std::string, std::string> c;
         if (!r.empty()) c = {r[0][0].IsNullOrEmpty() ? "" : r[0][0].AsString(), r[0][1].IsNullOrEmpty() ? "" : r[0][1].AsString()};
@@ -242,7 +247,7 @@ void FakeAuthority::Start(vs::erpdb::Database& db, const std::string& folder, bo
         umask(old);
         vs::data::Params p{{"c", Variant(certificates.clientePfx)}, {"s", Variant(certificates.senhaPfx)},
                            {"x", Variant(RandomText(16))}, {"antes", pfx.empty() ? Variant::Null() : Variant(pfx)}};
-        int64_t n = dono->Execute(
+        int64_t n = dono.Execute(
             "UPDATE KODRU_NFE.PARAMETROS SET CAMINHO_CERTIFICADO = :c, SENHA_CERTIFICADO = :s, "
             "XML_SENHA = NVL(XML_SENHA, :x) WHERE CODIGO_EMPRESA = 1 AND NVL(CAMINHO_CERTIFICADO, '-') = NVL(:antes, '-')",
             p);
@@ -297,11 +302,12 @@ struct ManagerService::Impl {
 ManagerService::ManagerService() : impl_(std::make_unique<Impl>()) {}
 ManagerService::~ManagerService() { impl_->fake.Stop(); }
 
-void ManagerService::Start(vs::erpdb::Database& db) {
+void ManagerService::Start(vs::erpdb::Database& db) { Start(*db.OpenSession("KODRU")); }
+
+void ManagerService::Start(vs::erpdb::PackageSession& dono) {
     impl_->fake.Start();
-    auto dono = db.OpenSession("KODRU");
     vs::data::Params p{{"h", Variant(std::string("http://127.0.0.1"))}, {"p", Variant(int64_t(impl_->fake.Port()))}};
-    dono->Execute("UPDATE KODRU_NFE.PARAMETROS SET XML_HOST = :h, XML_PORTA = :p WHERE CODIGO_EMPRESA = 1", p);
+    dono.Execute("UPDATE KODRU_NFE.PARAMETROS SET XML_HOST = :h, XML_PORTA = :p WHERE CODIGO_EMPRESA = 1", p);
 }
 
 void ManagerService::Publish(const std::string& key, const std::string& xml) { impl_->fake.Documento(key, xml); }

@@ -57,10 +57,14 @@ private:
 void EnsureRole(vs::erpdb::Database& db, const std::string& password);
 void EnsureUser(vs::erpdb::Database& db, const std::string& user, const std::string& password);
 // What the ERP client's login does to its own session.
-void PrepareSession(vs::erpdb::Session& s, const std::string& rolePassword, const std::string& company);
-void WriteSessionRows(vs::erpdb::Session& s, const std::vector<std::pair<std::string, std::string>>& rows);
+// `enableRole` false: the server's own grants stand for the role (a PostgreSQL server database).
+void PrepareSession(vs::erpdb::PackageSession& s, const std::string& rolePassword, const std::string& company,
+                    bool enableRole = true);
+void WriteSessionRows(vs::erpdb::PackageSession& s, const std::vector<std::pair<std::string, std::string>>& rows);
 // The company the user may work in, its title species, employee record and local collection company.
 void PrepareUserRows(vs::erpdb::Database& db, const std::string& user);
+// The same through the schema owner's session `dono`, on either engine.
+void PrepareUserRows(vs::erpdb::PackageSession& dono, const std::string& user);
 std::string RandomText(int n);
 
 // The fake tax authority on loopback and the company's certificate it trusts, made for this run
@@ -73,6 +77,7 @@ struct FakeAuthority {
     std::unique_ptr<vs::fakes::SefazFake> fake;
     std::string runConfig;  // this run's component settings (VS_CONFIG_COMPONENTES), removed at the end
     void Start(vs::erpdb::Database& db, const std::string& folder, bool tell = true);
+    void Start(vs::erpdb::PackageSession& dono, const std::string& folder, bool tell = true);
     // Tells the events the fake registered. It stops with this object, after the plug-in's exit:
     // the plug-in's kept-alive connection is closed by then, and no worker of the fake waits for
     // its time-out.
@@ -88,6 +93,7 @@ public:
     ManagerService();
     ~ManagerService();
     void Start(vs::erpdb::Database& db);
+    void Start(vs::erpdb::PackageSession& dono);
     void Publish(const std::string& key, const std::string& xml);
     std::string BaseUrl() const;
 

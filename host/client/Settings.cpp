@@ -79,6 +79,11 @@ Settings LoadSettings() {
     s.password = ini.ReadString("database", "password", "");
     s.rolePassword = ini.ReadString("database", "role_password", "");
     s.master = ini.ReadString("database", "master", "");
+    s.engine = ini.ReadString("database", "engine", s.engine);
+    s.host = ini.ReadString("database", "host", "");
+    s.port = ini.ReadString("database", "port", "");
+    s.database = ini.ReadString("database", "database", "");
+    s.module = ini.ReadString("database", "module", "");
     if (std::string v = Env("VS_ERP_USER"); !v.empty()) s.user = v;
     if (std::string v = Env("VS_ERP_PASSWORD"); !v.empty()) s.password = v;
     if (std::string v = Env("VS_ROLE_PASSWORD"); !v.empty()) s.rolePassword = v;

@@ -7,7 +7,8 @@
 // [seguranca]: chave_criptografia, the constant of the library's text scrambler;
 // pasta_ac_confiaveis, the folder of the CA certificates a supplier's signer must chain to,
 // <data folder>/ac-confiaveis when not set; lock_wait in [database]: the seconds a session
-// waits for another user's write lock before ORA-00054, the database's default when absent).
+// waits for another user's write lock before ORA-00054, the database's default when absent;
+// engine, host, port, database, module in [database]: the company's PostgreSQL server, below).
 // The environment overrides it: VS_ERP_USER, VS_ERP_PASSWORD, VS_ROLE_PASSWORD,
 // VELMORRA_CHAVE_CRIPTOGRAFA, VS_AC_CONFIAVEIS, VS_LOCK_WAIT. A password or key found in neither is made up at random on the
 // first run and kept in the settings file (mode 0600), so the library finds the same role
@@ -28,6 +29,12 @@ struct Settings {
     std::string scramblerKey;  // 47 characters
     std::string trustedCaFolder;
     double lockWaitSeconds = -1;  // negative: the database's default
+    // [database] engine: "embedded" (the file, the default) or "postgresql", the company's
+    // server at host (a host name or a Unix socket's folder), port and database, logged in as
+    // user with password; module: the server module's path as the server reads it, for the
+    // built-ins a new database is given.
+    std::string engine = "embedded";
+    std::string host, port, database, module;
     bool generated = false;  // passwords or the key were made up and written to `file`
 };
 

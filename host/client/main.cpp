@@ -34,6 +34,7 @@
 #include "erpdb/engine/Links.h"
 #include "host/client/Demo.h"
 #include "host/client/Host.h"
+#include "host/client/Servidor.h"
 #include "host/client/Settings.h"
 #include "host/serve/Serve.h"
 #include "platform/data/WriteTransactions.h"
@@ -113,28 +114,45 @@ int Run(const Options& o) {
     setenv("VS_AC_CONFIAVEIS", settings.trustedCaFolder.c_str(), 1);
     if (settings.generated) std::printf("velmorra-host: new passwords or keys made up and kept in %s\n", settings.file.c_str());
 
-    std::string path = o.db.empty() ? vs::host::DataFolder() + "/erp.db" : o.db;
-    // The database holds the certificate's password and the password hashes: its folder is
-    // private (the file itself is made 0600 by the engine).
-    if (o.db.empty()) vs::host::MakePrivateFolder(vs::host::DataFolder());
-    else std::filesystem::create_directories(std::filesystem::absolute(path).parent_path());
-    auto db = vs::erpdb::Engine::Instance().Open(settings.server, path);
-    if (settings.lockWaitSeconds >= 0) db->SetLockWait(static_cast<int>(settings.lockWaitSeconds * 1000));
-    db->LoadSchema();
-    if (!settings.master.empty()) {
-        // sales orders of the master database, over the link the box transfer reads
-        auto master = vs::erpdb::Engine::Instance().Open(settings.server + "_MASTER", settings.master);
-        if (settings.lockWaitSeconds >= 0) master->SetLockWait(static_cast<int>(settings.lockWaitSeconds * 1000));
-        master->LoadSchema();
-        vs::erpdb::CreateDatabaseLink(*db, "MASTER", master);
+    const bool onServer = vs::host::OnServer(settings, o.db);
+    std::shared_ptr<vs::erpdb::Database> db;
+    std::unique_ptr<vs::data::ISession> dono;  // on a server: the schema owner's session
+    std::string path;
+    if (onServer) {
+        bool made = false;
+        dono = vs::host::OpenServer(settings, o.db, made);
+        path = vs::host::ServerDescription(*dono);
+        if (made) std::printf("velmorra-host: the ERP schema created on the %s\n", path.c_str());
+    } else {
+        path = o.db.empty() ? vs::host::DataFolder() + "/erp.db" : o.db;
+        // The database holds the certificate's password and the password hashes: its folder is
+        // private (the file itself is made 0600 by the engine).
+        if (o.db.empty()) vs::host::MakePrivateFolder(vs::host::DataFolder());
+        else std::filesystem::create_directories(std::filesystem::absolute(path).parent_path());
+        db = vs::erpdb::Engine::Instance().Open(settings.server, path);
+        if (settings.lockWaitSeconds >= 0) db->SetLockWait(static_cast<int>(settings.lockWaitSeconds * 1000));
+        db->LoadSchema();
+        if (!settings.master.empty()) {
+            // sales orders of the master database, over the link the box transfer reads
+            auto master = vs::erpdb::Engine::Instance().Open(settings.server + "_MASTER", settings.master);
+            if (settings.lockWaitSeconds >= 0) master->SetLockWait(static_cast<int>(settings.lockWaitSeconds * 1000));
+            master->LoadSchema();
+            vs::erpdb::CreateDatabaseLink(*db, "MASTER", master);
+        }
+        EnsureRole(*db, settings.rolePassword);
+        EnsureUser(*db, settings.user, settings.password);
     }
-    EnsureRole(*db, settings.rolePassword);
-    EnsureUser(*db, settings.user, settings.password);
+    std::unique_ptr<vs::erpdb::Session> donoEmbutido;
+    auto owner = [&]() -> vs::erpdb::PackageSession& {
+        if (dono) return dynamic_cast<vs::erpdb::PackageSession&>(*dono);
+        if (!donoEmbutido) donoEmbutido = db->OpenSession("KODRU");
+        return *donoEmbutido;
+    };
     FakeAuthority authority;
     ManagerService manager;
     std::set<std::string> authorised;  // keys the fake authority was told it authorised
     if (road) {
-        vs::erpdb::demo::Carga carga = vs::erpdb::demo::Carrega(*db);
+        vs::erpdb::demo::Carga carga = dono ? vs::erpdb::demo::Carrega(*dono) : vs::erpdb::demo::Carrega(*db);
         if (carga.carregada) {
             std::printf("velmorra-host: demo company written (%d rows): FRIGORIFICO CAMPO ALTO LTDA, its suppliers, "
                         "materials, entry categories, tax rules and bank\n",
@@ -142,7 +160,7 @@ int Run(const Options& o) {
             for (const auto& t : carga.tabelasAusentes)
                 std::printf("velmorra-host: the database has no table %s; its demo rows are left out\n", t.c_str());
         }
-        PrepareUserRows(*db, settings.user);
+        PrepareUserRows(owner(), settings.user);
         // The suppliers' demo documents are signed under the demo's own CA: kept in the demo's own
         // data folder and trusted by this run beside the configured folder, which is left as it is.
         const std::string demoCa = vs::host::DataFolder() + "/ac-demo";
@@ -154,21 +172,24 @@ int Run(const Options& o) {
             std::filesystem::rename(novo, demoCa + "/ac-demo.pem");
         }
         setenv("VS_AC_CONFIAVEIS", (settings.trustedCaFolder + ":" + demoCa).c_str(), 1);
-        authority.Start(*db, vs::host::DataFolder() + "/sefaz");
+        authority.Start(owner(), vs::host::DataFolder() + "/sefaz");
         // The authority authorised the demo's documents: their consultation by key finds them.
         for (const char* nome : {vs::erpdb::demo::kNFeRegular, vs::erpdb::demo::kNFeSimples, vs::erpdb::demo::kCTeFrete})
             authorised.insert(authority.fake->AutorizaDocumento(vs::erpdb::demo::Documento(nome)->texto));
-        manager.Start(*db);
+        manager.Start(owner());
         std::printf("velmorra-host: the e-document manager service's XML store started on loopback (%s); the supplier's "
                     "NF-e is fetched from there by its access key\n",
                     manager.BaseUrl().c_str());
     }
-    std::unique_ptr<vs::erpdb::Session> session = db->Connect(settings.user, settings.password);
-    PrepareSession(*session, settings.rolePassword, o.company);
+    std::unique_ptr<vs::data::ISession> session =
+        onServer ? dono->Driver().Connect(settings.server, settings.user, settings.password)
+                 : std::unique_ptr<vs::data::ISession>(db->Connect(settings.user, settings.password));
+    auto& sessionSql = dynamic_cast<vs::erpdb::PackageSession&>(*session);
+    PrepareSession(sessionSql, settings.rolePassword, o.company, !onServer);
     std::printf("velmorra-host: database %s (server %s), user %s\n", path.c_str(), settings.server.c_str(),
                 settings.user.c_str());
 
-    WriteSessionRows(*session, {{"SERVER NAME", settings.server},
+    WriteSessionRows(sessionSql, {{"SERVER NAME", settings.server},
                                 {"USER NAME", settings.user},
                                 {"PASSWORD", settings.password},
                                 {"DEFAULT COMPANY", o.company},
@@ -182,7 +203,7 @@ int Run(const Options& o) {
 
     vs::data::ISession* handle = session.get();
     plugin.DBSync(nullptr, handle, nullptr);
-    int64_t left = session->QueryValue("SELECT COUNT(*) FROM kodru.kodru_session WHERE name LIKE '*BDE*%'").AsInteger();
+    int64_t left = sessionSql.QueryValue("SELECT COUNT(*) FROM kodru.kodru_session WHERE name LIKE '*BDE*%'").AsInteger();
     if (plugin.Diagnostic) {
         double company = 0;
         int language = 0;
@@ -244,7 +265,7 @@ int Run(const Options& o) {
             files.push_back(std::filesystem::absolute(o.args[0]).string());
         }
         vs::host::Estrada e;
-        e.sessao = session.get();
+        e.sessao = &sessionSql;
         e.maos = plugin.Automation ? plugin.Automation() : nullptr;
         e.abreListaNotas = [&](void* owner, bool modal) { plugin.Ex_F_Nota_Entrada_Novo(owner, modal); };
         e.exportacao = [&](const std::string& name) { return plugin.Find(name); };

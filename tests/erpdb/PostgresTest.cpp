@@ -627,3 +627,43 @@ TEST(ErpdbPostgres, UsersLogInWithTheirPasswords) {
                                   {"JOSE", "S3nha-da-Maria"}})
         EXPECT_EQ(OraCode([&] { dba->Connect("ERP", user, password); }), 1017) << user << "/" << password;
 }
+
+// A login by where the database is (a libpq URI or keyword string) and a password kept apart:
+// the user the URI names, else the one given; further sessions of it reach the same database
+// as their own users.
+TEST(ErpdbPostgres, ALoginByUriOrKeywordsReachesTheDatabase) {
+    auto& pg = PgCluster::Instance();
+    ServerDb db;
+    auto dba = db.Connect();
+    dba->CreateUser("joana", "S3nha-da-Joana");
+    dba->CreateUser("pedro", "S3nha-do-Pedro");
+    const std::string database = dba->ExecuteServer("SELECT current_database()");
+    const std::string uri = "postgresql:///" + database + "?host=" + pg.Folder();
+    struct Case {
+        std::string where, user, password;
+        const char* expect;  // USER, or the ORA code
+    } cases[] = {
+        {uri, "JOANA", "S3nha-da-Joana", "JOANA"},
+        {"postgresql://PEDRO@/" + database + "?host=" + pg.Folder(), "JOANA", "S3nha-do-Pedro", "PEDRO"},
+        {"host='" + pg.Folder() + "' dbname='" + database + "'", "JOANA", "S3nha-da-Joana", "JOANA"},
+        {uri, "JOANA", "errada", "1017"},
+        {uri, "NINGUEM", "S3nha-da-Joana", "1017"},
+        {"postgresql:///" + database + "?host=" + pg.Folder() + "/nenhuma", "JOANA", "S3nha-da-Joana", "12154"},
+        {"postgresql://[", "JOANA", "S3nha-da-Joana", "12154"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where + " " + c.user);
+        std::unique_ptr<ServerSession> s;
+        int code = OraCode([&] { s = ServerSession::Login("ERP", c.where, c.user, c.password); });
+        if (!s) {
+            EXPECT_EQ(std::to_string(code), c.expect);
+            continue;
+        }
+        EXPECT_EQ(s->UserName(), c.expect);
+        EXPECT_EQ(s->ExecuteServer("SELECT current_database()"), database);
+        auto other = s->Driver().Connect("ERP", "PEDRO", "S3nha-do-Pedro");
+        EXPECT_EQ(other->UserName(), "PEDRO");
+        EXPECT_EQ(dynamic_cast<ServerSession&>(*other).ExecuteServer("SELECT current_database()"), database);
+        EXPECT_EQ(OraCode([&] { s->Driver().Connect("ERP", "PEDRO", c.password + "x"); }), 1017);
+    }
+}
