@@ -252,7 +252,6 @@ struct LabelException {
     std::string reason;
 };
 const std::vector<LabelException> kLabelExceptions = {
-    {"TF_Consulta_Divergencia_Baixar", 1, "pending: the divergence write-off dialog's input lacks its caption"},
     {"TF_Erro", 1, "explained: the error dialog's memo is the error text itself"},
     {"TF_ExportacaoProdutosExpedidos", 2, "pending: the shipped-products export's inputs lack their captions"},
     {"TF_FiltroGlobal2", 2,
@@ -263,17 +262,12 @@ const std::vector<LabelException> kLabelExceptions = {
     {"TF_Nota_Entrada_DE_PARA_Produtos", 3, "pending: the import's inputs lack their captions"},
     {"TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo", 3, "pending: the import's inputs lack their captions"},
     {"TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo", 3, "pending: the import's inputs lack their captions"},
-    {"TF_Nota_Entrada_Detalhe_Custo_Novo", 3, "pending: the cost-distribution line's inputs lack their captions"},
     {"TF_Nota_Entrada_Detalhe_Item_Novo", 8,
      "pending: the item editor and its DIFAL, retention, asset, asset-location, batch, trip-expense and "
      "import-addition tabs lack their captions"},
-    {"TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo", 5, "pending: the retention dialog's inputs lack their captions"},
-    {"TF_Nota_Entrada_Detalhe_Tributacao_Novo", 5, "pending: the tax dialog's inputs lack their captions"},
     {"TF_Nota_Entrada_ExportarXml", 1, "pending: the XML export's input lacks its caption"},
     {"TF_Nota_Entrada_Novo", 43,
      "pending: the invoice editor's header, DIFAL, retention and finance fields lack their captions"},
-    {"TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo", 16,
-     "pending: the referenced-document dialog's fields lack their captions"},
     {"TF_Notify", 3, "pending: the notification's sender, subject and message lack their captions"},
     {"TF_PesquisaGlobal2", 3, "explained: the search's text, field and operator boxes have no captions in their form"},
     {"TF_PesquisaGlobal5", 3, "explained: the search's text, field and operator boxes have no captions in their form"},

@@ -1066,4 +1066,9 @@ TEST_F(Fechamento, DivergenceColoursAndProtocol) {
     EXPECT_GT(std::filesystem::file_size(Pasta() + "/protocolo.pdf"), 500u);
 }
 
+TEST_F(Fechamento, TheJustificationIsCaptionedBesideIt) {
+    auto* j = Create<TF_Consulta_Divergencia_Baixar>(f);
+    EsperaLegendas(*j, {{j->Memo1, "Justificativa"}});
+}
+
 }  // namespace
