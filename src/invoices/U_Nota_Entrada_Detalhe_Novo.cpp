@@ -137,8 +137,9 @@ TLabel* Rotulo(TComponent* Dono, TWinControl* Campo, const std::string& Legenda)
     auto* l = NovoComponente<TLabel>(Dono, Campo->Parent(), "lbl" + Campo->Name());
     l->SetCaption(Legenda);
     l->SetFocusControl(Campo);
+    if (Campo->Top() < 16) Campo->SetTop(16);  // room above a field at its parent's top edge
     l->SetLeft(Campo->Left());
-    l->SetTop(std::max(0, Campo->Top() - 16));
+    l->SetTop(Campo->Top() - 16);
     return l;
 }
 

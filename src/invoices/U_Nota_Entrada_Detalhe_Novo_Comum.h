@@ -46,7 +46,8 @@ void Executa(const std::string& sql, const TValores& valores = {});
 void Cor(TControl* c, bool editavel);
 
 // An input's caption where a person looks for it: a label "lbl" + the input's name on the
-// input's parent, at its left edge just above it, naming it.
+// input's parent, at its left edge just above it, naming it; an input at its parent's top edge
+// moves down to make room.
 TLabel* Rotulo(TComponent* Dono, TWinControl* Campo, const std::string& Legenda);
 void Rotulos(TComponent* Dono, std::initializer_list<std::pair<TWinControl*, const char*>> Campos);
 // Inputs without places of their own, one under the other from (Esquerda, Topo), each with room

@@ -266,8 +266,6 @@ const std::vector<LabelException> kLabelExceptions = {
      "pending: the item editor and its DIFAL, retention, asset, asset-location, batch, trip-expense and "
      "import-addition tabs lack their captions"},
     {"TF_Nota_Entrada_ExportarXml", 1, "pending: the XML export's input lacks its caption"},
-    {"TF_Nota_Entrada_Novo", 43,
-     "pending: the invoice editor's header, DIFAL, retention and finance fields lack their captions"},
     {"TF_Notify", 3, "pending: the notification's sender, subject and message lack their captions"},
     {"TF_PesquisaGlobal2", 3, "explained: the search's text, field and operator boxes have no captions in their form"},
     {"TF_PesquisaGlobal5", 3, "explained: the search's text, field and operator boxes have no captions in their form"},

@@ -6,16 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <memory>
-#include <string>
-#include <utility>
 
 #include "platform/data/DBTables.h"
-#include "platform/ui/StdCtrls.h"
 #include "platform/ui/testing/GTestUI.h"
 #include "src/core/U_KODRU.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
+#include "tests/src/invoices/Legendas.h"
 #include "tests/support/ErpDb.h"
 
 namespace vs::test {
@@ -171,23 +168,6 @@ private:
         // The frame's tests save without the closing road, which has tests of its own.
         f->Verifica_Divergencia = nullptr;
         f->b_conferir_notaClick = nullptr;
-    }
-
-public:
-    // Each input is named by a label of Dono with its caption, on the input's parent, at its left
-    // edge just above it.
-    static void EsperaLegendas(TComponent& Dono, std::initializer_list<std::pair<TControl*, std::string>> Casos) {
-        for (const auto& [campo, legenda] : Casos) {
-            SCOPED_TRACE(campo->Name());
-            TCustomLabel* rotulo = nullptr;
-            for (int i = 0; i < Dono.ComponentCount(); ++i)
-                if (auto* l = dynamic_cast<TCustomLabel*>(Dono.Components(i)); l && l->FocusControl() == campo) rotulo = l;
-            ASSERT_NE(rotulo, nullptr);
-            EXPECT_EQ(rotulo->Caption(), legenda);
-            EXPECT_EQ(rotulo->Parent(), campo->Parent());
-            EXPECT_EQ(rotulo->Left(), campo->Left());
-            EXPECT_LT(rotulo->Top(), campo->Top());
-        }
     }
 };
 

@@ -20,6 +20,7 @@
 
 using namespace vs::ui;
 using Editor = TF_Nota_Entrada_Detalhe_Novo;
+using vs::test::EsperaLegendas;
 using vs::test::Row;
 
 namespace {
