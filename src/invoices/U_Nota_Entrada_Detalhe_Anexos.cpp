@@ -95,6 +95,8 @@ TF_Nota_Entrada_Detalhe_Anexos_Novo::TF_Nota_Entrada_Detalhe_Anexos_Novo(TCompon
     edtDescricao->SetDataField("DESCRICAO");
     edtDescricao->SetMaxLength(250);
     edtDescricao->SetTabStop(true);
+    Empilha({edtArquivo, edtDescricao});
+    Rotulos(this, {{edtArquivo, "Arquivo"}, {edtDescricao, "Descrição"}});
     F_Nota_Entrada_Detalhe_Anexos_Novo = this;
 }
 

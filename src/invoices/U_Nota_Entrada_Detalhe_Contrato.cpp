@@ -67,6 +67,7 @@ TContratoNotaEntrada::TContratoNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor)
     DBContaCorrente = NovoComponente<TDBEdit>(&E, E.PnlContaCorrente, "DBContaCorrente");
     SbtContaCorrente = NovoComponente<TSpeedButton>(&E, E.PnlContaCorrente, "SbtContaCorrente");
     E.edtParcela->SetEnabled(false);
+    Rotulos(&E, {{DBE_ComissaoEntidade, "Fechamento Comissão Compra"}, {DBContaCorrente, "Fechamento Comissão Venda"}});
     // The due-date buttons follow the contract rule each time the finance tab is shown.
     auto mudaAba = E.PageControl1->OnChange;
     E.PageControl1->OnChange = [this, mudaAba](TObject* s) {

@@ -1,5 +1,6 @@
 #include "src/invoices/U_Nota_Entrada_Detalhe_Documentos.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -816,6 +817,36 @@ TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::TF_Nota_entrada_Detalhe_Do
     edtChaveNP = edit(TabNP, "edtChaveNP", "CHAVE_ACESSO");
     edtNumeroCTe = edit(TabCTe, "edtNumeroCTe", "ID_CTE");
     b_cte = botao(TabCTe, "b_cte", edtNumeroCTe);
+    // Each tab's inputs one under the other, each search button beside its input.
+    Empilha({edtCNPJ, edtNumeroEntrada, DBEditValorRateio});
+    Empilha({edtRomaneio, edtNumeroSaida});
+    Empilha({edtFornecedorRG, edtNFP, edtRecebimento});
+    Empilha({edtPecuarista, edtPropriedade, cbModeloNP, edtNumeroNP, edtSerieNP, edtDataNP, edtChaveNP});
+    Empilha({edtNumeroCTe});
+    for (auto [e, b] : {std::pair<TWinControl*, TControl*>{edtCNPJ, b_cnpj}, {edtNumeroEntrada, b_nota_entrada}, {edtRomaneio, b_romaneio},
+                        {edtNumeroSaida, b_nota_saida}, {edtFornecedorRG, b_fornecedorRG}, {edtNFP, b_nfp}, {edtRecebimento, b_recebimento},
+                        {edtPecuarista, b_pecuarista}, {edtPropriedade, b_propriedadeNP}, {edtNumeroCTe, b_cte}}) {
+        b->SetLeft(e->Left() + std::max(e->Width(), 121) + 4);
+        b->SetTop(e->Top());
+    }
+    lblValorRateio->SetFocusControl(DBEditValorRateio);
+    lblValorRateio->SetLeft(DBEditValorRateio->Left());
+    lblValorRateio->SetTop(DBEditValorRateio->Top() - 16);
+    Rotulos(this, {{edtCNPJ, "CNPJ"},
+                   {edtNumeroEntrada, "Número Documento"},
+                   {edtRomaneio, "Romaneio"},
+                   {edtNumeroSaida, "Número Documento"},
+                   {edtFornecedorRG, "Fornecedor"},
+                   {edtNFP, "Nota Fiscal Produtor"},
+                   {edtRecebimento, "Recebimento"},
+                   {edtPecuarista, "Pecuarista"},
+                   {edtPropriedade, "Propriedade Rural"},
+                   {cbModeloNP, "Modelo"},
+                   {edtNumeroNP, "Número"},
+                   {edtSerieNP, "Série"},
+                   {edtDataNP, "Data Emissão"},
+                   {edtChaveNP, "Chave Acesso"},
+                   {edtNumeroCTe, "CT-e"}});
 
     pc_Notas->OnChange = [this](TObject* s) { pc_NotasChange(s); };
     edtCNPJ->OnEnter = [this](TObject*) { cgc_anterior = Trim(edtCNPJ->Text()); };

@@ -57,6 +57,16 @@ TF_Nota_Entrada_Detalhe_Documentos_Novo::TF_Nota_Entrada_Detalhe_Documentos_Novo
     edtSerieSaida = edit(ts_nota_saida, "edtSerieSaida");
     edtEspecieSaida = edit(ts_nota_saida, "edtEspecieSaida");
     maiusculas(edtEspecieSaida);
+    Empilha({edtCNPJ, edtNumeroEntrada, edtSerieEntrada, edtEspecieEntrada});
+    Empilha({edtRomaneio, edtNumeroSaida, edtSerieSaida, edtEspecieSaida});
+    Rotulos(this, {{edtCNPJ, "CNPJ"},
+                   {edtNumeroEntrada, "Número"},
+                   {edtSerieEntrada, "Série"},
+                   {edtEspecieEntrada, "Espécie"},
+                   {edtRomaneio, "Romaneio"},
+                   {edtNumeroSaida, "Número"},
+                   {edtSerieSaida, "Série"},
+                   {edtEspecieSaida, "Espécie"}});
     pc_Notas->OnChange = [this](TObject* s) { pc_NotasChange(s); };
     edtCNPJ->OnExit = [this](TObject* s) { edtCNPJExit(s); };
     edtNumeroEntrada->OnExit = [this](TObject* s) { edtNumeroEntradaExit(s); };

@@ -31,6 +31,8 @@ TF_Nota_Entrada_Frete_Novo::TF_Nota_Entrada_Frete_Novo(TComponent* AOwner, TF_No
     DBEdit2->SetDataField("NOTA_ENTRADA");
     b_Nota = NovoComponente<TSpeedButton>(this, this, "b_Nota");
     b_Nota->SetEnabled(false);
+    Empilha({DBEdit1, DBEdit2});
+    Rotulos(this, {{DBEdit1, "Fornecedor"}, {DBEdit2, "Nota Entrada"}});
     DBEdit1->OnExit = [this](TObject* s) { DBEdit1Exit(s); };
     DBEdit1->OnKeyDown = [this](TObject*, Word& Key, TShiftState) {
         if (Key == kF3) b_fornecedor->Click();

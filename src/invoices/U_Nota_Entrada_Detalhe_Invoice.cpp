@@ -40,6 +40,8 @@ TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo::TF_Nota_Entrada_Detalhe_Hist
     DBMemo1->SetDataSource(E.DS_HistoricoEquip);
     DBMemo1->SetDataField("OBSERVACOES");
     DBMemo1->SetMaxLength(512);
+    Empilha({DBEdit4, DBMemo1});
+    Rotulos(this, {{DBEdit4, "Bem"}, {DBMemo1, "Observação"}});
     DBMemo1->SetTabStop(true);
     FirstTabField = DBEdit4;
     DBEdit4->OnExit = [this](TObject* s) { DBEdit4Exit(s); };

@@ -1,5 +1,6 @@
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <typeinfo>
 #include <unordered_map>
@@ -131,6 +132,28 @@ void Recusa(const std::string& Mensagem, TMsgDlgType Tipo, TWinControl* Foco) {
 }
 
 void Cor(TControl* c, bool editavel) { c->SetColor(editavel ? clWindow : clMenu); }
+
+TLabel* Rotulo(TComponent* Dono, TWinControl* Campo, const std::string& Legenda) {
+    auto* l = NovoComponente<TLabel>(Dono, Campo->Parent(), "lbl" + Campo->Name());
+    l->SetCaption(Legenda);
+    l->SetFocusControl(Campo);
+    if (Campo->Top() < 16) Campo->SetTop(16);  // room above a field at its parent's top edge
+    l->SetLeft(Campo->Left());
+    l->SetTop(Campo->Top() - 16);
+    return l;
+}
+
+void Rotulos(TComponent* Dono, std::initializer_list<std::pair<TWinControl*, const char*>> Campos) {
+    for (const auto& [campo, legenda] : Campos) Rotulo(Dono, campo, legenda);
+}
+
+void Empilha(std::initializer_list<TWinControl*> Campos, int Esquerda, int Topo) {
+    for (TWinControl* c : Campos) {
+        c->SetLeft(Esquerda);
+        c->SetTop(Topo);
+        Topo += std::max(c->Height(), 21) + 20;
+    }
+}
 
 }  // namespace nota_entrada_detalhe
 

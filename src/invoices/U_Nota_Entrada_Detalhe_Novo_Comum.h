@@ -2,12 +2,14 @@
 // What the invoice screens' modules share (included by them only): header field access that
 // reads an empty column as 0 or "", short-lived queries with bound values, and the refusal.
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/data/DBTables.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/Types.h"
 
 namespace nota_entrada_detalhe {
@@ -42,5 +44,14 @@ void Executa(const std::string& sql, const TValores& valores = {});
 [[noreturn]] void Recusa(const std::string& Mensagem, TMsgDlgType Tipo, TWinControl* Foco = nullptr);
 // White when editable, the menu colour when locked.
 void Cor(TControl* c, bool editavel);
+
+// An input's caption where a person looks for it: a label "lbl" + the input's name on the
+// input's parent, at its left edge just above it, naming it; an input at its parent's top edge
+// moves down to make room.
+TLabel* Rotulo(TComponent* Dono, TWinControl* Campo, const std::string& Legenda);
+void Rotulos(TComponent* Dono, std::initializer_list<std::pair<TWinControl*, const char*>> Campos);
+// Inputs without places of their own, one under the other from (Esquerda, Topo), each with room
+// above it for its caption.
+void Empilha(std::initializer_list<TWinControl*> Campos, int Esquerda = 8, int Topo = 20);
 
 }  // namespace nota_entrada_detalhe

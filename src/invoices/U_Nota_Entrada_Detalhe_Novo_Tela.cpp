@@ -375,10 +375,14 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaAbas() {
              {DBEdit7, "Valor Produtos"}, {DBEdit6, "Frete"}, {DBEdit27, "IPI"}, {DBEdit29, "Valor Serviço"}, {DBEdit8, "Descontos"},
              {DBEdit9, "Despesas Acessórias"}, {DBEdit26, "ICMS Substituição"}, {DBEdit10, "Valor Total"}, {DBEdit5, "Empresa"},
              {DBEdit31, "Moeda"}, {DBEdit_ChaveAcessoNFe, "Chave de acesso"}, {DBEdit32, "Propriedade Rural"},
-             {DBEdit11, "Solicitante"}, {DBEdit16, "Recepção Produto"}, {DBEdit24, "Código Objeto Custo"}}) {
-        auto* l = Cria<TLabel>(this, campo->Parent(), "lbl" + campo->Name(), legenda);
-        l->SetFocusControl(campo);
-    }
+             {DBEdit11, "Solicitante"}, {DBEdit16, "Recepção Produto"}, {DBEdit24, "Código Objeto Custo"},
+             {DBEdtCNPJPessoa, "CNPJ"}, {edtCodTransparente, "Código"}, {edtCNPJTransparente, "CNPJ"}, {DBEdit28, "Categoria"},
+             {DBEdit4, "Documento"}, {DBEdit2, "Espécie"}, {DBEdit3, "Série"}, {dbDataEmissao, "Data Emissão"},
+             {DBEdtModeloDocumento, "Modelo Documento"}, {edtContrato, "Contrato"}, {edtParcela, "Parcela"},
+             {edtDataVencimento, "Vencimento"}, {cmbTipoLigacao, "Tipo Ligação"}, {cmbGrupoTensao, "Grupo Tensão"},
+             {cbCampoPesq, "Campo"}, {edtPesq, "Conteúdo"}, {Edit1, "Natureza Operação"}, {Edit2, "Tabela Rateio"},
+             {dbcomboTipo, "Tipo Documento"}})
+        nota_entrada_detalhe::Rotulo(this, campo, legenda);
     // The weights come from the items (PesoNota): shown, never typed.
     PnlPeso = Cria<TPanel>(this, pnBottom, "PnlPeso");
     DBEditPesoBruto = NovoComponente<TDBEdit>(this, PnlPeso, "DBEditPesoBruto");

@@ -69,6 +69,8 @@ TF_Nota_Entrada_Detalhe_Ordem_Novo::TF_Nota_Entrada_Detalhe_Ordem_Novo(TComponen
     DBEdit1->SetDataField("NUMERO_ORDEM");
     DBEdit1->SetTabStop(true);
     DBEdit1->OnExit = [this](TObject* s) { DBEdit1Exit(s); };
+    Empilha({DBEdit1});
+    Rotulo(this, DBEdit1, "Ordem Compra");
     b_pesquisa = NovoComponente<TSpeedButton>(this, this, "b_pesquisa");
     b_pesquisa->OnClick = [this](TObject* s) { b_pesquisaClick(s); };
     DBEdit1->OnKeyDown = [this](TObject*, Word& Key, TShiftState) {

@@ -111,6 +111,13 @@ TF_Nota_Entrada_Detalhe_Custo_Novo::TF_Nota_Entrada_Detalhe_Custo_Novo(TComponen
     DBEdit3 = edit(Panel1, "DBEdit3", "CONTA");
     b_ContaContabil = NovoComponente<TButton>(this, Panel1, "b_ContaContabil");
     DBText3 = texto(Panel1, "DBText3", ds, "DESCRICAO_CONTA_CONTABIL");
+    Empilha({DBEdit4}, 8);
+    Panel1->SetHeight(45);
+    Empilha({DBEdit3}, 0);
+    Empilha({DBEdit2, DBEdit1, Panel1});
+    Label1->SetLeft(DBEdit2->Left());
+    Label1->SetTop(DBEdit2->Top() - 16);
+    Rotulos(this, {{DBEdit4, "Valor"}, {DBEdit1, "Objeto Custo"}, {DBEdit3, "Conta Contábil"}});
     Q_ContaContabil = NovoComponente<TQuery>(this, nullptr, "Q_ContaContabil");
     Q_ContaContabil->DatabaseName = "Data_Base";
     Q_ContaContabil->SQL.SetText(E.Q_ContaContabil->SQL.Text());

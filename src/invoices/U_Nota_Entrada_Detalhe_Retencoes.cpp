@@ -101,6 +101,10 @@ TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::TF_Nota_Entrada_Detalhe_Outra_Tri
     chkLiberadoImposto->SetDataField("LIBERADO_IMPOSTO_CREDITADO");
     chkLiberadoImposto->SetValueChecked("1");
     chkLiberadoImposto->SetValueUnchecked("0");
+    PanelCodigoRetencao->SetHeight(45);
+    Empilha({DBEdit5}, 0);
+    Empilha({DBEdit4, PanelCodigoRetencao, DBEdit1, DBEdit2, DBEdit3});
+    Rotulos(this, {{DBEdit4, "Imposto"}, {DBEdit5, "Código Retenção"}, {DBEdit1, "Base Cálculo"}, {DBEdit2, "Alíquota"}, {DBEdit3, "Valor"}});
     DBEdit4->OnExit = [this](TObject* s) { DBEdit4Exit(s); };
     DBEdit5->OnExit = [this](TObject* s) { DBEdit5Exit(s); };
     DBEdit1->OnExit = [this](TObject* s) { DBEdit1Exit(s); };

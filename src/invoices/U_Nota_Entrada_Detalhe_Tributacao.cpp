@@ -104,6 +104,12 @@ TF_Nota_Entrada_Detalhe_Tributacao_Novo::TF_Nota_Entrada_Detalhe_Tributacao_Novo
     DBEdit3 = edit("DBEdit3", "IMPOSTO_CREDITADO");
     DBEdit4 = edit("DBEdit4", "ALIQUOTA_ICMS_CORRESP");
     DBEdit5 = edit("DBEdit5", "OBSERVACOES");
+    Empilha({DBEdit1, cx, rtipoimposto, DBEdit2, DBEdit3, DBEdit4, DBEdit5});
+    Rotulos(this, {{DBEdit1, "Base Cálculo"},
+                   {DBEdit2, "Alíquota"},
+                   {DBEdit3, "Valor Imposto"},
+                   {DBEdit4, "Alíquota Correspondente"},
+                   {DBEdit5, "Observações"}});
     DBEdit2->OnExit = [this](TObject* s) { DBEdit2Exit(s); };
     cx->OnExit = [this](TObject* s) { cxExit(s); };
     cx->OnClick = [this](TObject*) {

@@ -291,6 +291,8 @@ TF_Consulta_Divergencia_Baixar::TF_Consulta_Divergencia_Baixar(TComponent* AOwne
     SetCaption("Informe uma Justificativa...");
     Memo1 = NovoComponente<TMemo>(this, this, "Memo1");
     Memo1->SetMaxLength(250);
+    Empilha({Memo1});
+    Rotulo(this, Memo1, "Justificativa");
     auto* menu = NovoComponente<TPopupMenu>(this, nullptr, "PopupMenu1");
     Cancela1 = NovoItemMenu(this, menu, "Cancela1", "&Cancela", "Esc");
     Cancela1->SetVisible(false);

@@ -14,6 +14,7 @@
 #include "src/core/Rotinas.h"
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Controles.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Sefaz.h"
 #include "src/invoices/WS_MDE.h"
 
@@ -481,6 +482,17 @@ void TF_Nota_Entrada_Novo::MontaTela() {
     lbPeriodoEmissaoMultiCTE = NovoRotulo(this, tsMultiCTE, "lbPeriodoEmissaoMultiCTE", "Período Emissão");
     cxDataInicialMultiCTE = NovaData(this, tsMultiCTE, "cxDataInicialMultiCTE", 10);
     cxDataFinalMultiCTE = NovaData(this, tsMultiCTE, "cxDataFinalMultiCTE", 120);
+    // The filter bar's and the tabs' inputs sit one caption's height below their captions.
+    for (TWinControl* c : std::initializer_list<TWinControl*>{ComboCampo, ComboOperador, Word_Search, DataInicialEd, DataFinalEd, cxDataInicial,
+                                                              cxDataFinal, cxDataInicialMultiCTE, cxDataFinalMultiCTE, redtResultado})
+        c->SetTop(std::max(c->Top(), 20));
+    nota_entrada_detalhe::Rotulos(this, {{ComboCampo, "Campo"},
+                                         {ComboOperador, "Operador"},
+                                         {Word_Search, "Conteúdo"},
+                                         {DataFinalEd, "Até"},
+                                         {cxDataFinal, "Até"},
+                                         {cxDataFinalMultiCTE, "Até"},
+                                         {redtResultado, "Resultado"}});
     grdMultiCTE = NovoComponente<TcxGrid>(this, tsMultiCTE, "grdMultiCTE");
     view_MultiCTE = NovoComponente<TcxGridDBBandedTableView>(this, nullptr, "view_MultiCTE");
     view_MultiCTE->DataController()->SetDataSource(DS_MultiCTE);

@@ -238,7 +238,6 @@ struct LabelException {
     std::string reason;
 };
 const std::vector<LabelException> kLabelExceptions = {
-    {"TF_Consulta_Divergencia_Baixar", 1, "pending: the divergence write-off dialog's input lacks its caption"},
     {"TF_Erro", 1, "explained: the error dialog's memo is the error text itself"},
     {"TF_FiltroGlobal2", 2,
      "explained: the second value and the connector of a criteria row have no heading of their own"},

@@ -12,6 +12,7 @@
 #include "platform/ui/testing/GTestUI.h"
 #include "src/core/U_KODRU.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
+#include "tests/src/invoices/Legendas.h"
 #include "tests/support/ErpDb.h"
 
 namespace vs::test {

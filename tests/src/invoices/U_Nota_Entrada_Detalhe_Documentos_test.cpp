@@ -424,5 +424,25 @@ TEST_F(DocumentosNotaEntrada, ManualApportionmentProposesTheRestAndRefusesAnExce
               40);
 }
 
+TEST_F(DocumentosNotaEntrada, EachInputOfTheDialogIsCaptionedBesideIt) {
+    auto* x = Create<TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo>(f, *f->Abas->Documentos);
+    EsperaLegendas(*x, {{x->edtCNPJ, "CNPJ"},
+                        {x->edtNumeroEntrada, "Número Documento"},
+                        {x->DBEditValorRateio, "Valor Rateio"},
+                        {x->edtRomaneio, "Romaneio"},
+                        {x->edtNumeroSaida, "Número Documento"},
+                        {x->edtFornecedorRG, "Fornecedor"},
+                        {x->edtNFP, "Nota Fiscal Produtor"},
+                        {x->edtRecebimento, "Recebimento"},
+                        {x->edtPecuarista, "Pecuarista"},
+                        {x->edtPropriedade, "Propriedade Rural"},
+                        {x->cbModeloNP, "Modelo"},
+                        {x->edtNumeroNP, "Número"},
+                        {x->edtSerieNP, "Série"},
+                        {x->edtDataNP, "Data Emissão"},
+                        {x->edtChaveNP, "Chave Acesso"},
+                        {x->edtNumeroCTe, "CT-e"}});
+}
+
 }  // namespace
 }  // namespace vs::test

@@ -7,9 +7,17 @@
 
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/User.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Abas.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Anexos.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Contrato.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Documentos_Novo.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Frete.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Invoice.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Pedidos.h"
 #include "tests/src/invoices/NotaEntradaEditorFixture.h"
 
 using namespace vs::ui;
+using vs::test::EsperaLegendas;
 using vs::test::NotaEntradaEditorTest;
 
 namespace {
@@ -661,6 +669,53 @@ TEST_F(EditorNotaEntrada, RoundingAndStateCodes) {
     EXPECT_EQ(CodigoOrgaoSefazUF("XX"), "");
     EXPECT_EQ(UFCodigoOrgaoSefaz(35), "SP");
     EXPECT_EQ(UFCodigoOrgaoSefaz(99), "");
+}
+
+TEST_F(EditorNotaEntrada, EachInputOfTheHeaderAndItsTabsIsCaptionedBesideIt) {
+    EsperaLegendas(*f, {{f->DBEdtCNPJPessoa, "CNPJ"},
+                        {f->edtCodTransparente, "Código"},
+                        {f->edtCNPJTransparente, "CNPJ"},
+                        {f->DBEdit28, "Categoria"},
+                        {f->DBEdit4, "Documento"},
+                        {f->DBEdit2, "Espécie"},
+                        {f->DBEdit3, "Série"},
+                        {f->dbDataEmissao, "Data Emissão"},
+                        {f->DBEdtModeloDocumento, "Modelo Documento"},
+                        {f->edtContrato, "Contrato"},
+                        {f->edtParcela, "Parcela"},
+                        {f->edtDataVencimento, "Vencimento"},
+                        {f->cmbTipoLigacao, "Tipo Ligação"},
+                        {f->cmbGrupoTensao, "Grupo Tensão"},
+                        {f->cbCampoPesq, "Campo"},
+                        {f->edtPesq, "Conteúdo"},
+                        {f->Edit1, "Natureza Operação"},
+                        {f->Edit2, "Tabela Rateio"},
+                        {f->dbcomboTipo, "Tipo Documento"},
+                        {f->Abas->Contrato->DBE_ComissaoEntidade, "Fechamento Comissão Compra"},
+                        {f->Abas->Contrato->DBContaCorrente, "Fechamento Comissão Venda"}});
+    // the dialogs the editor holds for its tabs
+    ASSERT_NE(F_Nota_Entrada_Detalhe_Anexos_Novo, nullptr);
+    ASSERT_NE(F_Nota_Entrada_Detalhe_Ordem_Novo, nullptr);
+    ASSERT_NE(F_Nota_Entrada_Detalhe_Documentos_Novo, nullptr);
+    ASSERT_NE(F_Nota_Entrada_Frete_Novo, nullptr);
+    ASSERT_NE(F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo, nullptr);
+    auto* a = F_Nota_Entrada_Detalhe_Anexos_Novo;
+    EsperaLegendas(*a, {{a->edtArquivo, "Arquivo"}, {a->edtDescricao, "Descrição"}});
+    auto* o = F_Nota_Entrada_Detalhe_Ordem_Novo;
+    EsperaLegendas(*o, {{o->DBEdit1, "Ordem Compra"}});
+    auto* d = F_Nota_Entrada_Detalhe_Documentos_Novo;
+    EsperaLegendas(*d, {{d->edtCNPJ, "CNPJ"},
+                        {d->edtNumeroEntrada, "Número"},
+                        {d->edtSerieEntrada, "Série"},
+                        {d->edtEspecieEntrada, "Espécie"},
+                        {d->edtRomaneio, "Romaneio"},
+                        {d->edtNumeroSaida, "Número"},
+                        {d->edtSerieSaida, "Série"},
+                        {d->edtEspecieSaida, "Espécie"}});
+    auto* r = F_Nota_Entrada_Frete_Novo;
+    EsperaLegendas(*r, {{r->DBEdit1, "Fornecedor"}, {r->DBEdit2, "Nota Entrada"}});
+    auto* h = F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo;
+    EsperaLegendas(*h, {{h->DBEdit4, "Bem"}, {h->DBMemo1, "Observação"}});
 }
 
 }  // namespace

@@ -205,5 +205,10 @@ TEST_F(RateioNotaEntrada, AnInvoiceEnteredBeforeTheCostSystemTakesNoManualLine) 
     f->AlteraRegistro(Q_Nota_Entrada);
 }
 
+TEST_F(RateioNotaEntrada, EachInputOfTheLineEditorIsCaptionedBesideIt) {
+    auto* l = Create<TF_Nota_Entrada_Detalhe_Custo_Novo>(f, *f);
+    EsperaLegendas(*l, {{l->DBEdit4, "Valor"}, {l->DBEdit1, "Objeto Custo"}, {l->DBEdit3, "Conta Contábil"}});
+}
+
 }  // namespace
 }  // namespace vs::test

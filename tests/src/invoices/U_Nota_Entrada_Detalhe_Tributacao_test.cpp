@@ -250,5 +250,20 @@ TEST_F(TributacaoNotaEntrada, EachGridsMenuPressesItsOwnButtons) {
     f->AlteraRegistro(Q_Nota_Entrada);
 }
 
+TEST_F(TributacaoNotaEntrada, EachInputOfTheLineEditorsIsCaptionedBesideIt) {
+    auto* t = Create<TF_Nota_Entrada_Detalhe_Tributacao_Novo>(f, *f);
+    EsperaLegendas(*t, {{t->DBEdit1, "Base Cálculo"},
+                        {t->DBEdit2, "Alíquota"},
+                        {t->DBEdit3, "Valor Imposto"},
+                        {t->DBEdit4, "Alíquota Correspondente"},
+                        {t->DBEdit5, "Observações"}});
+    auto* o = Create<TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo>(f, *f);
+    EsperaLegendas(*o, {{o->DBEdit4, "Imposto"},
+                        {o->DBEdit5, "Código Retenção"},
+                        {o->DBEdit1, "Base Cálculo"},
+                        {o->DBEdit2, "Alíquota"},
+                        {o->DBEdit3, "Valor"}});
+}
+
 }  // namespace
 }  // namespace vs::test

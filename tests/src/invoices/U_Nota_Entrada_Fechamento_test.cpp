@@ -20,6 +20,7 @@
 
 using namespace vs::ui;
 using Editor = TF_Nota_Entrada_Detalhe_Novo;
+using vs::test::EsperaLegendas;
 using vs::test::Row;
 
 namespace {
@@ -1064,6 +1065,11 @@ TEST_F(Fechamento, DivergenceColoursAndProtocol) {
         user::Click(d.btnProtocolo);
     });
     EXPECT_GT(std::filesystem::file_size(Pasta() + "/protocolo.pdf"), 500u);
+}
+
+TEST_F(Fechamento, TheJustificationIsCaptionedBesideIt) {
+    auto* j = Create<TF_Consulta_Divergencia_Baixar>(f);
+    EsperaLegendas(*j, {{j->Memo1, "Justificativa"}});
 }
 
 }  // namespace

@@ -228,6 +228,22 @@ TEST_F(Lista, TheSettingRefusesTheScreenAndANewInvoiceNeedsOneCompany) {
     EXPECT_EQ(lista->MensagemNotaCancelada("AUTORIZADA"), "");
 }
 
+TEST_F(Lista, EachInputOfTheFilterBarAndTheTabsIsCaptionedBesideIt) {
+    Abre();
+    EsperaLegendas(*lista, {{lista->ComboCampo, "Campo"},
+                            {lista->ComboOperador, "Operador"},
+                            {lista->Word_Search, "Conteúdo"},
+                            {lista->DataFinalEd, "Até"},
+                            {lista->cxDataFinal, "Até"},
+                            {lista->cxDataFinalMultiCTE, "Até"},
+                            {lista->redtResultado, "Resultado"}});
+    // the starting dates under their period's caption
+    for (auto [rotulo, data] : {std::pair{lista->lbPeriodoEntrada, lista->DataInicialEd},
+                                {lista->lbPeriodoEmissaoXML, lista->cxDataInicial},
+                                {lista->lbPeriodoEmissaoMultiCTE, lista->cxDataInicialMultiCTE}})
+        EXPECT_LT(rotulo->Top(), data->Top()) << rotulo->Caption();
+}
+
 }  // namespace
 // Screens that show one invoice open the list by its key; each opening lists the key it is
 // given, and a search afterwards lists what the search says, by key too.
