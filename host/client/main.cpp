@@ -10,6 +10,8 @@
 //     print EXPORT KEY          a customer print entry for the invoice SEQUENCIAL_NOTA_ENTRADA = KEY
 //     serve                     the inbound-invoice list in the person's web browser, on the demo
 //                               company (host/serve/Serve.h)
+//     server                    the department's server: a login page, one worker process per
+//                               login (host/front/Front.h); serve-worker is that worker
 //
 // The database is FILE, or erp.db in the data folder ($VELMORRA_HOME, else
 // ~/.local/share/velmorra); it is created with the ERP schema when missing, and demo and
@@ -32,6 +34,7 @@
 #include "host/client/Demo.h"
 #include "host/client/Host.h"
 #include "host/client/Settings.h"
+#include "host/front/Front.h"
 #include "host/serve/Serve.h"
 #include "platform/data/WriteTransactions.h"
 #include "platform/os/Files.h"
@@ -57,7 +60,8 @@ struct Options {
                  "  import FILE                the same road for a supplier's NF-e or CT-e XML file\n"
                  "  nota-entrada [--modeless]  the inbound-invoice list\n"
                  "  print EXPORT KEY           a customer print entry for one invoice\n"
-                 "  serve                      the inbound-invoice list in a web browser (prints its address)\n");
+                 "  serve                      the inbound-invoice list in a web browser (prints its address)\n"
+                 "  server                     the department's server: logins, one worker per user session\n");
     std::exit(rc);
 }
 
@@ -94,11 +98,15 @@ using namespace vs::host;
 
 int Run(const Options& o) {
     if (o.command != "demo" && o.command != "nota-entrada" && o.command != "print" && o.command != "import" &&
-        o.command != "serve")
+        o.command != "serve" && o.command != "server" && o.command != "serve-worker")
         Usage(2);
+    // A worker of the department's server: the login it serves comes from the front.
+    bool worker = o.command == "serve-worker";
+    vs::host::WorkerHandOff hand;
+    if (worker && !vs::host::ReadHandOff(hand)) throw std::runtime_error("serve-worker is started by velmorra-host server");
     if (o.command == "print" && o.args.size() != 2) Usage(2);
     if (o.command == "import" && o.args.size() != 1) Usage(2);
-    bool road = o.command == "demo" || o.command == "import" || o.command == "serve";
+    bool road = o.command == "demo" || o.command == "import" || o.command == "serve" || o.command == "server";
 
     vs::host::Settings settings = vs::host::LoadSettings();
     // The plug-in checks a supplier's signer against the same folder, whatever the command.
@@ -120,8 +128,13 @@ int Run(const Options& o) {
         master->LoadSchema();
         vs::erpdb::CreateDatabaseLink(*db, "MASTER", master);
     }
-    EnsureRole(*db, settings.rolePassword);
-    EnsureUser(*db, settings.user, settings.password);
+    if (worker) {
+        settings.user = hand.user;
+        settings.password = hand.password;
+    } else {
+        EnsureRole(*db, settings.rolePassword);
+        EnsureUser(*db, settings.user, settings.password);
+    }
     FakeAuthority authority;
     ManagerService manager;
     if (road) {
@@ -143,6 +156,32 @@ int Run(const Options& o) {
         std::printf("velmorra-host: the e-document manager service's XML store started on loopback (%s); the supplier's "
                     "NF-e is fetched from there by its access key\n",
                     manager.BaseUrl().c_str());
+    }
+    if (o.command == "server") {
+        vs::host::FrontRun front;
+        front.settings = vs::host::LoadFrontSettings(settings.file);
+        for (const auto& [user, password] : front.settings.demoUsers) {
+            EnsureUser(*db, user, password);
+            PrepareUserRows(*db, user);
+        }
+        std::string docs = vs::host::DataFolder() + "/documentos";
+        // The tax authority authorised the documents and the manager service's store received them.
+        vs::host::WriteDemoDocuments(docs, [&](const std::string& k, const std::string& x) {
+            if (x.find("<cteProc") != std::string::npos) {
+                authority.fake->PublicaCTe(k, x);
+                authority.fake->SituacaoCTe(k, 100, "Autorizado o uso do CT-e");
+                return;
+            }
+            manager.Publish(k, x);
+            authority.fake->PublicaNFe(k, x);
+        });
+        std::printf("velmorra-host: the suppliers' documents to upload are in %s\n", docs.c_str());
+        front.db = db.get();
+        front.dbPath = std::filesystem::absolute(path).string();
+        front.company = o.company;
+        front.staticFolder = HostFolder() + "/web-front";
+        front.dataFolder = vs::host::DataFolder();
+        return vs::host::RunFront(front);
     }
     std::unique_ptr<vs::erpdb::Session> session = db->Connect(settings.user, settings.password);
     PrepareSession(*session, settings.rolePassword, o.company);
@@ -189,16 +228,25 @@ int Run(const Options& o) {
     };
 
     int rc = 0;
-    if (o.command == "serve") {
+    if (o.command == "serve" || worker) {
         std::string docs = vs::host::DataFolder() + "/documentos";
-        vs::host::WriteDemoDocuments(docs, publica);
-        std::printf("velmorra-host: the suppliers' documents to upload are in %s\n", docs.c_str());
+        if (!worker) {
+            vs::host::WriteDemoDocuments(docs, publica);
+            std::printf("velmorra-host: the suppliers' documents to upload are in %s\n", docs.c_str());
+        }
         vs::host::ServeRun run;
         run.hands = plugin.Automation ? plugin.Automation() : nullptr;
         run.openList = [&] { plugin.Ex_F_Nota_Entrada_Novo(nullptr, true); };
         run.language = std::atoi(o.language.c_str());
         run.sessionFolder = vs::host::DataFolder() + "/web/" + RandomText(16);
         run.web = vs::host::LoadWebSettings(settings.file);
+        if (worker) {
+            run.sessionFolder = hand.folder;
+            run.workerSecret = hand.secret;
+            run.web.address = "127.0.0.1";
+            run.web.port = 0;
+            run.listening = vs::host::TellPort;
+        }
         rc = vs::host::Serve(run);
     } else if (road) {
         std::vector<std::string> files;
