@@ -155,11 +155,17 @@ public:
                 std::string host = req.get_header_value("Host");
                 if (origin != std::string(https_ ? "https://" : "http://") + host) {
                     Log("refused " + req.method + " " + req.path + " from " + req.remote_addr + ": origin '" + origin + "'");
+                    res.set_header("Connection", "close");
                     return Refuse(res, 403, "Origem da requisição recusada.");
                 }
+                // refused on what the request declares, before its body is read; the server's own
+                // payload limit stops one that declares nothing
                 bool upload = req.path == "/api/upload";
-                if (static_cast<std::int64_t>(req.body.size()) > (upload ? s_.uploadLimit : s_.requestLimit))
+                std::int64_t size = std::strtoll(req.get_header_value("Content-Length").c_str(), nullptr, 10);
+                if (size > (upload ? s_.uploadLimit : s_.requestLimit)) {
+                    res.set_header("Connection", "close");  // the body is left unread
                     return Refuse(res, 413, upload ? "O arquivo passa do tamanho permitido." : "Requisição grande demais.");
+                }
             }
             return httplib::Server::HandlerResponse::Unhandled;
         });
@@ -554,6 +560,10 @@ private:
             return;
         }
         if (s->ended) return Ended(req, res);
+        {
+            std::lock_guard<std::mutex> l(m_);
+            s->lastSeen = Clock::now();
+        }
         if (acts && !Acts(s, req, res)) return;
         if (req.path == "/api/events") {
             json body = json::parse(req.body, nullptr, false);

@@ -4,7 +4,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, statSync, existsSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, statSync, existsSync, rmSync, writeFileSync, renameSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import https from 'node:https';
@@ -17,7 +17,7 @@ const USERS = { ANA: 'Ana-senha-1', BRUNO: 'Bruno-senha-2' };
 async function startServer(env = {}) {
   const exe = process.env.VS_HOST_EXE;
   if (!exe || !existsSync(exe)) throw new Error('VS_HOST_EXE does not name the host');
-  const home = mkdtempSync(path.join(tmpdir(), 'velmorra-server-'));
+  const home = env.VELMORRA_HOME || mkdtempSync(path.join(tmpdir(), 'velmorra-server-'));
   const demo = Object.entries(USERS).map(([u, p]) => `${u}:${p}`).join(',');
   const child = spawn(exe, ['server'], {
     env: { ...process.env, VELMORRA_HOME: home, VS_SERVER_PORT: '0', VS_SERVER_DEMO_USERS: demo,
@@ -49,7 +49,7 @@ async function startServer(env = {}) {
       }
     },
     async stop() {
-      if (child.exitCode !== null) return child.exitCode;
+      if (child.exitCode !== null || child.signalCode !== null) return child.exitCode ?? child.signalCode;
       const done = new Promise((r) => child.on('exit', r));
       child.kill('SIGTERM');
       const t = setTimeout(() => child.kill('SIGKILL'), 30000);
@@ -368,4 +368,129 @@ test('a login renews the id; logout ends the worker; a dead worker tells its use
   assert.match(await told.innerText(), /A sessão terminou/);
   assert.equal((await p.context.cookies()).length, 0, 'the dead session\'s cookie is let go');
   await p.context.close();
+});
+
+// The front's protocol spoken by a client of its own, on a server with small limits.
+function client(base, cookie, token) {
+  const origin = new URL(base).origin;
+  const headers = (extra = {}) => ({ Cookie: cookie, Origin: origin, ...(token ? { 'X-CSRF-Token': token } : {}), ...extra });
+  return {
+    events: (events, raw) => fetch(new URL('/api/events', base), {
+      method: 'POST', headers: headers({ 'Content-Type': 'application/json' }), body: raw ?? JSON.stringify({ events }),
+    }),
+    upload(name, bytes) {
+      const form = new FormData();
+      form.append('file', new Blob([bytes]), name);
+      return fetch(new URL('/api/upload', base), { method: 'POST', headers: headers(), body: form });
+    },
+  };
+}
+
+async function sessionOf(srv, user) {
+  const l = await apiLogin(srv.url, user, USERS[user]);
+  assert.equal(l.status, 200, JSON.stringify(l.body));
+  const page = await (await fetch(new URL('/', srv.url), { headers: { Cookie: l.cookie } })).text();
+  return { cookie: l.cookie, token: page.match(/name="vs-csrf" content="([0-9a-f]{32})"/)[1] };
+}
+
+test('limits on sessions, events per second, request and upload size, and the idle time, each with a clear status', async () => {
+  const srv = await startServer({ VS_SERVER_SESSIONS: '1', VS_SERVER_EVENTS: '5', VS_SERVER_REQUEST_LIMIT: '4096',
+    VS_SERVER_UPLOAD_LIMIT: '8192', VS_SERVER_IDLE: '6' });
+  try {
+    const ana = await sessionOf(srv, 'ANA');
+    const full = await apiLogin(srv.url, 'BRUNO', USERS.BRUNO);
+    assert.equal(full.status, 503);
+    assert.match(full.body.error, /número máximo de sessões/);
+
+    const c = client(srv.url, ana.cookie, ana.token);
+    const cases = [
+      ['six events at once', () => c.events(Array(6).fill({ t: 'poll' })), 429, /Eventos demais/],
+      ['a request over its limit', () => c.events(null, JSON.stringify({ events: [{ t: 'poll', pad: 'x'.repeat(5000) }] })), 413, /grande demais/],
+      ['an upload over its limit', () => c.upload('grande.xml', 'x'.repeat(9000)), 413, /tamanho permitido/],
+      ['an upload within it', () => c.upload('nota.xml', '<x/>'), 200, /"files"/],
+    ];
+    for (const [what, send, status, said] of cases) {
+      await new Promise((r) => setTimeout(r, 1100));  // a new second of events
+      const r = await send();
+      assert.equal(r.status, status, what);
+      assert.match(await r.text(), said, what);
+    }
+    // Idle: the worker ends by itself, the session says it ended.
+    const pid = srv.workerOf('ANA');
+    assert.ok(await waitGone(pid, 15000), 'the idle session\'s worker ended');
+    await srv.waitLog(/session of ANA ended: idle/);
+    await srv.waitLog(new RegExp(`worker ${pid} of ANA ended \\(exit code 0\\)`));
+    const late = await c.events([{ t: 'poll' }]);
+    assert.equal(late.status, 410);
+    assert.match((await late.json()).error, /A sessão terminou/);
+    assert.equal((await apiLogin(srv.url, 'BRUNO', USERS.BRUNO)).status, 200, 'the ended session frees its place');
+  } finally {
+    assert.equal(await srv.stop(), 0);
+  }
+});
+
+test('a full or unwritable session folder is told to the user; the front killed ends its workers, and starts again', async () => {
+  const srv = await startServer();
+  let again;
+  try {
+    // The uploads' folder cannot be written (a file stands where it should be): the user is told.
+    const ana = await sessionOf(srv, 'ANA');
+    const folders = readdirSync(srv.home + '/sessoes');
+    const uploads = path.join(srv.home, 'sessoes', folders[0], 'uploads');
+    rmSync(uploads, { recursive: true, force: true });
+    writeFileSync(uploads, '');
+    const up = await client(srv.url, ana.cookie, ana.token).upload('nota.xml', '<x/>');
+    assert.equal(up.status, 507);
+    assert.match((await up.json()).error, /disco cheio ou pasta sem permissão/);
+    // No session folder can be made: the login says so instead of starting a worker.
+    renameSync(srv.home + '/sessoes', srv.home + '/sessoes.ok');
+    writeFileSync(srv.home + '/sessoes', '');
+    const refused = await apiLogin(srv.url, 'BRUNO', USERS.BRUNO);
+    assert.equal(refused.status, 503);
+    assert.match(refused.body.error, /pasta da sessão/);
+    rmSync(srv.home + '/sessoes');
+    renameSync(srv.home + '/sessoes.ok', srv.home + '/sessoes');
+
+    // The front dies at once: its worker ends by itself, cleanly.
+    const pid = srv.workerOf('ANA');
+    srv.child.kill('SIGKILL');
+    assert.ok(await waitGone(pid), 'the worker ended with the front');
+    const log = readdirSync(srv.home + '/logs').find((f) => f.startsWith('sessao-ANA-' + ana.cookie.slice(10, 18)));
+    assert.match(readFileSync(path.join(srv.home, 'logs', log), 'utf8'), /LibExit/);
+    // Started again on the same data, the user logs in.
+    again = await startServer({ VELMORRA_HOME: srv.home });
+    assert.equal((await apiLogin(again.url, 'ANA', USERS.ANA)).status, 200);
+  } finally {
+    await srv.stop();
+    if (again) assert.equal(await again.stop(), 0);
+  }
+});
+
+test('HTTPS when a certificate and key are set: Secure cookie and HSTS', async () => {
+  const dir = mkdtempSync(path.join(tmpdir(), 'velmorra-tls-'));
+  execFileSync('openssl', ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days', '1', '-subj', '/CN=127.0.0.1',
+    '-addext', 'subjectAltName=IP:127.0.0.1', '-keyout', dir + '/chave.pem', '-out', dir + '/certificado.pem'], { stdio: 'ignore' });
+  const srv = await startServer({ VS_SERVER_CERT: dir + '/certificado.pem', VS_SERVER_KEY: dir + '/chave.pem' });
+  try {
+    assert.match(srv.url, /^https:\/\/127\.0\.0\.1:\d+\/$/);
+    const ca = readFileSync(dir + '/certificado.pem');
+    const post = (body) => new Promise((resolve, reject) => {
+      const u = new URL('/login', srv.url);
+      const req = https.request(u, { method: 'POST', ca, headers: { 'Content-Type': 'application/json', Origin: u.origin } }, (res) => {
+        res.resume();
+        res.on('end', () => resolve(res));
+      });
+      req.on('error', reject);
+      req.end(JSON.stringify(body));
+    });
+    const r = await post({ Usuario: 'ANA', Senha: USERS.ANA, Empresa: '1', Idioma: '3' });
+    assert.equal(r.statusCode, 200);
+    const cookie = r.headers['set-cookie'][0];
+    for (const attr of [/; Secure/, /; HttpOnly/, /; SameSite=Strict/]) assert.match(cookie, attr);
+    assert.match(r.headers['strict-transport-security'], /max-age=\d+/);
+    // Plain HTTP on the same port gets no session.
+    await assert.rejects(fetch(new URL('/', srv.url.replace('https:', 'http:'))));
+  } finally {
+    assert.equal(await srv.stop(), 0);
+  }
 });
