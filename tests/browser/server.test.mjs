@@ -10,6 +10,7 @@ import path from 'node:path';
 import https from 'node:https';
 import { chromium } from 'playwright-core';
 import { chromiumPath, screens, outDir } from './harness.mjs';
+import { login } from './protocol.mjs';
 
 const USERS = { ANA: 'Ana-senha-1', BRUNO: 'Bruno-senha-2' };
 
@@ -490,6 +491,35 @@ test('HTTPS when a certificate and key are set: Secure cookie and HSTS', async (
     assert.match(r.headers['strict-transport-security'], /max-age=\d+/);
     // Plain HTTP on the same port gets no session.
     await assert.rejects(fetch(new URL('/', srv.url.replace('https:', 'http:'))));
+  } finally {
+    assert.equal(await srv.stop(), 0);
+  }
+});
+
+test('load: twenty people at once on the front\'s own protocol, each with a worker of its own, nothing lost or crossed', async () => {
+  const people = Array.from({ length: 20 }, (_, i) => [`CARGA${String(i + 1).padStart(2, '0')}`, `Carga-senha-${i + 1}`]);
+  const srv = await startServer({ VS_SERVER_DEMO_USERS: people.map(([u, p]) => `${u}:${p}`).join(','), VS_SERVER_EVENTS: '1000' });
+  try {
+    const results = await Promise.all(people.map(async ([user, password]) => {
+      const s = await login(srv.url, user, password);
+      await s.settle([{ t: 'hello' }]);
+      // the person goes back and forth between the list's pages, then hands in a document
+      for (let round = 0; round < 5; ++round) {
+        await s.settle([{ t: 'page', id: s.id('tsImportacaoXML') }]);
+        await s.settle([{ t: 'page', id: s.id('tsNotasEntrada') }]);
+      }
+      const stored = await s.upload(`${user}.xml`, `<nota de="${user}"/>`);
+      return { user, shown: s.shown, stored };
+    }));
+    for (const r of results) {
+      assert.deepEqual(r.shown, ['F_Nota_Entrada_Novo'], r.user);
+      assert.deepEqual(r.stored, [`1-${r.user}.xml`], `${r.user}: its own folder, its own first upload`);
+    }
+    const pids = people.map(([u]) => srv.workerOf(u));
+    assert.equal(new Set(pids).size, 20, 'a process for each');
+    // every upload sits in its own session's folder, and only there
+    const found = readdirSync(srv.home + '/sessoes').flatMap((f) => readdirSync(path.join(srv.home, 'sessoes', f, 'uploads')));
+    assert.deepEqual(found.sort(), people.map(([u]) => `1-${u}.xml`).sort());
   } finally {
     assert.equal(await srv.stop(), 0);
   }
