@@ -139,6 +139,7 @@ public:
     void Routes(httplib::Server& srv, bool https) {
         https_ = https;
         srv.new_task_queue = [] { return new httplib::ThreadPool(64); };
+        srv.set_tcp_nodelay(true);
         srv.set_payload_max_length(static_cast<size_t>(std::max(s_.uploadLimit, s_.requestLimit)) + 64 * 1024);
         srv.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
             if (!res.has_header("Content-Security-Policy")) res.set_header("Content-Security-Policy", kCsp);
@@ -487,6 +488,7 @@ private:
         w->client = std::make_unique<httplib::Client>("127.0.0.1", w->port);
         w->client->set_read_timeout(120, 0);
         w->client->set_keep_alive(true);
+        w->client->set_tcp_nodelay(true);  // a request's header and body go out at once
         return w;
     }
 

@@ -356,6 +356,7 @@ int Serve(const ServeRun& run) {
     Front front(run, worker.get());
     httplib::Server server;
     front.Routes(server);
+    server.set_tcp_nodelay(true);  // a reply's header and body go out at once
     int port = run.web.port;
     if (port == 0) {
         port = server.bind_to_any_port(run.web.address.c_str());
