@@ -610,7 +610,15 @@ private:
             return w->client->Post(path.c_str(), h, req.body, req.get_header_value("Content-Type").c_str());
         }();
         if (!r) {
-            Reap();
+            // a worker that died is told as such, with how it went
+            for (int i = 0; i < 20; ++i) {
+                Reap();
+                {
+                    std::lock_guard<std::mutex> l(m_);
+                    if (s->ended) break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
             Log("the worker of " + s->user + " did not answer " + req.path + ": " + httplib::to_string(r.error()));
             std::lock_guard<std::mutex> l(m_);
             if (!s->ended) {

@@ -40,8 +40,12 @@ async function startServer(env = {}) {
   return {
     url, home, child,
     log: () => err,
-    // The worker process of the last login of `user`.
-    workerOf: (user) => Number([...err.matchAll(new RegExp(`login of ${user} from \\S+: worker (\\d+)`, 'g'))].pop()[1]),
+    // The worker process of the last login of `user` (its line may come a moment after the login).
+    async workerOf(user) {
+      const line = `login of ${user} from \\S+: worker (\\d+)`;
+      for (let i = 0; i < 100 && !new RegExp(line).test(err); ++i) await new Promise((r) => setTimeout(r, 50));
+      return Number([...err.matchAll(new RegExp(line, 'g'))].pop()[1]);
+    },
     async waitLog(re, ms = 20000) {
       const end = Date.now() + ms;
       while (!re.test(err)) {
@@ -103,15 +107,18 @@ after(async () => {
   }
 });
 
-async function newPerson() {
+// A person's page and the server it works on (the shared one unless told).
+const serverOf = new WeakMap();
+async function newPerson(srv = server) {
   const context = await browser.newContext({ viewport: { width: 1400, height: 860 }, acceptDownloads: true });
   const page = await context.newPage();
+  serverOf.set(page, srv);
   page.on('pageerror', (e) => { throw e; });
   return { context, page, s: screens(page) };
 }
 
 async function logIn(page, user, password, language = '1') {
-  await page.goto(server.url);
+  await page.goto(serverOf.get(page).url);
   const login = page.locator('[data-form="Login"]');
   await login.locator('[data-name="Usuario"]').fill(user);
   await login.locator('[data-name="Senha"]').fill(password);
@@ -144,8 +151,9 @@ function today() {
 
 // The person's road through the screens: the NF-e uploaded into the inbox, its unknown products
 // given the company's materials, recorded, and the closed invoice in its editor.
-async function importNFe({ page, s }, file, materials, accounts, number) {
-  const xml = readFileSync(server.home + '/documentos/' + file, 'utf8');
+async function importNFe({ page, s }, file, materials, accounts, number, interrupt) {
+  const { home } = serverOf.get(page);
+  const xml = readFileSync(home + '/documentos/' + file, 'utf8');
   const key = xml.match(/Id="NFe(\d{44})"/)[1];
   await s.form(LIST).waitFor();
   await page.locator(`[data-form="${LIST}"] .tabs button[data-tab="tsImportacaoXML"]`).click();
@@ -158,7 +166,7 @@ async function importNFe({ page, s }, file, materials, accounts, number) {
   await s.ctl(LIST, 'btnImportarManual').locator('button').click();
   const open = s.dialog('open');
   await open.waitFor();
-  await open.locator('input[type=file]').setInputFiles(server.home + '/documentos/' + file);
+  await open.locator('input[type=file]').setInputFiles(home + '/documentos/' + file);
   await open.locator('[data-button=OK]').click();
   await s.settle();
   const inbox = s.ctl(LIST, 'grdImportaXML');
@@ -199,6 +207,14 @@ async function importNFe({ page, s }, file, materials, accounts, number) {
       await charges.locator('input.editor').press('Enter');
       await s.settle();
     }
+  }
+  if (interrupt) {
+    // once the click is on its way to the worker
+    const sent = page.waitForRequest((r) => r.url().endsWith('/api/events') && r.method() === 'POST');
+    await s.ctl(IMPORT, 'B_Grava').locator('button').click({ noWaitAfter: true });
+    await sent;
+    await interrupt();
+    return key;
   }
   await s.ctl(IMPORT, 'B_Grava').locator('button').click();
   const msg = s.dialog('message');
@@ -247,7 +263,7 @@ test('two people at once, each importing their own supplier\'s NF-e, see only th
   const bruno = await newPerson();
   await Promise.all([logIn(ana.page, 'ana', USERS.ANA), logIn(bruno.page, 'BRUNO', USERS.BRUNO)]);
   await Promise.all([ana.s.form(LIST).waitFor(), bruno.s.form(LIST).waitFor()]);
-  const pids = [server.workerOf('ANA'), server.workerOf('BRUNO')];
+  const pids = [await server.workerOf('ANA'), await server.workerOf('BRUNO')];
   assert.notEqual(pids[0], pids[1], 'a process of its own for each login');
 
   const [cookieA] = await ana.context.cookies();
@@ -326,7 +342,7 @@ test('a login renews the id; logout ends the worker; a dead worker tells its use
   await logIn(p.page, 'ANA', USERS.ANA);
   await p.s.form(LIST).waitFor();
   const [first] = await p.context.cookies();
-  const firstPid = server.workerOf('ANA');
+  const firstPid = await server.workerOf('ANA');
   // A login from a browser that has a session already.
   const again = await p.page.evaluate(async (pw) => (await fetch('/login', { method: 'POST',
     headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ Usuario: 'ANA', Senha: pw }) })).status, USERS.ANA);
@@ -338,7 +354,7 @@ test('a login renews the id; logout ends the worker; a dead worker tells its use
   assert.ok(await waitGone(firstPid), 'the session the browser had before ended with its worker');
 
   // Logout: the worker ends cleanly (LibExit) and the old cookie opens nothing.
-  const pid = server.workerOf('ANA');
+  const pid = await server.workerOf('ANA');
   await p.page.locator('#logout[data-name="Sair"]').click();
   await p.page.locator('[data-form="Login"]').waitFor();
   assert.ok(await waitGone(pid), 'the worker ended');
@@ -356,7 +372,7 @@ test('a login renews the id; logout ends the worker; a dead worker tells its use
   // A worker that dies: its user is told, the log says why, the user logs in again.
   await logIn(p.page, 'ANA', USERS.ANA);
   await p.s.form(LIST).waitFor();
-  const victim = server.workerOf('ANA');
+  const victim = await server.workerOf('ANA');
   process.kill(victim, 'SIGKILL');
   await server.waitLog(new RegExp(`worker ${victim} of ANA died: killed by signal 9`));
   await p.s.ctl(LIST, 'btnImportarManual').locator('button').click({ timeout: 5000 }).catch(() => {});
@@ -369,6 +385,42 @@ test('a login renews the id; logout ends the worker; a dead worker tells its use
   assert.match(await told.innerText(), /A sessão terminou/);
   assert.equal((await p.context.cookies()).length, 0, 'the dead session\'s cookie is let go');
   await p.context.close();
+});
+
+test('a worker killed in the middle of an import: the inbox tells what was kept, and its user logs in again', async () => {
+  const srv = await startServer();
+  try {
+    const p = await newPerson(srv);
+    await logIn(p.page, 'ANA', USERS.ANA);
+    const file = 'nfe-torvale-31457.xml';
+    const key = await importNFe(p, file, [['TV-4105', '1004']], [], 31457, async () => {
+      process.kill(await srv.workerOf('ANA'), 'SIGKILL');
+    });
+    await srv.waitLog(/worker \d+ of ANA died: killed by signal 9/);
+    await p.page.locator('[data-form="SessaoEncerrada"]').waitFor();
+
+    await logIn(p.page, 'ANA', USERS.ANA);
+    await p.s.form(LIST).waitFor();
+    await p.page.locator(`[data-form="${LIST}"] .tabs button[data-tab="tsImportacaoXML"]`).click();
+    await p.s.settle();
+    await p.s.ctl(LIST, 'ComboCampo').locator('select').selectOption({ label: 'Chave de Acesso' });
+    await p.s.settle();
+    await p.s.ctl(LIST, 'Word_Search').locator('input').fill(key);
+    await p.s.ctl(LIST, 'Word_Search').locator('input').press('Enter');
+    await p.s.settle();
+    const inbox = p.s.ctl(LIST, 'grdImportaXML');
+    const col = await inbox.locator('.hcell', { hasText: /^Importação$/ }).getAttribute('data-col');
+    const row = inbox.locator('.row', { hasText: key.slice(0, 20) });
+    assert.equal(await row.count(), 1, 'the document stays in the inbox');
+    const state = (await row.locator(`.cell[data-col="${col}"]`).innerText()).trim();
+    // Nothing half-written: either the invoice was written whole (and the column says how far it
+    // got) or nothing was, and the document imports again.
+    assert.ok(['', 'Salva e não fechada', 'Fechada sem a confirmação'].includes(state), state);
+    if (state === '') await importNFe(p, file, [['TV-4105', '1004']], [], 31457);
+    await p.context.close();
+  } finally {
+    assert.equal(await srv.stop(), 0);
+  }
 });
 
 // The front's protocol spoken by a client of its own, on a server with small limits.
@@ -417,7 +469,7 @@ test('limits on sessions, events per second, request and upload size, and the id
       assert.match(await r.text(), said, what);
     }
     // Idle: the worker ends by itself, the session says it ended.
-    const pid = srv.workerOf('ANA');
+    const pid = await srv.workerOf('ANA');
     assert.ok(await waitGone(pid, 15000), 'the idle session\'s worker ended');
     await srv.waitLog(/session of ANA ended: idle/);
     await srv.waitLog(new RegExp(`worker ${pid} of ANA ended \\(exit code 0\\)`));
@@ -453,7 +505,7 @@ test('a full or unwritable session folder is told to the user; the front killed 
     renameSync(srv.home + '/sessoes.ok', srv.home + '/sessoes');
 
     // The front dies at once: its worker ends by itself, cleanly.
-    const pid = srv.workerOf('ANA');
+    const pid = await srv.workerOf('ANA');
     srv.child.kill('SIGKILL');
     assert.ok(await waitGone(pid), 'the worker ended with the front');
     const log = readdirSync(srv.home + '/logs').find((f) => f.startsWith('sessao-ANA-' + ana.cookie.slice(10, 18)));
@@ -515,7 +567,7 @@ test('load: twenty people at once on the front\'s own protocol, each with a work
       assert.deepEqual(r.shown, ['F_Nota_Entrada_Novo'], r.user);
       assert.deepEqual(r.stored, [`1-${r.user}.xml`], `${r.user}: its own folder, its own first upload`);
     }
-    const pids = people.map(([u]) => srv.workerOf(u));
+    const pids = await Promise.all(people.map(([u]) => srv.workerOf(u)));
     assert.equal(new Set(pids).size, 20, 'a process for each');
     // every upload sits in its own session's folder, and only there
     const found = readdirSync(srv.home + '/sessoes').flatMap((f) => readdirSync(path.join(srv.home, 'sessoes', f, 'uploads')));
