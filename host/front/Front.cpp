@@ -32,6 +32,7 @@
 #include "erpdb/engine/Engine.h"
 #include "host/client/Host.h"
 #include "host/client/Settings.h"
+#include "platform/os/IniFiles.h"
 
 namespace vs::host {
 
@@ -656,22 +657,10 @@ private:
 
 FrontSettings LoadFrontSettings(const std::string& file) {
     FrontSettings f;
-    std::ifstream in(file);
-    std::string section;
-    std::map<std::string, std::string> v;
-    for (std::string line; std::getline(in, line);) {
-        line = Trim(line);
-        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-        if (line.front() == '[' && line.back() == ']') {
-            section = line.substr(1, line.size() - 2);
-            continue;
-        }
-        auto eq = line.find('=');
-        if (section == "servidor" && eq != std::string::npos) v[Trim(line.substr(0, eq))] = Trim(line.substr(eq + 1));
-    }
+    TIniFile ini(file);
     auto take = [&](const char* key, const char* env) {
         std::string e = Env(env);
-        return e.empty() ? (v.count(key) ? v[key] : "") : e;
+        return e.empty() ? Trim(ini.ReadString("servidor", key, "")) : e;
     };
     auto number = [&](const char* key, const char* env, auto& out) {
         std::string t = take(key, env);
