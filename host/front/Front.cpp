@@ -318,6 +318,12 @@ private:
     }
 
     void Failed(const std::string& key) {
+        // addresses and names tried long ago are let go, so that made-up ones cannot fill memory
+        if (failures_.size() > 10000) {
+            auto now = Clock::now();
+            for (auto it = failures_.begin(); it != failures_.end();)
+                it = it->second.until < now ? failures_.erase(it) : std::next(it);
+        }
         Failures& f = failures_[key];
         ++f.count;
         double d = s_.failDelaySeconds;

@@ -330,7 +330,8 @@ test('a forged request without the session\'s token, or from another origin, is 
   assert.equal(h['x-content-type-options'], 'nosniff');
   assert.match(h['cache-control'], /no-store/);
   // A path that climbs out of the session's folder is no request of the screens.
-  for (const bad of ['/files/..%2F..%2Ferp.db', '/files/../../erp.db', '/files/1.pdf/../../x']) {
+  // and a file the session never offered is no download
+  for (const bad of ['/files/..%2F..%2Ferp.db', '/files/../../erp.db', '/files/1.pdf/../../x', '/files/7.pdf']) {
     const t = await fetch(new URL(bad, server.url), { headers: { Cookie: `vs_sessao=${cookie.value}` } });
     assert.equal(t.status, 404, bad);
   }
