@@ -60,7 +60,7 @@ Host Start() {
         close(out[0]);
         setenv("VELMORRA_HOME", h.home.c_str(), 1);
         setenv("VS_WEB_PORT", "0", 1);
-        execl(VS_HOST_EXE, VS_HOST_EXE, "serve", static_cast<char*>(nullptr));
+        execl(VS_HOST_EXE, VS_HOST_EXE, "serve", "--token", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);

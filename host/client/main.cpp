@@ -10,8 +10,10 @@
 //                               authority knows the demo's documents, FILE only when asked
 //     nota-entrada [--modeless] the inbound-invoice list
 //     print EXPORT KEY          a customer print entry for the invoice SEQUENCIAL_NOTA_ENTRADA = KEY
-//     serve                     the inbound-invoice list in the person's web browser, on the demo
-//                               company (host/serve/Serve.h)
+//     serve                     the department's server: a login page, one worker process per
+//                               login (host/front/Front.h); serve-worker is that worker
+//     serve --token             the inbound-invoice list in one person's web browser, on the demo
+//                               company, reached with a one-time token (host/serve/Serve.h)
 //
 // The database is FILE, or erp.db in the data folder ($VELMORRA_HOME, else
 // ~/.local/share/velmorra); it is created with the ERP schema when missing, and demo and
@@ -36,6 +38,7 @@
 #include "host/client/Host.h"
 #include "host/client/Servidor.h"
 #include "host/client/Settings.h"
+#include "host/front/Front.h"
 #include "host/serve/Serve.h"
 #include "platform/data/WriteTransactions.h"
 #include "platform/os/Files.h"
@@ -64,7 +67,8 @@ struct Options {
                  "                             authority knows the demo's documents, and FILE only with --as-authorised\n"
                  "  nota-entrada [--modeless]  the inbound-invoice list\n"
                  "  print EXPORT KEY           a customer print entry for one invoice\n"
-                 "  serve                      the inbound-invoice list in a web browser (prints its address)\n");
+                 "  serve                      the department's server: logins, one worker per user session\n"
+                 "  serve --token              the inbound-invoice list in one web browser (prints its address)\n");
     std::exit(rc);
 }
 
@@ -86,6 +90,13 @@ Options Parse(int argc, char** argv) {
         else o.args.push_back(a);
     }
     if (o.command.empty()) Usage(2);
+    // serve is the department's server (its login page); with --token it serves one browser,
+    // which trades the printed one-time token for its session (internally "serve").
+    if (o.command == "serve") {
+        if (o.args.size() == 1 && o.args[0] == "--token") o.args.clear();
+        else if (o.args.empty()) o.command = "server";
+        else Usage(2);
+    }
     return o;
 }
 
@@ -102,12 +113,16 @@ using namespace vs::host;
 
 int Run(const Options& o) {
     if (o.command != "demo" && o.command != "nota-entrada" && o.command != "print" && o.command != "import" &&
-        o.command != "serve")
+        o.command != "serve" && o.command != "server" && o.command != "serve-worker")
         Usage(2);
+    // A worker of the department's server: the login it serves comes from the front.
+    bool worker = o.command == "serve-worker";
+    vs::host::WorkerHandOff hand;
+    if (worker && !vs::host::ReadHandOff(hand)) throw std::runtime_error("serve-worker is started by velmorra-host serve");
     if (o.command == "print" && o.args.size() != 2) Usage(2);
     if (o.command == "import" && o.args.size() != 1) Usage(2);
     if (o.asAuthorised && o.command != "import") Usage(2);
-    bool road = o.command == "demo" || o.command == "import" || o.command == "serve";
+    bool road = o.command == "demo" || o.command == "import" || o.command == "serve" || o.command == "server";
 
     vs::host::Settings settings = vs::host::LoadSettings();
     // The plug-in checks a supplier's signer against the same folder, whatever the command.
@@ -139,8 +154,14 @@ int Run(const Options& o) {
             master->LoadSchema();
             vs::erpdb::CreateDatabaseLink(*db, "MASTER", master);
         }
-        EnsureRole(*db, settings.rolePassword);
-        EnsureUser(*db, settings.user, settings.password);
+        if (!worker) {
+            EnsureRole(*db, settings.rolePassword);
+            EnsureUser(*db, settings.user, settings.password);
+        }
+    }
+    if (worker) {
+        settings.user = hand.user;
+        settings.password = hand.password;
     }
     std::unique_ptr<vs::erpdb::Session> donoEmbutido;
     auto owner = [&]() -> vs::erpdb::PackageSession& {
@@ -181,6 +202,46 @@ int Run(const Options& o) {
                     "NF-e is fetched from there by its access key\n",
                     manager.BaseUrl().c_str());
     }
+    // The tax authority authorised the document and the manager service's store received it.
+    // The manager service's store holds the NF-e the company received; the authority knows
+    // what it authorised: the demo's documents, and the file only when the user says so.
+    auto publica = [&](const std::string& k, const std::string& x) {
+        bool cte = x.find("<cteProc") != std::string::npos;
+        if (!cte) manager.Publish(k, x);
+        if (!authority.fake) return;
+        if (o.asAuthorised) {
+            try {
+                authorised.insert(authority.fake->AutorizaDocumento(x));
+            } catch (const std::exception& ex) {
+                std::printf("velmorra-host: --as-authorised: %s; the fake tax authority does not know the document\n",
+                            ex.what());
+            }
+        }
+        // The distribution holds only what was authorised.
+        if (!authorised.count(k)) return;
+        if (cte) authority.fake->PublicaCTe(k, x);
+        else authority.fake->PublicaNFe(k, x);
+    };
+
+    if (o.command == "server") {
+        if (!db) throw std::runtime_error("the department's server runs on the embedded ERP database");
+        vs::host::FrontRun front;
+        front.settings = vs::host::LoadFrontSettings(settings.file);
+        for (const auto& [user, password] : front.settings.demoUsers) {
+            EnsureUser(*db, user, password);
+            PrepareUserRows(owner(), user);
+        }
+        std::string docs = vs::host::DataFolder() + "/documentos";
+        // The tax authority authorised the demo's documents and the manager service's store received them.
+        vs::host::WriteDemoDocuments(docs, publica);
+        std::printf("velmorra-host: the suppliers' documents to upload are in %s\n", docs.c_str());
+        front.db = db.get();
+        front.dbPath = std::filesystem::absolute(path).string();
+        front.company = o.company;
+        front.staticFolder = HostFolder() + "/web-front";
+        front.dataFolder = vs::host::DataFolder();
+        return vs::host::RunFront(front);
+    }
     std::unique_ptr<vs::data::ISession> session =
         onServer ? dono->Driver().Connect(settings.server, settings.user, settings.password)
                  : std::unique_ptr<vs::data::ISession>(db->Connect(settings.user, settings.password));
@@ -215,38 +276,26 @@ int Run(const Options& o) {
     }
     std::fflush(stdout);
 
-    // The tax authority authorised the document and the manager service's store received it.
-    // The manager service's store holds the NF-e the company received; the authority knows
-    // what it authorised: the demo's documents, and the file only when the user says so.
-    auto publica = [&](const std::string& k, const std::string& x) {
-        bool cte = x.find("<cteProc") != std::string::npos;
-        if (!cte) manager.Publish(k, x);
-        if (!authority.fake) return;
-        if (o.asAuthorised) {
-            try {
-                authorised.insert(authority.fake->AutorizaDocumento(x));
-            } catch (const std::exception& ex) {
-                std::printf("velmorra-host: --as-authorised: %s; the fake tax authority does not know the document\n",
-                            ex.what());
-            }
-        }
-        // The distribution holds only what was authorised.
-        if (!authorised.count(k)) return;
-        if (cte) authority.fake->PublicaCTe(k, x);
-        else authority.fake->PublicaNFe(k, x);
-    };
-
     int rc = 0;
-    if (o.command == "serve") {
+    if (o.command == "serve" || worker) {
         std::string docs = vs::host::DataFolder() + "/documentos";
-        vs::host::WriteDemoDocuments(docs, publica);
-        std::printf("velmorra-host: the suppliers' documents to upload are in %s\n", docs.c_str());
+        if (!worker) {
+            vs::host::WriteDemoDocuments(docs, publica);
+            std::printf("velmorra-host: the suppliers' documents to upload are in %s\n", docs.c_str());
+        }
         vs::host::ServeRun run;
         run.hands = plugin.Automation ? plugin.Automation() : nullptr;
         run.openList = [&] { plugin.Ex_F_Nota_Entrada_Novo(nullptr, true); };
         run.language = std::atoi(o.language.c_str());
         run.sessionFolder = vs::host::DataFolder() + "/web/" + RandomText(16);
         run.web = vs::host::LoadWebSettings(settings.file);
+        if (worker) {
+            run.sessionFolder = hand.folder;
+            run.workerSecret = hand.secret;
+            run.web.address = "127.0.0.1";
+            run.web.port = 0;
+            run.listening = vs::host::TellPort;
+        }
         rc = vs::host::Serve(run);
     } else if (road) {
         std::vector<std::string> files;

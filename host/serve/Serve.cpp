@@ -178,6 +178,11 @@ private:
     }
 
     bool Authorised(const httplib::Request& req, httplib::Response& res) {
+        if (!run_.workerSecret.empty()) {
+            if (req.get_header_value("X-VS-Worker") == run_.workerSecret) return true;
+            res.status = 403;
+            return false;
+        }
         std::lock_guard<std::mutex> l(m_);
         std::string c = CookieOf(req);
         if (!session_.cookie.empty() && c == session_.cookie) return true;
@@ -188,7 +193,7 @@ private:
     }
 
     void Index(const httplib::Request& req, httplib::Response& res) {
-        if (req.has_param("token")) {
+        if (req.has_param("token") && run_.workerSecret.empty()) {
             std::lock_guard<std::mutex> l(m_);
             // The token is good once: the browser that trades it first is the session's.
             if (!token_.empty() && req.get_param_value("token") == token_ && session_.cookie.empty()) {
@@ -239,7 +244,19 @@ private:
             const auto& f = it->second;
             std::string name = StoredName(++session_.serial, f.filename);
             fs::path p = session_.folder / "uploads" / name;
-            std::ofstream(p, std::ios::binary) << f.content;
+            std::ofstream out(p, std::ios::binary);
+            out << f.content;
+            out.close();
+            if (!out) {
+                Log(req, "cannot write " + p.string());
+                std::error_code ec;
+                fs::remove(p, ec);
+                res.status = 507;
+                res.set_content(json{{"error", "O arquivo não pôde ser gravado: disco cheio ou pasta sem permissão de "
+                                               "escrita. Avise o administrador."}}.dump(),
+                                "application/json");
+                return;
+            }
             fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write);
             names.push_back(name);
         }
@@ -339,6 +356,7 @@ int Serve(const ServeRun& run) {
     Front front(run, worker.get());
     httplib::Server server;
     front.Routes(server);
+    server.set_tcp_nodelay(true);  // a reply's header and body go out at once
     int port = run.web.port;
     if (port == 0) {
         port = server.bind_to_any_port(run.web.address.c_str());
@@ -362,8 +380,10 @@ int Serve(const ServeRun& run) {
         server.stop();
     });
 
-    std::printf("velmorra-host: the screens are served at http://%s:%d/?token=%s\n", run.web.address.c_str(), port,
-                front.Token().c_str());
+    if (run.listening) run.listening(port);
+    else
+        std::printf("velmorra-host: the screens are served at http://%s:%d/?token=%s\n", run.web.address.c_str(), port,
+                    front.Token().c_str());
     std::fflush(stdout);
     do {
         run.openList();

@@ -46,6 +46,10 @@ struct ServeRun {
     int language = 1;
     std::string sessionFolder;            // private to this session (made here)
     WebSettings web;
+    // Set: a worker of the department's server (host/front): requests come from the front with
+    // this secret in X-VS-Worker, on loopback; `listening` is told the port.
+    std::string workerSecret;
+    std::function<void(int)> listening;
 };
 
 // Serves until SIGINT or SIGTERM; returns the exit code.

@@ -1,4 +1,4 @@
-// Starts `velmorra-host serve` on a database of its own and Debian's Chromium (found on PATH or
+// Starts `velmorra-host serve --token` on a database of its own and Debian's Chromium (found on PATH or
 // in VS_CHROMIUM) driven by playwright-core; finds controls by the names the code gives them.
 import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, mkdirSync, existsSync, rmSync } from 'node:fs';
@@ -21,7 +21,7 @@ mkdirSync(outDir, { recursive: true });
 
 // The host serving the demo company (or the fixture's window, with exe and no args); resolves once
 // it printed its address.
-export async function startHost(env = {}, exe = process.env.VS_HOST_EXE, args = ['serve']) {
+export async function startHost(env = {}, exe = process.env.VS_HOST_EXE, args = ['serve', '--token']) {
   if (!exe || !existsSync(exe)) throw new Error('no such program: ' + exe);
   const home = mkdtempSync(path.join(tmpdir(), 'velmorra-serve-'));
   const child = spawn(exe, args, {

@@ -1,0 +1,69 @@
+// velmorra-host server: one server for a whole department. The front shows a login page, checks
+// the user and password against the ERP database's own users, and starts for each login the
+// user's own worker: a velmorra-host process (the hidden command serve-worker) that opens the
+// database as that user, loads the plug-in and serves that session's screens on loopback, proven
+// to the front by a secret of its own. The front hands each request of a session cookie only to
+// that session's worker, ends the worker on logout, idle time and the server's stop, and tells
+// the user when a worker died.
+//
+// Settings (section [servidor] of the settings file, the environment overriding):
+//   endereco (VS_SERVER_ADDRESS, 127.0.0.1), porta (VS_SERVER_PORT, 8080; 0 picks a free one),
+//   certificado and chave (VS_SERVER_CERT, VS_SERVER_KEY: PEM files; both set serves HTTPS),
+//   ocioso (VS_SERVER_IDLE, seconds without a request before a session ends, 1800),
+//   sessoes (VS_SERVER_SESSIONS, open sessions at most, 100),
+//   limite_pedido (VS_SERVER_REQUEST_LIMIT, bytes of a request other than an upload, 1 MiB),
+//   limite_upload (VS_SERVER_UPLOAD_LIMIT, bytes of an upload, 20 MiB),
+//   eventos (VS_SERVER_EVENTS, events per second one session may send, 50),
+//   atraso_falha (VS_SERVER_FAIL_DELAY, seconds a failed login makes the next try from that
+//   address or for that user wait, doubled with each further failure up to 60),
+//   usuarios_demo (VS_SERVER_DEMO_USERS, "USER:password,..." the demo company's users made at start).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vs::erpdb {
+class Database;
+}
+
+namespace vs::host {
+
+struct FrontSettings {
+    std::string address = "127.0.0.1";
+    int port = 8080;
+    std::string certificate;
+    std::string key;
+    int idleSeconds = 1800;
+    int maxSessions = 100;
+    std::int64_t requestLimit = 1 << 20;
+    std::int64_t uploadLimit = 20 << 20;
+    int eventsPerSecond = 50;
+    double failDelaySeconds = 1;
+    std::vector<std::pair<std::string, std::string>> demoUsers;
+};
+
+FrontSettings LoadFrontSettings(const std::string& file);
+
+struct FrontRun {
+    vs::erpdb::Database* db = nullptr;  // proves the logins
+    std::string dbPath;                 // handed to the workers
+    std::string company = "1";          // the login page's default
+    std::string staticFolder;           // the login page's files (web-front/ beside the executable)
+    std::string dataFolder;             // sessions/ and logs/ live here
+    FrontSettings settings;
+};
+
+// Serves until SIGINT or SIGTERM, then ends every worker; returns the exit code.
+int RunFront(const FrontRun& run);
+
+// The worker's side of the hand-off: what the front writes on the worker's standard input.
+struct WorkerHandOff {
+    std::string user, password, secret, folder;
+};
+bool ReadHandOff(WorkerHandOff& h);
+// Tells the front the worker's port (on descriptor 3).
+void TellPort(int port);
+
+}  // namespace vs::host

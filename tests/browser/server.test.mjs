@@ -1,0 +1,579 @@
+// The department's server (`velmorra-host server`) in Chromium: logins checked against the ERP
+// database's users, one worker process per session, two people at once each importing their own
+// supplier's NF-e, and the front's guards (request token, origin, cookies, headers, limits).
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, statSync, existsSync, rmSync, writeFileSync, renameSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import https from 'node:https';
+import { chromium } from 'playwright-core';
+import { chromiumPath, screens, outDir } from './harness.mjs';
+import { login } from './protocol.mjs';
+
+const USERS = { ANA: 'Ana-senha-1', BRUNO: 'Bruno-senha-2' };
+
+// The server on a database of its own; resolves once it printed its address.
+async function startServer(env = {}) {
+  const exe = process.env.VS_HOST_EXE;
+  if (!exe || !existsSync(exe)) throw new Error('VS_HOST_EXE does not name the host');
+  const home = env.VELMORRA_HOME || mkdtempSync(path.join(tmpdir(), 'velmorra-server-'));
+  const demo = Object.entries(USERS).map(([u, p]) => `${u}:${p}`).join(',');
+  const child = spawn(exe, ['serve'], {
+    env: { ...process.env, VELMORRA_HOME: home, VS_SERVER_PORT: '0', VS_SERVER_DEMO_USERS: demo,
+      VS_SERVER_FAIL_DELAY: '2', ...env },
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  let out = '';
+  let err = '';
+  child.stderr.on('data', (d) => { err += d; });
+  const url = await new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error('the server did not start:\n' + out + err)), 60000);
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = out.match(/listens at (https?:\/\/\S+)/);
+      if (m) { clearTimeout(timer); resolve(m[1]); }
+    });
+    child.on('exit', (code) => reject(new Error(`the server ended (${code}):\n` + out + err)));
+  });
+  return {
+    url, home, child,
+    log: () => err,
+    // The worker process of the last login of `user` (its line may come a moment after the login).
+    async workerOf(user) {
+      const line = `login of ${user} from \\S+: worker (\\d+)`;
+      for (let i = 0; i < 100 && !new RegExp(line).test(err); ++i) await new Promise((r) => setTimeout(r, 50));
+      return Number([...err.matchAll(new RegExp(line, 'g'))].pop()[1]);
+    },
+    async waitLog(re, ms = 20000) {
+      const end = Date.now() + ms;
+      while (!re.test(err)) {
+        if (Date.now() > end) throw new Error(`no ${re} in the log:\n` + err.slice(-3000));
+        await new Promise((r) => setTimeout(r, 100));
+      }
+    },
+    async stop() {
+      if (child.exitCode !== null || child.signalCode !== null) return child.exitCode ?? child.signalCode;
+      const done = new Promise((r) => child.on('exit', r));
+      child.kill('SIGTERM');
+      const t = setTimeout(() => child.kill('SIGKILL'), 30000);
+      const code = await done;
+      clearTimeout(t);
+      return code;
+    },
+  };
+}
+
+const alive = (pid) => { try { process.kill(pid, 0); return true; } catch { return false; } };
+async function waitGone(pid, ms = 20000) {
+  const end = Date.now() + ms;
+  while (alive(pid)) {
+    if (Date.now() > end) return false;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  return true;
+}
+
+// The front's own protocol from outside a browser: JSON login, then the cookie.
+async function apiLogin(base, user, password, extra = {}) {
+  const r = await fetch(new URL('/login', base), {
+    method: 'POST', headers: { 'Content-Type': 'application/json', Origin: new URL(base).origin },
+    body: JSON.stringify({ Usuario: user, Senha: password, Empresa: '1', Idioma: '1', ...extra }),
+  });
+  const cookie = (r.headers.get('set-cookie') || '').split(';')[0];
+  return { status: r.status, cookie, body: await r.json(), headers: r.headers };
+}
+
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer();
+  browser = await chromium.launch({
+    executablePath: chromiumPath(), headless: true,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync'],
+  });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) {
+    const pids = [...server.log().matchAll(/: worker (\d+)/g)].map((m) => Number(m[1]));
+    const code = await server.stop();
+    assert.equal(code, 0, 'the server stops cleanly on SIGTERM:\n' + server.log().slice(-2000));
+    for (const pid of pids) assert.equal(alive(pid), false, `worker ${pid} ended with the server`);
+  }
+});
+
+// A person's page and the server it works on (the shared one unless told).
+const serverOf = new WeakMap();
+async function newPerson(srv = server) {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 860 }, acceptDownloads: true });
+  const page = await context.newPage();
+  serverOf.set(page, srv);
+  page.on('pageerror', (e) => { throw e; });
+  return { context, page, s: screens(page) };
+}
+
+async function logIn(page, user, password, language = '1') {
+  await page.goto(serverOf.get(page).url);
+  const login = page.locator('[data-form="Login"]');
+  await login.locator('[data-name="Usuario"]').fill(user);
+  await login.locator('[data-name="Senha"]').fill(password);
+  await login.locator('[data-name="Empresa"]').fill('1');
+  await login.locator('[data-name="Idioma"]').selectOption(language);
+  await login.locator('[data-name="Entrar"]').click();
+}
+
+// A request of the page that goes past its own fetch (which adds the session's token): with
+// `token` or none; its status.
+function bareEvents(page, token) {
+  return page.evaluate((t) => new Promise((res) => {
+    const x = new XMLHttpRequest();
+    x.open('POST', '/api/events');
+    x.setRequestHeader('Content-Type', 'application/json');
+    if (t) x.setRequestHeader('X-CSRF-Token', t);
+    x.onload = () => res(x.status);
+    x.send('{"events":[{"t":"poll"}]}');
+  }), token);
+}
+
+const LIST = 'F_Nota_Entrada_Novo';
+const IMPORT = 'F_Nota_Entrada_DE_PARA_Produtos_V3_Novo';
+const EDITOR = 'F_Nota_Entrada_Detalhe_Novo';
+
+function today() {
+  const d = new Date();
+  return String(d.getDate()).padStart(2, '0') + '/' + String(d.getMonth() + 1).padStart(2, '0') + '/' + d.getFullYear();
+}
+
+// The person's road through the screens: the NF-e uploaded into the inbox, its unknown products
+// given the company's materials, recorded, and the closed invoice in its editor.
+async function importNFe({ page, s }, file, materials, accounts, number, interrupt) {
+  const { home } = serverOf.get(page);
+  const xml = readFileSync(home + '/documentos/' + file, 'utf8');
+  const key = xml.match(/Id="NFe(\d{44})"/)[1];
+  await s.form(LIST).waitFor();
+  await page.locator(`[data-form="${LIST}"] .tabs button[data-tab="tsImportacaoXML"]`).click();
+  await s.settle();
+  await s.ctl(LIST, 'ComboCampo').locator('select').selectOption({ label: 'Chave de Acesso' });
+  await s.settle();
+  await s.ctl(LIST, 'Word_Search').locator('input').fill(key);
+  await s.ctl(LIST, 'Word_Search').locator('input').press('Enter');
+  await s.settle();
+  await s.ctl(LIST, 'btnImportarManual').locator('button').click();
+  const open = s.dialog('open');
+  await open.waitFor();
+  await open.locator('input[type=file]').setInputFiles(home + '/documentos/' + file);
+  await open.locator('[data-button=OK]').click();
+  await s.settle();
+  const inbox = s.ctl(LIST, 'grdImportaXML');
+  const row = inbox.locator('.row', { hasText: key.slice(0, 20) });
+  assert.equal(await row.count(), 1, 'the uploaded document is listed');
+  await row.locator('.cell[data-col="0"]').click();
+  await s.settle();
+  await s.ctl(LIST, 'b_importa_nota').locator('button').click();
+  await s.form(IMPORT).waitFor();
+  await s.settle();
+  await s.ctl(IMPORT, 'edt_Data').locator('input').fill(today());
+  await s.ctl(IMPORT, 'edt_CategoriaEntrada').locator('input').fill('1');
+  await s.ctl(IMPORT, 'edt_CategoriaEntrada').locator('input').press('Tab');
+  await s.settle();
+  const items = s.ctl(IMPORT, 'cxGrid1');
+  const col = await items.locator('.hcell[data-name="cxGrid1DBBandedTableView1ProdutoPara"]').getAttribute('data-col');
+  for (const [product, material] of materials) {
+    await items.locator('.row', { hasText: product }).locator(`.cell[data-col="${col}"]`).dblclick();
+    await items.locator('input.editor').fill(material);
+    await items.locator('input.editor').press('Enter');
+    await s.settle();
+  }
+  // What is consumed at once is charged to its expense account for what the item is worth.
+  const colOf = async (grid, name) => grid.locator(`.hcell[data-name="${name}"]`).getAttribute('data-col');
+  const charges = s.ctl(IMPORT, 'cxGrid5');
+  for (const [product, account] of accounts) {
+    const row = items.locator('.row', { hasText: product });
+    const worth = await row.locator(`.cell[data-col="${await colOf(items, 'cxGrid1DBBandedTableView1ProdutoValorLiquido')}"]`).innerText();
+    await row.locator('.cell[data-col="0"]').click();
+    await s.settle();
+    await s.ctl(IMPORT, 'BIncluirDistribuicao').locator('button').click();
+    await s.settle();
+    for (const [name, value] of [['cxGrid5DBCodigoContaContabil', account], ['cxGrid5DBValor', worth.replace(/\./g, '')]]) {
+      // the item grid's panel is drawn over the charges' right-hand columns: the double click
+      // goes to the cell itself
+      await charges.locator('.row').last().locator(`.cell[data-col="${await colOf(charges, name)}"]`).dispatchEvent('dblclick');
+      await charges.locator('input.editor').fill(value);
+      await charges.locator('input.editor').press('Enter');
+      await s.settle();
+    }
+  }
+  if (interrupt) {
+    // once the click is on its way to the worker
+    const sent = page.waitForRequest((r) => r.url().endsWith('/api/events') && r.method() === 'POST');
+    await s.ctl(IMPORT, 'B_Grava').locator('button').click({ noWaitAfter: true });
+    await sent;
+    await interrupt();
+    return key;
+  }
+  await s.ctl(IMPORT, 'B_Grava').locator('button').click();
+  const msg = s.dialog('message');
+  await msg.waitFor().catch(async (e) => { await page.screenshot({ path: path.join(outDir, 'server-' + file + '.png') }); throw e; });
+  assert.match(await msg.locator('.text').innerText(), new RegExp(`Documento ${number} - Dados Importados com sucesso\\.`));
+  await msg.locator('[data-button=OK]').click();
+  await s.form(EDITOR).waitFor();
+  await s.settle();
+  return key;
+}
+
+test('the login page: the screens\' contract, a wrong pair refused without saying which half, failures slowed and logged without the password', async () => {
+  const { context, page } = await newPerson();
+  const r = await page.goto(server.url);
+  assert.equal(r.status(), 200);
+  const login = page.locator('[data-form="Login"]');
+  for (const name of ['Usuario', 'Senha', 'Empresa', 'Idioma', 'Entrar']) {
+    assert.equal(await login.locator(`[data-name="${name}"]`).count(), 1, name);
+  }
+  assert.deepEqual(await login.locator('[data-name="Idioma"] option').evaluateAll((o) => o.map((x) => x.value)), ['1', '2', '3']);
+  // A known user with a wrong password and an unknown user read the same.
+  const said = [];
+  for (const [user, password] of [['ANA', 'errada-1'], ['NINGUEM', USERS.ANA]]) {
+    if (said.length) await new Promise((res) => setTimeout(res, 2100));  // past the slow-down of the try before
+    await logIn(page, user, password);
+    const m = login.locator('[data-name="Mensagem"]');
+    await m.waitFor();
+    said.push(await m.innerText());
+  }
+  assert.equal(said[0], said[1]);
+  assert.match(said[0], /Usuário ou senha inválidos/);
+  assert.equal((await context.cookies()).length, 0, 'a failed login gets no cookie');
+  // Right after a failure the next try from that address waits, even with the right password.
+  const slowed = await apiLogin(server.url, 'ANA', USERS.ANA);
+  assert.equal(slowed.status, 429);
+  assert.ok(Number(slowed.headers.get('retry-after')) >= 1);
+  assert.match(server.log(), /login failed for 'ANA' from 127\.0\.0\.1/);
+  assert.match(server.log(), /login failed for 'NINGUEM'/);
+  for (const secret of ['errada-1', USERS.ANA]) assert.ok(!server.log().includes(secret), 'no password in the log');
+  await new Promise((res) => setTimeout(res, 4100));  // the second failure's 4 s
+  await context.close();
+});
+
+test('two people at once, each importing their own supplier\'s NF-e, see only their own screens', async () => {
+  const ana = await newPerson();
+  const bruno = await newPerson();
+  await Promise.all([logIn(ana.page, 'ana', USERS.ANA), logIn(bruno.page, 'BRUNO', USERS.BRUNO)]);
+  await Promise.all([ana.s.form(LIST).waitFor(), bruno.s.form(LIST).waitFor()]);
+  const pids = [await server.workerOf('ANA'), await server.workerOf('BRUNO')];
+  assert.notEqual(pids[0], pids[1], 'a process of its own for each login');
+
+  const [cookieA] = await ana.context.cookies();
+  assert.equal(cookieA.name, 'vs_sessao');
+  assert.match(cookieA.value, /^[0-9a-f]{32}$/, '128 random bits');
+  assert.equal(cookieA.httpOnly, true);
+  assert.equal(cookieA.sameSite, 'Strict');
+
+  const [keyA, keyB] = await Promise.all([
+    importNFe(ana, 'nfe-torvale-31457.xml', [['TV-4105', '1004']], [], 31457),
+    importNFe(bruno, 'nfe-higiquimica-2208.xml', [['HQ-010', '2001'], ['HQ-022', '2002'], ['HQ-105', '2003']],
+      [['HQ-010', '4201'], ['HQ-022', '4201'], ['HQ-105', '4201']], 2208),
+  ]);
+  // Each editor shows its own document only.
+  for (const [p, own, other] of [[ana, '31457', '2208'], [bruno, '2208', '31457']]) {
+    assert.equal(await p.s.ctl(EDITOR, 'b_conferir_nota').locator('button').innerText(), 'Reabrir Nota', 'closed');
+    const shown = (await p.page.locator(`[data-form="${EDITOR}"]`).innerText()) + ' ' +
+      (await p.page.locator(`[data-form="${EDITOR}"] input`).evaluateAll((i) => i.map((x) => x.value).join(' ')));
+    assert.match(shown, new RegExp(`\\b${own}\\b`), 'its own invoice');
+    assert.doesNotMatch(shown, new RegExp(`\\b${other}\\b`), 'nothing of the other user\'s invoice');
+  }
+  assert.equal(await ana.page.getByText(keyB.slice(0, 20)).count(), 0, 'nothing of the other user\'s document');
+  assert.equal(await bruno.page.getByText(keyA.slice(0, 20)).count(), 0, 'nothing of the other user\'s document');
+
+  // Ana's cookie and her page's token do not reach Bruno's session, and the reverse.
+  const tokenA = await ana.page.locator('meta[name="vs-csrf"]').getAttribute('content');
+  const tokenB = await bruno.page.locator('meta[name="vs-csrf"]').getAttribute('content');
+  assert.notEqual(tokenA, tokenB);
+  const crossed = await bareEvents(bruno.page, tokenA);
+  assert.equal(crossed, 403, 'another session\'s token acts on nothing');
+  // The session folders are private to their session.
+  const folders = readdirSync(server.home + '/sessoes');
+  assert.ok(folders.length >= 2);
+  for (const f of folders) assert.equal(statSync(path.join(server.home, 'sessoes', f)).mode & 0o777, 0o700, f);
+  await ana.context.close();
+  await bruno.context.close();
+});
+
+test('a forged request without the session\'s token, or from another origin, is refused', async () => {
+  const p = await newPerson();
+  await logIn(p.page, 'ANA', USERS.ANA);
+  await p.s.form(LIST).waitFor();
+  const results = {
+    noToken: await bareEvents(p.page, null),
+    wrongToken: await bareEvents(p.page, '0'.repeat(32)),
+    withToken: await p.page.evaluate(async () => (await fetch('/api/events', { method: 'POST',
+      headers: { 'Content-Type': 'application/json' }, body: '{"events":[{"t":"poll"}]}' })).status),
+  };
+  assert.deepEqual(results, { noToken: 403, wrongToken: 403, withToken: 200 });
+  // Another site's page: its Origin is refused, whatever it carries.
+  const [cookie] = await p.context.cookies();
+  const token = await p.page.locator('meta[name="vs-csrf"]').getAttribute('content');
+  const foreign = await fetch(new URL('/api/events', server.url), {
+    method: 'POST', body: '{"events":[{"t":"poll"}]}',
+    headers: { 'Content-Type': 'application/json', Cookie: `vs_sessao=${cookie.value}`, 'X-CSRF-Token': token, Origin: 'http://evil.example' },
+  });
+  assert.equal(foreign.status, 403);
+  // Screens and API answers: no inline script, no framing, no caching, no sniffing.
+  const r = await p.page.goto(server.url);
+  const h = r.headers();
+  assert.match(h['content-security-policy'], /script-src 'self'/);
+  assert.match(h['content-security-policy'], /frame-ancestors 'none'/);
+  assert.doesNotMatch(h['content-security-policy'], /unsafe-inline|unsafe-eval/);
+  assert.equal(h['x-content-type-options'], 'nosniff');
+  assert.match(h['cache-control'], /no-store/);
+  // A path that climbs out of the session's folder is no request of the screens.
+  // and a file the session never offered is no download
+  for (const bad of ['/files/..%2F..%2Ferp.db', '/files/../../erp.db', '/files/1.pdf/../../x', '/files/7.pdf']) {
+    const t = await fetch(new URL(bad, server.url), { headers: { Cookie: `vs_sessao=${cookie.value}` } });
+    assert.equal(t.status, 404, bad);
+  }
+  await p.context.close();
+});
+
+test('a login renews the id; logout ends the worker; a dead worker tells its user the session ended', async () => {
+  const p = await newPerson();
+  await logIn(p.page, 'ANA', USERS.ANA);
+  await p.s.form(LIST).waitFor();
+  const [first] = await p.context.cookies();
+  const firstPid = await server.workerOf('ANA');
+  // A login from a browser that has a session already.
+  const again = await p.page.evaluate(async (pw) => (await fetch('/login', { method: 'POST',
+    headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ Usuario: 'ANA', Senha: pw }) })).status, USERS.ANA);
+  assert.equal(again, 200);
+  await p.page.reload();
+  await p.s.form(LIST).waitFor();
+  const [second] = await p.context.cookies();
+  assert.notEqual(first.value, second.value, 'a new id at login');
+  assert.ok(await waitGone(firstPid), 'the session the browser had before ended with its worker');
+
+  // Logout: the worker ends cleanly (LibExit) and the old cookie opens nothing.
+  const pid = await server.workerOf('ANA');
+  await p.page.locator('#logout[data-name="Sair"]').click();
+  await p.page.locator('[data-form="Login"]').waitFor();
+  assert.ok(await waitGone(pid), 'the worker ended');
+  await server.waitLog(new RegExp(`worker ${pid} of ANA ended \\(exit code 0\\)`));
+  const logs = readdirSync(server.home + '/logs').filter((f) => f.startsWith('sessao-ANA-' + second.value.slice(0, 8)));
+  assert.match(readFileSync(path.join(server.home, 'logs', logs[0]), 'utf8'), /LibExit/);
+  const stale = await fetch(new URL('/', server.url), { headers: { Cookie: `vs_sessao=${second.value}` } });
+  assert.match(await stale.text(), /data-form="Login"/, 'the old cookie gets the login page');
+  const staleEvents = await fetch(new URL('/api/events', server.url), {
+    method: 'POST', body: '{"events":[{"t":"poll"}]}',
+    headers: { 'Content-Type': 'application/json', Cookie: `vs_sessao=${second.value}`, Origin: new URL(server.url).origin },
+  });
+  assert.equal(staleEvents.status, 401);
+
+  // A worker that dies: its user is told, the log says why, the user logs in again.
+  await logIn(p.page, 'ANA', USERS.ANA);
+  await p.s.form(LIST).waitFor();
+  const victim = await server.workerOf('ANA');
+  process.kill(victim, 'SIGKILL');
+  await server.waitLog(new RegExp(`worker ${victim} of ANA died: killed by signal 9`));
+  await p.s.ctl(LIST, 'btnImportarManual').locator('button').click({ timeout: 5000 }).catch(() => {});
+  await p.page.locator('[data-form="SessaoEncerrada"]').waitFor();
+  assert.match(await p.page.locator('[data-form="SessaoEncerrada"]').innerText(), /A sessão terminou/);
+  await p.page.locator('[data-form="SessaoEncerrada"] [data-name="EntrarDeNovo"]').click();
+  await p.page.locator('[data-form="Login"]').waitFor();
+  const told = p.page.locator('[data-form="Login"] [data-name="Mensagem"]');
+  await told.waitFor();
+  assert.match(await told.innerText(), /A sessão terminou/);
+  assert.equal((await p.context.cookies()).length, 0, 'the dead session\'s cookie is let go');
+  await p.context.close();
+});
+
+test('a worker killed in the middle of an import: the inbox tells what was kept, and its user logs in again', async () => {
+  const srv = await startServer();
+  try {
+    const p = await newPerson(srv);
+    await logIn(p.page, 'ANA', USERS.ANA);
+    const file = 'nfe-torvale-31457.xml';
+    const key = await importNFe(p, file, [['TV-4105', '1004']], [], 31457, async () => {
+      process.kill(await srv.workerOf('ANA'), 'SIGKILL');
+    });
+    await srv.waitLog(/worker \d+ of ANA died: killed by signal 9/);
+    await p.page.locator('[data-form="SessaoEncerrada"]').waitFor();
+
+    await logIn(p.page, 'ANA', USERS.ANA);
+    await p.s.form(LIST).waitFor();
+    await p.page.locator(`[data-form="${LIST}"] .tabs button[data-tab="tsImportacaoXML"]`).click();
+    await p.s.settle();
+    await p.s.ctl(LIST, 'ComboCampo').locator('select').selectOption({ label: 'Chave de Acesso' });
+    await p.s.settle();
+    await p.s.ctl(LIST, 'Word_Search').locator('input').fill(key);
+    await p.s.ctl(LIST, 'Word_Search').locator('input').press('Enter');
+    await p.s.settle();
+    const inbox = p.s.ctl(LIST, 'grdImportaXML');
+    const col = await inbox.locator('.hcell', { hasText: /^Importação$/ }).getAttribute('data-col');
+    const row = inbox.locator('.row', { hasText: key.slice(0, 20) });
+    assert.equal(await row.count(), 1, 'the document stays in the inbox');
+    const state = (await row.locator(`.cell[data-col="${col}"]`).innerText()).trim();
+    // Nothing half-written: either the invoice was written whole (and the column says how far it
+    // got) or nothing was, and the document imports again.
+    assert.ok(['', 'Salva e não fechada', 'Fechada sem a confirmação'].includes(state), state);
+    if (state === '') await importNFe(p, file, [['TV-4105', '1004']], [], 31457);
+    await p.context.close();
+  } finally {
+    assert.equal(await srv.stop(), 0);
+  }
+});
+
+// The front's protocol spoken by a client of its own, on a server with small limits.
+function client(base, cookie, token) {
+  const origin = new URL(base).origin;
+  const headers = (extra = {}) => ({ Cookie: cookie, Origin: origin, ...(token ? { 'X-CSRF-Token': token } : {}), ...extra });
+  return {
+    events: (events, raw) => fetch(new URL('/api/events', base), {
+      method: 'POST', headers: headers({ 'Content-Type': 'application/json' }), body: raw ?? JSON.stringify({ events }),
+    }),
+    upload(name, bytes) {
+      const form = new FormData();
+      form.append('file', new Blob([bytes]), name);
+      return fetch(new URL('/api/upload', base), { method: 'POST', headers: headers(), body: form });
+    },
+  };
+}
+
+async function sessionOf(srv, user) {
+  const l = await apiLogin(srv.url, user, USERS[user]);
+  assert.equal(l.status, 200, JSON.stringify(l.body));
+  const page = await (await fetch(new URL('/', srv.url), { headers: { Cookie: l.cookie } })).text();
+  return { cookie: l.cookie, token: page.match(/name="vs-csrf" content="([0-9a-f]{32})"/)[1] };
+}
+
+test('limits on sessions, events per second, request and upload size, and the idle time, each with a clear status', async () => {
+  const srv = await startServer({ VS_SERVER_SESSIONS: '1', VS_SERVER_EVENTS: '5', VS_SERVER_REQUEST_LIMIT: '4096',
+    VS_SERVER_UPLOAD_LIMIT: '8192', VS_SERVER_IDLE: '6' });
+  try {
+    const ana = await sessionOf(srv, 'ANA');
+    const full = await apiLogin(srv.url, 'BRUNO', USERS.BRUNO);
+    assert.equal(full.status, 503);
+    assert.match(full.body.error, /número máximo de sessões/);
+
+    const c = client(srv.url, ana.cookie, ana.token);
+    const cases = [
+      ['six events at once', () => c.events(Array(6).fill({ t: 'poll' })), 429, /Eventos demais/],
+      ['a request over its limit', () => c.events(null, JSON.stringify({ events: [{ t: 'poll', pad: 'x'.repeat(5000) }] })), 413, /grande demais/],
+      ['an upload over its limit', () => c.upload('grande.xml', 'x'.repeat(9000)), 413, /tamanho permitido/],
+      ['an upload within it', () => c.upload('nota.xml', '<x/>'), 200, /"files"/],
+    ];
+    for (const [what, send, status, said] of cases) {
+      await new Promise((r) => setTimeout(r, 1100));  // a new second of events
+      const r = await send();
+      assert.equal(r.status, status, what);
+      assert.match(await r.text(), said, what);
+    }
+    // Idle: the worker ends by itself, the session says it ended.
+    const pid = await srv.workerOf('ANA');
+    assert.ok(await waitGone(pid, 15000), 'the idle session\'s worker ended');
+    await srv.waitLog(/session of ANA ended: idle/);
+    await srv.waitLog(new RegExp(`worker ${pid} of ANA ended \\(exit code 0\\)`));
+    const late = await c.events([{ t: 'poll' }]);
+    assert.equal(late.status, 410);
+    assert.match((await late.json()).error, /A sessão terminou/);
+    assert.equal((await apiLogin(srv.url, 'BRUNO', USERS.BRUNO)).status, 200, 'the ended session frees its place');
+  } finally {
+    assert.equal(await srv.stop(), 0);
+  }
+});
+
+test('a full or unwritable session folder is told to the user; the front killed ends its workers, and starts again', async () => {
+  const srv = await startServer();
+  let again;
+  try {
+    // The uploads' folder cannot be written (a file stands where it should be): the user is told.
+    const ana = await sessionOf(srv, 'ANA');
+    const folders = readdirSync(srv.home + '/sessoes');
+    const uploads = path.join(srv.home, 'sessoes', folders[0], 'uploads');
+    rmSync(uploads, { recursive: true, force: true });
+    writeFileSync(uploads, '');
+    const up = await client(srv.url, ana.cookie, ana.token).upload('nota.xml', '<x/>');
+    assert.equal(up.status, 507);
+    assert.match((await up.json()).error, /disco cheio ou pasta sem permissão/);
+    // No session folder can be made: the login says so instead of starting a worker.
+    renameSync(srv.home + '/sessoes', srv.home + '/sessoes.ok');
+    writeFileSync(srv.home + '/sessoes', '');
+    const refused = await apiLogin(srv.url, 'BRUNO', USERS.BRUNO);
+    assert.equal(refused.status, 503);
+    assert.match(refused.body.error, /pasta da sessão/);
+    rmSync(srv.home + '/sessoes');
+    renameSync(srv.home + '/sessoes.ok', srv.home + '/sessoes');
+
+    // The front dies at once: its worker ends by itself, cleanly.
+    const pid = await srv.workerOf('ANA');
+    srv.child.kill('SIGKILL');
+    assert.ok(await waitGone(pid), 'the worker ended with the front');
+    const log = readdirSync(srv.home + '/logs').find((f) => f.startsWith('sessao-ANA-' + ana.cookie.slice(10, 18)));
+    assert.match(readFileSync(path.join(srv.home, 'logs', log), 'utf8'), /LibExit/);
+    // Started again on the same data, the user logs in.
+    again = await startServer({ VELMORRA_HOME: srv.home });
+    assert.equal((await apiLogin(again.url, 'ANA', USERS.ANA)).status, 200);
+  } finally {
+    await srv.stop();
+    if (again) assert.equal(await again.stop(), 0);
+  }
+});
+
+test('HTTPS when a certificate and key are set: Secure cookie and HSTS', async () => {
+  const dir = mkdtempSync(path.join(tmpdir(), 'velmorra-tls-'));
+  execFileSync('openssl', ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days', '1', '-subj', '/CN=127.0.0.1',
+    '-addext', 'subjectAltName=IP:127.0.0.1', '-keyout', dir + '/chave.pem', '-out', dir + '/certificado.pem'], { stdio: 'ignore' });
+  const srv = await startServer({ VS_SERVER_CERT: dir + '/certificado.pem', VS_SERVER_KEY: dir + '/chave.pem' });
+  try {
+    assert.match(srv.url, /^https:\/\/127\.0\.0\.1:\d+\/$/);
+    const ca = readFileSync(dir + '/certificado.pem');
+    const post = (body) => new Promise((resolve, reject) => {
+      const u = new URL('/login', srv.url);
+      const req = https.request(u, { method: 'POST', ca, headers: { 'Content-Type': 'application/json', Origin: u.origin } }, (res) => {
+        res.resume();
+        res.on('end', () => resolve(res));
+      });
+      req.on('error', reject);
+      req.end(JSON.stringify(body));
+    });
+    const r = await post({ Usuario: 'ANA', Senha: USERS.ANA, Empresa: '1', Idioma: '3' });
+    assert.equal(r.statusCode, 200);
+    const cookie = r.headers['set-cookie'][0];
+    for (const attr of [/; Secure/, /; HttpOnly/, /; SameSite=Strict/]) assert.match(cookie, attr);
+    assert.match(r.headers['strict-transport-security'], /max-age=\d+/);
+    // Plain HTTP on the same port gets no session.
+    await assert.rejects(fetch(new URL('/', srv.url.replace('https:', 'http:'))));
+  } finally {
+    assert.equal(await srv.stop(), 0);
+  }
+});
+
+test('load: twenty people at once on the front\'s own protocol, each with a worker of its own, nothing lost or crossed', async () => {
+  const people = Array.from({ length: 20 }, (_, i) => [`CARGA${String(i + 1).padStart(2, '0')}`, `Carga-senha-${i + 1}`]);
+  const srv = await startServer({ VS_SERVER_DEMO_USERS: people.map(([u, p]) => `${u}:${p}`).join(','), VS_SERVER_EVENTS: '1000' });
+  try {
+    const results = await Promise.all(people.map(async ([user, password]) => {
+      const s = await login(srv.url, user, password);
+      await s.settle([{ t: 'hello' }]);
+      // the person goes back and forth between the list's pages, then hands in a document
+      for (let round = 0; round < 5; ++round) {
+        await s.settle([{ t: 'page', id: s.id('tsImportacaoXML') }]);
+        await s.settle([{ t: 'page', id: s.id('tsNotasEntrada') }]);
+      }
+      const stored = await s.upload(`${user}.xml`, `<nota de="${user}"/>`);
+      return { user, shown: s.shown, stored };
+    }));
+    for (const r of results) {
+      assert.deepEqual(r.shown, ['F_Nota_Entrada_Novo'], r.user);
+      assert.deepEqual(r.stored, [`1-${r.user}.xml`], `${r.user}: its own folder, its own first upload`);
+    }
+    const pids = await Promise.all(people.map(([u]) => srv.workerOf(u)));
+    assert.equal(new Set(pids).size, 20, 'a process for each');
+    // every upload sits in its own session's folder, and only there
+    const found = readdirSync(srv.home + '/sessoes').flatMap((f) => readdirSync(path.join(srv.home, 'sessoes', f, 'uploads')));
+    assert.deepEqual(found.sort(), people.map(([u]) => `1-${u}.xml`).sort());
+  } finally {
+    assert.equal(await srv.stop(), 0);
+  }
+});
