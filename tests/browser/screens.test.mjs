@@ -32,9 +32,10 @@ const LIST = 'F_Nota_Entrada_Novo';
 const IMPORT = 'F_Nota_Entrada_DE_PARA_Produtos_V3_Novo';
 const EDITOR = 'F_Nota_Entrada_Detalhe_Novo';
 
+// Today as a date input takes it (the browser's calendar shows it in the person's format).
 function today() {
   const d = new Date();
-  return String(d.getDate()).padStart(2, '0') + '/' + String(d.getMonth() + 1).padStart(2, '0') + '/' + d.getFullYear();
+  return d.getFullYear() + '-' + String(d.getMonth() + 1).padStart(2, '0') + '-' + String(d.getDate()).padStart(2, '0');
 }
 
 test('without the token nothing of the screens is served', async () => {
@@ -101,7 +102,9 @@ test('the main road: an NF-e uploaded, turned into an inbound invoice and closed
   await s.shot('03-importacao-de-para');
 
   // Entry date and category, then the material of the product the system has not learned.
-  await s.ctl(IMPORT, 'edt_Data').locator('input').fill(today());
+  const date = s.ctl(IMPORT, 'edt_Data').locator('input');
+  assert.equal(await date.getAttribute('type'), 'date', 'a date edit offers a calendar');
+  await date.fill(today());
   await s.ctl(IMPORT, 'edt_CategoriaEntrada').locator('input').fill('1');
   await s.ctl(IMPORT, 'edt_CategoriaEntrada').locator('input').press('Tab');
   await s.settle();
@@ -126,6 +129,20 @@ test('the main road: an NF-e uploaded, turned into an inbound invoice and closed
   await s.form(EDITOR).waitFor();
   await s.settle();
   await s.shot('06-editor-nota-fechada');
+  // A caption sits just before the field it names, on its line, even when made after it.
+  for (const field of ['DBEdit7', 'DBEdit10', 'DBEdit5']) {
+    const label = await s.ctl(EDITOR, 'lbl' + field).boundingBox();
+    const box = await s.ctl(EDITOR, field).boundingBox();
+    assert.ok(label && box, field);
+    assert.ok(box.x - (label.x + label.width) >= 0 && box.x - (label.x + label.width) < 24, `${field}'s caption is beside it`);
+    assert.ok(Math.abs(label.y + label.height / 2 - (box.y + box.height / 2)) < 8, `${field}'s caption is on its line`);
+  }
+  // A button drawn by its glyph alone never shows its component name.
+  for (const name of ['b_fornecedor', 'b_categoria', 'b_empresa']) {
+    const b = s.ctl(EDITOR, name);
+    assert.equal((await b.innerText()).trim(), '', name);
+    assert.equal(await b.locator('.lens').count(), 1, name);
+  }
   const reopen = s.ctl(EDITOR, 'b_conferir_nota').locator('button');
   assert.equal(await reopen.innerText(), 'Reabrir Nota');
   assert.equal(await reopen.isEnabled(), true);
