@@ -231,3 +231,40 @@ test('an upload over the size limit is refused before it is stored', async () =>
   assert.equal(readdirSync(uploads).length, stored);
   assert.match(host.errors(), /refused an upload over the size limit/);
 });
+
+test('the list\'s criteria dialog: on top of the list, its operators where the form put them, a value asked in an input box', async () => {
+  // The report's window printed from goes first.
+  await page.locator('[data-form="F_Rel_Nota_Entrada_Unica"] .button', { hasText: 'Sair' }).locator('button').click();
+  await s.settle();
+  assert.equal(await s.top().getAttribute('data-form'), LIST);
+  await s.ctl(LIST, 'B_Filtro').locator('button').click();
+  await s.settle();
+  const filter = s.top();
+  const FILTER = await filter.getAttribute('data-form');
+  assert.notEqual(FILTER, LIST, 'the dialog is the top form');
+  assert.equal(await page.locator('#desk > .backdrop + [data-form]').getAttribute('data-form'), FILTER, 'the list lies under a backdrop');
+  // The operator buttons sit four to a row, 80 px apart, rows 26 px apart, as the form places them.
+  const at = async (name) => s.ctl(FILTER, name).boundingBox();
+  const [eq, ne, lt, and] = await Promise.all(['B_Igual', 'B_Diferente', 'B_Menor', 'B_E'].map(at));
+  assert.equal(Math.round(ne.x - eq.x), 80);
+  assert.equal(Math.round(lt.x - eq.x), 160);
+  assert.equal(Math.round(and.y - eq.y), 52);
+  assert.equal(Math.round(and.x - eq.x), 0);
+  await s.shot('10-filtro');
+  // A field chosen, "=" asks its value in an input box; the value lands in the criteria text.
+  await s.ctl(FILTER, 'ListFieldWhere').locator('select').selectOption({ index: 0 });
+  await s.settle();
+  await s.ctl(FILTER, 'B_Igual').locator('button').click();
+  const box = s.dialog('input');
+  await box.waitFor();
+  assert.equal(await box.locator('.titlebar .caption').innerText(), 'Valor igual a');
+  await box.locator('input').fill('31457');
+  await s.shot('11-caixa-de-entrada');
+  await box.locator('[data-button=OK]').click();
+  await s.settle();
+  assert.match(await s.ctl(FILTER, 'MemoWhere').locator('textarea').inputValue(), /= '?31457'?\s*$/);
+  await s.ctl(FILTER, 'B_Cancela').locator('button').click();
+  await s.settle();
+  assert.equal(await s.form(FILTER).count(), 0);
+  assert.equal(await s.top().getAttribute('data-form'), LIST);
+});

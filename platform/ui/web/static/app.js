@@ -237,7 +237,17 @@
     const mid = make('div', 'mid');
     for (const e of lefts) mid.appendChild(e);
     const center = make('div', 'center');
-    if (flow.length) center.appendChild(flowBox(flow));
+    // With no client control, the last grid among the flowing ones takes the height left, the
+    // controls before and after it staying in their order.
+    let g = client ? -1 : flow.map(([n]) => n.k).findLastIndex((k) => k === 'cxgrid' || k === 'dbgrid');
+    if (g >= 0 && flow.some(([n]) => n.l !== undefined)) g = -1;
+    if (g >= 0) {
+      const [, ge] = flow[g];
+      if (g > 0) center.appendChild(flowBox(flow.slice(0, g)));
+      ge.classList.add('fills');
+      center.appendChild(ge);
+      if (g + 1 < flow.length) center.appendChild(flowBox(flow.slice(g + 1)));
+    } else if (flow.length) center.appendChild(flowBox(flow));
     if (client) center.appendChild(client);
     for (const e of sheets) center.appendChild(e);
     mid.appendChild(center);
