@@ -271,6 +271,7 @@
         e.style.left = n.l + 'px';
         e.style.top = n.tp + 'px';
         if (n.w) e.style.width = n.w + 'px';
+        if (n.h && !BLOCKS.includes(n.k)) e.style.height = n.h + 'px';
         w = Math.max(w, n.l + (n.w || 80));
         h = Math.max(h, n.tp + (n.h || 22));
         b.appendChild(e);
