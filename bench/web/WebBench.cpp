@@ -96,7 +96,11 @@ public:
         bytes = r->body.size();
         json j = json::parse(r->body);
         if (j.contains("busy")) return Send(json::array({{{"t", "poll"}}}));
+        // As the browser does: a full drawing starts afresh, and what is gone is forgotten (its
+        // id may come back for another control, and a name looked up must be one drawn now).
+        if (j.contains("full")) nodes_.clear();
         for (const auto& n : j.value("nodes", json::array())) nodes_[n["id"].get<int>()] = n;
+        for (const auto& id : j.value("gone", json::array())) nodes_.erase(id.get<int>());
         dialogs = j["dialogs"];
         for (const auto& x : j.value("results", json::array()))
             if (x.contains("refused")) std::fprintf(stderr, "bench_web: refused: %s\n", x["refused"].get<std::string>().c_str());

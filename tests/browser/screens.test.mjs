@@ -146,6 +146,9 @@ test('the main road: an NF-e uploaded, turned into an inbound invoice and closed
   const reopen = s.ctl(EDITOR, 'b_conferir_nota').locator('button');
   assert.equal(await reopen.innerText(), 'Reabrir Nota');
   assert.equal(await reopen.isEnabled(), true);
+  await page.locator(`[data-form="${EDITOR}"] .tabs button[data-tab="TabSheetImpostos"]`).click();
+  await s.settle();
+  assert.match(await page.locator(`[data-form="${EDITOR}"] .tabs button[data-tab="TabSheetImpostos"]`).getAttribute('class'), /active/);
   await s.ctl(EDITOR, 'B_Sair').locator('button').click();
   await s.settle();
 });
