@@ -101,6 +101,7 @@ test('grid cells are edited by the editor their column asks for', async () => {
     ['vwEdicaoVENCIMENTO', 'input[type=date]', (e) => e.fill('2027-02-15').then(() => e.press('Enter')), '15/02/2027'],
     ['vwEdicaoUF', 'select', (e) => e.selectOption('PR'), 'PR'],
     ['vwEdicaoVALOR', 'input.num[inputmode=decimal]', (e) => e.fill('12,50').then(() => e.press('Enter')), /^12,5/],
+    ['vwEdicaoFORNECEDOR', 'select', (e) => e.selectOption({ label: 'HIGIQUIMICA' }), '202'],
     ['vwEdicaoOBS', 'textarea', (e) => e.fill('linha 1\nlinha 2').then(() => e.press('Control+Enter')), /^linha 1/],
   ];
   for (const [name, editor, answer, shown] of cases) {

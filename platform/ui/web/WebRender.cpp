@@ -93,6 +93,24 @@ const char* Family(TControl* c) {
     return "label";
 }
 
+// A look-up column's choices as [key, shown text] (the cell holds the key), read as a look-up
+// combo reads its list.
+json LookupItems(const TcxLookupComboBoxProperties& p) {
+    json items = json::array();
+    TDataSet* d = p.ListSource ? p.ListSource->DataSet() : nullptr;
+    if (!d || !d->Active()) return items;
+    TField* key = d->FindField(p.KeyFieldNames);
+    if (!key) return items;
+    TField* shown = d->FindField(p.ListFieldNames.substr(0, p.ListFieldNames.find(';')));
+    TBookmark mark = d->GetBookmark();
+    d->DisableControls();
+    for (d->First(); !d->Eof() && items.size() < 500; d->Next())
+        items.push_back({key->AsString(), (shown ? shown : key)->DisplayText()});
+    if (mark) d->GotoBookmark(mark);
+    d->EnableControls();
+    return items;
+}
+
 bool ReadOnlyOf(TControl* c) {
     if (auto* e = dynamic_cast<TCustomEdit*>(c)) return e->ReadOnly();
     if (auto* l = dynamic_cast<TDBLookupComboBox*>(c)) return l->ReadOnly();
@@ -226,6 +244,7 @@ void TRenderer::Grid(TControl* c, json& n, int id) {
                 k["items"] = items;
             }
             if (auto* p = col->PropertiesAs<TcxMaskEditProperties>(); p && !p->EditMask.empty()) k["mask"] = p->EditMask;
+            if (auto* p = col->PropertiesAs<TcxLookupComboBoxProperties>(); p && k.contains("edit")) k["look"] = LookupItems(*p);
             if (auto* p = col->PropertiesAs<TcxButtonEditProperties>()) {
                 json b = json::array();
                 for (const auto& e : p->Buttons)

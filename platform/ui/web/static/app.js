@@ -794,6 +794,13 @@
       s.value = ed.value;
       return s;
     }
+    if (c.look) {
+      const s = make('select', 'editor');
+      if (!c.look.some(([k]) => k === ed.value)) s.appendChild(make('option', '', ed.value));
+      for (const [k, t] of c.look) { const o = make('option', '', t); o.value = k; s.appendChild(o); }
+      s.value = ed.value;
+      return s;
+    }
     if (c.ed === 'TcxMemoProperties') return make('textarea', 'editor');
     const i = make('input', 'editor');
     if (c.ed === 'TcxDateEditProperties' && isoOf(ed.value) !== null) {
