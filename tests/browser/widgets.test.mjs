@@ -106,9 +106,11 @@ test('grid cells are edited by the editor their column asks for', async () => {
   ];
   for (const [name, editor, answer, shown] of cases) {
     await (await cellOf(name)).dblclick();
-    const e = grid.locator('.editor');
-    await e.waitFor();
-    assert.equal(await grid.locator(editor + '.editor').count(), 1, name + ' draws ' + editor);
+    // The editor the column asks for (the grid may be drawn again meanwhile: it comes back).
+    const e = grid.locator(editor + '.editor');
+    await e.waitFor({ timeout: 5000 });
+    await s.settle();
+    assert.equal(await grid.locator('.editor').count(), 1, name + ' draws one editor');
     if (name === 'vwEdicaoVENCIMENTO') assert.equal(await e.inputValue(), '2027-01-10', 'the calendar opens on the cell\'s date');
     await answer(e);
     await s.settle();

@@ -239,8 +239,8 @@
     const center = make('div', 'center');
     // With no client control, the last grid among the flowing ones takes the height left, the
     // controls before and after it staying in their order.
-    let g = client ? -1 : flow.map(([n]) => n.k).findLastIndex((k) => k === 'cxgrid' || k === 'dbgrid');
-    if (g >= 0 && flow.some(([n]) => n.l !== undefined)) g = -1;
+    let g = client ? -1 : flow.findLastIndex(([n]) => fillable(n, 0));
+    if (g >= 0 && flow.every(([n]) => n.l !== undefined)) g = -1;
     if (g >= 0) {
       const [, ge] = flow[g];
       if (g > 0) center.appendChild(flowBox(flow.slice(0, g)));
@@ -254,6 +254,13 @@
     for (const e of rights.reverse()) mid.appendChild(e);
     box.appendChild(mid);
     for (const e of bottoms.reverse()) box.appendChild(e);
+  }
+
+  // A grid, or a container not docked that holds one: what can take the height left.
+  function fillable(n, depth) {
+    if (n.k === 'cxgrid' || n.k === 'dbgrid') return true;
+    if (depth > 4 || !['panel', 'groupbox', 'pages', 'tab'].includes(n.k) || n.a) return false;
+    return (n.ch || []).some((c) => nodes.has(c) && !nodes.get(c).a && fillable(nodes.get(c), depth + 1));
   }
 
   const BLOCKS = ['panel', 'groupbox', 'pages', 'cxgrid', 'dbgrid', 'memo', 'radiogroup', 'cxradio', 'toolbar', 'navigator', 'image'];
@@ -293,7 +300,7 @@
       }
       if (glyphOnly(n) && group && (kind === 'pair' || kind === 'field')) { group.appendChild(e); continue; }
       if (kind === 'pair' && group.children.length === 1) { group.appendChild(e); continue; }
-      if ((n.k === 'button' || n.k === 'toolbutton') && !glyphOnly(n)) {
+      if (((n.k === 'button' || n.k === 'toolbutton') && !glyphOnly(n)) || (n.k === 'separator' && kind === 'buttons')) {
         if (kind !== 'buttons') open('buttons');
         group.appendChild(e);
         continue;
