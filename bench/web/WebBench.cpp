@@ -96,7 +96,11 @@ public:
         bytes = r->body.size();
         json j = json::parse(r->body);
         if (j.contains("busy")) return Send(json::array({{{"t", "poll"}}}));
+        // As the browser does: a full drawing starts afresh, and what is gone is forgotten (its
+        // id may come back for another control, and a name looked up must be one drawn now).
+        if (j.contains("full")) nodes_.clear();
         for (const auto& n : j.value("nodes", json::array())) nodes_[n["id"].get<int>()] = n;
+        for (const auto& id : j.value("gone", json::array())) nodes_.erase(id.get<int>());
         dialogs = j["dialogs"];
         for (const auto& x : j.value("results", json::array()))
             if (x.contains("refused")) std::fprintf(stderr, "bench_web: refused: %s\n", x["refused"].get<std::string>().c_str());
@@ -184,11 +188,16 @@ void Road(const Host& h) {
     // The editor: its tabs clicked in turn.
     const json& pc = b.Node("PageControl1");
     std::vector<int> tabs;
-    for (const auto& t : pc["tabs"]) tabs.push_back(t["id"]);
+    // The conference's tab leaves the editor for a window of its own: not a page switch.
+    for (const auto& t : pc["tabs"])
+        if (t["n"] != "TabSheetConferencia") tabs.push_back(t["id"]);
     std::vector<double> times;
     size_t largest = 0, total = 0;
     for (int i = 0; i < 60; ++i) {
-        b.Send(json::array({{{"t", "page"}, {"id", tabs[static_cast<size_t>(i) % tabs.size()]}}}));
+        json j = b.Send(json::array({{{"t", "page"}, {"id", tabs[static_cast<size_t>(i) % tabs.size()]}}}));
+        // A refused click changes nothing and would time nothing.
+        for (const auto& x : j.value("results", json::array()))
+            if (x.contains("refused")) throw std::runtime_error("a page click was refused: " + x["refused"].get<std::string>());
         if (i >= 10) {
             times.push_back(b.last);
             largest = std::max(largest, b.bytes);

@@ -32,9 +32,10 @@ const LIST = 'F_Nota_Entrada_Novo';
 const IMPORT = 'F_Nota_Entrada_DE_PARA_Produtos_V3_Novo';
 const EDITOR = 'F_Nota_Entrada_Detalhe_Novo';
 
+// Today as a date input takes it (the browser's calendar shows it in the person's format).
 function today() {
   const d = new Date();
-  return String(d.getDate()).padStart(2, '0') + '/' + String(d.getMonth() + 1).padStart(2, '0') + '/' + d.getFullYear();
+  return d.getFullYear() + '-' + String(d.getMonth() + 1).padStart(2, '0') + '-' + String(d.getDate()).padStart(2, '0');
 }
 
 test('without the token nothing of the screens is served', async () => {
@@ -101,7 +102,9 @@ test('the main road: an NF-e uploaded, turned into an inbound invoice and closed
   await s.shot('03-importacao-de-para');
 
   // Entry date and category, then the material of the product the system has not learned.
-  await s.ctl(IMPORT, 'edt_Data').locator('input').fill(today());
+  const date = s.ctl(IMPORT, 'edt_Data').locator('input');
+  assert.equal(await date.getAttribute('type'), 'date', 'a date edit offers a calendar');
+  await date.fill(today());
   await s.ctl(IMPORT, 'edt_CategoriaEntrada').locator('input').fill('1');
   await s.ctl(IMPORT, 'edt_CategoriaEntrada').locator('input').press('Tab');
   await s.settle();
@@ -126,9 +129,26 @@ test('the main road: an NF-e uploaded, turned into an inbound invoice and closed
   await s.form(EDITOR).waitFor();
   await s.settle();
   await s.shot('06-editor-nota-fechada');
+  // A caption sits just before the field it names, on its line, even when made after it.
+  for (const field of ['DBEdit7', 'DBEdit10', 'DBEdit5']) {
+    const label = await s.ctl(EDITOR, 'lbl' + field).boundingBox();
+    const box = await s.ctl(EDITOR, field).boundingBox();
+    assert.ok(label && box, field);
+    assert.ok(box.x - (label.x + label.width) >= 0 && box.x - (label.x + label.width) < 24, `${field}'s caption is beside it`);
+    assert.ok(Math.abs(label.y + label.height / 2 - (box.y + box.height / 2)) < 8, `${field}'s caption is on its line`);
+  }
+  // A button drawn by its glyph alone never shows its component name.
+  for (const name of ['b_fornecedor', 'b_categoria', 'b_empresa']) {
+    const b = s.ctl(EDITOR, name);
+    assert.equal((await b.innerText()).trim(), '', name);
+    assert.equal(await b.locator('.lens').count(), 1, name);
+  }
   const reopen = s.ctl(EDITOR, 'b_conferir_nota').locator('button');
   assert.equal(await reopen.innerText(), 'Reabrir Nota');
   assert.equal(await reopen.isEnabled(), true);
+  await page.locator(`[data-form="${EDITOR}"] .tabs button[data-tab="TabSheetImpostos"]`).click();
+  await s.settle();
+  assert.match(await page.locator(`[data-form="${EDITOR}"] .tabs button[data-tab="TabSheetImpostos"]`).getAttribute('class'), /active/);
   await s.ctl(EDITOR, 'B_Sair').locator('button').click();
   await s.settle();
 });
@@ -213,4 +233,41 @@ test('an upload over the size limit is refused before it is stored', async () =>
   assert.equal(status, 413);
   assert.equal(readdirSync(uploads).length, stored);
   assert.match(host.errors(), /refused an upload over the size limit/);
+});
+
+test('the list\'s criteria dialog: on top of the list, its operators where the form put them, a value asked in an input box', async () => {
+  // The report's window printed from goes first.
+  await page.locator('[data-form="F_Rel_Nota_Entrada_Unica"] .button', { hasText: 'Sair' }).locator('button').click();
+  await s.settle();
+  assert.equal(await s.top().getAttribute('data-form'), LIST);
+  await s.ctl(LIST, 'B_Filtro').locator('button').click();
+  await s.settle();
+  const filter = s.top();
+  const FILTER = await filter.getAttribute('data-form');
+  assert.notEqual(FILTER, LIST, 'the dialog is the top form');
+  assert.equal(await page.locator('#desk > .backdrop + [data-form]').getAttribute('data-form'), FILTER, 'the list lies under a backdrop');
+  // The operator buttons sit four to a row, 80 px apart, rows 26 px apart, as the form places them.
+  const at = async (name) => s.ctl(FILTER, name).boundingBox();
+  const [eq, ne, lt, and] = await Promise.all(['B_Igual', 'B_Diferente', 'B_Menor', 'B_E'].map(at));
+  assert.equal(Math.round(ne.x - eq.x), 80);
+  assert.equal(Math.round(lt.x - eq.x), 160);
+  assert.equal(Math.round(and.y - eq.y), 52);
+  assert.equal(Math.round(and.x - eq.x), 0);
+  await s.shot('10-filtro');
+  // A field chosen, "=" asks its value in an input box; the value lands in the criteria text.
+  await s.ctl(FILTER, 'ListFieldWhere').locator('select').selectOption({ index: 0 });
+  await s.settle();
+  await s.ctl(FILTER, 'B_Igual').locator('button').click();
+  const box = s.dialog('input');
+  await box.waitFor();
+  assert.equal(await box.locator('.titlebar .caption').innerText(), 'Valor igual a');
+  await box.locator('input').fill('31457');
+  await s.shot('11-caixa-de-entrada');
+  await box.locator('[data-button=OK]').click();
+  await s.settle();
+  assert.match(await s.ctl(FILTER, 'MemoWhere').locator('textarea').inputValue(), /= '?31457'?\s*$/);
+  await s.ctl(FILTER, 'B_Cancela').locator('button').click();
+  await s.settle();
+  assert.equal(await s.form(FILTER).count(), 0);
+  assert.equal(await s.top().getAttribute('data-form'), LIST);
 });

@@ -80,6 +80,71 @@ test('an F-key reaches the form through its key preview; Alt+letter clicks the c
   assert.equal(await s.ctl(F, 'lbResposta').innerText(), 'Janela fechada');
 });
 
+test('a masked edit lays what is typed into its mask', async () => {
+  const cep = s.ctl(F, 'edtCEP').locator('input');
+  assert.equal(await cep.getAttribute('placeholder'), '_____-___');
+  await cep.pressSequentially('12345678x9');
+  assert.equal(await cep.inputValue(), '12345-678');
+  await cep.press('Tab');
+  await s.settle();
+  assert.equal(await s.ctl(F, 'lbResposta').innerText(), 'CEP 12345-678');
+});
+
+test('grid cells are edited by the editor their column asks for', async () => {
+  const grid = s.ctl(F, 'grdEdicao');
+  const cellOf = async (name) => {
+    const col = await grid.locator(`.hcell[data-name="${name}"]`).getAttribute('data-col');
+    return grid.locator(`.row[data-row="0"] .cell[data-col="${col}"]`);
+  };
+  // column, the editor drawn, how the person answers it, what the cell shows after
+  const cases = [
+    ['vwEdicaoVENCIMENTO', 'input[type=date]', (e) => e.fill('2027-02-15').then(() => e.press('Enter')), '15/02/2027'],
+    ['vwEdicaoUF', 'select', (e) => e.selectOption('PR'), 'PR'],
+    ['vwEdicaoVALOR', 'input.num[inputmode=decimal]', (e) => e.fill('12,50').then(() => e.press('Enter')), /^12,5/],
+    ['vwEdicaoFORNECEDOR', 'select', (e) => e.selectOption({ label: 'HIGIQUIMICA' }), '202'],
+    ['vwEdicaoOBS', 'textarea', (e) => e.fill('linha 1\nlinha 2').then(() => e.press('Control+Enter')), /^linha 1/],
+  ];
+  for (const [name, editor, answer, shown] of cases) {
+    await (await cellOf(name)).dblclick();
+    // The editor the column asks for (the grid may be drawn again meanwhile: it comes back).
+    const e = grid.locator(editor + '.editor');
+    await e.waitFor({ timeout: 5000 });
+    await s.settle();
+    assert.equal(await grid.locator('.editor').count(), 1, name + ' draws one editor');
+    if (name === 'vwEdicaoVENCIMENTO') assert.equal(await e.inputValue(), '2027-01-10', 'the calendar opens on the cell\'s date');
+    await answer(e);
+    await s.settle();
+    assert.equal(await grid.locator('.editor').count(), 0, name + ' closed');
+    const text = await (await cellOf(name)).innerText();
+    if (shown instanceof RegExp) assert.match(text, shown, name);
+    else assert.equal(text, shown, name);
+  }
+  await s.shot('24-editores-da-grade');
+});
+
+test('modal windows stack on their owners, three deep, and close from the top', async () => {
+  await s.ctl(F, 'B_Filho').locator('button').click();
+  await s.form('F_Filho').waitFor();
+  await s.ctl('F_Filho', 'B_Neto').locator('button').click();
+  await s.form('F_Neto').waitFor();
+  await s.settle();
+  const order = () => page.locator('#desk > *').evaluateAll((els) => els.map((e) => e.dataset.form || e.className));
+  assert.deepEqual(await order(), [F, 'F_Filho', 'backdrop', 'F_Neto']);
+  // The owner under the top window does not take clicks.
+  const refused = await page.evaluate(async (id) => {
+    const r = await fetch('/api/events', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ events: [{ t: 'click', id }] }) });
+    return (await r.json()).results[0].refused;
+  }, Number(await s.ctl('F_Filho', 'B_Neto').getAttribute('data-id')));
+  assert.match(refused, /not on top/);
+  await s.shot('25-janelas-empilhadas');
+  await page.keyboard.press('Escape');
+  await s.settle();
+  assert.deepEqual(await order(), [F, 'backdrop', 'F_Filho']);
+  await page.keyboard.press('Escape');
+  await s.settle();
+  assert.deepEqual(await order(), [F]);
+});
+
 test('a page control shows the page whose tab is clicked; a 10,000-row grid scrolls to its end', async () => {
   await page.locator(`[data-form="${F}"] .tabs button[data-tab="tsGrade"]`).click();
   await s.settle();

@@ -93,6 +93,24 @@ const char* Family(TControl* c) {
     return "label";
 }
 
+// A look-up column's choices as [key, shown text] (the cell holds the key), read as a look-up
+// combo reads its list.
+json LookupItems(const TcxLookupComboBoxProperties& p) {
+    json items = json::array();
+    TDataSet* d = p.ListSource ? p.ListSource->DataSet() : nullptr;
+    if (!d || !d->Active()) return items;
+    TField* key = d->FindField(p.KeyFieldNames);
+    if (!key) return items;
+    TField* shown = d->FindField(p.ListFieldNames.substr(0, p.ListFieldNames.find(';')));
+    TBookmark mark = d->GetBookmark();
+    d->DisableControls();
+    for (d->First(); !d->Eof() && items.size() < 500; d->Next())
+        items.push_back({key->AsString(), (shown ? shown : key)->DisplayText()});
+    if (mark) d->GotoBookmark(mark);
+    d->EnableControls();
+    return items;
+}
+
 bool ReadOnlyOf(TControl* c) {
     if (auto* e = dynamic_cast<TCustomEdit*>(c)) return e->ReadOnly();
     if (auto* l = dynamic_cast<TDBLookupComboBox*>(c)) return l->ReadOnly();
@@ -115,13 +133,13 @@ std::vector<TControl*> Children(TWinControl* w) {
         if (c->IsWinControl() && t < tabs.size()) c = tabs[t++];
     std::vector<TControl*> out;
     out.reserve(all.size());
-    std::vector<TControl*> named;  // labels placed before their control
-    for (TControl* c : all) {
-        auto* l = dynamic_cast<TCustomLabel*>(c);
-        if (l && l->FocusControl() && l->FocusControl()->Parent() == w) {
+    // Labels placed before their control, also those created after it.
+    std::vector<TControl*> named;
+    for (TControl* c : all)
+        if (auto* l = dynamic_cast<TCustomLabel*>(c); l && l->FocusControl() && l->FocusControl()->Parent() == w)
             named.push_back(c);
-            continue;
-        }
+    for (TControl* c : all) {
+        if (std::find(named.begin(), named.end(), c) != named.end()) continue;
         for (TControl* n : named)
             if (static_cast<TCustomLabel*>(n)->FocusControl() == c) out.push_back(n);
         out.push_back(c);
@@ -225,6 +243,8 @@ void TRenderer::Grid(TControl* c, json& n, int id) {
                 for (const auto& it : p->Items) items.push_back(it.Description);
                 k["items"] = items;
             }
+            if (auto* p = col->PropertiesAs<TcxMaskEditProperties>(); p && !p->EditMask.empty()) k["mask"] = p->EditMask;
+            if (auto* p = col->PropertiesAs<TcxLookupComboBoxProperties>(); p && k.contains("edit")) k["look"] = LookupItems(*p);
             if (auto* p = col->PropertiesAs<TcxButtonEditProperties>()) {
                 json b = json::array();
                 for (const auto& e : p->Buttons)
@@ -320,6 +340,11 @@ void TRenderer::Node(TControl* c, int parent) {
     if (const char* a = AlignName(c->Align())) n["a"] = a;
     if (c->Width() > 0) n["w"] = c->Width();
     if (c->Height() > 0) n["h"] = c->Height();
+    // A place the form gave (the classes' own defaults all sit at 0,0) is kept.
+    if (!c->IsForm() && c->Align() == alNone && (c->Left() != 0 || c->Top() != 0)) {
+        n["l"] = c->Left();
+        n["tp"] = c->Top();
+    }
     if (!c->Enabled()) n["e"] = 0;
     if (ReadOnlyOf(c)) n["ro"] = 1;
     if (!c->Hint().empty()) n["hint"] = c->Hint();
@@ -348,6 +373,7 @@ void TRenderer::Node(TControl* c, int parent) {
         if (auto* m = dynamic_cast<TCustomMaskEdit*>(c); m && !m->EditMask().empty()) n["mask"] = m->EditMask();
         if (auto* x = dynamic_cast<TcxCustomEdit*>(c)) {
             n["ed"] = x->Properties()->PropertiesClassName();
+            if (auto* p = x->PropertiesAs<TcxMaskEditProperties>(); p && !p->EditMask.empty()) n["mask"] = p->EditMask;
             if (auto* p = x->PropertiesAs<TcxButtonEditProperties>()) {
                 json b = json::array();
                 for (const auto& e : p->Buttons)

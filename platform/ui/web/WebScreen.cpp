@@ -57,14 +57,14 @@ json Words(int language) {
     if (language == 3)
         return {{"ok", "OK"},          {"cancel", "Cancel"},       {"copies", "Copies"}, {"pages", "Pages"},
                 {"printer", "Printer"}, {"all", "All"},            {"from", "from"},     {"to", "to"},
-                {"file", "File"},      {"open", "Open the list of inbound invoices"}, {"busy", "Working..."}};
+                {"file", "File"},      {"open", "Open the list of inbound invoices"}, {"busy", "Working..."}, {"search", "Search"}};
     if (language == 2)
         return {{"ok", "Aceptar"},       {"cancel", "Cancelar"},     {"copies", "Copias"}, {"pages", "Páginas"},
                 {"printer", "Impresora"}, {"all", "Todas"},         {"from", "de"},       {"to", "a"},
-                {"file", "Archivo"},     {"open", "Abrir la lista de notas de entrada"}, {"busy", "Procesando..."}};
+                {"file", "Archivo"},     {"open", "Abrir la lista de notas de entrada"}, {"busy", "Procesando..."}, {"search", "Buscar"}};
     return {{"ok", "OK"},              {"cancel", "Cancelar"},    {"copies", "Cópias"}, {"pages", "Páginas"},
             {"printer", "Impressora"}, {"all", "Todas"},          {"from", "de"},       {"to", "até"},
-            {"file", "Arquivo"},       {"open", "Abrir a lista de notas de entrada"}, {"busy", "Processando..."}};
+            {"file", "Arquivo"},       {"open", "Abrir a lista de notas de entrada"}, {"busy", "Processando..."}, {"search", "Pesquisar"}};
 }
 
 // "Texto (*.txt)|*.txt|Todos|*.*" as [{"t":"Texto (*.txt)","p":"*.txt"}, ...].

@@ -231,23 +231,91 @@
       else if (n.a === 'left') lefts.push(e);
       else if (n.a === 'right') rights.push(e);
       else if (n.a === 'client' && !client) client = e;
-      else flow.push(e);
+      else flow.push([n, e]);
     }
     for (const e of tops) box.appendChild(e);
     const mid = make('div', 'mid');
     for (const e of lefts) mid.appendChild(e);
     const center = make('div', 'center');
-    if (flow.length) {
-      const f = make('div', 'flow');
-      for (const e of flow) f.appendChild(e);
-      center.appendChild(f);
-    }
+    // With no client control, the last grid among the flowing ones takes the height left, the
+    // controls before and after it staying in their order.
+    let g = client ? -1 : flow.findLastIndex(([n]) => fillable(n, 0));
+    if (g >= 0 && flow.every(([n]) => n.l !== undefined)) g = -1;
+    if (g >= 0) {
+      const [, ge] = flow[g];
+      if (g > 0) center.appendChild(flowBox(flow.slice(0, g)));
+      ge.classList.add('fills');
+      center.appendChild(ge);
+      if (g + 1 < flow.length) center.appendChild(flowBox(flow.slice(g + 1)));
+    } else if (flow.length) center.appendChild(flowBox(flow));
     if (client) center.appendChild(client);
     for (const e of sheets) center.appendChild(e);
     mid.appendChild(center);
     for (const e of rights.reverse()) mid.appendChild(e);
     box.appendChild(mid);
     for (const e of bottoms.reverse()) box.appendChild(e);
+  }
+
+  // A grid, or a container not docked that holds one: what can take the height left.
+  function fillable(n, depth) {
+    if (n.k === 'cxgrid' || n.k === 'dbgrid') return true;
+    if (depth > 4 || !['panel', 'groupbox', 'pages', 'tab'].includes(n.k) || n.a) return false;
+    return (n.ch || []).some((c) => nodes.has(c) && !nodes.get(c).a && fillable(nodes.get(c), depth + 1));
+  }
+
+  const BLOCKS = ['panel', 'groupbox', 'pages', 'cxgrid', 'dbgrid', 'memo', 'radiogroup', 'cxradio', 'toolbar', 'navigator', 'image'];
+  const glyphOnly = (n) => (n.k === 'button' || n.k === 'toolbutton') && !n.t;
+
+  // The controls not docked: where the form placed every one of them, there; else in tab
+  // order, a label beside the control it names (or the one after it), a field with its
+  // search button, buttons in a row, larger controls each on a line of their own.
+  function flowBox(flow) {
+    if (flow.every(([n]) => n.l !== undefined)) {
+      const b = make('div', 'bounds');
+      let w = 0, h = 0;
+      for (const [n, e] of flow) {
+        e.classList.add('placed');
+        e.style.left = n.l + 'px';
+        e.style.top = n.tp + 'px';
+        if (n.w) e.style.width = n.w + 'px';
+        if (n.h && !BLOCKS.includes(n.k)) e.style.height = n.h + 'px';
+        w = Math.max(w, n.l + (n.w || 80));
+        h = Math.max(h, n.tp + (n.h || 22));
+        b.appendChild(e);
+      }
+      b.style.minWidth = w + 'px';
+      b.style.height = h + 4 + 'px';
+      return b;
+    }
+    const f = make('div', 'flow');
+    let group = null;
+    let kind = '';
+    const open = (cls) => { group = make('div', cls); kind = cls; f.appendChild(group); };
+    for (let i = 0; i < flow.length; i++) {
+      const [n, e] = flow[i];
+      if (n.k === 'label' && i + 1 < flow.length && flow[i + 1][0].k !== 'label' && !BLOCKS.includes(flow[i + 1][0].k)) {
+        open('pair');
+        group.appendChild(e);
+        continue;
+      }
+      if (glyphOnly(n) && group && (kind === 'pair' || kind === 'field')) { group.appendChild(e); continue; }
+      if (kind === 'pair' && group.children.length === 1) { group.appendChild(e); continue; }
+      if (((n.k === 'button' || n.k === 'toolbutton') && !glyphOnly(n)) || (n.k === 'separator' && kind === 'buttons')) {
+        if (kind !== 'buttons') open('buttons');
+        group.appendChild(e);
+        continue;
+      }
+      if (BLOCKS.includes(n.k)) {
+        e.classList.add('block');
+        if (['cxgrid', 'dbgrid', 'pages', 'memo'].includes(n.k)) e.classList.add('wide');
+        f.appendChild(e);
+        group = null; kind = '';
+        continue;
+      }
+      open('field');
+      group.appendChild(e);
+    }
+    return f;
   }
 
   // ---- drawing one node
@@ -264,8 +332,10 @@
     if (n.e === 0) e.classList.add('disabled');
     if (n.b) e.classList.add('b');
     if (n.fc) e.style.color = n.fc;
-    if (n.k !== 'form' && n.a !== 'client' && n.a !== 'top' && n.a !== 'bottom' && n.w && !['label', 'check', 'radio', 'button', 'toolbutton'].includes(n.k))
+    // Containers not docked take the room their flowing controls need; the others keep their width.
+    if (n.k !== 'form' && !n.a && n.w && !['label', 'check', 'radio', 'button', 'toolbutton', 'panel', 'groupbox', 'toolbar', 'pages', 'tab', 'cxgrid', 'dbgrid'].includes(n.k))
       e.style.width = n.w + 'px';
+    if (!n.a && ['cxgrid', 'dbgrid'].includes(n.k) && n.h) e.style.height = Math.max(120, Math.min(n.h, 480)) + 'px';
     if ((n.a === 'top' || n.a === 'bottom') && n.h && !['pages', 'cxgrid', 'dbgrid', 'panel', 'toolbar'].includes(n.k)) e.style.height = n.h + 'px';
     if ((n.a === 'left' || n.a === 'right') && n.w) e.style.width = n.w + 'px';
     if (n.popup && n.popup.length) e.addEventListener('contextmenu', (ev) => { ev.preventDefault(); popup(n.popup, ev.clientX, ev.clientY); });
@@ -299,9 +369,10 @@
   // Sends the typed text of an edit that the server has not seen yet.
   function flush(i, n) {
     if (!i || !n || i.readOnly || i.disabled) return;
-    if (i.value !== (i._sent !== undefined ? i._sent : (n.t || ''))) {
-      i._sent = i.value;
-      send({ t: 'fill', id: n.id, value: i.value });
+    const value = i._out ? i._out(i.value) : i.value;
+    if (value !== (i._sent !== undefined ? i._sent : (n.t || ''))) {
+      i._sent = value;
+      send({ t: 'fill', id: n.id, value });
     }
   }
 
@@ -319,6 +390,63 @@
     l.appendChild(t);
     if (t.dataset.acc) e.dataset.acc = t.dataset.acc;
     e.appendChild(l);
+  }
+
+
+  // ---- dates and masks
+  const isDate = (n) => n.k === 'date' || n.ed === 'TcxDateEditProperties' || /DateEdit$/.test(n.c || '');
+  // "dd/mm/yyyy" as the calendar's "yyyy-mm-dd" and back; null when the text is no date.
+  function isoOf(t) {
+    const m = /^(\d{2})\/(\d{2})\/(\d{4})/.exec(t || '');
+    return m ? m[3] + '-' + m[2] + '-' + m[1] : (t ? null : '');
+  }
+  function brOf(v) {
+    const m = /^(\d{4})-(\d{2})-(\d{2})$/.exec(v || '');
+    return m ? m[3] + '/' + m[2] + '/' + m[1] : '';
+  }
+  // A date edit with the browser's calendar; false when its text is no date (typed by hand then).
+  function dateInput(e, n) {
+    const iso = isoOf(n.t);
+    if (iso === null) return false;
+    const i = input(n, 'input', 'date');
+    i.value = iso;
+    i._out = brOf;
+    e.appendChild(i);
+    return true;
+  }
+  // An edit mask ("!99.999.999/9999-99;1;_"): what is typed laid into the mask's places.
+  const SLOT = { '0': /\d/, '9': /\d/, '#': /[\d+-]/, L: /\p{L}/u, l: /\p{L}/u, A: /[\p{L}\d]/u, a: /[\p{L}\d]/u, C: /./, c: /./ };
+  function maskSlots(mask) {
+    const m = mask.split(';')[0];
+    const out = [];
+    for (let i = 0; i < m.length; i++) {
+      const ch = m[i];
+      if ('!<>'.includes(ch)) continue;
+      if (ch === '\\' && i + 1 < m.length) { out.push({ lit: m[++i] }); continue; }
+      out.push(SLOT[ch] ? { re: SLOT[ch] } : { lit: ch });
+    }
+    return out;
+  }
+  function applyMask(slots, text) {
+    const raw = [...text].filter((ch) => !slots.some((s) => s.lit === ch));
+    let out = '';
+    let k = 0;
+    for (const s of slots) {
+      if (k >= raw.length) break;
+      if (s.lit) { out += s.lit; continue; }
+      while (k < raw.length && !s.re.test(raw[k])) k++;
+      if (k < raw.length) out += raw[k++];
+    }
+    return out;
+  }
+  function masked(i, mask) {
+    const slots = maskSlots(mask);
+    i.placeholder = slots.map((s) => s.lit || '_').join('');
+    i.maxLength = slots.length;
+    i.addEventListener('input', () => {
+      const v = applyMask(slots, i.value);
+      if (v !== i.value) i.value = v;
+    });
   }
 
   const NAV = ['|◀', '◀', '▶', '▶|', '+', '−', '✎', '✓', '✕', '↻'];
@@ -357,8 +485,13 @@
       if (n.for) e.addEventListener('click', () => focusNode(n.for));
     },
     edit(e, n) {
+      if (isDate(n) && dateInput(e, n)) return;
       const i = input(n, 'input', n.pw ? 'password' : 'text');
-      if (n.mask) i.placeholder = n.mask.split(';')[0].replace(/[09#LlAaCc]/g, '_').replace(/[!>< \\]/g, '');
+      if (n.mask) masked(i, n.mask);
+      if (['TcxCurrencyEditProperties', 'TcxCalcEditProperties', 'TcxSpinEditProperties'].includes(n.ed)) {
+        i.inputMode = 'decimal';
+        i.classList.add('num');
+      }
       e.appendChild(i);
       for (const [b, text] of (n.buttons || []).entries()) {
         const bt = make('button', 'editbtn', text);
@@ -373,6 +506,7 @@
       e.appendChild(t);
     },
     date(e, n) {
+      if (dateInput(e, n)) return;
       const i = input(n, 'input', 'text');
       i.placeholder = 'dd/mm/aaaa';
       e.appendChild(i);
@@ -451,8 +585,13 @@
       const b = make('button');
       b.type = 'button';
       b.disabled = disabled(n);
-      caption(b, n.t || (n.hint ? '' : n.n));
-      if (!n.t && n.hint) b.textContent = n.hint;
+      // A speed button drawn by its glyph alone shows a search glyph, never its component name.
+      if (n.t) caption(b, n.t);
+      else {
+        e.classList.add('glyph');
+        b.appendChild(make('span', 'lens'));
+        b.setAttribute('aria-label', n.hint || words.search || '');
+      }
       if (b.dataset.acc) e.dataset.acc = b.dataset.acc;
       if (n.def) e.classList.add('def');
       if (n.down) e.classList.add('down');
@@ -649,35 +788,80 @@
     e.addEventListener('focus', () => { if (!quiet) send({ t: 'focus', id: n.id }); });
   }
 
-  // The cell editor stays open over the grid's redrawings until Enter, Esc or leaving it.
+  // The cell editor stays open over the grid's redrawings until Enter, Esc or leaving it; it is
+  // the one the column's properties ask for: a list, a calendar, a number, a memo, a field with
+  // its buttons, or plain text.
   let editing = null;
+  function cellEditor(n, c, ed) {
+    const items = c.items || [];
+    if (items.length && (c.ed === 'TcxComboBoxProperties' || c.ed === 'TcxImageComboBoxProperties')) {
+      const s = make('select', 'editor');
+      if (!items.includes(ed.value)) s.appendChild(make('option', '', ed.value));
+      for (const it of items) { const o = make('option', '', it); o.value = it; s.appendChild(o); }
+      s.value = ed.value;
+      return s;
+    }
+    if (c.look) {
+      const s = make('select', 'editor');
+      if (!c.look.some(([k]) => k === ed.value)) s.appendChild(make('option', '', ed.value));
+      for (const [k, t] of c.look) { const o = make('option', '', t); o.value = k; s.appendChild(o); }
+      s.value = ed.value;
+      return s;
+    }
+    if (c.ed === 'TcxMemoProperties') return make('textarea', 'editor');
+    const i = make('input', 'editor');
+    if (c.ed === 'TcxDateEditProperties' && isoOf(ed.value) !== null) {
+      i.type = 'date';
+      i._in = isoOf;
+      i._out = brOf;
+    }
+    if (['TcxCurrencyEditProperties', 'TcxCalcEditProperties', 'TcxSpinEditProperties'].includes(c.ed)) {
+      i.inputMode = 'decimal';
+      i.classList.add('num');
+    }
+    if (c.mask) masked(i, c.mask);
+    return i;
+  }
   function editCell(n, cell) {
     const ed = editing;
-    if (!ed || cell.querySelector('input.editor')) return;
+    if (!ed || cell.querySelector('.editor')) return;
+    const c = (n.cols || [])[ed.col] || {};
     const text = cell.textContent;
     cell.textContent = '';
-    const i = make('input', 'editor');
-    i.value = ed.value;
+    cell.classList.add('editing');
+    const i = cellEditor(n, c, ed);
+    if (i.tagName !== 'SELECT') i.value = i._in ? i._in(ed.value) : ed.value;
     cell.appendChild(i);
+    // A button edit keeps its buttons beside the text being typed.
+    for (const [b, t] of (c.buttons || []).entries()) {
+      const bt = make('button', 'cellbtn', t);
+      bt.type = 'button';
+      bt.addEventListener('mousedown', (ev) => ev.preventDefault());
+      bt.addEventListener('click', (ev) => { ev.stopPropagation(); finish(true); send({ t: 'cellbutton', id: n.id, row: ed.row, col: ed.col, button: b }); });
+      cell.appendChild(bt);
+    }
     ed.input = i;
     quiet++;
-    try { i.focus(); i.setSelectionRange(0, i.value.length); } finally { quiet--; }
+    try { i.focus(); if (i.setSelectionRange && i.type === 'text') i.setSelectionRange(0, i.value.length); } finally { quiet--; }
     const finish = (accept) => {
       if (editing !== ed) return;
       editing = null;
       if (accept) send({ t: 'celltext', id: n.id, row: ed.row, col: ed.col, value: ed.value });
       else cell.textContent = text;
     };
-    i.addEventListener('input', () => { ed.value = i.value; });
+    const take = () => { ed.value = i._out ? i._out(i.value) : i.value; };
+    i.addEventListener('input', take);
+    i.addEventListener('change', () => { take(); if (i.tagName === 'SELECT') finish(true); });
     i.addEventListener('keydown', (ev) => {
       ev.stopPropagation();
-      if (ev.key === 'Enter') { ev.preventDefault(); finish(true); }
+      // A memo takes Enter as a new line; Ctrl+Enter accepts it.
+      if (ev.key === 'Enter' && (i.tagName !== 'TEXTAREA' || ev.ctrlKey)) { ev.preventDefault(); take(); finish(true); }
       if (ev.key === 'Escape') { ev.preventDefault(); finish(false); }
     });
     // Leaving the editor accepts it; a redrawing of the grid that puts another editor in its
     // place does not.
     i.addEventListener('blur', () => setTimeout(() => {
-      if (ed.input === i && i.isConnected && document.activeElement !== i) finish(true);
+      if (ed.input === i && i.isConnected && document.activeElement !== i) { take(); finish(true); }
     }, 0));
   }
 
