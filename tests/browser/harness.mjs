@@ -65,6 +65,8 @@ export async function startBrowser() {
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(), args, headless: true, viewport: { width: 1400, height: 860 }, acceptDownloads: true,
   });
+  // A loaded machine (a two-core CI runner, the sanitizer build) may take long over one step.
+  context.setDefaultTimeout(120000);
   // The profile goes with the browser (Chromium may still be writing into it as it closes).
   const close = context.close.bind(context);
   context.close = async () => {

@@ -111,6 +111,7 @@ after(async () => {
 const serverOf = new WeakMap();
 async function newPerson(srv = server) {
   const context = await browser.newContext({ viewport: { width: 1400, height: 860 }, acceptDownloads: true });
+  context.setDefaultTimeout(120000);  // a loaded machine may take long over one step
   const page = await context.newPage();
   serverOf.set(page, srv);
   page.on('pageerror', (e) => { throw e; });
