@@ -10,6 +10,8 @@ struct Function {
     const char* name;
     const char* args;
     const char* returns;
+    const char* symbol = "vs_call";
+    const char* volatility = "STABLE PARALLEL SAFE";  // formats and number texts follow the session's NLS
 };
 
 constexpr Function kFunctions[] = {
@@ -62,6 +64,20 @@ constexpr Function kFunctions[] = {
     {"vs_store_char", "\"any\", \"any\", \"any\"", "text"},
     {"vs_sysdate", "", "timestamp"},
     {"vs_user", "", "text"},
+    // the database's packages, run by the server module (they read and write the database)
+    {"vs_pkg", "text, text", "text", "vs_pkg_fn", "VOLATILE"},
+    {"vs_pkg", "text, text, VARIADIC \"any\"", "text", "vs_pkg_fn", "VOLATILE"},
+    {"vs_pkg_n", "text, text", "numeric", "vs_pkg_fn", "VOLATILE"},
+    {"vs_pkg_n", "text, text, VARIADIC \"any\"", "numeric", "vs_pkg_fn", "VOLATILE"},
+    {"vs_pkg_d", "text, text", "timestamp", "vs_pkg_fn", "VOLATILE"},
+    {"vs_pkg_d", "text, text, VARIADIC \"any\"", "timestamp", "vs_pkg_fn", "VOLATILE"},
+    {"vs_pkg_pl", "text, text", "text", "vs_pkg_fn", "VOLATILE"},
+    {"vs_pkg_pl", "text, text, VARIADIC \"any\"", "text", "vs_pkg_fn", "VOLATILE"},
+    {"vs_pkg_pl_n", "text, text", "numeric", "vs_pkg_fn", "VOLATILE"},
+    {"vs_pkg_pl_n", "text, text, VARIADIC \"any\"", "numeric", "vs_pkg_fn", "VOLATILE"},
+    {"vs_pkg_pl_d", "text, text", "timestamp", "vs_pkg_fn", "VOLATILE"},
+    {"vs_pkg_pl_d", "text, text, VARIADIC \"any\"", "timestamp", "vs_pkg_fn", "VOLATILE"},
+    {"vs_pkg_call", "text, text", "text", "vs_pkg_call", "VOLATILE"},
 };
 
 std::string Literal(const std::string& s) {
@@ -75,9 +91,8 @@ std::string Literal(const std::string& s) {
 std::string InstallScript(const std::string& modulePath, const std::string& schema) {
     std::string out = "CREATE SCHEMA IF NOT EXISTS \"" + schema + "\";\n";
     for (const Function& f : kFunctions) {
-        // STABLE: formats and number texts follow the session's NLS settings.
         out += "CREATE OR REPLACE FUNCTION \"" + schema + "\"." + f.name + "(" + f.args + ") RETURNS " + f.returns +
-               " AS " + Literal(modulePath) + ", 'vs_call' LANGUAGE C STABLE PARALLEL SAFE;\n";
+               " AS " + Literal(modulePath) + ", '" + f.symbol + "' LANGUAGE C " + f.volatility + ";\n";
     }
     // Dates in days, as Oracle counts them (to the second): DATE + n, n + DATE, DATE - n, and
     // DATE - DATE in days. The server's own timestamp - timestamp gives an interval: the search

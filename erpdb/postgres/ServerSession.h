@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "erpdb/engine/Engine.h"
+#include "erpdb/postgres/Wire.h"
 #include "platform/data/Driver.h"
 #include "platform/sql/PlSql.h"
 #include "platform/sql/Sql.h"
@@ -34,8 +35,6 @@ using vs::erpdb::SessionState;
 // A connection parameter's value, quoted as libpq reads it.
 std::string ConnValue(const std::string& v);
 
-// The Oracle error for a server error: its SQLSTATE and message.
-vs::data::EOraError ErrorFromServer(const std::string& sqlState, const std::string& message);
 
 // The database's packages (erpdb/packages) called by name run here with their SQL on the server
 // and the session's state kept with the session, as the embedded engine keeps it.
@@ -101,7 +100,8 @@ private:
     void EndBySql(bool commit);
     std::string serverName_, connInfo_, user_;
     pg_conn* conn_ = nullptr;
-    vs::sql::Translator translator_{nullptr, vs::sql::Dialect::PostgreSQL};
+    PackageCatalog catalog_;
+    vs::sql::Translator translator_{&catalog_, vs::sql::Dialect::PostgreSQL};
     // Per statement text: whether its text binds must be told to the server as text (a built-in
     // takes any type, so the server cannot tell a bind's type from its place there).
     std::unordered_map<std::string, bool> textTyped_;

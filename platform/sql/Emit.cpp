@@ -688,10 +688,12 @@ private:
             args += ", " + x;
             sig += t == SqlType::Date ? 'D' : t == SqlType::Number ? 'N' : t == SqlType::Text ? 'T' : '?';
         }
-        o += TextFn("vs_pkg") + "(" + QuoteLiteral(name) + ", '" + sig + "'" + args + ")";
+        SqlType type = ctx_.catalog ? ctx_.catalog->FunctionType(LocalRoutineName(e.path, def_)) : SqlType::Unknown;
+        // the server's functions have one result type each: a number or a date by its own
+        const char* suffix = !Pg() ? "" : type == SqlType::Number ? "_n" : type == SqlType::Date ? "_d" : "";
+        o += TextFn("vs_pkg") + suffix + "(" + QuoteLiteral(name) + ", '" + sig + "'" + args + ")";
         callsRoutines_ = true;
-        if (ctx_.catalog) return ctx_.catalog->FunctionType(LocalRoutineName(e.path, def_));
-        return SqlType::Unknown;
+        return type;
     }
 
     // ------------------------------------------------------------ expressions
