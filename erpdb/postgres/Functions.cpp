@@ -115,6 +115,13 @@ std::string InstallScript(const std::string& modulePath, const std::string& sche
         out += "DROP OPERATOR IF EXISTS " + signature + ";\nCREATE OPERATOR " + q + o.substr(0, open) + " (LEFTARG = " +
                left + ", RIGHTARG = " + right + ", FUNCTION = " + q + o.substr(close + 2) + ");\n";
     }
+    // A new session clears what an ended one of the same process number left in the global
+    // temporary tables (as their owner: the session reads them only through their views).
+    out += "CREATE OR REPLACE FUNCTION " + q + "vs_session_clean() RETURNS void AS $$ DECLARE r record; BEGIN FOR r IN "
+           "SELECT n.nspname, c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.relkind = "
+           "'r' AND c.relname LIKE 'vs\\_gtt\\_%' AND n.nspname LIKE 'KODRU%' LOOP EXECUTE format('DELETE FROM %I.%I "
+           "WHERE vs_session = pg_backend_pid()', r.nspname, r.relname); END LOOP; END $$ LANGUAGE plpgsql VOLATILE "
+           "SECURITY DEFINER SET search_path = pg_catalog;\n";
     // Sequences are the server's own; a missing one is Oracle's error.
     for (const char* f : {"nextval", "currval"})
         out += "CREATE OR REPLACE FUNCTION \"" + schema + "\".vs_" + f + "(text) RETURNS numeric AS $$ BEGIN RETURN " + f +

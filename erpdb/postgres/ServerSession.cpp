@@ -203,6 +203,7 @@ std::unique_ptr<ServerSession> ServerSession::Opened(const std::string& serverNa
     std::unique_ptr<ServerSession> s(new ServerSession(serverName, connInfo, conn));
     s->Exec("SET client_encoding = 'UTF8'; SET datestyle = 'ISO'; SET search_path TO \"KODRU\", pg_catalog");
     s->SetLockWait(30000);
+    s->CleanSession();
     Result r = s->Exec("SELECT upper(current_user)");
     s->user_ = PQgetvalue(r.r, 0, 0);
     s->state_.user = s->user_;
@@ -212,7 +213,20 @@ std::unique_ptr<ServerSession> ServerSession::Opened(const std::string& serverNa
 ServerSession::ServerSession(std::string serverName, std::string connInfo, pg_conn* conn)
     : serverName_(std::move(serverName)), connInfo_(std::move(connInfo)), conn_(conn) {}
 
-ServerSession::~ServerSession() { PQfinish(conn_); }
+ServerSession::~ServerSession() {
+    // what the session kept in the global temporary tables goes with it
+    if (PQtransactionStatus(conn_) != PQTRANS_IDLE) PQclear(PQexec(conn_, "ROLLBACK"));
+    try {
+        CleanSession();
+    } catch (const EOraError&) {
+    }
+    PQfinish(conn_);
+}
+
+void ServerSession::CleanSession() {
+    Exec("DO $$ BEGIN IF to_regprocedure('\"KODRU\".vs_session_clean()') IS NOT NULL THEN "
+         "PERFORM \"KODRU\".vs_session_clean(); END IF; END $$");
+}
 
 std::unique_ptr<vs::data::ISession> ServerSession::Connect(const std::string& serverName, const std::string& userName,
                                                            const std::string& password) {

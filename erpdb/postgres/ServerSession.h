@@ -83,6 +83,8 @@ private:
     ServerSession(std::string serverName, std::string connInfo, pg_conn* conn);
     static std::unique_ptr<ServerSession> Opened(const std::string& serverName, const std::string& connInfo,
                                                  pg_conn* conn);
+    // Clears the rows an ended session of this server process left in the global temporary tables.
+    void CleanSession();
     struct Result;
     class Block;
     // Runs a translated statement (a savepoint around it inside a transaction).

@@ -647,19 +647,18 @@ TEST(ErpdbPostgres, TheSchemaLoadsOnANewServerDatabase) {
     EXPECT_FALSE(vs::erpdb::pg::SchemaLoaded(*owner));
     std::vector<std::string> left = vs::erpdb::pg::LoadSchema(*owner);
     EXPECT_TRUE(vs::erpdb::pg::SchemaLoaded(*owner));
-    // What is left out is only what the server lacks yet: temporary tables, views over routines.
-    std::size_t temporary = 0;
-    for (const auto& f : vs::erpdb::SchemaFiles()) {
-        std::string text = f.text;
-        bool isLeft = std::find(left.begin(), left.end(), f.name) != left.end();
-        if (text.find("GLOBAL TEMPORARY") != std::string::npos) {
-            ++temporary;
-            EXPECT_TRUE(isLeft) << f.name;
-        } else if (isLeft) {
-            EXPECT_NE(text.find(" VIEW "), std::string::npos) << f.name;
-        }
+    // Everything loads: the global temporary tables and the views over the database's routines too.
+    EXPECT_TRUE(left.empty()) << left.front();
+    // A global temporary table's rows are the session's own, and go with it.
+    {
+        auto a = db.Connect();
+        auto b = db.Connect();
+        Params row{{"NAME", Variant("*BDE*LANGUAGE")}, {"N", Variant(2)}};
+        a->Execute("INSERT INTO KODRU.KODRU_SESSION (NAME, N_VALUE) VALUES (:NAME, :N)", row);
+        EXPECT_EQ(Value(*a, "SELECT N_VALUE FROM KODRU.KODRU_SESSION WHERE NAME = '*BDE*LANGUAGE'").AsInteger(), 2);
+        EXPECT_EQ(Value(*b, "SELECT COUNT(*) FROM KODRU.KODRU_SESSION").AsInteger(), 0);
     }
-    EXPECT_LE(left.size(), temporary + 1);
+    EXPECT_EQ(owner->ExecuteServer("SELECT count(*) FROM \"KODRU\".\"vs_gtt_KODRU_SESSION\""), "0");
     Params none;
     auto c = owner->OpenCursor("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA", none);
     std::vector<Variant> row;
