@@ -258,30 +258,48 @@ private:
             sql = t.sql;
             if (t.forUpdate) sql += t.nowait ? " FOR UPDATE NOWAIT" : " FOR UPDATE";
         }
-        // numbers and dates typed as the client session types them; texts as their place asks
+        // numbers and dates typed as the client session types them; texts as their place asks,
+        // or as text where the server cannot tell (a built-in takes any type), or numbers left to
+        // their place too (a text column compared with a number): the first way that the server
+        // takes, kept per statement and kind of binds
         std::vector<std::string> texts(binds.size());
         std::vector<const char*> values(binds.size(), nullptr);
-        std::vector<Oid> types(binds.size(), InvalidOid);
-        std::string key = sql + '\x01';
+        std::vector<Oid> told(binds.size(), InvalidOid);
+        std::string kinds = sql + '\x01';
         for (std::size_t i = 0; i < binds.size(); ++i) {
             if (vs::erpdb::pg::BindText(binds[i], texts[i])) values[i] = texts[i].c_str();
             switch (binds[i].Type()) {
                 case varInt64:
-                case varBoolean: types[i] = INT8OID; break;
-                case varDouble: types[i] = NUMERICOID; break;
-                case varDate: types[i] = TIMESTAMPOID; break;
+                case varBoolean: told[i] = INT8OID; break;
+                case varDouble: told[i] = NUMERICOID; break;
+                case varDate: told[i] = TIMESTAMPOID; break;
                 default: break;
             }
-            key += std::to_string(types[i]) + ",";
+            kinds += !values[i] ? 'n' : told[i] ? 'v' : 't';
         }
-        Ran ran;
-        ServerError err;
-        if (!RunSpi(sql.c_str(), key.c_str(), static_cast<int>(binds.size()), types.data(), values.data(), &ran, wantRows,
-                    &err))
-            throw vs::erpdb::pg::ErrorFromServer(err.state, err.message, err.constraint[0] ? err.constraint : nullptr);
-        return ran;
+        auto known = modes_.find(kinds);
+        for (int mode = known == modes_.end() ? 0 : known->second;; ++mode) {
+            std::vector<Oid> types = told;
+            for (std::size_t i = 0; i < types.size(); ++i) {
+                if (mode >= 2 && types[i] != TIMESTAMPOID) types[i] = InvalidOid;
+                if (types[i] == InvalidOid && (mode == 1 || mode == 2) && (!values[i] || told[i] == InvalidOid))
+                    types[i] = TEXTOID;
+            }
+            std::string key = kinds + std::to_string(mode);
+            Ran ran;
+            ServerError err;
+            if (RunSpi(sql.c_str(), key.c_str(), static_cast<int>(binds.size()), types.data(), values.data(), &ran,
+                       wantRows, &err)) {
+                modes_[kinds] = mode;
+                return ran;
+            }
+            const std::string state = err.state;
+            if (known != modes_.end() || mode == 3 || (state != "42P18" && state != "42883" && state != "42804"))
+                throw vs::erpdb::pg::ErrorFromServer(err.state, err.message, err.constraint[0] ? err.constraint : nullptr);
+        }
     }
 
+    std::unordered_map<std::string, int> modes_;
     vs::erpdb::pg::PackageCatalog catalog_;
     vs::sql::Translator translator_{&catalog_, vs::sql::Dialect::PostgreSQL};
     vs::erpdb::SessionState state_;

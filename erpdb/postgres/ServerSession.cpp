@@ -281,27 +281,41 @@ ServerSession::Result ServerSession::RunBound(const vs::sql::Translation& t, con
             default: break;
         }
     }
-    auto known = textTyped_.find(sql);
+    // How the server is told the binds' types, per statement and which binds are null, texts or
+    // typed: 0 numbers and dates typed, texts left to their place; 1 texts and nulls told as text
+    // too (a built-in takes any type); 2 and 3 numbers left to their place as well (a text column
+    // compared with a number bind), texts as text or as their place asks.
+    std::string key = sql + '\x01';
+    for (std::size_t i = 0; i < binds.size(); ++i) key += !values[i] ? 'n' : types[i] ? 'v' : 't';
+    auto typed = [&](int mode) {
+        std::vector<unsigned> t = types;
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            if (mode >= 2 && t[i] != 0 && t[i] != kTimestamp) t[i] = 0;
+            if (t[i] == 0 && (mode == 1 || mode == 2) && (!values[i] || types[i] == 0)) t[i] = kText;
+        }
+        return t;
+    };
+    auto known = textTyped_.find(key);
     if (known == textTyped_.end()) {
         // The first run tells: inside a transaction under a savepoint, as a failure would end it.
         const bool inTx = PQtransactionStatus(conn_) == PQTRANS_INTRANS;
-        if (inTx) Exec("SAVEPOINT vs_probe");
-        try {
-            Result r = Exec(sql, static_cast<int>(values.size()), values.data(), types.data());
-            if (inTx) Exec("RELEASE SAVEPOINT vs_probe");
-            textTyped_.emplace(sql, false);
-            return r;
-        } catch (const EOraError&) {
-            const bool indeterminate = lastState_ == "42P18";
-            if (inTx) Exec("ROLLBACK TO SAVEPOINT vs_probe; RELEASE SAVEPOINT vs_probe");
-            if (!indeterminate) throw;
+        for (int mode = 0;; ++mode) {
+            if (inTx) Exec("SAVEPOINT vs_probe");
+            try {
+                std::vector<unsigned> t = typed(mode);
+                Result r = Exec(sql, static_cast<int>(values.size()), values.data(), t.data());
+                if (inTx) Exec("RELEASE SAVEPOINT vs_probe");
+                textTyped_.emplace(key, mode);
+                return r;
+            } catch (const EOraError&) {
+                const bool typing = lastState_ == "42P18" || lastState_ == "42883" || lastState_ == "42804";
+                if (inTx) Exec("ROLLBACK TO SAVEPOINT vs_probe; RELEASE SAVEPOINT vs_probe");
+                if (!typing || mode == 3) throw;
+            }
         }
-        known = textTyped_.emplace(sql, true).first;
     }
-    if (known->second)
-        for (std::size_t i = 0; i < binds.size(); ++i)
-            if (values[i] && types[i] == 0) types[i] = kText;
-    return Exec(sql, static_cast<int>(values.size()), values.data(), types.data());
+    std::vector<unsigned> t = typed(known->second);
+    return Exec(sql, static_cast<int>(values.size()), values.data(), t.data());
 }
 
 ServerSession::Result ServerSession::Run(const vs::sql::Translation& t, const Params& params, bool wantRows) {

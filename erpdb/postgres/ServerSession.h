@@ -104,9 +104,8 @@ private:
     pg_conn* conn_ = nullptr;
     PackageCatalog catalog_;
     vs::sql::Translator translator_{&catalog_, vs::sql::Dialect::PostgreSQL};
-    // Per statement text: whether its text binds must be told to the server as text (a built-in
-    // takes any type, so the server cannot tell a bind's type from its place there).
-    std::unordered_map<std::string, bool> textTyped_;
+    // Per statement text and kind of binds: how its binds' types are told to the server (RunBound).
+    std::unordered_map<std::string, int> textTyped_;
     std::string lastState_;  // SQLSTATE of the last failure
     bool explicitTx_ = false;
     bool endedBySql_ = false;  // a COMMIT or ROLLBACK in SQL ended the caller's transaction
