@@ -64,19 +64,7 @@ constexpr Function kFunctions[] = {
     {"vs_store_char", "\"any\", \"any\", \"any\"", "text"},
     {"vs_sysdate", "", "timestamp"},
     {"vs_user", "", "text"},
-    // the database's packages, run by the server module (they read and write the database)
-    {"vs_pkg", "text, text", "text", "vs_pkg_fn", "VOLATILE"},
-    {"vs_pkg", "text, text, VARIADIC \"any\"", "text", "vs_pkg_fn", "VOLATILE"},
-    {"vs_pkg_n", "text, text", "numeric", "vs_pkg_fn", "VOLATILE"},
-    {"vs_pkg_n", "text, text, VARIADIC \"any\"", "numeric", "vs_pkg_fn", "VOLATILE"},
-    {"vs_pkg_d", "text, text", "timestamp", "vs_pkg_fn", "VOLATILE"},
-    {"vs_pkg_d", "text, text, VARIADIC \"any\"", "timestamp", "vs_pkg_fn", "VOLATILE"},
-    {"vs_pkg_pl", "text, text", "text", "vs_pkg_fn", "VOLATILE"},
-    {"vs_pkg_pl", "text, text, VARIADIC \"any\"", "text", "vs_pkg_fn", "VOLATILE"},
-    {"vs_pkg_pl_n", "text, text", "numeric", "vs_pkg_fn", "VOLATILE"},
-    {"vs_pkg_pl_n", "text, text, VARIADIC \"any\"", "numeric", "vs_pkg_fn", "VOLATILE"},
-    {"vs_pkg_pl_d", "text, text", "timestamp", "vs_pkg_fn", "VOLATILE"},
-    {"vs_pkg_pl_d", "text, text, VARIADIC \"any\"", "timestamp", "vs_pkg_fn", "VOLATILE"},
+    // a call by name from a client session, run by the server module
     {"vs_pkg_call", "text, text", "text", "vs_pkg_call", "VOLATILE"},
 };
 
@@ -94,6 +82,13 @@ std::string InstallScript(const std::string& modulePath, const std::string& sche
         out += "CREATE OR REPLACE FUNCTION \"" + schema + "\"." + f.name + "(" + f.args + ") RETURNS " + f.returns +
                " AS " + Literal(modulePath) + ", '" + f.symbol + "' LANGUAGE C " + f.volatility + ";\n";
     }
+    // The database's packages in SQL, run by the server module (they read and write the database):
+    // one function per result type, in SQL and in PL/SQL, with and without arguments.
+    for (const char* base : {"vs_pkg", "vs_pkg_pl"})
+        for (const auto& [suffix, returns] : {std::pair{"", "text"}, {"_n", "numeric"}, {"_d", "timestamp"}})
+            for (const char* args : {"text, text", "text, text, VARIADIC \"any\""})
+                out += "CREATE OR REPLACE FUNCTION \"" + schema + "\"." + base + suffix + "(" + args + ") RETURNS " + returns +
+                       " AS " + Literal(modulePath) + ", 'vs_pkg_fn' LANGUAGE C VOLATILE;\n";
     // Dates in days, as Oracle counts them (to the second): DATE + n, n + DATE, DATE - n, and
     // DATE - DATE in days. The server's own timestamp - timestamp gives an interval: the search
     // path puts these before pg_catalog (ServerSession).
