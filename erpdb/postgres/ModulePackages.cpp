@@ -260,7 +260,8 @@ private:
         }
         // numbers and dates typed as the client session types them; texts as their place asks,
         // or as text where the server cannot tell (a built-in takes any type), or numbers left to
-        // their place too (a text column compared with a number): the first way that the server
+        // their place too (a text column compared with a number), and nulls told as a number or a
+        // date (a null compared with a column and tested with IS NULL): the first way that the server
         // takes, kept per statement and kind of binds
         std::vector<std::string> texts(binds.size());
         std::vector<const char*> values(binds.size(), nullptr);
@@ -282,8 +283,9 @@ private:
             std::vector<Oid> types = told;
             for (std::size_t i = 0; i < types.size(); ++i) {
                 if (mode >= 2 && types[i] != TIMESTAMPOID) types[i] = InvalidOid;
-                if (types[i] == InvalidOid && (mode == 1 || mode == 2) && (!values[i] || told[i] == InvalidOid))
+                if (types[i] == InvalidOid && mode != 0 && mode != 3 && (!values[i] || told[i] == InvalidOid))
                     types[i] = TEXTOID;
+                if (!values[i] && mode >= 4) types[i] = mode == 4 ? NUMERICOID : TIMESTAMPOID;
             }
             std::string key = kinds + std::to_string(mode);
             Ran ran;
@@ -294,7 +296,7 @@ private:
                 return ran;
             }
             const std::string state = err.state;
-            if (known != modes_.end() || mode == 3 || (state != "42P18" && state != "42883" && state != "42804"))
+            if (known != modes_.end() || mode == 5 || (state != "42P18" && state != "42P08" && state != "42883" && state != "42804"))
                 throw vs::erpdb::pg::ErrorFromServer(err.state, err.message, err.constraint[0] ? err.constraint : nullptr);
         }
     }

@@ -284,14 +284,16 @@ ServerSession::Result ServerSession::RunBound(const vs::sql::Translation& t, con
     // How the server is told the binds' types, per statement and which binds are null, texts or
     // typed: 0 numbers and dates typed, texts left to their place; 1 texts and nulls told as text
     // too (a built-in takes any type); 2 and 3 numbers left to their place as well (a text column
-    // compared with a number bind), texts as text or as their place asks.
+    // compared with a number bind), texts as text or as their place asks; 4 and 5 besides nulls
+    // told as a number or a date (a null bind compared with a column and tested with IS NULL).
     std::string key = sql + '\x01';
     for (std::size_t i = 0; i < binds.size(); ++i) key += !values[i] ? 'n' : types[i] ? 'v' : 't';
     auto typed = [&](int mode) {
         std::vector<unsigned> t = types;
         for (std::size_t i = 0; i < t.size(); ++i) {
             if (mode >= 2 && t[i] != 0 && t[i] != kTimestamp) t[i] = 0;
-            if (t[i] == 0 && (mode == 1 || mode == 2) && (!values[i] || types[i] == 0)) t[i] = kText;
+            if (t[i] == 0 && mode != 0 && mode != 3 && (!values[i] || types[i] == 0)) t[i] = kText;
+            if (!values[i] && mode >= 4) t[i] = mode == 4 ? kNumeric : kTimestamp;
         }
         return t;
     };
@@ -308,9 +310,9 @@ ServerSession::Result ServerSession::RunBound(const vs::sql::Translation& t, con
                 textTyped_.emplace(key, mode);
                 return r;
             } catch (const EOraError&) {
-                const bool typing = lastState_ == "42P18" || lastState_ == "42883" || lastState_ == "42804";
+                const bool typing = lastState_ == "42P18" || lastState_ == "42P08" || lastState_ == "42883" || lastState_ == "42804";
                 if (inTx) Exec("ROLLBACK TO SAVEPOINT vs_probe; RELEASE SAVEPOINT vs_probe");
-                if (!typing || mode == 3) throw;
+                if (!typing || mode == 5) throw;
             }
         }
     }
