@@ -10,6 +10,8 @@ struct Function {
     const char* name;
     const char* args;
     const char* returns;
+    const char* symbol = "vs_call";
+    const char* volatility = "STABLE PARALLEL SAFE";  // formats and number texts follow the session's NLS
 };
 
 constexpr Function kFunctions[] = {
@@ -62,6 +64,8 @@ constexpr Function kFunctions[] = {
     {"vs_store_char", "\"any\", \"any\", \"any\"", "text"},
     {"vs_sysdate", "", "timestamp"},
     {"vs_user", "", "text"},
+    // a call by name from a client session, run by the server module
+    {"vs_pkg_call", "text, text", "text", "vs_pkg_call", "VOLATILE"},
 };
 
 std::string Literal(const std::string& s) {
@@ -75,10 +79,16 @@ std::string Literal(const std::string& s) {
 std::string InstallScript(const std::string& modulePath, const std::string& schema) {
     std::string out = "CREATE SCHEMA IF NOT EXISTS \"" + schema + "\";\n";
     for (const Function& f : kFunctions) {
-        // STABLE: formats and number texts follow the session's NLS settings.
         out += "CREATE OR REPLACE FUNCTION \"" + schema + "\"." + f.name + "(" + f.args + ") RETURNS " + f.returns +
-               " AS " + Literal(modulePath) + ", 'vs_call' LANGUAGE C STABLE PARALLEL SAFE;\n";
+               " AS " + Literal(modulePath) + ", '" + f.symbol + "' LANGUAGE C " + f.volatility + ";\n";
     }
+    // The database's packages in SQL, run by the server module (they read and write the database):
+    // one function per result type, in SQL and in PL/SQL, with and without arguments.
+    for (const char* base : {"vs_pkg", "vs_pkg_pl"})
+        for (const auto& [suffix, returns] : {std::pair{"", "text"}, {"_n", "numeric"}, {"_d", "timestamp"}})
+            for (const char* args : {"text, text", "text, text, VARIADIC \"any\""})
+                out += "CREATE OR REPLACE FUNCTION \"" + schema + "\"." + base + suffix + "(" + args + ") RETURNS " + returns +
+                       " AS " + Literal(modulePath) + ", 'vs_pkg_fn' LANGUAGE C VOLATILE;\n";
     // Dates in days, as Oracle counts them (to the second): DATE + n, n + DATE, DATE - n, and
     // DATE - DATE in days. The server's own timestamp - timestamp gives an interval: the search
     // path puts these before pg_catalog (ServerSession).
@@ -100,6 +110,13 @@ std::string InstallScript(const std::string& modulePath, const std::string& sche
         out += "DROP OPERATOR IF EXISTS " + signature + ";\nCREATE OPERATOR " + q + o.substr(0, open) + " (LEFTARG = " +
                left + ", RIGHTARG = " + right + ", FUNCTION = " + q + o.substr(close + 2) + ");\n";
     }
+    // A new session clears what an ended one of the same process number left in the global
+    // temporary tables (as their owner: the session reads them only through their views).
+    out += "CREATE OR REPLACE FUNCTION " + q + "vs_session_clean() RETURNS void AS $$ DECLARE r record; BEGIN FOR r IN "
+           "SELECT n.nspname, c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.relkind = "
+           "'r' AND c.relname LIKE 'vs\\_gtt\\_%' AND n.nspname LIKE 'KODRU%' LOOP EXECUTE format('DELETE FROM %I.%I "
+           "WHERE vs_session = pg_backend_pid()', r.nspname, r.relname); END LOOP; END $$ LANGUAGE plpgsql VOLATILE "
+           "SECURITY DEFINER SET search_path = pg_catalog;\n";
     // Sequences are the server's own; a missing one is Oracle's error.
     for (const char* f : {"nextval", "currval"})
         out += "CREATE OR REPLACE FUNCTION \"" + schema + "\".vs_" + f + "(text) RETURNS numeric AS $$ BEGIN RETURN " + f +

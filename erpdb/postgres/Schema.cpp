@@ -45,10 +45,6 @@ std::vector<std::string> LoadSchema(ServerSession& owner) {
             continue;
         }
         auto statements = vs::sql::SplitScript(f.text);
-        if (!statements.empty() && Head(statements.front()).rfind("CREATE GLOBAL TEMPORARY", 0) == 0) {
-            left.push_back(f.name);
-            continue;
-        }
         for (const std::string& stmt : statements) Run(owner, f.name, stmt);
     }
     while (!views.empty()) {

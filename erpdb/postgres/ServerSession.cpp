@@ -1,5 +1,7 @@
 #include "erpdb/postgres/ServerSession.h"
 
+#include "erpdb/postgres/Wire.h"
+
 #include <libpq-fe.h>
 
 #include <cctype>
@@ -56,54 +58,6 @@ std::string Number(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.17g", v);
     return buf;
-}
-
-// A bind's value as text for the server; false for NULL (and an empty text, which Oracle has not).
-bool BindText(const Variant& v, std::string& out) {
-    switch (v.Type()) {
-        case varEmpty:
-        case varNull: return false;
-        case varBoolean: out = v.AsBoolean() ? "1" : "0"; return true;
-        case varInt64: out = std::to_string(v.AsInteger()); return true;
-        case varDouble: out = Number(v.AsFloat()); return true;
-        case varDate: {
-            Word y, mo, d, h, mi, s, ms;
-            DecodeDateTime(v.AsDateTime(), y, mo, d, h, mi, s, ms);
-            char buf[40];
-            std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, h, mi, s);
-            out = buf;
-            return true;
-        }
-        default: out = VarToStr(v); return !out.empty();
-    }
-}
-
-Variant FromText(const char* s, Oid type) {
-    switch (type) {
-        case kNumeric:
-        case kInt2:
-        case kInt4:
-        case kInt8:
-        case kFloat4:
-        case kFloat8: {
-            if (!std::strpbrk(s, ".eEN")) {
-                errno = 0;
-                char* end = nullptr;
-                long long v = std::strtoll(s, &end, 10);
-                if (errno == 0 && *end == 0) return Variant(static_cast<int64_t>(v));
-            }
-            return Variant(std::strtod(s, nullptr));
-        }
-        case kBool: return Variant(static_cast<int64_t>(s[0] == 't' ? 1 : 0));
-        case kDate:
-        case kTimestamp:
-        case kTimestampTz: {
-            int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
-            std::sscanf(s, "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &sec);
-            return Variant(EncodeDateTime(y, mo, d, h, mi, sec, 0));
-        }
-        default: return Variant(std::string(s));
-    }
 }
 
 ColumnInfo Column(const PGresult* r, int c) {
@@ -164,13 +118,6 @@ private:
     std::size_t next_ = 0;
 };
 
-// The name between the first pair of double quotes of a server message.
-std::string QuotedName(const std::string& message) {
-    std::size_t a = message.find('"');
-    std::size_t b = a == std::string::npos ? a : message.find('"', a + 1);
-    return b == std::string::npos ? std::string() : message.substr(a + 1, b - a - 1);
-}
-
 }  // namespace
 
 std::string ConnValue(const std::string& v) {
@@ -180,35 +127,6 @@ std::string ConnValue(const std::string& v) {
         r += c;
     }
     return r + "'";
-}
-
-EOraError ErrorFromServer(const std::string& state, const std::string& message) {
-    if (message.rfind("ORA-", 0) == 0) return EOraError(std::atoi(message.c_str() + 4), message);  // a built-in's
-    if (state == "23505") return EOraError::Make(1, "unique constraint (" + QuotedName(message) + ") violated");
-    if (state == "23502") return EOraError::Make(1400, "cannot insert NULL into (" + QuotedName(message) + ")");
-    if (state == "23503") {
-        if (message.find("still referenced") != std::string::npos || message.find("update or delete") != std::string::npos)
-            return EOraError::Make(2292, "integrity constraint (" + QuotedName(message) + ") violated - child record found");
-        return EOraError::Make(2291, "integrity constraint (" + QuotedName(message) + ") violated - parent key not found");
-    }
-    if (state == "42P01") return EOraError::Make(942, "table or view does not exist");
-    if (state == "42703") return EOraError::Make(904, "\"" + QuotedName(message) + "\": invalid identifier");
-    if (state == "42883") {
-        // "function vs_x(numeric) does not exist", "operator does not exist: timestamp + integer"
-        std::size_t f = message.rfind("function ", 0) == 0 ? 9 : std::string::npos;
-        std::string name = f == std::string::npos ? message : message.substr(f, message.find('(') - f);
-        return EOraError::Make(904, "\"" + name + "\": invalid identifier");
-    }
-    if (state == "22P02") return EOraError::Make(1722, "invalid number");
-    if (state == "22012") return EOraError::Make(1476, "divisor is equal to zero");
-    if (state == "22001") return EOraError::Make(12899, "value too large for column");
-    if (state == "55P03") return EOraError::Make(54, "resource busy and acquire with NOWAIT specified or timeout expired");
-    if (state == "40P01") return EOraError::Make(60, "deadlock detected while waiting for resource");
-    if (state == "21000") return EOraError::Make(1427, "single-row subquery returns more than one row");
-    if (state == "28P01" || state == "28000") return EOraError::Make(1017, "invalid username/password; logon denied");
-    if (state == "42601") return EOraError::Make(900, "invalid SQL statement");
-    if (state.rfind("08", 0) == 0) return EOraError::Make(3113, "end-of-file on communication channel");
-    return EOraError::Make(604, "error occurred at recursive SQL level 1: " + message);
 }
 
 struct ServerSession::Result {
@@ -285,6 +203,7 @@ std::unique_ptr<ServerSession> ServerSession::Opened(const std::string& serverNa
     std::unique_ptr<ServerSession> s(new ServerSession(serverName, connInfo, conn));
     s->Exec("SET client_encoding = 'UTF8'; SET datestyle = 'ISO'; SET search_path TO \"KODRU\", pg_catalog");
     s->SetLockWait(30000);
+    s->CleanSession();
     Result r = s->Exec("SELECT upper(current_user)");
     s->user_ = PQgetvalue(r.r, 0, 0);
     s->state_.user = s->user_;
@@ -294,7 +213,20 @@ std::unique_ptr<ServerSession> ServerSession::Opened(const std::string& serverNa
 ServerSession::ServerSession(std::string serverName, std::string connInfo, pg_conn* conn)
     : serverName_(std::move(serverName)), connInfo_(std::move(connInfo)), conn_(conn) {}
 
-ServerSession::~ServerSession() { PQfinish(conn_); }
+ServerSession::~ServerSession() {
+    // what the session kept in the global temporary tables goes with it
+    if (PQtransactionStatus(conn_) != PQTRANS_IDLE) PQclear(PQexec(conn_, "ROLLBACK"));
+    try {
+        CleanSession();
+    } catch (const EOraError&) {
+    }
+    PQfinish(conn_);
+}
+
+void ServerSession::CleanSession() {
+    Exec("DO $$ BEGIN IF to_regprocedure('\"KODRU\".vs_session_clean()') IS NOT NULL THEN "
+         "PERFORM \"KODRU\".vs_session_clean(); END IF; END $$");
+}
 
 std::unique_ptr<vs::data::ISession> ServerSession::Connect(const std::string& serverName, const std::string& userName,
                                                            const std::string& password) {
@@ -326,11 +258,7 @@ ServerSession::Result ServerSession::Exec(const std::string& sql, int n, const c
     const char* primary = r.r ? PQresultErrorField(r.r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     const char* constraint = r.r ? PQresultErrorField(r.r, PG_DIAG_CONSTRAINT_NAME) : nullptr;
     lastState_ = state ? state : "08000";
-    std::string message = primary ? primary : PQerrorMessage(conn_);
-    // the constraint's own name where the server gives it
-    if (constraint && message.find('"') == std::string::npos) message += " \"" + std::string(constraint) + "\"";
-    else if (constraint) message = "\"" + std::string(constraint) + "\" " + message;
-    throw ErrorFromServer(state ? state : "08000", message);
+    throw ErrorFromServer(state, primary ? primary : PQerrorMessage(conn_), constraint);
 }
 
 ServerSession::Result ServerSession::RunBound(const vs::sql::Translation& t, const std::vector<const Variant*>& binds) {
@@ -353,27 +281,43 @@ ServerSession::Result ServerSession::RunBound(const vs::sql::Translation& t, con
             default: break;
         }
     }
-    auto known = textTyped_.find(sql);
+    // How the server is told the binds' types, per statement and which binds are null, texts or
+    // typed: 0 numbers and dates typed, texts left to their place; 1 texts and nulls told as text
+    // too (a built-in takes any type); 2 and 3 numbers left to their place as well (a text column
+    // compared with a number bind), texts as text or as their place asks; 4 and 5 besides nulls
+    // told as a number or a date (a null bind compared with a column and tested with IS NULL).
+    std::string key = sql + '\x01';
+    for (std::size_t i = 0; i < binds.size(); ++i) key += !values[i] ? 'n' : types[i] ? 'v' : 't';
+    auto typed = [&](int mode) {
+        std::vector<unsigned> t = types;
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            if (mode >= 2 && t[i] != 0 && t[i] != kTimestamp) t[i] = 0;
+            if (t[i] == 0 && mode != 0 && mode != 3 && (!values[i] || types[i] == 0)) t[i] = kText;
+            if (!values[i] && mode >= 4) t[i] = mode == 4 ? kNumeric : kTimestamp;
+        }
+        return t;
+    };
+    auto known = textTyped_.find(key);
     if (known == textTyped_.end()) {
         // The first run tells: inside a transaction under a savepoint, as a failure would end it.
         const bool inTx = PQtransactionStatus(conn_) == PQTRANS_INTRANS;
-        if (inTx) Exec("SAVEPOINT vs_probe");
-        try {
-            Result r = Exec(sql, static_cast<int>(values.size()), values.data(), types.data());
-            if (inTx) Exec("RELEASE SAVEPOINT vs_probe");
-            textTyped_.emplace(sql, false);
-            return r;
-        } catch (const EOraError&) {
-            const bool indeterminate = lastState_ == "42P18";
-            if (inTx) Exec("ROLLBACK TO SAVEPOINT vs_probe; RELEASE SAVEPOINT vs_probe");
-            if (!indeterminate) throw;
+        for (int mode = 0;; ++mode) {
+            if (inTx) Exec("SAVEPOINT vs_probe");
+            try {
+                std::vector<unsigned> t = typed(mode);
+                Result r = Exec(sql, static_cast<int>(values.size()), values.data(), t.data());
+                if (inTx) Exec("RELEASE SAVEPOINT vs_probe");
+                textTyped_.emplace(key, mode);
+                return r;
+            } catch (const EOraError&) {
+                const bool typing = lastState_ == "42P18" || lastState_ == "42P08" || lastState_ == "42883" || lastState_ == "42804";
+                if (inTx) Exec("ROLLBACK TO SAVEPOINT vs_probe; RELEASE SAVEPOINT vs_probe");
+                if (!typing || mode == 5) throw;
+            }
         }
-        known = textTyped_.emplace(sql, true).first;
     }
-    if (known->second)
-        for (std::size_t i = 0; i < binds.size(); ++i)
-            if (values[i] && types[i] == 0) types[i] = kText;
-    return Exec(sql, static_cast<int>(values.size()), values.data(), types.data());
+    std::vector<unsigned> t = typed(known->second);
+    return Exec(sql, static_cast<int>(values.size()), values.data(), t.data());
 }
 
 ServerSession::Result ServerSession::Run(const vs::sql::Translation& t, const Params& params, bool wantRows) {
@@ -518,22 +462,39 @@ void ServerSession::AsOneStatement(const std::function<void()>& work) {
     }
 }
 
+// The call runs in the server module (vs_pkg_call), where the SQL's own calls of packages run
+// too: one session state, the server backend's.
 Variant ServerSession::CallPackage(const std::string& name, std::vector<vs::sql::CallArg>* blockArgs, Params* params) {
     const std::string upper = UpperAscii(name);
     const ProcDef* def = vs::erpdb::Engine::Instance().Packages().Find(upper);
     if (!def) throw EOraError::Make(6550, "PLS-00201: identifier '" + upper + "' must be declared");
-    std::vector<vs::erpdb::frontend::Arg> args;
+    std::vector<Variant*> targets;
+    std::vector<Variant> packed;
+    auto add = [&](const std::string& argName, Variant* value, bool writable) {
+        packed.push_back(argName.empty() ? Variant::Null() : Variant(argName));
+        packed.push_back(*value);
+        packed.push_back(Variant(static_cast<int64_t>(writable ? 1 : 0)));
+        targets.push_back(writable ? value : nullptr);
+    };
     if (blockArgs) {
-        for (auto& a : *blockArgs) args.push_back({a.name, &a.value, DbType::Unknown, a.assignable});
+        for (auto& a : *blockArgs) add(a.name, &a.value, a.assignable);
     } else {
         // names when the caller gave any, else positions
         bool named = false;
         for (auto& p : *params)
             if (p.dir != vs::data::ParamDir::Result && !p.name.empty()) named = true;
         for (auto& p : *params)
-            if (p.dir != vs::data::ParamDir::Result) args.push_back({named ? p.name : std::string(), &p.value, p.type, true});
+            if (p.dir != vs::data::ParamDir::Result) add(named ? p.name : std::string(), &p.value, true);
     }
-    Variant result = vs::erpdb::frontend::Call(*this, *def, args);
+    const std::string args = Pack(packed);
+    const char* values[] = {upper.c_str(), args.c_str()};
+    const unsigned types[] = {kText, kText};
+    Result r = Exec("SELECT \"KODRU\".vs_pkg_call($1, $2)", 2, values, types);
+    std::vector<Variant> back = Unpack(PQgetisnull(r.r, 0, 0) ? std::string() : std::string(PQgetvalue(r.r, 0, 0)));
+    if (back.size() != targets.size() + 1) throw EOraError::Make(3113, "end-of-file on communication channel");
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        if (targets[i]) *targets[i] = std::move(back[i + 1]);
+    Variant result = std::move(back[0]);
     if (params && def->isFunction)
         for (auto& p : *params)
             if (p.dir == vs::data::ParamDir::Result) p.value = result;

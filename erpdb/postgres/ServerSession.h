@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "erpdb/engine/Engine.h"
+#include "erpdb/postgres/Wire.h"
 #include "platform/data/Driver.h"
 #include "platform/sql/PlSql.h"
 #include "platform/sql/Sql.h"
@@ -34,8 +35,6 @@ using vs::erpdb::SessionState;
 // A connection parameter's value, quoted as libpq reads it.
 std::string ConnValue(const std::string& v);
 
-// The Oracle error for a server error: its SQLSTATE and message.
-vs::data::EOraError ErrorFromServer(const std::string& sqlState, const std::string& message);
 
 // The database's packages (erpdb/packages) called by name run here with their SQL on the server
 // and the session's state kept with the session, as the embedded engine keeps it.
@@ -84,6 +83,8 @@ private:
     ServerSession(std::string serverName, std::string connInfo, pg_conn* conn);
     static std::unique_ptr<ServerSession> Opened(const std::string& serverName, const std::string& connInfo,
                                                  pg_conn* conn);
+    // Clears the rows an ended session of this server process left in the global temporary tables.
+    void CleanSession();
     struct Result;
     class Block;
     // Runs a translated statement (a savepoint around it inside a transaction).
@@ -101,10 +102,10 @@ private:
     void EndBySql(bool commit);
     std::string serverName_, connInfo_, user_;
     pg_conn* conn_ = nullptr;
-    vs::sql::Translator translator_{nullptr, vs::sql::Dialect::PostgreSQL};
-    // Per statement text: whether its text binds must be told to the server as text (a built-in
-    // takes any type, so the server cannot tell a bind's type from its place there).
-    std::unordered_map<std::string, bool> textTyped_;
+    PackageCatalog catalog_;
+    vs::sql::Translator translator_{&catalog_, vs::sql::Dialect::PostgreSQL};
+    // Per statement text and kind of binds: how its binds' types are told to the server (RunBound).
+    std::unordered_map<std::string, int> textTyped_;
     std::string lastState_;  // SQLSTATE of the last failure
     bool explicitTx_ = false;
     bool endedBySql_ = false;  // a COMMIT or ROLLBACK in SQL ended the caller's transaction

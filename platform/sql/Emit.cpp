@@ -688,10 +688,12 @@ private:
             args += ", " + x;
             sig += t == SqlType::Date ? 'D' : t == SqlType::Number ? 'N' : t == SqlType::Text ? 'T' : '?';
         }
-        o += TextFn("vs_pkg") + "(" + QuoteLiteral(name) + ", '" + sig + "'" + args + ")";
+        SqlType type = ctx_.catalog ? ctx_.catalog->FunctionType(LocalRoutineName(e.path, def_)) : SqlType::Unknown;
+        // the server's functions have one result type each: a number or a date by its own
+        const char* suffix = !Pg() ? "" : type == SqlType::Number ? "_n" : type == SqlType::Date ? "_d" : "";
+        o += TextFn("vs_pkg") + suffix + "(" + QuoteLiteral(name) + ", '" + sig + "'" + args + ")";
         callsRoutines_ = true;
-        if (ctx_.catalog) return ctx_.catalog->FunctionType(LocalRoutineName(e.path, def_));
-        return SqlType::Unknown;
+        return type;
     }
 
     // ------------------------------------------------------------ expressions
@@ -2251,9 +2253,21 @@ private:
             t.columns.push_back(c.def);
             t.columns.back().notNull = c.notNull;
         }
-        o += s.temporary ? "CREATE TEMP TABLE " : "CREATE TABLE ";
-        if (s.temporary && Pg()) Unsupported("GLOBAL TEMPORARY TABLE on this engine");
-        o += ObjectRef(t.sqliteName) + " (";
+        // On the server a global temporary table is a table of every session's rows, each row
+        // marked with its session (the server process), read through a view of the session's own;
+        // a session's rows go when it ends or when its process number comes again.
+        const bool shared = s.temporary && Pg();
+        if (shared && t.onCommitDelete) Unsupported("GLOBAL TEMPORARY TABLE ... ON COMMIT DELETE ROWS on this engine");
+        std::string base;
+        if (shared) {
+            std::size_t cut = t.sqliteName.find("__");
+            base = ObjectRef(cut == std::string::npos ? "vs_gtt_" + t.sqliteName
+                                                      : t.sqliteName.substr(0, cut + 2) + "vs_gtt_" + t.sqliteName.substr(cut + 2));
+            o += "CREATE UNLOGGED TABLE " + base + " (\"vs_session\" integer NOT NULL DEFAULT pg_backend_pid(), ";
+        } else {
+            o += s.temporary ? "CREATE TEMP TABLE " : "CREATE TABLE ";
+            o += ObjectRef(t.sqliteName) + " (";
+        }
         for (std::size_t i = 0; i < s.columnSpecs.size(); ++i) o += (i ? ", " : "") + ColumnSql(s.columnSpecs[i]);
         for (const auto& tc : s.constraints) {
             o += ", ";
@@ -2270,10 +2284,16 @@ private:
                 if (!tc.refCols.empty()) o += " (" + QuotedList(tc.refCols) + ")";
                 if (!tc.onDelete.empty()) o += " ON DELETE " + tc.onDelete;
             } else {
-                o += tc.kind + " (" + QuotedList(tc.cols) + ")";
+                o += tc.kind + " (" + (shared ? "\"vs_session\", " : "") + QuotedList(tc.cols) + ")";
             }
         }
         o += ")";
+        if (shared) {
+            std::vector<std::string> names;
+            for (const auto& c : s.columnSpecs) names.push_back(c.name);
+            o += "; CREATE VIEW " + ObjectRef(t.sqliteName) + " AS SELECT " + QuotedList(names) + " FROM " + base +
+                 " WHERE \"vs_session\" = pg_backend_pid()";
+        }
     }
 
     void CreateView(const Stmt& s, std::string& o, Translation& t) {

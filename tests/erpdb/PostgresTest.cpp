@@ -314,6 +314,13 @@ int OraCode(const std::function<void()>& f) {
     return 0;
 }
 
+// The first column of the first row, Null when none.
+Variant Value(vs::data::ISession& s, const std::string& sql) {
+    auto c = s.OpenCursor(sql, {});
+    std::vector<Variant> row;
+    return c->Fetch(row) && !row.empty() ? row[0] : Variant::Null();
+}
+
 // A fresh server database with the built-ins and the schemas, and sessions on it.
 class ServerDb {
 public:
@@ -546,6 +553,55 @@ TEST_P(BothEngines, PackagesRunWithTheCallersStateAndSql) {
     EXPECT_EQ(OraCode([&] { a->CallProcedure("KODRU.PKG_NAO_EXISTE.X", none); }), 6550);
 }
 
+// A package member inside SQL runs where the SQL runs, for every row of a WHERE, and sees the same
+// session state as the calls by name and from blocks: a SET in a block and a GET in SQL agree.
+TEST_P(BothEngines, PackagesCalledInSqlShareTheSessionsStateWithItsCalls) {
+    using vs::data::DbType;
+    using vs::data::ParamDir;
+    Engine().LoadSchema();
+    auto a = Engine().Connect();
+    auto b = Engine().Connect();
+    Params none;
+    a->Execute("CREATE TABLE KODRU.TESTE_CGC (ID NUMBER(10) NOT NULL PRIMARY KEY, CGC VARCHAR2(20))", none);
+    const std::pair<int, const char*> cgcs[] = {{1, "12.345.678/0001-90"}, {2, "12345678000190"}, {3, "sem número"},
+                                                {4, "98.765.432/0001-10"}};
+    for (auto [id, cgc] : cgcs) {
+        Params p{{"ID", Variant(id)}, {"CGC", Variant(cgc)}};
+        a->Execute("INSERT INTO KODRU.TESTE_CGC (ID, CGC) VALUES (:ID, :CGC)", p);
+    }
+    EXPECT_EQ(VarToStr(Value(*a, "SELECT KODRU.SO_NUMERO(CGC) FROM KODRU.TESTE_CGC WHERE ID = 1")), "12345678000190");
+    EXPECT_EQ(Value(*a, "SELECT COUNT(*) FROM KODRU.TESTE_CGC WHERE KODRU.SO_NUMERO(CGC) = '12345678000190'").AsInteger(), 2);
+    EXPECT_EQ(Value(*a, "SELECT COUNT(*) FROM KODRU.TESTE_CGC WHERE KODRU.SO_NUMERO(CGC) IS NULL").AsInteger(), 1);
+
+    // SET by name, GET in SQL (with and without parentheses, as a number); another session has its own
+    Params set{{"P_EMPRESA", Variant(7)}};
+    a->CallProcedure("KODRU.PKG_KODRU.SET_EMPRESA", set);
+    EXPECT_EQ(Value(*a, "SELECT KODRU.PKG_KODRU.GET_EMPRESA FROM DUAL").AsInteger(), 7);
+    EXPECT_EQ(Value(*a, "SELECT COUNT(*) FROM KODRU.TESTE_CGC WHERE ID = KODRU.PKG_KODRU.GET_EMPRESA() - 5").AsInteger(), 1);
+    EXPECT_TRUE(Value(*b, "SELECT KODRU.PKG_KODRU.GET_EMPRESA FROM DUAL").IsNull());
+    // SET in a block, GET in SQL and by name
+    a->Execute("BEGIN KODRU.PKG_KODRU.SET_EMPRESA(3); END;", none);
+    EXPECT_EQ(Value(*a, "SELECT KODRU.PKG_KODRU.GET_EMPRESA FROM DUAL").AsInteger(), 3);
+    Params get{{"Result", Variant::Null(), ParamDir::Result, DbType::Float}};
+    a->CallProcedure("KODRU.PKG_KODRU.GET_EMPRESA", get);
+    EXPECT_EQ(get[0].value.AsInteger(), 3);
+    // a block's SQL and its expressions see it too
+    Params out{{"E", Variant::Null()}};
+    a->Execute("DECLARE v NUMBER; BEGIN SELECT KODRU.PKG_KODRU.GET_EMPRESA INTO v FROM DUAL; :E := v * 10; END;", out);
+    EXPECT_EQ(out[0].value.AsInteger(), 30);
+
+    // an application error a routine raises reaches the caller as it is, by name and from a block
+    Params missing{{"P_SEQUENCIAL_NOTA_ENTRADA", Variant(987654)}, {"P_COMPLEMENTO_TITULO", Variant("A")},
+                   {"P_NUMERO_COMPLEMENTO", Variant("1")}, {"P_COMPLEMENTO_TITULO_NUMERO", Variant::Null()}};
+    EXPECT_EQ(OraCode([&] { a->CallProcedure("KODRU_FIN.COMPLEMENTO_TITULO", missing); }), 20001);
+    EXPECT_EQ(OraCode([&] {
+                  a->Execute("DECLARE v VARCHAR2(30); BEGIN KODRU_FIN.COMPLEMENTO_TITULO(987654, 'A', '1', v); END;", none);
+              }),
+              20001);
+    // a routine that does not exist, in SQL
+    EXPECT_EQ(OraCode([&] { Value(*a, "SELECT KODRU.NAO_EXISTE(1) FROM DUAL"); }), 904);
+}
+
 TEST_P(BothEngines, BlocksRunTheirStatementsAsOneOfTheCallers) {
     auto a = Engine().Connect();
     auto b = Engine().Connect();
@@ -591,19 +647,18 @@ TEST(ErpdbPostgres, TheSchemaLoadsOnANewServerDatabase) {
     EXPECT_FALSE(vs::erpdb::pg::SchemaLoaded(*owner));
     std::vector<std::string> left = vs::erpdb::pg::LoadSchema(*owner);
     EXPECT_TRUE(vs::erpdb::pg::SchemaLoaded(*owner));
-    // What is left out is only what the server lacks yet: temporary tables, views over routines.
-    std::size_t temporary = 0;
-    for (const auto& f : vs::erpdb::SchemaFiles()) {
-        std::string text = f.text;
-        bool isLeft = std::find(left.begin(), left.end(), f.name) != left.end();
-        if (text.find("GLOBAL TEMPORARY") != std::string::npos) {
-            ++temporary;
-            EXPECT_TRUE(isLeft) << f.name;
-        } else if (isLeft) {
-            EXPECT_NE(text.find(" VIEW "), std::string::npos) << f.name;
-        }
+    // Everything loads: the global temporary tables and the views over the database's routines too.
+    EXPECT_TRUE(left.empty()) << left.front();
+    // A global temporary table's rows are the session's own, and go with it.
+    {
+        auto a = db.Connect();
+        auto b = db.Connect();
+        Params row{{"NAME", Variant("*BDE*LANGUAGE")}, {"N", Variant(2)}};
+        a->Execute("INSERT INTO KODRU.KODRU_SESSION (NAME, N_VALUE) VALUES (:NAME, :N)", row);
+        EXPECT_EQ(Value(*a, "SELECT N_VALUE FROM KODRU.KODRU_SESSION WHERE NAME = '*BDE*LANGUAGE'").AsInteger(), 2);
+        EXPECT_EQ(Value(*b, "SELECT COUNT(*) FROM KODRU.KODRU_SESSION").AsInteger(), 0);
     }
-    EXPECT_LE(left.size(), temporary + 1);
+    EXPECT_EQ(owner->ExecuteServer("SELECT count(*) FROM \"KODRU\".\"vs_gtt_KODRU_SESSION\""), "0");
     Params none;
     auto c = owner->OpenCursor("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA", none);
     std::vector<Variant> row;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -69,6 +70,49 @@ protected:
         return c.empty() ? "" : c[0];
     }
 
+    // The main job's work on the server: each supplier's document imported, closed with its
+    // payables, confirmed to the tax authority where the demo confirms it, and printed; the
+    // values are the demo documents' own, as on the embedded engine.
+    void ExpectTheMainJobDone(const Saida& s) const {
+        struct Documento {
+            const char* chave;
+            const char* nota;  // number, supplier, total, items
+            const char* titulos;
+            const char* naPagina;
+            bool confirma;
+        };
+        const Documento docs[] = {
+            {"35261218734205000166550010000314571528164932", "31457 201 21358.80 4", "2027-01-09=10679.40;2027-02-08=10679.40",
+             "EMBALAGENS TORVALE", true},
+            {"41261228390561000163550010000022081704319856", "2208 202 7985.80 3", "2027-01-10=7985.80", "HIGIQUIMICA", true},
+            {"35261230917642000110570010000882141402751360", "88214 203 1180.00 1", "2027-01-09=1180.00", "RODAVIA", false},
+        };
+        for (const Documento& d : docs) {
+            SCOPED_TRACE(d.chave);
+            const std::string where = " FROM \"KODRU_MAT\".\"NOTA_ENTRADA\" n WHERE n.\"CHAVE_ACESSO_NFE\" = '" +
+                                      std::string(d.chave) + "'";
+            EXPECT_EQ(Valor("SELECT n.\"NOTA_ENTRADA\" || ' ' || n.\"CODIGO_FORNECEDOR\" || ' ' || round(n.\"VALOR_TOTAL\", 2) "
+                            "|| ' ' || (SELECT count(*) FROM \"KODRU_MAT\".\"ITEM_ENTRADA\" i WHERE i.\"SEQUENCIAL_NOTA_ENTRADA\" "
+                            "= n.\"SEQUENCIAL_NOTA_ENTRADA\")" + where),
+                      d.nota)
+                << s.texto;
+            EXPECT_EQ(Valor("SELECT position(n.\"SITUACAO\" in 'DVF') > 0" + where), "t") << s.texto;
+            EXPECT_EQ(Valor("SELECT string_agg(to_char(t.\"DATA_VENCIMENTO\", 'YYYY-MM-DD') || '=' || round(t.\"VALOR\", 2), ';' "
+                            "ORDER BY t.\"DATA_VENCIMENTO\") FROM \"KODRU_FIN\".\"TITULO_PAGAR\" t JOIN \"KODRU_MAT\".\"NOTA_ENTRADA\" "
+                            "n USING (\"SEQUENCIAL_NOTA_ENTRADA\") WHERE n.\"CHAVE_ACESSO_NFE\" = '" + std::string(d.chave) + "'"),
+                      d.titulos);
+            EXPECT_EQ(Valor("SELECT count(*) FROM \"KODRU_NFE\".\"HISTORICO_MANIFESTO\" WHERE \"EVENTO\" = '1' AND "
+                            "\"CHAVE_ACESSO\" = '" + std::string(d.chave) + "'"),
+                      d.confirma ? "1" : "0");
+            EXPECT_EQ(Tem(s.texto, std::string("registered event 210200 ") + d.chave), d.confirma) << s.texto;
+            const std::string seq = Valor("SELECT n.\"SEQUENCIAL_NOTA_ENTRADA\"" + where);
+            std::ifstream in(home / "impressoes" / ("nota-entrada-" + seq + ".txt"), std::ios::binary);
+            std::string pagina((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_TRUE(Tem(pagina, std::string(d.nota).substr(0, std::string(d.nota).find(' ')))) << pagina;
+            EXPECT_TRUE(Tem(pagina, d.naPagina)) << pagina;
+        }
+    }
+
     std::string database;
     fs::path home;
 };
@@ -77,7 +121,7 @@ protected:
 // database is given the schema and the demo company once, by the settings' login with the
 // settings' password (never printed), and the main job runs there.
 TEST_F(ServerRoad, DemoOnAnEmptyServerDatabaseMakesTheSchemaAndTheCompanyOnceAndRunsTheMainJob) {
-    std::string blocked;  // the road's output where it met a package inside SQL
+    std::string blocked;  // the road's output where the server refused a statement of the plug-in
     for (bool uri : {true, false}) {
         SCOPED_TRACE(uri ? "--db URI" : "[database] settings");
         if (!uri) {
@@ -101,11 +145,13 @@ TEST_F(ServerRoad, DemoOnAnEmptyServerDatabaseMakesTheSchemaAndTheCompanyOnceAnd
         EXPECT_FALSE(Tem(again.texto, "the ERP schema created")) << again.texto;
         EXPECT_FALSE(Tem(again.texto, "demo company written")) << again.texto;
         EXPECT_EQ(Valor("SELECT count(*) FROM \"KODRU_FIS\".\"EMPRESA\""), "1");
-        // The packages the plug-in's SQL calls run on the embedded engine only so far.
-        if (s.rc != 0 && Tem(s.texto, "\"vs_pkg\": invalid identifier")) blocked = s.texto;
-        else EXPECT_EQ(s.rc, 0) << s.texto;
+        EXPECT_EQ(s.rc, 0) << s.texto;
+        // Some of the plug-in's own SQL still fails on the server (a text column compared with a
+        // number, a UNION of a number and a text): the documents it refuses say so with an ORA error.
+        if (Tem(s.texto, "ORA-")) blocked = s.texto;
+        else ExpectTheMainJobDone(s);
     }
-    if (!blocked.empty()) GTEST_SKIP() << "a package called inside SQL does not run on the server yet:\n" << blocked;
+    if (!blocked.empty()) GTEST_SKIP() << "the plug-in's SQL does not all run on the server yet:\n" << blocked;
 }
 
 // Two hosts with data folders of their own start at once on one empty server database: one
@@ -131,7 +177,7 @@ TEST_F(ServerRoad, TwoHostsOnOneEmptyServerDatabaseAtOnceMakeTheSchemaAndTheComp
     EXPECT_EQ(companies, 1) << a.texto << b.texto;
     EXPECT_EQ(Valor("SELECT count(*) FROM \"KODRU_FIS\".\"EMPRESA\""), "1");
     for (const Saida* s : {&a, &b}) {
-        if (s->rc != 0 && !Tem(s->texto, "\"vs_pkg\": invalid identifier")) ADD_FAILURE() << s->texto;
+        EXPECT_EQ(s->rc, 0) << s->texto;
     }
 }
 

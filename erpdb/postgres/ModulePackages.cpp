@@ -1,0 +1,433 @@
+// The database's packages (erpdb/packages) inside the server, where SQL calls them, also in a
+// WHERE for every row: the same C++ the embedded engine runs, its SQL translated by the same front
+// end and run over SPI in the caller's transaction, a subtransaction per statement (a failed one
+// undoes only itself, and a package's handler may go on). The session state the packages keep
+// (KODRU.PKG_KODRU's company, the NLS procedure ...) is this backend's, so a client's call by name
+// and its SQL's calls see one state.
+//
+//   vs_pkg(name, types, args...)         a function in SQL: text, vs_pkg_n numeric, vs_pkg_d timestamp
+//   vs_pkg_call(name, packed arguments)  a call by name from a client session: the result and every
+//                                        argument's value after the call, packed (Wire.h)
+//
+// C++ and the server's errors never cross each other's frames: SPI runs inside PG_TRY and its
+// error comes out as the Oracle error; a C++ error leaves as the server's error with the ORA text.
+
+// Ours first: the server's headers redefine printf and friends.
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "erpdb/engine/Engine.h"
+#include "erpdb/engine/Frontend.h"
+#include "erpdb/postgres/Wire.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/sql/PlSql.h"
+#include "platform/sql/Sql.h"
+
+extern "C" {
+#include "postgres.h"
+#include "fmgr.h"
+#include "access/xact.h"
+#include "catalog/pg_type_d.h"
+#include "executor/spi.h"
+#include "miscadmin.h"
+#include "parser/parse_param.h"
+#include "nodes/params.h"
+#include "utils/builtins.h"
+#include "utils/lsyscache.h"
+#include "utils/memutils.h"
+#include "utils/resowner.h"
+#include "utils/timestamp.h"
+
+PG_FUNCTION_INFO_V1(vs_pkg_fn);
+PG_FUNCTION_INFO_V1(vs_pkg_call);
+Datum vs_pkg_fn(PG_FUNCTION_ARGS);
+Datum vs_pkg_call(PG_FUNCTION_ARGS);
+}
+
+namespace {
+
+using vs::data::DbType;
+using vs::data::EOraError;
+using vs::data::Params;
+
+constexpr double kServerEpochDay = 36526;  // 2000-01-01 as a TDateTime day number
+
+// What one statement left: its rows as text (already Oracle's values) and its row count.
+struct Ran {
+    std::vector<std::vector<Variant>> rows;
+    int64_t processed = 0;
+};
+
+struct ServerError {
+    char state[6] = {0};
+    char message[1024] = {0};
+    char constraint[128] = {0};
+};
+
+struct ParseArgs {
+    Oid* types;
+    int n;
+};
+
+void VariableParams(ParseState* p, void* arg) {
+    auto* a = static_cast<ParseArgs*>(arg);
+    setup_parse_variable_parameters(p, &a->types, &a->n);
+}
+
+// Plans kept for the backend's life, by statement text and the types told for its binds, with
+// the types the server gave its binds.
+struct KeptPlan {
+    SPIPlanPtr plan;
+    Oid* types;
+    int n;
+};
+
+std::unordered_map<std::string, KeptPlan>& Plans() {
+    static std::unordered_map<std::string, KeptPlan> plans;
+    return plans;
+}
+
+// One statement in a subtransaction of its own: plain data only in this frame, as a server error
+// leaves PG_TRY by longjmp. False with `err` filled when it failed.
+bool RunSpi(const char* sql, const char* key, int n, Oid* types, const char* const* texts, Ran* ran, bool wantRows,
+            ServerError* err) {
+    MemoryContext caller = CurrentMemoryContext;
+    ResourceOwner owner = CurrentResourceOwner;
+    volatile bool ok = true;
+    BeginInternalSubTransaction(nullptr);
+    MemoryContextSwitchTo(caller);
+    PG_TRY();
+    {
+        KeptPlan kept{nullptr, nullptr, 0};
+        auto it = Plans().find(key);
+        if (it != Plans().end()) {
+            kept = it->second;
+        } else {
+            ParseArgs pa{static_cast<Oid*>(palloc(sizeof(Oid) * (n ? n : 1))), n};
+            for (int i = 0; i < n; ++i) pa.types[i] = types[i];
+            SPIPlanPtr plan = SPI_prepare_params(sql, VariableParams, &pa, 0);
+            if (!plan) elog(ERROR, "SPI_prepare_params failed: %s", SPI_result_code_string(SPI_result));
+            SPI_keepplan(plan);
+            kept.plan = plan;
+            kept.n = pa.n;
+            kept.types = static_cast<Oid*>(MemoryContextAlloc(TopMemoryContext, sizeof(Oid) * (pa.n ? pa.n : 1)));
+            for (int i = 0; i < pa.n; ++i) kept.types[i] = pa.types[i];
+            Plans().emplace(key, kept);
+        }
+        ParamListInfo list = makeParamList(kept.n);
+        for (int i = 0; i < kept.n; ++i) {
+            const char* t = i < n ? texts[i] : nullptr;
+            Oid type = kept.types[i];
+            ParamExternData& p = list->params[i];
+            p.ptype = type == InvalidOid ? UNKNOWNOID : type;
+            p.pflags = PARAM_FLAG_CONST;
+            p.isnull = !t || type == InvalidOid;
+            p.value = 0;
+            if (p.isnull) continue;
+            Oid input, ioparam;
+            getTypeInputInfo(type, &input, &ioparam);
+            p.value = OidInputFunctionCall(input, const_cast<char*>(t), ioparam, -1);
+        }
+        int rc = SPI_execute_plan_with_paramlist(kept.plan, list, false, 0);
+        if (rc < 0) elog(ERROR, "SPI_execute_plan failed: %s", SPI_result_code_string(rc));
+        ran->processed = static_cast<int64_t>(SPI_processed);
+        if (wantRows && SPI_tuptable) {
+            TupleDesc desc = SPI_tuptable->tupdesc;
+            for (uint64 r = 0; r < SPI_processed; ++r) {
+                ran->rows.emplace_back();
+                for (int c = 1; c <= desc->natts; ++c) {
+                    char* v = SPI_getvalue(SPI_tuptable->vals[r], desc, c);
+                    ran->rows.back().push_back(v ? vs::erpdb::pg::FromText(v, SPI_gettypeid(desc, c)) : Variant::Null());
+                }
+            }
+        }
+        if (SPI_tuptable) SPI_freetuptable(SPI_tuptable);
+        ReleaseCurrentSubTransaction();
+        MemoryContextSwitchTo(caller);
+        CurrentResourceOwner = owner;
+    }
+    PG_CATCH();
+    {
+        MemoryContextSwitchTo(caller);
+        ErrorData* e = CopyErrorData();
+        FlushErrorState();
+        RollbackAndReleaseCurrentSubTransaction();
+        MemoryContextSwitchTo(caller);
+        CurrentResourceOwner = owner;
+        std::strncpy(err->state, unpack_sql_state(e->sqlerrcode), sizeof err->state - 1);
+        std::strncpy(err->message, e->message ? e->message : "", sizeof err->message - 1);
+        if (e->constraint_name) std::strncpy(err->constraint, e->constraint_name, sizeof err->constraint - 1);
+        FreeErrorData(e);
+        ok = false;
+    }
+    PG_END_TRY();
+    return ok;
+}
+
+std::string ObjectName(const std::string& mangled) {
+    std::size_t cut = mangled.find("__");
+    auto q = [](const std::string& n) { return "\"" + n + "\""; };
+    return cut == std::string::npos ? q(mangled) : q(mangled.substr(0, cut)) + "." + q(mangled.substr(cut + 2));
+}
+
+// The packages' session inside this backend.
+class SpiSession final : public vs::erpdb::PackageSession, public vs::sql::Executor {
+public:
+    int64_t Execute(const std::string& sql, Params& params) override {
+        using K = vs::sql::StatementKind;
+        vs::sql::TranslationPtr t = translator_.Translate(sql);
+        switch (t->kind) {
+            case K::Select:
+            case K::Insert:
+            case K::Update:
+            case K::Delete:
+            case K::LockTable: return Run(*t, Binds(*t, params), false).processed;
+            case K::Noop: return t->noopRowCount;
+            case K::Comment: return 0;
+            case K::Block: {
+                std::vector<Variant> binds = Binds(*t, params);
+                int64_t n = vs::sql::RunBlock(*t, *this, binds);
+                auto assigned = vs::sql::AssignedBinds(*t);
+                for (std::size_t i = 0; i < t->binds.size() && i < assigned.size(); ++i)
+                    if (assigned[i])
+                        for (auto& p : params)
+                            if (strcasecmp(p.name.c_str(), t->binds[i].c_str()) == 0) p.value = binds[i];
+                return n;
+            }
+            default: vs::sql::Unsupported("this statement inside a database routine on this engine");
+        }
+    }
+    std::vector<std::vector<Variant>> Query(const std::string& sql, const Params& params) override {
+        vs::sql::TranslationPtr t = translator_.Translate(sql);
+        return Run(*t, Binds(*t, params), true).rows;
+    }
+    Variant QueryValue(const std::string& sql, const Params& params) override {
+        auto rows = Query(sql, params);
+        return !rows.empty() && !rows[0].empty() ? rows[0][0] : Variant::Null();
+    }
+    vs::erpdb::SessionState& State() override {
+        if (state_.user.empty()) state_.user = vs::erpdb::UpperAscii(GetUserNameFromId(GetUserId(), false));
+        return state_;
+    }
+    // Always inside the caller's transaction (its statement's, when it has none of its own).
+    bool InTransaction() const override { return true; }
+    std::string UserName() const override { return const_cast<SpiSession*>(this)->State().user; }
+
+    // Executor: a block's statements and calls, from a package that runs one.
+    vs::sql::ExecResult Execute(const vs::sql::Translation& stmt, const std::vector<Variant>& binds,
+                                std::size_t maxRows) override {
+        vs::sql::ExecResult out;
+        Ran r = Run(stmt, binds, stmt.kind == vs::sql::StatementKind::Select);
+        out.rowsAffected = r.processed;
+        if (r.rows.size() > maxRows) r.rows.resize(maxRows);
+        out.rows = std::move(r.rows);
+        return out;
+    }
+    void Call(const std::string& name, std::vector<vs::sql::CallArg>& args) override {
+        std::vector<vs::erpdb::frontend::Arg> a;
+        for (auto& x : args) a.push_back({x.name, &x.value, DbType::Unknown, x.assignable});
+        vs::erpdb::frontend::Call(*this, Def(name), a);
+    }
+    void Commit() override { vs::sql::Unsupported("COMMIT inside a database routine on this engine"); }
+    void Rollback() override { vs::sql::Unsupported("ROLLBACK inside a database routine on this engine"); }
+
+    static const vs::erpdb::ProcDef& Def(const std::string& name) {
+        const std::string upper = vs::erpdb::UpperAscii(name);
+        const vs::erpdb::ProcDef* def = vs::erpdb::Engine::Instance().Packages().Find(upper);
+        if (!def) throw EOraError::Make(6550, "PLS-00201: identifier '" + upper + "' must be declared");
+        return *def;
+    }
+
+private:
+    static std::vector<Variant> Binds(const vs::sql::Translation& t, const Params& params) {
+        std::vector<Variant> binds(t.binds.size(), Variant::Null());
+        for (std::size_t i = 0; i < t.binds.size(); ++i)
+            for (const auto& p : params)
+                if (strcasecmp(p.name.c_str(), t.binds[i].c_str()) == 0) binds[i] = p.value;
+        return binds;
+    }
+    Ran Run(const vs::sql::Translation& t, const std::vector<Variant>& binds, bool wantRows) {
+        std::string sql;
+        if (t.kind == vs::sql::StatementKind::LockTable) {
+            sql = "LOCK TABLE ";
+            for (std::size_t i = 0; i < t.lockTables.size(); ++i) sql += (i ? ", " : "") + ObjectName(t.lockTables[i]);
+            sql += " IN " + t.lockMode + " MODE" + (t.nowait ? " NOWAIT" : "");
+        } else {
+            sql = t.sql;
+            if (t.forUpdate) sql += t.nowait ? " FOR UPDATE NOWAIT" : " FOR UPDATE";
+        }
+        // numbers and dates typed as the client session types them; texts as their place asks,
+        // or as text where the server cannot tell (a built-in takes any type), or numbers left to
+        // their place too (a text column compared with a number), and nulls told as a number or a
+        // date (a null compared with a column and tested with IS NULL): the first way that the server
+        // takes, kept per statement and kind of binds
+        std::vector<std::string> texts(binds.size());
+        std::vector<const char*> values(binds.size(), nullptr);
+        std::vector<Oid> told(binds.size(), InvalidOid);
+        std::string kinds = sql + '\x01';
+        for (std::size_t i = 0; i < binds.size(); ++i) {
+            if (vs::erpdb::pg::BindText(binds[i], texts[i])) values[i] = texts[i].c_str();
+            switch (binds[i].Type()) {
+                case varInt64:
+                case varBoolean: told[i] = INT8OID; break;
+                case varDouble: told[i] = NUMERICOID; break;
+                case varDate: told[i] = TIMESTAMPOID; break;
+                default: break;
+            }
+            kinds += !values[i] ? 'n' : told[i] ? 'v' : 't';
+        }
+        auto known = modes_.find(kinds);
+        for (int mode = known == modes_.end() ? 0 : known->second;; ++mode) {
+            std::vector<Oid> types = told;
+            for (std::size_t i = 0; i < types.size(); ++i) {
+                if (mode >= 2 && types[i] != TIMESTAMPOID) types[i] = InvalidOid;
+                if (types[i] == InvalidOid && mode != 0 && mode != 3 && (!values[i] || told[i] == InvalidOid))
+                    types[i] = TEXTOID;
+                if (!values[i] && mode >= 4) types[i] = mode == 4 ? NUMERICOID : TIMESTAMPOID;
+            }
+            std::string key = kinds + std::to_string(mode);
+            Ran ran;
+            ServerError err;
+            if (RunSpi(sql.c_str(), key.c_str(), static_cast<int>(binds.size()), types.data(), values.data(), &ran,
+                       wantRows, &err)) {
+                modes_[kinds] = mode;
+                return ran;
+            }
+            const std::string state = err.state;
+            if (known != modes_.end() || mode == 5 || (state != "42P18" && state != "42P08" && state != "42883" && state != "42804"))
+                throw vs::erpdb::pg::ErrorFromServer(err.state, err.message, err.constraint[0] ? err.constraint : nullptr);
+        }
+    }
+
+    std::unordered_map<std::string, int> modes_;
+    vs::erpdb::pg::PackageCatalog catalog_;
+    vs::sql::Translator translator_{&catalog_, vs::sql::Dialect::PostgreSQL};
+    vs::erpdb::SessionState state_;
+};
+
+SpiSession& Session() {
+    static SpiSession s;
+    return s;
+}
+
+Variant FromDatum(Oid type, Datum d) {
+    Oid output;
+    bool varlena;
+    getTypeOutputInfo(type, &output, &varlena);
+    char* text = OidOutputFunctionCall(output, d);
+    Variant v = type == UNKNOWNOID || type == TEXTOID || type == VARCHAROID || type == BPCHAROID
+                    ? (text[0] ? Variant(std::string(text)) : Variant::Null())
+                    : vs::erpdb::pg::FromText(text, type);
+    pfree(text);
+    return v;
+}
+
+// The value as the function's declared result.
+Datum ToDatum(const Variant& v, Oid type) {
+    std::string text;
+    if (type == TIMESTAMPOID) {
+        double day = v.Type() == varDate ? v.AsDateTime().Value : v.AsFloat();
+        return TimestampGetDatum(static_cast<Timestamp>(std::llround((day - kServerEpochDay) * USECS_PER_DAY)));
+    }
+    if (type == NUMERICOID && v.Type() == varDate) text = std::to_string(v.AsDateTime().Value);
+    else vs::erpdb::pg::BindText(v, text);
+    if (type == NUMERICOID)
+        return DirectFunctionCall3(numeric_in, CStringGetDatum(text.c_str()), ObjectIdGetDatum(InvalidOid), Int32GetDatum(-1));
+    return PointerGetDatum(cstring_to_text_with_len(text.data(), static_cast<int>(text.size())));
+}
+
+// Runs `work` with SPI open; false with the Oracle text in `error` when it failed.
+template <class F>
+bool Guarded(char* error, std::size_t size, F&& work) {
+    if (SPI_connect() != SPI_OK_CONNECT) {
+        std::strncpy(error, "ORA-00604: error occurred at recursive SQL level 1: SPI_connect", size - 1);
+        return false;
+    }
+    bool ok = true;
+    try {
+        work();
+    } catch (const std::exception& e) {
+        std::strncpy(error, e.what(), size - 1);
+        ok = false;
+    }
+    SPI_finish();
+    return ok;
+}
+
+void Fail(const char* error) {
+    ereport(ERROR, (errcode(MAKE_SQLSTATE('V', 'S', '0', '0', '0')), errmsg("%s", error)));
+}
+
+}  // namespace
+
+// vs_pkg(name, types, args...): the registered function's value, as the declared result.
+extern "C" Datum vs_pkg_fn(PG_FUNCTION_ARGS) {
+    char error[1024] = {0};
+    Oid resultType = get_func_rettype(fcinfo->flinfo->fn_oid);
+    const bool plsql = std::strstr(get_func_name(fcinfo->flinfo->fn_oid), "_pl") != nullptr;
+    Datum result = 0;
+    bool isNull = true;
+    {
+        std::vector<Variant> values;
+        std::string name, sig;
+        if (!PG_ARGISNULL(0)) name = FromDatum(get_fn_expr_argtype(fcinfo->flinfo, 0), PG_GETARG_DATUM(0)).AsString();
+        if (PG_NARGS() > 1 && !PG_ARGISNULL(1))
+            sig = VarToStr(FromDatum(get_fn_expr_argtype(fcinfo->flinfo, 1), PG_GETARG_DATUM(1)));
+        for (int i = 2; i < PG_NARGS(); ++i) {
+            if (PG_ARGISNULL(i)) {
+                values.push_back(Variant::Null());
+                continue;
+            }
+            Variant v = FromDatum(get_fn_expr_argtype(fcinfo->flinfo, i), PG_GETARG_DATUM(i));
+            if (static_cast<std::size_t>(i - 2) < sig.size() && sig[static_cast<std::size_t>(i - 2)] == 'D' && v.IsNumeric())
+                v = Variant(TDateTime(v.AsFloat()));
+            values.push_back(std::move(v));
+        }
+        Variant value;
+        bool ok = Guarded(error, sizeof error, [&] {
+            // in PL/SQL a routine that does not exist is PLS-00201, as Oracle compiles the block
+            const vs::erpdb::ProcDef* def = vs::erpdb::Engine::Instance().Packages().Find(vs::erpdb::UpperAscii(name));
+            if (!def && plsql) SpiSession::Def(name);
+            if (!def || !def->isFunction) throw EOraError::Make(904, "\"" + name + "\": invalid identifier");
+            std::vector<vs::erpdb::frontend::Arg> args;
+            for (auto& v : values) args.push_back({std::string(), &v, DbType::Unknown, false});
+            value = vs::erpdb::frontend::Call(Session(), *def, args);
+        });
+        if (ok && !value.IsNullOrEmpty() && !(value.Type() == varString && value.AsString().empty())) {
+            result = ToDatum(value, resultType);
+            isNull = false;
+        }
+    }
+    if (error[0]) Fail(error);
+    if (isNull) PG_RETURN_NULL();
+    return result;
+}
+
+// vs_pkg_call(name, packed): packed holds name, value and whether it may be written, for each
+// argument; the answer holds the result and then each argument's value after the call.
+extern "C" Datum vs_pkg_call(PG_FUNCTION_ARGS) {
+    char error[1024] = {0};
+    Datum result = 0;
+    {
+        std::string name = text_to_cstring(PG_GETARG_TEXT_PP(0));
+        std::string packed = PG_ARGISNULL(1) ? std::string() : text_to_cstring(PG_GETARG_TEXT_PP(1));
+        std::string answer;
+        Guarded(error, sizeof error, [&] {
+            std::vector<Variant> in = vs::erpdb::pg::Unpack(packed);
+            std::vector<Variant> values;
+            for (std::size_t i = 0; i + 2 < in.size(); i += 3) values.push_back(in[i + 1]);
+            std::vector<vs::erpdb::frontend::Arg> args;
+            for (std::size_t i = 0, k = 0; i + 2 < in.size(); i += 3, ++k)
+                args.push_back({in[i].IsNullOrEmpty() ? std::string() : in[i].AsString(), &values[k], DbType::Unknown,
+                                in[i + 2].IsNumeric() && in[i + 2].AsInteger() != 0});
+            std::vector<Variant> out{vs::erpdb::frontend::Call(Session(), SpiSession::Def(name), args)};
+            for (auto& v : values) out.push_back(v);
+            answer = vs::erpdb::pg::Pack(out);
+        });
+        if (!error[0]) result = PointerGetDatum(cstring_to_text_with_len(answer.data(), static_cast<int>(answer.size())));
+    }
+    if (error[0]) Fail(error);
+    return result;
+}

@@ -1,0 +1,184 @@
+#include "erpdb/postgres/Wire.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "erpdb/engine/Engine.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace vs::erpdb::pg {
+
+using vs::data::EOraError;
+
+namespace {
+
+// Server type numbers (pg_type.oid).
+constexpr unsigned kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kFloat4 = 700, kFloat8 = 701, kDate = 1082,
+                   kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700;
+
+std::string Number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+// The name between the first pair of double quotes of a server message.
+std::string QuotedName(const std::string& message) {
+    std::size_t a = message.find('"');
+    std::size_t b = a == std::string::npos ? a : message.find('"', a + 1);
+    return b == std::string::npos ? std::string() : message.substr(a + 1, b - a - 1);
+}
+
+}  // namespace
+
+bool BindText(const Variant& v, std::string& out) {
+    switch (v.Type()) {
+        case varEmpty:
+        case varNull: return false;
+        case varBoolean: out = v.AsBoolean() ? "1" : "0"; return true;
+        case varInt64: out = std::to_string(v.AsInteger()); return true;
+        case varDouble: out = Number(v.AsFloat()); return true;
+        case varDate: {
+            Word y, mo, d, h, mi, s, ms;
+            DecodeDateTime(v.AsDateTime(), y, mo, d, h, mi, s, ms);
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, h, mi, s);
+            out = buf;
+            return true;
+        }
+        default: out = VarToStr(v); return !out.empty();
+    }
+}
+
+Variant FromText(const char* s, unsigned type) {
+    switch (type) {
+        case kNumeric:
+        case kInt2:
+        case kInt4:
+        case kInt8:
+        case kFloat4:
+        case kFloat8: {
+            if (!std::strpbrk(s, ".eEN")) {
+                errno = 0;
+                char* end = nullptr;
+                long long v = std::strtoll(s, &end, 10);
+                if (errno == 0 && *end == 0) return Variant(static_cast<int64_t>(v));
+            }
+            return Variant(std::strtod(s, nullptr));
+        }
+        case kBool: return Variant(static_cast<int64_t>(s[0] == 't' ? 1 : 0));
+        case kDate:
+        case kTimestamp:
+        case kTimestampTz: {
+            int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+            std::sscanf(s, "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &sec);
+            return Variant(EncodeDateTime(y, mo, d, h, mi, sec, 0));
+        }
+        default: return Variant(std::string(s));
+    }
+}
+
+EOraError ErrorFromServer(const std::string& state, const std::string& message) {
+    if (message.rfind("ORA-", 0) == 0) return EOraError(std::atoi(message.c_str() + 4), message);  // a built-in's
+    if (state == "23505") return EOraError::Make(1, "unique constraint (" + QuotedName(message) + ") violated");
+    if (state == "23502") return EOraError::Make(1400, "cannot insert NULL into (" + QuotedName(message) + ")");
+    if (state == "23503") {
+        if (message.find("still referenced") != std::string::npos || message.find("update or delete") != std::string::npos)
+            return EOraError::Make(2292, "integrity constraint (" + QuotedName(message) + ") violated - child record found");
+        return EOraError::Make(2291, "integrity constraint (" + QuotedName(message) + ") violated - parent key not found");
+    }
+    if (state == "42P01") return EOraError::Make(942, "table or view does not exist");
+    if (state == "42703") return EOraError::Make(904, "\"" + QuotedName(message) + "\": invalid identifier");
+    if (state == "42883") {
+        // "function vs_x(numeric) does not exist", "operator does not exist: timestamp + integer"
+        std::size_t f = message.rfind("function ", 0) == 0 ? 9 : std::string::npos;
+        std::string name = f == std::string::npos ? message : message.substr(f, message.find('(') - f);
+        return EOraError::Make(904, "\"" + name + "\": invalid identifier");
+    }
+    if (state == "22P02") return EOraError::Make(1722, "invalid number");
+    if (state == "22012") return EOraError::Make(1476, "divisor is equal to zero");
+    if (state == "22001") return EOraError::Make(12899, "value too large for column");
+    if (state == "55P03") return EOraError::Make(54, "resource busy and acquire with NOWAIT specified or timeout expired");
+    if (state == "40P01") return EOraError::Make(60, "deadlock detected while waiting for resource");
+    if (state == "21000") return EOraError::Make(1427, "single-row subquery returns more than one row");
+    if (state == "28P01" || state == "28000") return EOraError::Make(1017, "invalid username/password; logon denied");
+    if (state == "42601") return EOraError::Make(900, "invalid SQL statement");
+    if (state.rfind("08", 0) == 0) return EOraError::Make(3113, "end-of-file on communication channel");
+    return EOraError::Make(604, "error occurred at recursive SQL level 1: " + message);
+}
+
+EOraError ErrorFromServer(const char* state, const char* message, const char* constraint) {
+    std::string m = message ? message : "";
+    // the constraint's own name where the server gives it
+    if (constraint && m.find('"') == std::string::npos) m += " \"" + std::string(constraint) + "\"";
+    else if (constraint) m = "\"" + std::string(constraint) + "\" " + m;
+    return ErrorFromServer(state ? state : "08000", m);
+}
+
+vs::sql::SqlType PackageCatalog::FunctionType(const std::string& oracleName) {
+    const ProcDef* def = Engine::Instance().Packages().Find(oracleName);
+    if (!def || !def->isFunction || def->ReturnsRows()) return vs::sql::SqlType::Unknown;
+    switch (def->returnType) {
+        case vs::data::DbType::Float: return vs::sql::SqlType::Number;
+        case vs::data::DbType::DateTime: return vs::sql::SqlType::Date;
+        case vs::data::DbType::String:
+        case vs::data::DbType::Memo: return vs::sql::SqlType::Text;
+        default: return vs::sql::SqlType::Unknown;
+    }
+}
+
+// Each value: a type letter (U unassigned, Z null, B, I, F, D a day number, S text, X bytes), the
+// length of its text, ':' and the text.
+std::string Pack(const std::vector<Variant>& values) {
+    std::string out;
+    for (const Variant& v : values) {
+        char kind = 'S';
+        std::string text;
+        switch (v.Type()) {
+            case varEmpty: kind = 'U'; break;
+            case varNull: kind = 'Z'; break;
+            case varBoolean: kind = 'B'; text = v.AsBoolean() ? "1" : "0"; break;
+            case varInt64: kind = 'I'; text = std::to_string(v.AsInteger()); break;
+            case varDouble: kind = 'F'; text = Number(v.AsFloat()); break;
+            case varDate: kind = 'D'; text = Number(v.AsDateTime().Value); break;
+            case varBytes: {
+                kind = 'X';
+                const TBytes& b = v.AsBytes();
+                text.assign(b.begin(), b.end());
+                break;
+            }
+            default: text = VarToStr(v); break;
+        }
+        out += kind + std::to_string(text.size()) + ":" + text;
+    }
+    return out;
+}
+
+std::vector<Variant> Unpack(const std::string& packed) {
+    std::vector<Variant> out;
+    std::size_t i = 0;
+    while (i < packed.size()) {
+        char kind = packed[i++];
+        std::size_t colon = packed.find(':', i);
+        if (colon == std::string::npos) throw EOraError::Make(3113, "end-of-file on communication channel");
+        std::size_t n = std::strtoull(packed.c_str() + i, nullptr, 10);
+        std::string text = packed.substr(colon + 1, n);
+        i = colon + 1 + n;
+        switch (kind) {
+            case 'U': out.emplace_back(); break;
+            case 'Z': out.push_back(Variant::Null()); break;
+            case 'B': out.emplace_back(text == "1"); break;
+            case 'I': out.emplace_back(static_cast<int64_t>(std::strtoll(text.c_str(), nullptr, 10))); break;
+            case 'F': out.emplace_back(std::strtod(text.c_str(), nullptr)); break;
+            case 'D': out.emplace_back(TDateTime(std::strtod(text.c_str(), nullptr))); break;
+            case 'X': out.emplace_back(TBytes(text.begin(), text.end())); break;
+            default: out.emplace_back(std::move(text)); break;
+        }
+    }
+    return out;
+}
+
+}  // namespace vs::erpdb::pg

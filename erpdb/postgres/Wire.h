@@ -1,0 +1,36 @@
+// What the server session and the server module both speak: values as the server's text, the
+// server's errors as Oracle's, and a package call's values packed into one text (a type letter,
+// a length and the bytes of each), so that a call and its OUT values cross in one statement.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/data/Driver.h"
+#include "platform/rtl/Variant.h"
+#include "platform/sql/Sql.h"
+
+namespace vs::erpdb::pg {
+
+// A value as text for the server; false for NULL (and an empty text, which Oracle has not).
+bool BindText(const Variant& v, std::string& out);
+// The server's text of a value of type `type` (pg_type.oid) as the value callers expect.
+Variant FromText(const char* s, unsigned type);
+
+// The Oracle error for a server error: its SQLSTATE, primary message and constraint (or null).
+vs::data::EOraError ErrorFromServer(const std::string& sqlState, const std::string& message);
+vs::data::EOraError ErrorFromServer(const char* sqlState, const char* message, const char* constraint);
+
+// What the front end asks of a server database: the result type of a registered function, so
+// that SQL reads its value as that type (the schema's columns the server types itself).
+class PackageCatalog final : public vs::sql::Catalog {
+public:
+    bool Columns(const std::string&, std::vector<vs::sql::ColumnDef>&) override { return false; }
+    vs::sql::SqlType FunctionType(const std::string& oracleName) override;
+};
+
+// Values packed into one text and back, each keeping its type.
+std::string Pack(const std::vector<Variant>& values);
+std::vector<Variant> Unpack(const std::string& packed);
+
+}  // namespace vs::erpdb::pg
