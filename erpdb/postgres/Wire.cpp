@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "erpdb/engine/Engine.h"
+#include "erpdb/engine/SchemaFiles.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -116,6 +117,80 @@ EOraError ErrorFromServer(const char* state, const char* message, const char* co
     if (constraint && m.find('"') == std::string::npos) m += " \"" + std::string(constraint) + "\"";
     else if (constraint) m = "\"" + std::string(constraint) + "\" " + m;
     return ErrorFromServer(state ? state : "08000", m);
+}
+
+namespace {
+
+// The columns of every table and view the schema scripts make, as the front end declares them
+// when it translates their DDL: tables first, then views over them (and over other views).
+class SchemaColumns final : public vs::sql::Catalog {
+public:
+    SchemaColumns() {
+        std::vector<const SchemaFile*> views;
+        for (const SchemaFile& f : SchemaFiles())
+            if (IsViewFile(f.text)) views.push_back(&f);
+            else Read(f);
+        for (std::size_t before = 0; !views.empty() && views.size() != before;) {
+            before = views.size();
+            std::vector<const SchemaFile*> later;
+            for (const SchemaFile* f : views)
+                if (!Read(*f)) later.push_back(f);
+            views = std::move(later);
+        }
+    }
+    bool Columns(const std::string& sqliteName, std::vector<vs::sql::ColumnDef>& out) override {
+        auto it = columns_.find(sqliteName);
+        if (it == columns_.end()) return false;
+        out = it->second;
+        return true;
+    }
+
+private:
+    bool Read(const SchemaFile& f) {
+        try {
+            for (const std::string& stmt : vs::sql::SplitScript(f.text)) {
+                vs::sql::TranslationPtr t = vs::sql::TranslateOnce(stmt, "KODRU", this, {}, vs::sql::Dialect::PostgreSQL);
+                if (t->kind == vs::sql::StatementKind::CreateTable || t->kind == vs::sql::StatementKind::CreateView)
+                    columns_[t->sqliteName] = t->columns;
+                else if (t->kind == vs::sql::StatementKind::AlterTable)
+                    columns_[t->sqliteName].insert(columns_[t->sqliteName].end(), t->columns.begin(), t->columns.end());
+            }
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    std::unordered_map<std::string, std::vector<vs::sql::ColumnDef>> columns_;
+};
+
+SchemaColumns& Schema() {
+    static SchemaColumns schema;
+    return schema;
+}
+
+}  // namespace
+
+bool PackageCatalog::Columns(const std::string& sqliteName, std::vector<vs::sql::ColumnDef>& out) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = declared_.find(sqliteName);
+        if (it != declared_.end()) {
+            out = it->second;
+            return !out.empty();
+        }
+    }
+    return Schema().Columns(sqliteName, out);
+}
+
+void PackageCatalog::Declare(const std::string& sqliteName, const std::vector<vs::sql::ColumnDef>& columns, bool append) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = declared_.find(sqliteName);
+    if (it == declared_.end()) {
+        it = declared_.emplace(sqliteName, std::vector<vs::sql::ColumnDef>{}).first;
+        if (append) Schema().Columns(sqliteName, it->second);
+    }
+    if (append) it->second.insert(it->second.end(), columns.begin(), columns.end());
+    else it->second = columns;
 }
 
 vs::sql::SqlType PackageCatalog::FunctionType(const std::string& oracleName) {

@@ -3,7 +3,9 @@
 // a length and the bytes of each), so that a call and its OUT values cross in one statement.
 #pragma once
 
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/data/Driver.h"
@@ -22,11 +24,18 @@ vs::data::EOraError ErrorFromServer(const std::string& sqlState, const std::stri
 vs::data::EOraError ErrorFromServer(const char* sqlState, const char* message, const char* constraint);
 
 // What the front end asks of a server database: the result type of a registered function, so
-// that SQL reads its value as that type (the schema's columns the server types itself).
+// that SQL reads its value as that type, and the columns of the schema's tables and views (read
+// from the same scripts that made them) and of those the session's own DDL made, so that a text
+// compared with or united to a number is converted as Oracle converts it.
 class PackageCatalog final : public vs::sql::Catalog {
 public:
-    bool Columns(const std::string&, std::vector<vs::sql::ColumnDef>&) override { return false; }
+    bool Columns(const std::string& sqliteName, std::vector<vs::sql::ColumnDef>& out) override;
     vs::sql::SqlType FunctionType(const std::string& oracleName) override;
+    void Declare(const std::string& sqliteName, const std::vector<vs::sql::ColumnDef>& columns, bool append) override;
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<std::string, std::vector<vs::sql::ColumnDef>> declared_;
 };
 
 // Values packed into one text and back, each keeping its type.

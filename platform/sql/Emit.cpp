@@ -697,6 +697,13 @@ private:
     }
 
     // ------------------------------------------------------------ expressions
+    // A number or a text read as the other, as Oracle converts a value to the type it is given.
+    static std::string Converted(const std::string& x, SqlType from, SqlType to) {
+        if (to == SqlType::Number && from == SqlType::Text) return "vs_num(" + x + ")";
+        if (to == SqlType::Text && from == SqlType::Number) return "vs_to_char(" + x + ", NULL, 'N')";
+        return x;
+    }
+
     static std::string Kind(SqlType t) {
         switch (t) {
             case SqlType::Date: return "'D'";
@@ -1150,7 +1157,8 @@ private:
             std::string a, b;
             SqlType ta = Expr(*e.args[0], a);
             SqlType tb = Expr(*e.args[1], b);
-            o += "COALESCE(" + a + ", " + b + ")";
+            // the second argument takes the first one's type, as Oracle converts it
+            o += "COALESCE(" + a + ", " + Converted(b, tb, ta) + ")";
             return ta != SqlType::Unknown ? ta : tb;
         }
         if (f == "NVL2") {
@@ -1195,12 +1203,7 @@ private:
                     type = r.second;
                     break;
                 }
-            auto converted = [&](std::size_t k) {
-                const auto& [y, t] = results[k];
-                if (type == SqlType::Number && t == SqlType::Text) return "vs_num(" + y + ")";
-                if (type == SqlType::Text && t == SqlType::Number) return "vs_to_char(" + y + ", NULL, 'N')";
-                return y;
-            };
+            auto converted = [&](std::size_t k) { return Converted(results[k].first, results[k].second, type); };
             for (const auto& [w, k] : whens) o += w + converted(k);
             if (elseAt < results.size()) o += " ELSE " + converted(elseAt);
             o += " END";
@@ -1444,8 +1447,9 @@ private:
                     limited = true;
                 }
                 if (limited) part = "SELECT * FROM (" + part + ")";
-                o += part;
                 if (i == 0) shape = s;
+                else part = ConvertedMember(std::move(part), s, shape);
+                o += part;
             }
             if (!q.orderBy.empty()) {
                 Scope empty;
@@ -1459,6 +1463,27 @@ private:
         }
         if (pushed) ctes_.pop_back();
         return shape;
+    }
+
+    // A later query of a compound whose column is a number where the first query's is a text, or
+    // the other way round, is read as the first one's type, as DECODE's results are; a column the
+    // first query leaves untyped (a NULL) takes the first type a later query gives it.
+    static std::string ConvertedMember(std::string part, const Shape& s, Shape& first) {
+        if (!s.complete || !first.complete || s.cols.size() != first.cols.size()) return part;
+        bool differ = false;
+        std::set<std::string> names;
+        for (std::size_t k = 0; k < s.cols.size(); ++k) {
+            if (first.cols[k].type == SqlType::Unknown) first.cols[k].type = s.cols[k].type;
+            if (Converted("", s.cols[k].type, first.cols[k].type).size()) differ = true;
+            if (s.cols[k].name.empty() || !names.insert(s.cols[k].name).second) return part;
+        }
+        if (!differ) return part;
+        std::string list;
+        for (std::size_t k = 0; k < s.cols.size(); ++k) {
+            const std::string col = Quote(s.cols[k].name);
+            list += (k ? ", " : "") + Converted(col, s.cols[k].type, first.cols[k].type) + " AS " + col;
+        }
+        return "SELECT " + list + " FROM (" + part + ") AS \"vs_union\"";
     }
 
     void FlattenCompound(const vs::sql::Query& q, std::vector<const vs::sql::Query*>& members,

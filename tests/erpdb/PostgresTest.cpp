@@ -18,6 +18,7 @@
 #include "erpdb/postgres/Functions.h"
 #include "erpdb/postgres/Schema.h"
 #include "erpdb/postgres/ServerSession.h"
+#include "erpdb/postgres/Wire.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/sql/Builtins.h"
@@ -73,19 +74,21 @@ public:
     std::string Run(const std::string& oracle, const Binds& binds = {}) {
         vs::sql::TranslationPtr t;
         try {
-            t = vs::sql::TranslateOnce(oracle, "KODRU", nullptr, {}, Dialect::PostgreSQL);
+            t = translator_.Translate(oracle);
         } catch (const std::exception& e) {
             return e.what();
         }
         std::vector<std::string> texts;
         std::vector<const char*> values;
+        std::vector<unsigned> types;  // told as the session tells them: a number as numeric, a text or a null as text
         for (const auto& name : t->binds) {
             const Variant* v = FindBind(binds, name);
             texts.push_back(!v || v->IsNullOrEmpty() ? std::string() : v->Type() == varDouble ? Repr(v->AsFloat()) : VarToStr(*v));
+            types.push_back(v && !v->IsNullOrEmpty() && v->IsNumeric() ? 1700u : 25u);
         }
         for (const auto& text : texts) values.push_back(text.empty() ? nullptr : text.c_str());
-        PGresult* r = PQexecParams(conn_, t->sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr,
-                                   nullptr, 0);
+        PGresult* r = PQexecParams(conn_, t->sql.c_str(), static_cast<int>(values.size()), types.data(), values.data(),
+                                   nullptr, nullptr, 0);
         std::string out;
         if (PQresultStatus(r) == PGRES_TUPLES_OK) {
             for (int row = 0; row < PQntuples(r); ++row) {
@@ -117,6 +120,8 @@ private:
     }
     std::string database_;
     PGconn* conn_ = nullptr;
+    vs::erpdb::pg::PackageCatalog catalog_;
+    vs::sql::Translator translator_{&catalog_, Dialect::PostgreSQL};
 };
 
 class Embedded {
@@ -124,6 +129,8 @@ public:
     Embedded() {
         sqlite3_open(":memory:", &db_);
         vs::sql::RegisterBuiltins(db_, &session_);
+        catalog_ = std::make_unique<vs::sql::SqliteCatalog>(db_);
+        translator_ = std::make_unique<vs::sql::Translator>(catalog_.get());
     }
     ~Embedded() { sqlite3_close(db_); }
     std::string Value(const std::string& sql) {
@@ -141,7 +148,7 @@ public:
     std::string Run(const std::string& oracle, const Binds& binds = {}) {
         vs::sql::TranslationPtr t;
         try {
-            t = vs::sql::TranslateOnce(oracle);
+            t = translator_->Translate(oracle);
         } catch (const std::exception& e) {
             return e.what();
         }
@@ -178,6 +185,8 @@ public:
 private:
     sqlite3* db_ = nullptr;
     vs::sql::SessionContext session_;  // pt-BR NLS
+    std::unique_ptr<vs::sql::SqliteCatalog> catalog_;
+    std::unique_ptr<vs::sql::Translator> translator_;
 };
 
 }  // namespace
@@ -246,6 +255,7 @@ TEST(ErpdbPostgres, OracleStatementsAnswerAlikeOnBothEngines) {
         "CREATE TABLE KODRU_MAT.FORNECEDOR (CODIGO NUMBER(10) NOT NULL PRIMARY KEY, NOME VARCHAR2(60), UF VARCHAR2(2),"
         " CIDADE NUMBER(10) REFERENCES KODRU.CIDADE (CODIGO), LIMITE NUMBER(15,2))",
         "CREATE INDEX KODRU_MAT.FORNECEDOR_NOME ON KODRU_MAT.FORNECEDOR (NOME)",
+        "CREATE TABLE KODRU_MAT.NATUREZA (CODIGO VARCHAR2(10) NOT NULL PRIMARY KEY, NOME VARCHAR2(60))",
     };
     for (const char* sql : ddl) {
         ASSERT_EQ(server.Run(sql), "") << sql;
@@ -288,6 +298,26 @@ TEST(ErpdbPostgres, OracleStatementsAnswerAlikeOnBothEngines) {
         {"SELECT TO_CHAR(TO_DATE('01/03/2024', 'DD/MM/YYYY') - 1, 'DD/MM/YYYY') FROM DUAL", {}, "29/02/2024"},
         {"SELECT TO_DATE('01/03/2024 06:00', 'DD/MM/YYYY HH24:MI') - TO_DATE('28/02/2024', 'DD/MM/YYYY') FROM DUAL", {},
          "2.25"},
+        // a text column met by a number is read as a number, as Oracle converts the character side
+        {"INSERT INTO KODRU_MAT.NATUREZA (CODIGO, NOME) VALUES ('1', 'Compra')", {}, "1"},
+        {"INSERT INTO KODRU_MAT.NATUREZA (CODIGO, NOME) VALUES ('02', 'Devolução')", {}, "1"},
+        {"SELECT F.NOME, NVL(N.NOME, '-') FROM KODRU_MAT.FORNECEDOR F LEFT JOIN KODRU_MAT.NATUREZA N"
+         " ON N.CODIGO = F.CIDADE ORDER BY F.CODIGO",
+         {}, "Açougue Boi Gordo|Compra;Frigo Sul|-;açougue do zé|Devolução"},
+        {"SELECT N.NOME FROM KODRU_MAT.NATUREZA N, KODRU_MAT.FORNECEDOR F WHERE F.CIDADE = N.CODIGO AND F.CODIGO = 3", {},
+         "Devolução"},
+        {"SELECT COUNT(*) FROM KODRU_MAT.NATUREZA WHERE CODIGO < 2", {}, "1"},
+        // a compound query's column takes its first query's type; NVL takes its first argument's
+        {"SELECT CODIGO FROM KODRU_MAT.FORNECEDOR WHERE CODIGO = 1 UNION ALL"
+         " SELECT CODIGO FROM KODRU_MAT.NATUREZA WHERE NOME = 'Devolução'", {}, "1;2"},
+        {"SELECT NOME FROM KODRU_MAT.NATUREZA WHERE CODIGO = '02' UNION ALL"
+         " SELECT NOME || '' FROM KODRU_MAT.FORNECEDOR WHERE CODIGO = 1 UNION ALL SELECT NULL FROM DUAL", {},
+         "Devolução;Açougue Boi Gordo;NULL"},
+        {"SELECT NOME, CODIGO FROM KODRU_MAT.NATUREZA WHERE CODIGO = '1' UNION"
+         " SELECT NOME, CIDADE FROM KODRU_MAT.FORNECEDOR WHERE CODIGO = 3 ORDER BY 1", {},
+         "Compra|1;açougue do zé|2"},
+        {"SELECT NVL(LIMITE, '7') + 1 FROM KODRU_MAT.FORNECEDOR WHERE CODIGO = 3", {}, "8"},
+        {"SELECT NVL(UF, 5) || 'x' FROM KODRU_MAT.FORNECEDOR WHERE CODIGO = 2", {}, "5x"},
         {"UPDATE KODRU_MAT.FORNECEDOR SET LIMITE = NVL(LIMITE, 0) + :V WHERE UF = :U", {{"V", 10}, {"U", "RS"}}, "1"},
         {"SELECT NOME FROM KODRU_MAT.FORNECEDOR WHERE LIMITE = 10", {}, "açougue do zé"},
         {"DELETE FROM KODRU_MAT.FORNECEDOR WHERE CODIGO = :C", {{"C", 2}}, "1"},
