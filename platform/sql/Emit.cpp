@@ -1005,6 +1005,10 @@ private:
             // ... and so is a text compared with a bind, when the bind holds a number
             if (ta == SqlType::Text && e.args[1]->kind == EK::Bind && TextComparedBind(b)) a = "vs_num(" + a + ")";
             if (tb == SqlType::Text && e.args[0]->kind == EK::Bind && TextComparedBind(a)) b = "vs_num(" + b + ")";
+            // a bind compared with a number is a number, also when the caller gives it as a text
+            // (SQLite's column affinity converts it already; the server compares types as told)
+            if (Pg() && ta == SqlType::Number && e.args[1]->kind == EK::Bind) b = "vs_num(" + b + ")";
+            if (Pg() && tb == SqlType::Number && e.args[0]->kind == EK::Bind) a = "vs_num(" + a + ")";
             // a computed number compares as Oracle's decimal NUMBER would (15 significant digits)
             if ((ca || cb) && ta != SqlType::Date && tb != SqlType::Date && ta != SqlType::Text && tb != SqlType::Text) {
                 a = "vs_dec(" + a + ")";

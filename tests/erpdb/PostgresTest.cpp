@@ -307,6 +307,8 @@ TEST(ErpdbPostgres, OracleStatementsAnswerAlikeOnBothEngines) {
         {"SELECT N.NOME FROM KODRU_MAT.NATUREZA N, KODRU_MAT.FORNECEDOR F WHERE F.CIDADE = N.CODIGO AND F.CODIGO = 3", {},
          "Devolução"},
         {"SELECT COUNT(*) FROM KODRU_MAT.NATUREZA WHERE CODIGO < 2", {}, "1"},
+        {"SELECT NOME FROM KODRU_MAT.FORNECEDOR WHERE CIDADE = :C", {{"C", "02"}}, "açougue do zé"},
+        {"SELECT NOME FROM KODRU_MAT.FORNECEDOR WHERE :C < CODIGO ORDER BY CODIGO", {{"C", "2"}}, "açougue do zé"},
         // a compound query's column takes its first query's type; NVL takes its first argument's
         {"SELECT CODIGO FROM KODRU_MAT.FORNECEDOR WHERE CODIGO = 1 UNION ALL"
          " SELECT CODIGO FROM KODRU_MAT.NATUREZA WHERE NOME = 'Devolução'", {}, "1;2"},
