@@ -1438,8 +1438,9 @@ private:
             std::vector<const vs::sql::Query*> members;
             std::vector<std::string> ops;
             FlattenCompound(q, members, ops);
+            std::vector<std::string> parts;
+            std::vector<SqlType> firstTypes;
             for (std::size_t i = 0; i < members.size(); ++i) {
-                if (i) o += " " + (ops[i - 1] == "MINUS" ? std::string("EXCEPT") : ops[i - 1]) + " ";
                 const vs::sql::Query& m = *members[i];
                 std::string part;
                 bool limited = false;
@@ -1451,9 +1452,20 @@ private:
                     limited = true;
                 }
                 if (limited) part = "SELECT * FROM (" + part + ")";
-                if (i == 0) shape = s;
-                else part = ConvertedMember(std::move(part), s, shape);
-                o += part;
+                if (i == 0) {
+                    shape = s;
+                    for (const OutCol& c : s.cols) firstTypes.push_back(c.type);
+                } else {
+                    part = ConvertedMember(std::move(part), s, shape);
+                }
+                parts.push_back(std::move(part));
+            }
+            // the server types a column the first query leaves untyped (a NULL) from the queries
+            // after it two at a time, and two NULLs make a text: the first query's is given the type
+            if (Pg()) parts[0] = TypedFirstMember(std::move(parts[0]), firstTypes, shape);
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                if (i) o += " " + (ops[i - 1] == "MINUS" ? std::string("EXCEPT") : ops[i - 1]) + " ";
+                o += parts[i];
             }
             if (!q.orderBy.empty()) {
                 Scope empty;
@@ -1486,6 +1498,27 @@ private:
         for (std::size_t k = 0; k < s.cols.size(); ++k) {
             const std::string col = Quote(s.cols[k].name);
             list += (k ? ", " : "") + Converted(col, s.cols[k].type, first.cols[k].type) + " AS " + col;
+        }
+        return "SELECT " + list + " FROM (" + part + ") AS \"vs_union\"";
+    }
+
+    static std::string TypedFirstMember(std::string part, const std::vector<SqlType>& before, const Shape& first) {
+        if (!first.complete || before.size() != first.cols.size()) return part;
+        bool typed = false;
+        std::set<std::string> names;
+        for (std::size_t k = 0; k < before.size(); ++k) {
+            if (before[k] == SqlType::Unknown && (first.cols[k].type == SqlType::Number || first.cols[k].type == SqlType::Date))
+                typed = true;
+            if (first.cols[k].name.empty() || !names.insert(first.cols[k].name).second) return part;
+        }
+        if (!typed) return part;
+        std::string list;
+        for (std::size_t k = 0; k < before.size(); ++k) {
+            const std::string col = Quote(first.cols[k].name);
+            std::string x = col;
+            if (before[k] == SqlType::Unknown && first.cols[k].type == SqlType::Number) x = "vs_num(" + col + ")";
+            if (before[k] == SqlType::Unknown && first.cols[k].type == SqlType::Date) x = "CAST(" + col + " AS timestamp)";
+            list += (k ? ", " : "") + x + " AS " + col;
         }
         return "SELECT " + list + " FROM (" + part + ") AS \"vs_union\"";
     }
