@@ -1504,23 +1504,22 @@ private:
 
     static std::string TypedFirstMember(std::string part, const std::vector<SqlType>& before, const Shape& first) {
         if (!first.complete || before.size() != first.cols.size()) return part;
-        bool typed = false;
-        std::set<std::string> names;
         for (std::size_t k = 0; k < before.size(); ++k) {
-            if (before[k] == SqlType::Unknown && (first.cols[k].type == SqlType::Number || first.cols[k].type == SqlType::Date))
-                typed = true;
-            if (first.cols[k].name.empty() || !names.insert(first.cols[k].name).second) return part;
+            if (before[k] != SqlType::Unknown || first.cols[k].name.empty()) continue;
+            const char* type = first.cols[k].type == SqlType::Number ? "numeric"
+                               : first.cols[k].type == SqlType::Date ? "timestamp" : nullptr;
+            if (!type) continue;
+            // the first query's own NULL item, written in its select list
+            const std::string item = "NULL AS " + Quote(first.cols[k].name);
+            for (const char* lead : {", ", "SELECT "}) {
+                std::size_t at = part.find(lead + item);
+                if (at == std::string::npos) continue;
+                at += std::strlen(lead);
+                part.replace(at, 4, std::string("CAST(NULL AS ") + type + ")");
+                break;
+            }
         }
-        if (!typed) return part;
-        std::string list;
-        for (std::size_t k = 0; k < before.size(); ++k) {
-            const std::string col = Quote(first.cols[k].name);
-            std::string x = col;
-            if (before[k] == SqlType::Unknown && first.cols[k].type == SqlType::Number) x = "vs_num(" + col + ")";
-            if (before[k] == SqlType::Unknown && first.cols[k].type == SqlType::Date) x = "CAST(" + col + " AS timestamp)";
-            list += (k ? ", " : "") + x + " AS " + col;
-        }
-        return "SELECT " + list + " FROM (" + part + ") AS \"vs_union\"";
+        return part;
     }
 
     void FlattenCompound(const vs::sql::Query& q, std::vector<const vs::sql::Query*>& members,
