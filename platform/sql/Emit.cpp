@@ -1484,7 +1484,7 @@ private:
     // A later query of a compound whose column is a number where the first query's is a text, or
     // the other way round, is read as the first one's type, as DECODE's results are; a column the
     // first query leaves untyped (a NULL) takes the first type a later query gives it.
-    static std::string ConvertedMember(std::string part, const Shape& s, Shape& first) {
+    std::string ConvertedMember(std::string part, const Shape& s, Shape& first) const {
         if (!s.complete || !first.complete || s.cols.size() != first.cols.size()) return part;
         bool differ = false;
         std::set<std::string> names;
@@ -1497,7 +1497,12 @@ private:
         std::string list;
         for (std::size_t k = 0; k < s.cols.size(); ++k) {
             const std::string col = Quote(s.cols[k].name);
-            list += (k ? ", " : "") + Converted(col, s.cols[k].type, first.cols[k].type) + " AS " + col;
+            std::string x = Converted(col, s.cols[k].type, first.cols[k].type);
+            // an untyped column (a NULL) leaves the server's subquery as a text: it is told the type
+            if (Pg() && s.cols[k].type == SqlType::Unknown && first.cols[k].type == SqlType::Number) x = "vs_num(" + col + ")";
+            if (Pg() && s.cols[k].type == SqlType::Unknown && first.cols[k].type == SqlType::Date)
+                x = "CAST(" + col + " AS timestamp)";
+            list += (k ? ", " : "") + x + " AS " + col;
         }
         return "SELECT " + list + " FROM (" + part + ") AS \"vs_union\"";
     }
