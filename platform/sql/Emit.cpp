@@ -1439,6 +1439,7 @@ private:
             std::vector<std::string> ops;
             FlattenCompound(q, members, ops);
             std::vector<std::string> parts;
+            std::vector<Shape> shapes;
             std::vector<SqlType> firstTypes;
             for (std::size_t i = 0; i < members.size(); ++i) {
                 const vs::sql::Query& m = *members[i];
@@ -1455,11 +1456,15 @@ private:
                 if (i == 0) {
                     shape = s;
                     for (const OutCol& c : s.cols) firstTypes.push_back(c.type);
-                } else {
-                    part = ConvertedMember(std::move(part), s, shape);
+                } else if (s.complete && shape.complete && s.cols.size() == shape.cols.size()) {
+                    // a column the first query leaves untyped (a NULL) takes the first type a later one gives it
+                    for (std::size_t k = 0; k < s.cols.size(); ++k)
+                        if (shape.cols[k].type == SqlType::Unknown) shape.cols[k].type = s.cols[k].type;
                 }
                 parts.push_back(std::move(part));
+                shapes.push_back(std::move(s));
             }
+            for (std::size_t i = 1; i < parts.size(); ++i) parts[i] = ConvertedMember(std::move(parts[i]), shapes[i], shape);
             // the server types a column the first query leaves untyped (a NULL) from the queries
             // after it two at a time, and two NULLs make a text: the first query's is given the type
             if (Pg()) parts[0] = TypedFirstMember(std::move(parts[0]), firstTypes, shape);
@@ -1482,14 +1487,12 @@ private:
     }
 
     // A later query of a compound whose column is a number where the first query's is a text, or
-    // the other way round, is read as the first one's type, as DECODE's results are; a column the
-    // first query leaves untyped (a NULL) takes the first type a later query gives it.
-    std::string ConvertedMember(std::string part, const Shape& s, Shape& first) const {
+    // the other way round, is read as the first one's type, as DECODE's results are.
+    std::string ConvertedMember(std::string part, const Shape& s, const Shape& first) const {
         if (!s.complete || !first.complete || s.cols.size() != first.cols.size()) return part;
         bool differ = false;
         std::set<std::string> names;
         for (std::size_t k = 0; k < s.cols.size(); ++k) {
-            if (first.cols[k].type == SqlType::Unknown) first.cols[k].type = s.cols[k].type;
             if (Converted("", s.cols[k].type, first.cols[k].type).size()) differ = true;
             if (s.cols[k].name.empty() || !names.insert(s.cols[k].name).second) return part;
         }
