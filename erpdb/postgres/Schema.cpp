@@ -70,9 +70,9 @@ std::vector<std::string> LoadSchema(ServerSession& owner) {
 }
 
 bool EnsureSchema(ServerSession& owner, const std::string& modulePath) {
-    if (SchemaLoaded(owner)) return false;
     // Hosts starting at once on a new database: one makes the schema, the others wait for it.
-    // The lock is the session's: each DDL commits on its own, as Oracle's does.
+    // The lock is the session's: each DDL commits on its own, as Oracle's does. It is taken
+    // before the schema is looked at, since a schema being made already shows its first tables.
     owner.ExecuteServer("SELECT pg_advisory_lock(81000001)");
     struct Unlock {
         ServerSession& s;

@@ -190,6 +190,8 @@ async function importNFe({ page, s }, file, materials, accounts, number, interru
     await items.locator('input.editor').fill(material);
     await items.locator('input.editor').press('Enter');
     await s.settle();
+    // on a loaded machine the cell is drawn again only after its posting's reply
+    await items.locator('.row', { hasText: product }).locator(`.cell[data-col="${col}"]`, { hasText: material }).waitFor();
   }
   // What is consumed at once is charged to its expense account for what the item is worth.
   const colOf = async (grid, name) => grid.locator(`.hcell[data-name="${name}"]`).getAttribute('data-col');
