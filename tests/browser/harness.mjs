@@ -92,5 +92,22 @@ export function screens(page) {
     await settle();
     await page.screenshot({ path: path.join(outDir, name + '.png') });
   };
-  return { form, top, ctl, dialog, settle, shot };
+  // Types a value into a grid's cell as a person does: double-click, type, Enter; the cell then
+  // shows it (else the test says what the cell and the screen showed).
+  const typeInCell = async (grid, rowText, colName, value) => {
+    const col = await grid.locator(`.hcell[data-name="${colName}"]`).getAttribute('data-col');
+    const cell = grid.locator('.row', { hasText: rowText }).locator(`.cell[data-col="${col}"]`);
+    await cell.dblclick();
+    await grid.locator('input.editor').fill(value);
+    await grid.locator('input.editor').press('Enter');
+    await settle();
+    const shown = await cell.filter({ hasText: value }).waitFor({ timeout: 15000 }).then(() => true, () => false);
+    if (!shown) {
+      const said = await page.locator('#notice').innerText().catch(() => '');
+      throw new Error(`${value} typed into ${colName} of ${rowText}, the cell shows ${JSON.stringify(await cell.innerText())}` +
+        (said ? ' and the screen says ' + JSON.stringify(said) : ''));
+    }
+    return cell;
+  };
+  return { form, top, ctl, dialog, settle, shot, typeInCell };
 }

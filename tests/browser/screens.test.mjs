@@ -109,12 +109,7 @@ test('the main road: an NF-e uploaded, turned into an inbound invoice and closed
   await s.ctl(IMPORT, 'edt_CategoriaEntrada').locator('input').press('Tab');
   await s.settle();
   const items = s.ctl(IMPORT, 'cxGrid1');
-  const col = await items.locator('.hcell[data-name="cxGrid1DBBandedTableView1ProdutoPara"]').getAttribute('data-col');
-  await items.locator('.row', { hasText: 'TV-4105' }).locator(`.cell[data-col="${col}"]`).dblclick();
-  await items.locator('input.editor').fill('1004');
-  await items.locator('input.editor').press('Enter');
-  await s.settle();
-  const cell = items.locator('.row', { hasText: 'TV-4105' }).locator(`.cell[data-col="${col}"]`);
+  const cell = await s.typeInCell(items, 'TV-4105', 'cxGrid1DBBandedTableView1ProdutoPara', '1004');
   assert.equal(await cell.evaluate((c) => c.firstChild.textContent), '1004');
   await s.shot('04-material-escolhido');
 

@@ -184,21 +184,8 @@ async function importNFe({ page, s }, file, materials, accounts, number, interru
   await s.ctl(IMPORT, 'edt_CategoriaEntrada').locator('input').press('Tab');
   await s.settle();
   const items = s.ctl(IMPORT, 'cxGrid1');
-  const col = await items.locator('.hcell[data-name="cxGrid1DBBandedTableView1ProdutoPara"]').getAttribute('data-col');
-  for (const [product, material] of materials) {
-    const cell = items.locator('.row', { hasText: product }).locator(`.cell[data-col="${col}"]`);
-    // On a loaded machine a redrawing of the grid can take the editor away under the typing:
-    // the person types it again until the cell shows the material.
-    for (let attempt = 1; ; attempt++) {
-      await cell.dblclick();
-      await items.locator('input.editor').fill(material);
-      await items.locator('input.editor').press('Enter');
-      await s.settle();
-      const shown = await cell.filter({ hasText: material }).waitFor({ timeout: 15000 }).then(() => true, () => false);
-      if (shown) break;
-      assert.ok(attempt < 4, `the material ${material} of ${product} is never shown in its cell`);
-    }
-  }
+  for (const [product, material] of materials)
+    await s.typeInCell(items, product, 'cxGrid1DBBandedTableView1ProdutoPara', material);
   // What is consumed at once is charged to its expense account for what the item is worth.
   const colOf = async (grid, name) => grid.locator(`.hcell[data-name="${name}"]`).getAttribute('data-col');
   const charges = s.ctl(IMPORT, 'cxGrid5');

@@ -39,7 +39,7 @@ test('texts with markup show as their characters and run nothing', async () => {
   await s.shot('20-marcacao-como-texto');
 });
 
-test('a confirmation answered No, then Yes', async () => {
+test('a confirmation asked under the hourglass, answered No, then Yes', async () => {
   for (const [button, shown] of [['No', 'Mantido'], ['Yes', 'Excluído']]) {
     await s.ctl(F, 'B_Exclui').locator('button').click();
     const box = s.dialog('message');
@@ -120,6 +120,28 @@ test('grid cells are edited by the editor their column asks for', async () => {
     else assert.equal(text, shown, name);
   }
   await s.shot('24-editores-da-grade');
+});
+
+test('a grid drawn again while the person types in a cell keeps the editor, its focus and every key', async () => {
+  const grid = s.ctl(F, 'grdEdicao');
+  const cellOf = async (name) => {
+    const col = await grid.locator(`.hcell[data-name="${name}"]`).getAttribute('data-col');
+    return grid.locator(`.row[data-row="0"] .cell[data-col="${col}"]`);
+  };
+  const clicks = Number(await (await cellOf('vwEdicaoCLIQUES')).innerText());
+  // The click's answer comes while the keys are typed (the fixture's click takes a while).
+  await (await cellOf('vwEdicaoREFERENCIA')).dblclick();
+  const editor = grid.locator('input.editor');
+  await editor.waitFor({ timeout: 5000 });
+  await page.keyboard.type('NF-31457/2027', { delay: 90 });
+  await s.settle();
+  assert.equal(await (await cellOf('vwEdicaoCLIQUES')).innerText(), String(clicks + 2), 'the grid was drawn again meanwhile');
+  assert.equal(await editor.count(), 1, 'the editor is still open');
+  assert.equal(await editor.evaluate((e) => document.activeElement === e), true, 'and has the focus');
+  assert.equal(await editor.inputValue(), 'NF-31457/2027');
+  await page.keyboard.press('Enter');
+  await s.settle();
+  assert.equal(await (await cellOf('vwEdicaoREFERENCIA')).innerText(), 'NF-31457/2027');
 });
 
 test('modal windows stack on their owners, three deep, and close from the top', async () => {

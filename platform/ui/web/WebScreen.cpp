@@ -150,6 +150,8 @@ public:
         cv_.notify_all();
         if (reply.wait_for(std::chrono::milliseconds(o_.WaitMs)) == std::future_status::ready) return reply.get();
         std::lock_guard<std::mutex> l(m_);
+        // The answer is given under the lock: one that came meanwhile is this reply, not lost.
+        if (reply.wait_for(std::chrono::seconds(0)) == std::future_status::ready) return reply.get();
         // Still working: the reply, when it comes, goes nowhere; the next one draws everything.
         r->abandoned = true;
         return R"({"busy":1})";
@@ -392,7 +394,7 @@ private:
             ~Leave() {
                 // Out of the last wait: the code goes on with work of its own, the browser hears now.
                 if (--s.depth_ == 0 && s.answering_) {
-                    s.Answer(*s.answering_);
+                    s.Answer(*s.answering_, true);
                     s.answering_.reset();
                 }
             }
@@ -427,7 +429,9 @@ private:
         return r;
     }
 
-    void Answer(Request& r) {
+    // Working: the code goes on after this answer, so the browser asks again for what comes; else
+    // the code waits for the person, whatever the cursor shows.
+    void Answer(Request& r, bool working = false) {
         {
             std::lock_guard<std::mutex> l(m_);
             if (r.abandoned) {
@@ -435,14 +439,21 @@ private:
                 return;
             }
         }
-        json out = Draw();
+        json out = Draw(working);
         out["results"] = std::move(results_);
         results_ = json::array();
-        r.reply.set_value(out.dump(-1, ' ', false, json::error_handler_t::replace));
+        std::string text = out.dump(-1, ' ', false, json::error_handler_t::replace);
+        std::lock_guard<std::mutex> l(m_);
+        // Given up on while it was drawn: what it drew never reaches the browser.
+        if (r.abandoned) {
+            full_ = true;
+            return;
+        }
+        r.reply.set_value(std::move(text));
     }
 
     // What the browser draws now.
-    json Draw() {
+    json Draw(bool working) {
         json out = full_ ? renderer_.Full() : renderer_.Update();
         if (full_) out["words"] = Words(o_.Language);
         full_ = false;
@@ -461,7 +472,7 @@ private:
         }
         if (!offers_.empty()) out["offers"] = std::move(offers_);
         offers_ = json::array();
-        if (Screen->Cursor() == crHourGlass || Screen->Cursor() == crSQLWait) out["busy"] = 1;
+        if (working && (Screen->Cursor() == crHourGlass || Screen->Cursor() == crSQLWait)) out["busy"] = 1;
         return out;
     }
 

@@ -90,8 +90,11 @@
       });
       const data = await r.json();
       if (!r.ok || data.error) notice(data.error || ('HTTP ' + r.status));
-      else if (data.busy) queue.unshift({ t: 'poll' });
-      else apply(data);
+      else {
+        // A drawing made while the code still works is drawn too; a bare "busy" draws nothing.
+        if ('forms' in data) apply(data);
+        if (data.busy) queue.unshift({ t: 'poll' });
+      }
     } catch (e) {
       notice(String(e));
     } finally {
@@ -143,6 +146,10 @@
     // The focus goes where the server put it; else it stays where the person had it.
     quiet++;
     try {
+      if (editing && editing.refocus) {
+        editing.refocus = false;
+        if (editing.input.isConnected) editing.input.focus();
+      }
       if (data.focus && data.focus !== serverFocus) {
         serverFocus = data.focus;
         focusNode(data.focus);
@@ -738,9 +745,7 @@
             send({ t: 'celldbl', id: n.id, row: idx, col: j });
           }
         });
-        if (editing && editing.id === n.id && editing.row === idx && editing.col === j) {
-          requestAnimationFrame(() => { if (cell.isConnected) editCell(n, cell); });
-        }
+        if (editing && editing.id === n.id && editing.row === idx && editing.col === j) adoptEditor(cell, text);
         row.appendChild(cell);
       }
       rows.appendChild(row);
@@ -788,8 +793,9 @@
     e.addEventListener('focus', () => { if (!quiet) send({ t: 'focus', id: n.id }); });
   }
 
-  // The cell editor stays open over the grid's redrawings until Enter, Esc or leaving it; it is
-  // the one the column's properties ask for: a list, a calendar, a number, a memo, a field with
+  // The cell editor stays open over the grid's redrawings until Enter, Esc or leaving it: the
+  // same element moves into the new drawing, with what is being typed and its focus, so no key
+  // lands between two drawings. It is the one the column's properties ask for: a list, a calendar, a number, a memo, a field with
   // its buttons, or plain text.
   let editing = null;
   function cellEditor(n, c, ed) {
@@ -826,28 +832,27 @@
     const ed = editing;
     if (!ed || cell.querySelector('.editor')) return;
     const c = (n.cols || [])[ed.col] || {};
-    const text = cell.textContent;
-    cell.textContent = '';
-    cell.classList.add('editing');
+    ed.text = cell.textContent;
     const i = cellEditor(n, c, ed);
     if (i.tagName !== 'SELECT') i.value = i._in ? i._in(ed.value) : ed.value;
-    cell.appendChild(i);
     // A button edit keeps its buttons beside the text being typed.
+    ed.buttons = [];
     for (const [b, t] of (c.buttons || []).entries()) {
       const bt = make('button', 'cellbtn', t);
       bt.type = 'button';
       bt.addEventListener('mousedown', (ev) => ev.preventDefault());
       bt.addEventListener('click', (ev) => { ev.stopPropagation(); finish(true); send({ t: 'cellbutton', id: n.id, row: ed.row, col: ed.col, button: b }); });
-      cell.appendChild(bt);
+      ed.buttons.push(bt);
     }
     ed.input = i;
+    place(cell);
     quiet++;
     try { i.focus(); if (i.setSelectionRange && i.type === 'text') i.setSelectionRange(0, i.value.length); } finally { quiet--; }
     const finish = (accept) => {
       if (editing !== ed) return;
       editing = null;
       if (accept) send({ t: 'celltext', id: n.id, row: ed.row, col: ed.col, value: ed.value });
-      else cell.textContent = text;
+      else ed.cell.textContent = ed.text;
     };
     const take = () => { ed.value = i._out ? i._out(i.value) : i.value; };
     i.addEventListener('input', take);
@@ -863,6 +868,21 @@
     i.addEventListener('blur', () => setTimeout(() => {
       if (ed.input === i && i.isConnected && document.activeElement !== i) { take(); finish(true); }
     }, 0));
+  }
+
+  function place(cell) {
+    cell.textContent = '';
+    cell.classList.add('editing');
+    cell.append(editing.input, ...editing.buttons);
+    editing.cell = cell;
+  }
+  // A redrawing of the grid: the open editor moves into the new cell; apply() gives it back its
+  // focus once the drawing is in the page.
+  function adoptEditor(cell, text) {
+    if (!editing.input) return;
+    editing.refocus = editing.refocus || document.activeElement === editing.input;
+    editing.text = text;
+    place(cell);
   }
 
   function mods(ev) { return (ev.shiftKey ? 's' : '') + (ev.ctrlKey ? 'c' : '') + (ev.altKey ? 'a' : ''); }
