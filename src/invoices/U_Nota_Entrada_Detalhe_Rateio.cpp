@@ -538,9 +538,14 @@ void TCustoNotaEntrada::Q_DistribuicaoCustoBeforePost(TDataSet* d) {
     TF_Nota_Entrada_Detalhe_Custo_Novo* f = EditorLinha();
     Variant empresa = cab->FieldByName("CODIGO_EMPRESA")->Value(), empenho = d->FieldByName("CODIGO_EMPENHO")->Value();
     int unificado = E.plano_contas_unificado;
+    // The invoice's related-document rule narrows the accounts a budget item may be.
+    const std::string referenciada =
+        vs::itens::RegraContaReferenciada(Num(E.Q_VerificaNotasReferenciadas, "REFERENCIADA"), "CC.CODIGO_CONTA_CONTABIL");
+    const Variant nota = cab->FieldByName("SEQUENCIAL_NOTA_ENTRADA")->Value();
     if (!Nulo(d, "CODIGO_EMPENHO") && !Nulo(d, "CODIGO_OBJETO_CUSTO")) {
         TValores v{{"CODIGO_OBJETO_CUSTO", d->FieldByName("CODIGO_OBJETO_CUSTO")->Value()}, {"Codigo_Empenho", empenho},
                    {"CODIGO_EMPRESA", empresa}};
+        if (!referenciada.empty()) v.push_back({"SEQUENCIAL_NOTA_ENTRADA", nota});
         if (unificado == 0) {
             TConsultaTemp o(std::string("SELECT /*PRG #1754*/ O.DESCRICAO FROM KODRU_GER.OBJETO_CUSTO O WHERE O.CODIGO_OBJETO_CUSTO = "
                                         ":CODIGO_OBJETO_CUSTO AND O.CODIGO_OBJETO_CUSTO IN (") +
@@ -558,7 +563,7 @@ void TCustoNotaEntrada::Q_DistribuicaoCustoBeforePost(TDataSet* d) {
                                 " FROM KODRU_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO, KODRU_FIS.CONTA_CONTABIL CC WHERE CO.CODIGO_CONTA_CONTABIL ="
                                 " CC.CODIGO_CONTA_CONTABIL AND CO.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO AND CC.CONTA = :Codigo_Empenho"
                                 " AND " +
-                                kEmpresaOuMatriz + "))",
+                                kEmpresaOuMatriz + " AND " + kUltimoNivel + referenciada + "))",
                             v);
             if (o.q->IsEmpty() && Num(E.Q_ContaContabil, "POSSUI_OBJETO_CUSTO") > 1)
                 Recusa("Objeto Custo e Conta Contábil não cadastrados ou não permitido para o usuário!", mtWarning, f->DBEdit1);
@@ -600,8 +605,9 @@ void TCustoNotaEntrada::Q_DistribuicaoCustoBeforePost(TDataSet* d) {
             TConsultaTemp e(std::string("SELECT /*PRG #1754*/ COUNT(*) FROM KODRU_GER.EMPENHO E WHERE E.CODIGO_EMPENHO = :E AND E.ATIVO = 1"
                                         " AND E.TIPO_EMPENHO_FINANCEIRO = 1 AND EXISTS (SELECT 1 FROM KODRU_FIS.CONTA_CONTABIL CC"
                                         " WHERE CC.CONTA = E.CODIGO_EMPENHO AND ") +
-                                kEmpresaOuMatriz + " AND " + kUltimoNivel + ")",
-                            {{"E", empenho}, {"CODIGO_EMPRESA", empresa}});
+                                kEmpresaOuMatriz + " AND " + kUltimoNivel + referenciada + ")",
+                            referenciada.empty() ? TValores{{"E", empenho}, {"CODIGO_EMPRESA", empresa}}
+                                                 : TValores{{"E", empenho}, {"CODIGO_EMPRESA", empresa}, {"SEQUENCIAL_NOTA_ENTRADA", nota}});
             if (e.q->Fields[0]->AsInteger() == 0)
                 Recusa("Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo Financeiro! É necessário configurá-la no "
                        "cadastro de Plano de Contas! ",

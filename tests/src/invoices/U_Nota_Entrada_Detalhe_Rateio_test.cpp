@@ -118,6 +118,48 @@ TEST_F(RateioNotaEntrada, TheLineSearchesOfferTheUsersCommitmentsAndTheCompanysL
               0);
 }
 
+// In the unified chart the budget item is a ledger account; an invoice whose category takes its
+// accounts from the related invoices may only use the accounts of their cost lines.
+TEST_F(RateioNotaEntrada, InTheUnifiedChartALineTakesOnlyAnAccountOfTheRelatedInvoicesCostLines) {
+    erp.SetConfig({{"PLANO_CONTAS_UNIFICADO", 1}});
+    erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET OBTER_CONTA_DOC_REFERENCIADO = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    erp.Insert("KODRU_GER.GRUPO_EMPENHO", {{"CODIGO_GRUPO_EMPENHO", 1}, {"TIPO", "D"}});
+    for (int conta : {4101, 4102}) {
+        erp.Insert("KODRU_GER.EMPENHO", {{"CODIGO_EMPENHO", conta}, {"DESCRICAO", "Conta " + std::to_string(conta)},
+                                         {"CODIGO_GRUPO_EMPENHO", 1}, {"ATIVO", 1}, {"TIPO_EMPENHO_FINANCEIRO", 1}});
+        erp.Insert("KODRU_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", conta - 4000}, {"CODIGO_EMPRESA", 1}, {"CONTA", conta},
+                                                {"ATIVO", 1}, {"POSSUI_CENTRO_CUSTO", 0}, {"DESCRICAO", "Conta"}});
+    }
+    double relacionada = NotaGravada({{"NOTA_ENTRADA", 999}});
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA_CUSTO", {{"ID_NOTA_ENTRADA_CUSTO", 900}, {"SEQUENCIAL_NOTA_ENTRADA", relacionada},
+                                                {"CODIGO_EMPENHO", 4101}, {"CODIGO_CONTA_CONTABIL", 101}, {"VALOR", 50.0}, {"ORIGEM", "M"}});
+    double k = NotaGravada({{"VALOR_TOTAL", 100.0}, {"TOTAL_PRODUTOS", 100.0}});
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS", {{"ID_NOTA_ENTRADA_DOCUMENTOS", 901}, {"SEQUENCIAL_NOTA_ENTRADA", k},
+                                                     {"NOTA_ENTRADA_RELACIONADA", relacionada}, {"TIPO", "E"}});
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        ASSERT_EQ(d.Q_VerificaNotasReferenciadas->FieldByName("REFERENCIADA")->AsInteger(), 1);
+        TCustoNotaEntrada* c = d.Itens->Custo;
+        c->ReabreTotal();
+        ui.ExpectModal<TF_Nota_Entrada_Detalhe_Custo_Novo>([&](TF_Nota_Entrada_Detalhe_Custo_Novo& l) {
+            // 4102 is an account of the company, of the last level, active: but no related invoice uses it.
+            l.MainTable->FieldByName("CODIGO_EMPENHO")->SetValue(Variant(4102));
+            ui.ExpectMessage("Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo Financeiro! "
+                             "É necessário configurá-la no cadastro de Plano de Contas! ")
+                .Type(mtError);
+            user::Click(l.B_Grava);
+            l.MainTable->FieldByName("CODIGO_EMPENHO")->SetValue(Variant(4101));
+            user::Click(l.B_Grava);
+        });
+        c->b_AdicionaCusto->SetEnabled(true);
+        user::ClickMenu(dynamic_cast<TMenuItem*>(d.FindComponent("Adiciona8")));
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+    EXPECT_EQ(erp.Value("SELECT CODIGO_EMPENHO FROM KODRU_MAT.NOTA_ENTRADA_CUSTO WHERE SEQUENCIAL_NOTA_ENTRADA = :K", {{"K", Variant(k)}})
+                  .AsInteger(),
+              4101);
+}
+
 TEST_F(RateioNotaEntrada, LinesFromTheItemsAreNotChangedHere) {
     double k = NotaGravada();
     Linha(k, 801, 1000, "A");
