@@ -670,6 +670,11 @@ private:
         return QuoteLiteral(v);
     }
 
+    // An argument's letter in a routine call's types: how the routine reads a number it is given.
+    static char Signature(SqlType t) {
+        return t == SqlType::Date ? 'D' : t == SqlType::Number ? 'N' : t == SqlType::Text ? 'T' : '?';
+    }
+
     // A stored function or package member: vs_pkg('NAME', 'types', args...).
     SqlType Routine(const vs::sql::Expr& e, std::string& o) {
         const auto& p = e.path.parts;
@@ -684,9 +689,8 @@ private:
         std::string args, sig;
         for (const auto& a : e.args) {
             std::string x;
-            SqlType t = Expr(*a, x);
+            sig += Signature(Expr(*a, x));
             args += ", " + x;
-            sig += t == SqlType::Date ? 'D' : t == SqlType::Number ? 'N' : t == SqlType::Text ? 'T' : '?';
         }
         SqlType type = ctx_.catalog ? ctx_.catalog->FunctionType(LocalRoutineName(e.path, def_)) : SqlType::Unknown;
         // the server's functions have one result type each: a number or a date by its own
@@ -1654,6 +1658,24 @@ private:
             }
             if (!s.name.empty()) o += " AS " + Quote(s.name);
             else if (Pg()) o += " AS " + Quote("vs_view_" + std::to_string(next));  // the server names every one
+        } else if (Pg()) {
+            // the server's vs_pkg_rows runs the registered function; its rows take the columns
+            // the function registered
+            if (!s.known) Fail(904, "\"" + s.sqliteName + "\": invalid identifier");
+            std::string args, sig;
+            for (const auto& a : f.func->args) {
+                std::string x;
+                sig += Signature(Expr(*a, x));
+                args += ", " + x;
+            }
+            o += "vs_pkg_rows(" + QuoteLiteral(RoutineName(f.func->path, def_)) + ", '" + sig + "'" + args + ") AS " +
+                 Quote(s.name) + "(";
+            for (std::size_t i = 0; i < s.columns.size(); ++i) {
+                const SqlType t = s.columns[i].type;
+                o += (i ? ", " : "") + Quote(s.columns[i].name) + " " +
+                     (t == SqlType::Number ? "numeric" : t == SqlType::Date ? "timestamp" : t == SqlType::Blob ? "bytea" : "text");
+            }
+            o += ")";
         } else {
             o += Quote(s.sqliteName) + "(";
             for (std::size_t i = 0; i < f.func->args.size(); ++i) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -639,6 +640,48 @@ TEST_P(BothEngines, PackagesCalledInSqlShareTheSessionsStateWithItsCalls) {
               20001);
     // a routine that does not exist, in SQL
     EXPECT_EQ(OraCode([&] { Value(*a, "SELECT KODRU.NAO_EXISTE(1) FROM DUAL"); }), 904);
+}
+
+// A package function that returns rows, read with TABLE() in FROM: its rows and columns as the
+// package gives them, with binds for its arguments, filtered, counted and joined like a table.
+TEST_P(BothEngines, RowReturningPackageFunctionsReadAsTables) {
+    Engine().LoadSchema();
+    auto a = Engine().Connect();
+    Params none;
+    a->Execute("INSERT INTO KODRU_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA, TOLERANCIA_RECEPCAO)"
+               " VALUES (7001, 'CAIXA 60X40', 'UN', NULL)",
+               none);
+    a->Execute("INSERT INTO KODRU_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA, TOLERANCIA_RECEPCAO)"
+               " VALUES (7002, 'FILME STRETCH', 'kg', 5)",
+               none);
+    const std::tuple<int, int, double> itens[] = {{1, 7001, 20}, {2, 7001, 5}, {3, 7002, 12.5}, {4, 0, 3}};
+    for (auto [item, material, quantidade] : itens) {
+        Params p{{"I", Variant(item)}, {"M", Variant(material)}, {"Q", Variant(quantidade)}};
+        a->Execute("INSERT INTO KODRU_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL,"
+                   " QUANTIDADE) VALUES (:I, 900, :M, :Q)",
+                   p);
+    }
+    // no reception: the whole invoice's quantity is the difference; the material in kilograms
+    // weighs it, and only the one without a tolerance is outside it
+    auto c = a->OpenCursor("SELECT T.CODIGO_MATERIAL, T.DESCRICAO_MATERIAL, T.QTDE_NOTA, T.PESO_NOTA, T.DIFERENCA_QTDE,"
+                           " T.DIFERENCA_AJUSTE_MANUAL, SUBSTR(NVL(T.COMO_RESOLVER, '-'), 1, 15)"
+                           " FROM TABLE(KODRU_MAT.PKG_NOTA_ENTRADA.PPL_DIVERGENCIA_NOTA(:N)) T ORDER BY T.CODIGO_MATERIAL",
+                           {{"N", Variant(900)}});
+    std::string rows;
+    std::vector<Variant> row;
+    while (c->Fetch(row)) {
+        for (std::size_t i = 0; i < row.size(); ++i) rows += (i ? "|" : "") + VarToStr(row[i]);
+        rows += ";";
+    }
+    EXPECT_EQ(rows, "7001|CAIXA 60X40|25|0|-25|1|Recepção difere;7002|FILME STRETCH|12,5|12,5|-12,5|1|Recepção difere;");
+    EXPECT_EQ(c->Columns().at(2).type, vs::data::DbType::Float);
+    EXPECT_EQ(Value(*a, "SELECT COUNT(*) FROM TABLE(KODRU_MAT.PKG_NOTA_ENTRADA.PPL_DIVERGENCIA_NOTA(900)) T"
+                        " WHERE T.UNIDADE_ENTRADA = 'kg' AND T.TOLERANCIA = 5").AsInteger(),
+              1);
+    EXPECT_EQ(Value(*a, "SELECT M.DESCRICAO FROM KODRU_MAT.MATERIAL M, TABLE(KODRU_MAT.PKG_NOTA_ENTRADA.PPL_DIVERGENCIA_NOTA(900)) T"
+                        " WHERE T.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND T.QTDE_NOTA > 20").AsString(),
+              "CAIXA 60X40");
+    EXPECT_EQ(Value(*a, "SELECT COUNT(*) FROM TABLE(KODRU_MAT.PKG_NOTA_ENTRADA.PPL_DIVERGENCIA_NOTA(901)) T").AsInteger(), 0);
 }
 
 TEST_P(BothEngines, BlocksRunTheirStatementsAsOneOfTheCallers) {
