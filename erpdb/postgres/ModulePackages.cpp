@@ -288,6 +288,7 @@ private:
         for (int mode = known == modes_.end() ? 0 : known->second;; ++mode) {
             std::vector<Oid> types = told;
             for (std::size_t i = 0; i < types.size(); ++i) {
+                if (mode == 0 && !types[i] && i < t.anyTypeBinds.size() && t.anyTypeBinds[i]) types[i] = TEXTOID;
                 if (mode >= 2 && types[i] != TIMESTAMPOID) types[i] = InvalidOid;
                 if (types[i] == InvalidOid && mode != 0 && mode != 3 && (!values[i] || told[i] == InvalidOid))
                     types[i] = TEXTOID;

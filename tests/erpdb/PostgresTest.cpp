@@ -684,6 +684,51 @@ TEST_P(BothEngines, RowReturningPackageFunctionsReadAsTables) {
     EXPECT_EQ(Value(*a, "SELECT COUNT(*) FROM TABLE(KODRU_MAT.PKG_NOTA_ENTRADA.PPL_DIVERGENCIA_NOTA(901)) T").AsInteger(), 0);
 }
 
+// A null or a text bind takes the type its places give it, each bind its own: one beside a
+// number in NVL, one written into a text column, one in DECODE's results, one tested alone.
+TEST_P(BothEngines, EachBindTakesTheTypeOfItsOwnPlaces) {
+    auto a = Engine().Connect();
+    Params none;
+    a->Execute("CREATE TABLE KODRU.TESTE_BIND (ID NUMBER(10) NOT NULL PRIMARY KEY, TEXTO VARCHAR2(10), VALOR NUMBER(15,2),"
+               " CLIENTE NUMBER(10))",
+               none);
+    a->Execute("INSERT INTO KODRU.TESTE_BIND (ID) VALUES (1)", none);
+    a->Execute("INSERT INTO KODRU.TESTE_BIND (ID) VALUES (2)", none);
+    const Variant null = Variant::Null();
+    struct Case {
+        Variant texto, valor, cliente;
+        const char* row;  // TEXTO|VALOR|CLIENTE after the update
+    } cases[] = {
+        {null, null, null, "NULL|0|NULL"},
+        {Variant("nota"), null, Variant(0), "nota|0|NULL"},
+        {null, Variant(12.5), Variant(7), "NULL|12,5|7"},
+        {Variant("x"), Variant(3), null, "x|3|NULL"},
+    };
+    for (const Case& c : cases) {
+        Params p{{"TEXTO", c.texto}, {"VALOR", c.valor}, {"CLIENTE", c.cliente}, {"ID", Variant(1)}};
+        EXPECT_EQ(a->Execute("UPDATE KODRU.TESTE_BIND SET TEXTO = :TEXTO, VALOR = NVL(:VALOR, 0),"
+                             " CLIENTE = DECODE(:CLIENTE, 0, NULL, :CLIENTE) WHERE ID = :ID",
+                             p),
+                  1);
+        auto q = a->OpenCursor("SELECT NVL(TEXTO, 'NULL') || '|' || VALOR || '|' || NVL(TO_CHAR(CLIENTE), 'NULL')"
+                               " FROM KODRU.TESTE_BIND WHERE ID = 1",
+                               {});
+        std::vector<Variant> row;
+        ASSERT_TRUE(q->Fetch(row));
+        EXPECT_EQ(VarToStr(row[0]), c.row);
+    }
+    auto value = [&](const std::string& sql, const Params& p) {
+        auto q = a->OpenCursor(sql, p);
+        std::vector<Variant> row;
+        return q->Fetch(row) && !row.empty() ? (row[0].IsNull() ? std::string("NULL") : VarToStr(row[0])) : std::string("none");
+    };
+    EXPECT_EQ(value("SELECT :X FROM DUAL", {{"X", null}}), "NULL");
+    EXPECT_EQ(value("SELECT NVL(:X, 'vazio') FROM DUAL", {{"X", null}}), "vazio");
+    EXPECT_EQ(value("SELECT COUNT(*) FROM KODRU.TESTE_BIND WHERE :K IS NULL OR ID = :K", {{"K", null}}), "2");
+    EXPECT_EQ(value("SELECT COUNT(*) FROM KODRU.TESTE_BIND WHERE :K IS NULL OR ID = :K", {{"K", Variant(2)}}), "1");
+    EXPECT_EQ(value("SELECT UPPER(:T) || NVL(:N, 1) FROM DUAL", {{"T", Variant("ação")}, {"N", null}}), "AÇÃO1");
+}
+
 TEST_P(BothEngines, BlocksRunTheirStatementsAsOneOfTheCallers) {
     auto a = Engine().Connect();
     auto b = Engine().Connect();

@@ -121,7 +121,6 @@ protected:
 // database is given the schema and the demo company once, by the settings' login with the
 // settings' password (never printed), and the main job runs there.
 TEST_F(ServerRoad, DemoOnAnEmptyServerDatabaseMakesTheSchemaAndTheCompanyOnceAndRunsTheMainJob) {
-    std::string blocked;  // the road's output where the server refused a statement of the plug-in
     for (bool uri : {true, false}) {
         SCOPED_TRACE(uri ? "--db URI" : "[database] settings");
         if (!uri) {
@@ -146,12 +145,9 @@ TEST_F(ServerRoad, DemoOnAnEmptyServerDatabaseMakesTheSchemaAndTheCompanyOnceAnd
         EXPECT_FALSE(Tem(again.texto, "demo company written")) << again.texto;
         EXPECT_EQ(Valor("SELECT count(*) FROM \"KODRU_FIS\".\"EMPRESA\""), "1");
         EXPECT_EQ(s.rc, 0) << s.texto;
-        // Some of the plug-in's own SQL still fails on the server (a text column compared with a
-        // number, a UNION of a number and a text): the documents it refuses say so with an ORA error.
-        if (Tem(s.texto, "ORA-")) blocked = s.texto;
-        else ExpectTheMainJobDone(s);
+        EXPECT_FALSE(Tem(s.texto, "ORA-")) << s.texto;
+        ExpectTheMainJobDone(s);
     }
-    if (!blocked.empty()) GTEST_SKIP() << "the plug-in's SQL does not all run on the server yet:\n" << blocked;
 }
 
 // Two hosts with data folders of their own start at once on one empty server database: one
