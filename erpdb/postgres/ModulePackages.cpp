@@ -255,6 +255,11 @@ private:
         return binds;
     }
     Ran Run(const vs::sql::Translation& t, const std::vector<Variant>& binds, bool wantRows) {
+        // a number bind compared with a text reads the text as a number, as Oracle converts it
+        if (t.numberBinds)
+            for (std::size_t i : t.textComparedBinds)
+                if (i < binds.size() && binds[i].IsNumeric() && binds[i].Type() != varBoolean)
+                    return Run(*t.numberBinds, binds, wantRows);
         std::string sql;
         if (t.kind == vs::sql::StatementKind::LockTable) {
             sql = "LOCK TABLE ";

@@ -262,6 +262,11 @@ ServerSession::Result ServerSession::Exec(const std::string& sql, int n, const c
 }
 
 ServerSession::Result ServerSession::RunBound(const vs::sql::Translation& t, const std::vector<const Variant*>& binds) {
+    // a number bind compared with a text reads the text as a number, as Oracle converts it
+    if (t.numberBinds)
+        for (std::size_t i : t.textComparedBinds)
+            if (i < binds.size() && binds[i] && binds[i]->IsNumeric() && binds[i]->Type() != varBoolean)
+                return RunBound(*t.numberBinds, binds);
     std::string sql = t.sql;
     if (t.forUpdate) sql += t.nowait ? " FOR UPDATE NOWAIT" : " FOR UPDATE";
     if (binds.empty()) return Exec(sql);

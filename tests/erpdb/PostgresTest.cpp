@@ -727,6 +727,14 @@ TEST_P(BothEngines, EachBindTakesTheTypeOfItsOwnPlaces) {
     EXPECT_EQ(value("SELECT COUNT(*) FROM KODRU.TESTE_BIND WHERE :K IS NULL OR ID = :K", {{"K", null}}), "2");
     EXPECT_EQ(value("SELECT COUNT(*) FROM KODRU.TESTE_BIND WHERE :K IS NULL OR ID = :K", {{"K", Variant(2)}}), "1");
     EXPECT_EQ(value("SELECT UPPER(:T) || NVL(:N, 1) FROM DUAL", {{"T", Variant("ação")}, {"N", null}}), "AÇÃO1");
+    // a number bind compared with a text column reads the column as a number; a text bind compares as text
+    a->Execute("CREATE TABLE KODRU.TESTE_NATUREZA (CODIGO VARCHAR2(10) NOT NULL PRIMARY KEY, NOME VARCHAR2(20))", none);
+    a->Execute("INSERT INTO KODRU.TESTE_NATUREZA (CODIGO, NOME) VALUES ('02', 'Devolução')", none);
+    const char* byCode = "SELECT COUNT(*) FROM KODRU.TESTE_NATUREZA WHERE CODIGO = :C";
+    EXPECT_EQ(value(byCode, {{"C", Variant(2)}}), "1");
+    EXPECT_EQ(value(byCode, {{"C", Variant(2.0)}}), "1");
+    EXPECT_EQ(value(byCode, {{"C", Variant("2")}}), "0");
+    EXPECT_EQ(value(byCode, {{"C", Variant("02")}}), "1");
 }
 
 TEST_P(BothEngines, BlocksRunTheirStatementsAsOneOfTheCallers) {
