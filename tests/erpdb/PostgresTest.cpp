@@ -682,6 +682,10 @@ TEST_P(BothEngines, RowReturningPackageFunctionsReadAsTables) {
                         " WHERE T.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND T.QTDE_NOTA > 20").AsString(),
               "CAIXA 60X40");
     EXPECT_EQ(Value(*a, "SELECT COUNT(*) FROM TABLE(KODRU_MAT.PKG_NOTA_ENTRADA.PPL_DIVERGENCIA_NOTA(901)) T").AsInteger(), 0);
+    // its argument from a table before it in FROM, once per row
+    EXPECT_EQ(Value(*a, "SELECT COUNT(*) FROM (SELECT DISTINCT SEQUENCIAL_NOTA_ENTRADA S FROM KODRU_MAT.ITEM_ENTRADA) X,"
+                        " TABLE(KODRU_MAT.PKG_NOTA_ENTRADA.PPL_DIVERGENCIA_NOTA(X.S)) T").AsInteger(),
+              2);
 }
 
 // A null or a text bind takes the type its places give it, each bind its own: one beside a
