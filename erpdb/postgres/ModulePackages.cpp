@@ -383,6 +383,8 @@ void Fail(const char* error) {
 
 }  // namespace
 
+namespace {
+
 // What vs_pkg and vs_pkg_rows are given: the routine's name, its arguments' types as the SQL
 // has them, and the arguments (a number where the SQL has a date is that day).
 struct RoutineCall {
@@ -413,6 +415,8 @@ struct RoutineCall {
 };
 
 bool Present(const Variant& v) { return !v.IsNullOrEmpty() && !(v.Type() == varString && v.AsString().empty()); }
+
+}  // namespace
 
 // vs_pkg(name, types, args...): the registered function's value, as the declared result.
 extern "C" Datum vs_pkg_fn(PG_FUNCTION_ARGS) {
