@@ -519,6 +519,10 @@ Variant Call(PackageSession& s, const ProcDef& def, std::vector<Arg>& args) {
 
 Rows InvokeRows(Session& s, const ProcDef& def, std::vector<Arg>& args) {
     ComoDono dono(s);
+    return CallRows(s, def, args);
+}
+
+Rows CallRows(PackageSession& s, const ProcDef& def, std::vector<Arg>& args) {
     Rows rows;
     AsOracle([&] { return InvokeChecked(s, def, args, &rows); });
     for (auto& row : rows)

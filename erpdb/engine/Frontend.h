@@ -44,5 +44,7 @@ Variant Invoke(Session& s, const ProcDef& def, std::vector<Arg>& args);
 Variant Call(PackageSession& s, const ProcDef& def, std::vector<Arg>& args);
 // A row-returning function called with positional or named arguments.
 Rows InvokeRows(Session& s, const ProcDef& def, std::vector<Arg>& args);
+// The same on any session that packages run on.
+Rows CallRows(PackageSession& s, const ProcDef& def, std::vector<Arg>& args);
 
 }  // namespace vs::erpdb::frontend

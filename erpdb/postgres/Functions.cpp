@@ -89,6 +89,10 @@ std::string InstallScript(const std::string& modulePath, const std::string& sche
             for (const char* args : {"text, text", "text, text, VARIADIC \"any\""})
                 out += "CREATE OR REPLACE FUNCTION \"" + schema + "\"." + base + suffix + "(" + args + ") RETURNS " + returns +
                        " AS " + Literal(modulePath) + ", 'vs_pkg_fn' LANGUAGE C VOLATILE;\n";
+    // The database's row-returning functions, read with TABLE() in FROM: the SQL gives the columns.
+    for (const char* args : {"text, text", "text, text, VARIADIC \"any\""})
+        out += "CREATE OR REPLACE FUNCTION \"" + schema + "\".vs_pkg_rows(" + args + ") RETURNS SETOF record AS " +
+               Literal(modulePath) + ", 'vs_pkg_rows' LANGUAGE C VOLATILE;\n";
     // Dates in days, as Oracle counts them (to the second): DATE + n, n + DATE, DATE - n, and
     // DATE - DATE in days. The server's own timestamp - timestamp gives an interval: the search
     // path puts these before pg_catalog (ServerSession).

@@ -6,6 +6,7 @@
 // and its SQL's calls see one state.
 //
 //   vs_pkg(name, types, args...)         a function in SQL: text, vs_pkg_n numeric, vs_pkg_d timestamp
+//   vs_pkg_rows(name, types, args...)    a row-returning function read with TABLE() in FROM
 //   vs_pkg_call(name, packed arguments)  a call by name from a client session: the result and every
 //                                        argument's value after the call, packed (Wire.h)
 //
@@ -14,6 +15,7 @@
 
 // Ours first: the server's headers redefine printf and friends.
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +33,7 @@ extern "C" {
 #include "access/xact.h"
 #include "catalog/pg_type_d.h"
 #include "executor/spi.h"
+#include "funcapi.h"
 #include "miscadmin.h"
 #include "parser/parse_param.h"
 #include "nodes/params.h"
@@ -39,10 +42,13 @@ extern "C" {
 #include "utils/memutils.h"
 #include "utils/resowner.h"
 #include "utils/timestamp.h"
+#include "utils/tuplestore.h"
 
 PG_FUNCTION_INFO_V1(vs_pkg_fn);
 PG_FUNCTION_INFO_V1(vs_pkg_call);
+PG_FUNCTION_INFO_V1(vs_pkg_rows);
 Datum vs_pkg_fn(PG_FUNCTION_ARGS);
+Datum vs_pkg_rows(PG_FUNCTION_ARGS);
 Datum vs_pkg_call(PG_FUNCTION_ARGS);
 }
 
@@ -249,6 +255,11 @@ private:
         return binds;
     }
     Ran Run(const vs::sql::Translation& t, const std::vector<Variant>& binds, bool wantRows) {
+        // a number bind compared with a text reads the text as a number, as Oracle converts it
+        if (t.numberBinds)
+            for (std::size_t i : t.textComparedBinds)
+                if (i < binds.size() && binds[i].IsNumeric() && binds[i].Type() != varBoolean)
+                    return Run(*t.numberBinds, binds, wantRows);
         std::string sql;
         if (t.kind == vs::sql::StatementKind::LockTable) {
             sql = "LOCK TABLE ";
@@ -282,6 +293,7 @@ private:
         for (int mode = known == modes_.end() ? 0 : known->second;; ++mode) {
             std::vector<Oid> types = told;
             for (std::size_t i = 0; i < types.size(); ++i) {
+                if (mode == 0 && !types[i] && i < t.anyTypeBinds.size() && t.anyTypeBinds[i]) types[i] = TEXTOID;
                 if (mode >= 2 && types[i] != TIMESTAMPOID) types[i] = InvalidOid;
                 if (types[i] == InvalidOid && mode != 0 && mode != 3 && (!values[i] || told[i] == InvalidOid))
                     types[i] = TEXTOID;
@@ -331,6 +343,15 @@ Datum ToDatum(const Variant& v, Oid type) {
         double day = v.Type() == varDate ? v.AsDateTime().Value : v.AsFloat();
         return TimestampGetDatum(static_cast<Timestamp>(std::llround((day - kServerEpochDay) * USECS_PER_DAY)));
     }
+    if (type == BYTEAOID) {
+        std::string bytes;
+        if (v.Type() == varBytes) bytes.assign(v.AsBytes().begin(), v.AsBytes().end());
+        else bytes = VarToStr(v);
+        auto* b = static_cast<bytea*>(palloc(VARHDRSZ + bytes.size()));
+        SET_VARSIZE(b, VARHDRSZ + bytes.size());
+        std::memcpy(VARDATA(b), bytes.data(), bytes.size());
+        return PointerGetDatum(b);
+    }
     if (type == NUMERICOID && v.Type() == varDate) text = std::to_string(v.AsDateTime().Value);
     else vs::erpdb::pg::BindText(v, text);
     if (type == NUMERICOID)
@@ -362,16 +383,16 @@ void Fail(const char* error) {
 
 }  // namespace
 
-// vs_pkg(name, types, args...): the registered function's value, as the declared result.
-extern "C" Datum vs_pkg_fn(PG_FUNCTION_ARGS) {
-    char error[1024] = {0};
-    Oid resultType = get_func_rettype(fcinfo->flinfo->fn_oid);
-    const bool plsql = std::strstr(get_func_name(fcinfo->flinfo->fn_oid), "_pl") != nullptr;
-    Datum result = 0;
-    bool isNull = true;
-    {
-        std::vector<Variant> values;
-        std::string name, sig;
+namespace {
+
+// What vs_pkg and vs_pkg_rows are given: the routine's name, its arguments' types as the SQL
+// has them, and the arguments (a number where the SQL has a date is that day).
+struct RoutineCall {
+    std::string name;
+    std::vector<Variant> values;
+
+    explicit RoutineCall(FunctionCallInfo fcinfo) {
+        std::string sig;
         if (!PG_ARGISNULL(0)) name = FromDatum(get_fn_expr_argtype(fcinfo->flinfo, 0), PG_GETARG_DATUM(0)).AsString();
         if (PG_NARGS() > 1 && !PG_ARGISNULL(1))
             sig = VarToStr(FromDatum(get_fn_expr_argtype(fcinfo->flinfo, 1), PG_GETARG_DATUM(1)));
@@ -385,17 +406,38 @@ extern "C" Datum vs_pkg_fn(PG_FUNCTION_ARGS) {
                 v = Variant(TDateTime(v.AsFloat()));
             values.push_back(std::move(v));
         }
+    }
+    std::vector<vs::erpdb::frontend::Arg> Args() {
+        std::vector<vs::erpdb::frontend::Arg> args;
+        for (auto& v : values) args.push_back({std::string(), &v, DbType::Unknown, false});
+        return args;
+    }
+};
+
+bool Present(const Variant& v) { return !v.IsNullOrEmpty() && !(v.Type() == varString && v.AsString().empty()); }
+
+}  // namespace
+
+// vs_pkg(name, types, args...): the registered function's value, as the declared result.
+extern "C" Datum vs_pkg_fn(PG_FUNCTION_ARGS) {
+    char error[1024] = {0};
+    Oid resultType = get_func_rettype(fcinfo->flinfo->fn_oid);
+    const bool plsql = std::strstr(get_func_name(fcinfo->flinfo->fn_oid), "_pl") != nullptr;
+    Datum result = 0;
+    bool isNull = true;
+    {
+        RoutineCall call(fcinfo);
+        const std::string& name = call.name;
         Variant value;
         bool ok = Guarded(error, sizeof error, [&] {
             // in PL/SQL a routine that does not exist is PLS-00201, as Oracle compiles the block
             const vs::erpdb::ProcDef* def = vs::erpdb::Engine::Instance().Packages().Find(vs::erpdb::UpperAscii(name));
             if (!def && plsql) SpiSession::Def(name);
             if (!def || !def->isFunction) throw EOraError::Make(904, "\"" + name + "\": invalid identifier");
-            std::vector<vs::erpdb::frontend::Arg> args;
-            for (auto& v : values) args.push_back({std::string(), &v, DbType::Unknown, false});
+            std::vector<vs::erpdb::frontend::Arg> args = call.Args();
             value = vs::erpdb::frontend::Call(Session(), *def, args);
         });
-        if (ok && !value.IsNullOrEmpty() && !(value.Type() == varString && value.AsString().empty())) {
+        if (ok && Present(value)) {
             result = ToDatum(value, resultType);
             isNull = false;
         }
@@ -403,6 +445,48 @@ extern "C" Datum vs_pkg_fn(PG_FUNCTION_ARGS) {
     if (error[0]) Fail(error);
     if (isNull) PG_RETURN_NULL();
     return result;
+}
+
+// vs_pkg_rows(name, types, args...): the rows of a registered row-returning function, each
+// column as the column list the SQL reads it with gives its type.
+extern "C" Datum vs_pkg_rows(PG_FUNCTION_ARGS) {
+    char error[1024] = {0};
+    auto* rsinfo = reinterpret_cast<ReturnSetInfo*>(fcinfo->resultinfo);
+    if (!rsinfo || !IsA(rsinfo, ReturnSetInfo) || !(rsinfo->allowedModes & SFRM_Materialize) || !rsinfo->expectedDesc)
+        Fail("ORA-00902: invalid datatype (a function that returns rows is read with TABLE() in FROM)");
+    {
+        RoutineCall call(fcinfo);
+        vs::erpdb::Rows rows;
+        bool ok = Guarded(error, sizeof error, [&] {
+            const vs::erpdb::ProcDef* def = vs::erpdb::Engine::Instance().Packages().Find(vs::erpdb::UpperAscii(call.name));
+            if (!def || !def->ReturnsRows())
+                throw EOraError::Make(904, "\"" + call.name + "\": invalid identifier");
+            std::vector<vs::erpdb::frontend::Arg> args = call.Args();
+            rows = vs::erpdb::frontend::CallRows(Session(), *def, args);
+        });
+        if (ok) {
+            MemoryContext caller = MemoryContextSwitchTo(rsinfo->econtext->ecxt_per_query_memory);
+            TupleDesc desc = CreateTupleDescCopy(rsinfo->expectedDesc);
+            Tuplestorestate* store = tuplestore_begin_heap(true, false, work_mem);
+            MemoryContextSwitchTo(caller);
+            const int n = desc->natts;
+            std::vector<Datum> datums(static_cast<std::size_t>(n ? n : 1));
+            std::unique_ptr<bool[]> nulls(new bool[static_cast<std::size_t>(n ? n : 1)]);
+            for (const auto& row : rows) {
+                for (int c = 0; c < n; ++c) {
+                    const auto k = static_cast<std::size_t>(c);
+                    nulls[k] = k >= row.size() || !Present(row[k]);
+                    datums[k] = nulls[k] ? Datum(0) : ToDatum(row[k], TupleDescAttr(desc, c)->atttypid);
+                }
+                tuplestore_putvalues(store, desc, datums.data(), nulls.get());
+            }
+            rsinfo->returnMode = SFRM_Materialize;
+            rsinfo->setResult = store;
+            rsinfo->setDesc = desc;
+        }
+    }
+    if (error[0]) Fail(error);
+    return Datum(0);
 }
 
 // vs_pkg_call(name, packed): packed holds name, value and whether it may be written, for each

@@ -11,8 +11,8 @@
 namespace vs::erpdb::pg {
 
 // Creates the schemas, tables, indexes, sequences and views; a statement the server refuses
-// raises its error, naming the file. Global temporary tables and the views that call database
-// routines are not on the server yet: their files are left out and returned.
+// raises its error, naming the file. A view that calls database routines on a database without
+// them (the module's functions not installed) is left out, its file returned.
 std::vector<std::string> LoadSchema(ServerSession& owner);
 // Whether the database holds the schema already.
 bool SchemaLoaded(ServerSession& owner);

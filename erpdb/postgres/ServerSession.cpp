@@ -262,6 +262,11 @@ ServerSession::Result ServerSession::Exec(const std::string& sql, int n, const c
 }
 
 ServerSession::Result ServerSession::RunBound(const vs::sql::Translation& t, const std::vector<const Variant*>& binds) {
+    // a number bind compared with a text reads the text as a number, as Oracle converts it
+    if (t.numberBinds)
+        for (std::size_t i : t.textComparedBinds)
+            if (i < binds.size() && binds[i] && binds[i]->IsNumeric() && binds[i]->Type() != varBoolean)
+                return RunBound(*t.numberBinds, binds);
     std::string sql = t.sql;
     if (t.forUpdate) sql += t.nowait ? " FOR UPDATE NOWAIT" : " FOR UPDATE";
     if (binds.empty()) return Exec(sql);
@@ -288,9 +293,12 @@ ServerSession::Result ServerSession::RunBound(const vs::sql::Translation& t, con
     // told as a number or a date (a null bind compared with a column and tested with IS NULL).
     std::string key = sql + '\x01';
     for (std::size_t i = 0; i < binds.size(); ++i) key += !values[i] ? 'n' : types[i] ? 'v' : 't';
+    // (a null or a text whose every place takes any type is text from the first)
+    const std::vector<bool>& anyType = t.anyTypeBinds;
     auto typed = [&](int mode) {
         std::vector<unsigned> t = types;
         for (std::size_t i = 0; i < t.size(); ++i) {
+            if (mode == 0 && t[i] == 0 && i < anyType.size() && anyType[i]) t[i] = kText;
             if (mode >= 2 && t[i] != 0 && t[i] != kTimestamp) t[i] = 0;
             if (t[i] == 0 && mode != 0 && mode != 3 && (!values[i] || types[i] == 0)) t[i] = kText;
             if (!values[i] && mode >= 4) t[i] = mode == 4 ? kNumeric : kTimestamp;

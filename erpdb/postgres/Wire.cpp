@@ -163,6 +163,17 @@ private:
     std::unordered_map<std::string, std::vector<vs::sql::ColumnDef>> columns_;
 };
 
+vs::sql::SqlType SqlTypeOf(vs::data::DbType t) {
+    switch (t) {
+        case vs::data::DbType::Float: return vs::sql::SqlType::Number;
+        case vs::data::DbType::DateTime: return vs::sql::SqlType::Date;
+        case vs::data::DbType::String:
+        case vs::data::DbType::Memo: return vs::sql::SqlType::Text;
+        case vs::data::DbType::Blob: return vs::sql::SqlType::Blob;
+        default: return vs::sql::SqlType::Unknown;
+    }
+}
+
 SchemaColumns& Schema() {
     static SchemaColumns schema;
     return schema;
@@ -178,6 +189,17 @@ bool PackageCatalog::Columns(const std::string& sqliteName, std::vector<vs::sql:
             out = it->second;
             return !out.empty();
         }
+    }
+    // a row-returning function read with TABLE(...): the columns it registered
+    if (const ProcDef* def = Engine::Instance().Packages().FindTableFunction(sqliteName)) {
+        out.clear();
+        for (const ResultColumn& c : def->columns) {
+            vs::sql::ColumnDef d;
+            d.name = c.name;
+            d.type = SqlTypeOf(c.type);
+            out.push_back(d);
+        }
+        return true;
     }
     return Schema().Columns(sqliteName, out);
 }
@@ -196,13 +218,7 @@ void PackageCatalog::Declare(const std::string& sqliteName, const std::vector<vs
 vs::sql::SqlType PackageCatalog::FunctionType(const std::string& oracleName) {
     const ProcDef* def = Engine::Instance().Packages().Find(oracleName);
     if (!def || !def->isFunction || def->ReturnsRows()) return vs::sql::SqlType::Unknown;
-    switch (def->returnType) {
-        case vs::data::DbType::Float: return vs::sql::SqlType::Number;
-        case vs::data::DbType::DateTime: return vs::sql::SqlType::Date;
-        case vs::data::DbType::String:
-        case vs::data::DbType::Memo: return vs::sql::SqlType::Text;
-        default: return vs::sql::SqlType::Unknown;
-    }
+    return SqlTypeOf(def->returnType);
 }
 
 // Each value: a type letter (U unassigned, Z null, B, I, F, D a day number, S text, X bytes), the

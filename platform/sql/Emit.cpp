@@ -5,6 +5,7 @@
 #include "platform/sql/Emit.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -259,6 +260,7 @@ public:
         }
         t.sql = std::move(o);
         t.binds = std::move(binds_);
+        if (Pg()) t.anyTypeBinds = AnyTypeBinds(t.sql, t.binds.size());
         t.callsRoutines = callsRoutines_;
         t.queryDepth = maxQueryDepth_;
         t.links.assign(links_.begin(), links_.end());
@@ -277,12 +279,97 @@ public:
         t.columnTypes.push_back(condition ? SqlType::Number : type);
         t.sql = std::move(o);
         t.binds = std::move(binds_);
+        if (Pg()) t.anyTypeBinds = AnyTypeBinds(t.sql, t.binds.size());
         t.queryDepth = maxQueryDepth_ + 1;
         t.links.assign(links_.begin(), links_.end());
         return t;
     }
 
 private:
+    // The binds of server SQL whose every place takes any type, read from the written text
+    // (literals, quoted names and comments skipped): an argument of a vs_ function, a select-list
+    // item, the operand of IS, a result of a CASE whose other results are NULL or such binds.
+    static std::vector<bool> AnyTypeBinds(const std::string& sql, std::size_t n) {
+        // the tokens: words, $n binds, one-character signs; a literal or a quoted name as one sign
+        std::vector<std::string> tok;
+        for (std::size_t i = 0; i < sql.size(); ++i) {
+            const char c = sql[i];
+            const auto word = [&](std::size_t at) {
+                return at < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[at])) || sql[at] == '_');
+            };
+            if (c == ' ' || c == '\n' || c == '\t') continue;
+            if (c == '\'' || c == '"') {
+                for (++i; i < sql.size(); ++i) {
+                    if (sql[i] != c) continue;
+                    if (i + 1 < sql.size() && sql[i + 1] == c) ++i;
+                    else break;
+                }
+                tok.emplace_back(1, c);
+            } else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
+                std::size_t end = sql.find("*/", i + 2);
+                i = end == std::string::npos ? sql.size() : end + 1;
+            } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+                std::size_t end = sql.find('\n', i);
+                i = end == std::string::npos ? sql.size() : end;
+            } else if (word(i) || (c == '$' && word(i + 1))) {
+                std::size_t e = i + 1;
+                while (word(e)) ++e;
+                tok.push_back(sql.substr(i, e - i));
+                i = e - 1;
+            } else {
+                tok.emplace_back(1, c);
+            }
+        }
+        std::vector<int> places(n, 0), anyPlaces(n, 0);
+        auto bindOf = [&](const std::string& t) -> std::size_t {
+            if (t.size() < 2 || t[0] != '$' || !std::isdigit(static_cast<unsigned char>(t[1]))) return n;
+            std::size_t k = static_cast<std::size_t>(std::strtoul(t.c_str() + 1, nullptr, 10));
+            return k >= 1 && k <= n ? k - 1 : n;
+        };
+        auto at = [&](std::size_t j) -> const std::string& {
+            static const std::string none;
+            return j < tok.size() ? tok[j] : none;
+        };
+        struct Case {
+            std::size_t depth;
+            bool typed = false;
+            std::vector<std::size_t> binds;
+        };
+        std::vector<bool> calls;  // per open parenthesis: whether it opens a vs_ function's arguments
+        std::vector<Case> cases;
+        for (std::size_t j = 0; j < tok.size(); ++j) {
+            const std::string& t = tok[j];
+            if (t == "(") {
+                calls.push_back(j > 0 && tok[j - 1].rfind("vs_", 0) == 0);
+            } else if (t == ")") {
+                if (!calls.empty()) calls.pop_back();
+            } else if (t == "CASE") {
+                cases.push_back({calls.size()});
+            } else if ((t == "THEN" || t == "ELSE") && !cases.empty() && cases.back().depth == calls.size()) {
+                const std::string& follow = at(j + 2);
+                const bool alone = follow == "WHEN" || follow == "ELSE" || follow == "END";
+                std::size_t k = bindOf(at(j + 1));
+                if (alone && k < n) cases.back().binds.push_back(k);
+                else if (!(alone && at(j + 1) == "NULL")) cases.back().typed = true;
+            } else if (t == "END" && !cases.empty() && cases.back().depth == calls.size()) {
+                if (!cases.back().typed)
+                    for (std::size_t k : cases.back().binds) ++anyPlaces[k];
+                cases.pop_back();
+            } else if (std::size_t k = bindOf(t); k < n) {
+                ++places[k];
+                const std::string& before = j > 0 ? tok[j - 1] : at(tok.size());
+                const std::string& after = at(j + 1);
+                const bool argument = (before == "(" || before == ",") && (after == "," || after == ")") && !calls.empty() &&
+                                      calls.back();
+                const bool item = (before == "," || before == "SELECT") && after == "AS";
+                if (argument || item || after == "IS") ++anyPlaces[k];
+            }
+        }
+        std::vector<bool> out(n);
+        for (std::size_t k = 0; k < n; ++k) out[k] = places[k] > 0 && places[k] == anyPlaces[k];
+        return out;
+    }
+
     const EmitContext& ctx_;
     std::string def_;
     std::vector<std::string> binds_;
@@ -670,6 +757,11 @@ private:
         return QuoteLiteral(v);
     }
 
+    // An argument's letter in a routine call's types: how the routine reads a number it is given.
+    static char Signature(SqlType t) {
+        return t == SqlType::Date ? 'D' : t == SqlType::Number ? 'N' : t == SqlType::Text ? 'T' : '?';
+    }
+
     // A stored function or package member: vs_pkg('NAME', 'types', args...).
     SqlType Routine(const vs::sql::Expr& e, std::string& o) {
         const auto& p = e.path.parts;
@@ -684,9 +776,8 @@ private:
         std::string args, sig;
         for (const auto& a : e.args) {
             std::string x;
-            SqlType t = Expr(*a, x);
+            sig += Signature(Expr(*a, x));
             args += ", " + x;
-            sig += t == SqlType::Date ? 'D' : t == SqlType::Number ? 'N' : t == SqlType::Text ? 'T' : '?';
         }
         SqlType type = ctx_.catalog ? ctx_.catalog->FunctionType(LocalRoutineName(e.path, def_)) : SqlType::Unknown;
         // the server's functions have one result type each: a number or a date by its own
@@ -1654,6 +1745,24 @@ private:
             }
             if (!s.name.empty()) o += " AS " + Quote(s.name);
             else if (Pg()) o += " AS " + Quote("vs_view_" + std::to_string(next));  // the server names every one
+        } else if (Pg()) {
+            // the server's vs_pkg_rows runs the registered function; its rows take the columns
+            // the function registered
+            if (!s.known) Fail(904, "\"" + s.sqliteName + "\": invalid identifier");
+            std::string args, sig;
+            for (const auto& a : f.func->args) {
+                std::string x;
+                sig += Signature(Expr(*a, x));
+                args += ", " + x;
+            }
+            o += "vs_pkg_rows(" + QuoteLiteral(RoutineName(f.func->path, def_)) + ", '" + sig + "'" + args + ") AS " +
+                 Quote(s.name) + "(";
+            for (std::size_t i = 0; i < s.columns.size(); ++i) {
+                const SqlType t = s.columns[i].type;
+                o += (i ? ", " : "") + Quote(s.columns[i].name) + " " +
+                     (t == SqlType::Number ? "numeric" : t == SqlType::Date ? "timestamp" : t == SqlType::Blob ? "bytea" : "text");
+            }
+            o += ")";
         } else {
             o += Quote(s.sqliteName) + "(";
             for (std::size_t i = 0; i < f.func->args.size(); ++i) {

@@ -120,6 +120,10 @@ struct Translation {
     // Distinct bind names in order of first appearance, as written (without the colon); the SQL
     // uses ?1..?N in this order. Names match case-insensitively, so ":Chave" and ":CHAVE" are one.
     std::vector<std::string> binds;
+    // PostgreSQL: per bind, whether every place it has takes a value of any type (an argument of a
+    // built-in or a routine, a select-list item, an IS NULL test), so that the server cannot tell
+    // its type from the statement: a null or a text there is told as text.
+    std::vector<bool> anyTypeBinds;
     // Select: the type of each result column the front end knows (Date for SYSDATE, TRUNC of a
     // date, a DATE column ...); Unknown where the declared type of the SQLite column should be
     // asked. May be shorter than the result.

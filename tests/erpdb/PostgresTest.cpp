@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -639,6 +640,105 @@ TEST_P(BothEngines, PackagesCalledInSqlShareTheSessionsStateWithItsCalls) {
               20001);
     // a routine that does not exist, in SQL
     EXPECT_EQ(OraCode([&] { Value(*a, "SELECT KODRU.NAO_EXISTE(1) FROM DUAL"); }), 904);
+}
+
+// A package function that returns rows, read with TABLE() in FROM: its rows and columns as the
+// package gives them, with binds for its arguments, filtered, counted and joined like a table.
+TEST_P(BothEngines, RowReturningPackageFunctionsReadAsTables) {
+    Engine().LoadSchema();
+    auto a = Engine().Connect();
+    Params none;
+    a->Execute("INSERT INTO KODRU_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA, TOLERANCIA_RECEPCAO)"
+               " VALUES (7001, 'CAIXA 60X40', 'UN', NULL)",
+               none);
+    a->Execute("INSERT INTO KODRU_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA, TOLERANCIA_RECEPCAO)"
+               " VALUES (7002, 'FILME STRETCH', 'kg', 5)",
+               none);
+    const std::tuple<int, int, double> itens[] = {{1, 7001, 20}, {2, 7001, 5}, {3, 7002, 12.5}, {4, 0, 3}};
+    for (auto [item, material, quantidade] : itens) {
+        Params p{{"I", Variant(item)}, {"M", Variant(material)}, {"Q", Variant(quantidade)}};
+        a->Execute("INSERT INTO KODRU_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL,"
+                   " QUANTIDADE) VALUES (:I, 900, :M, :Q)",
+                   p);
+    }
+    // no reception: the whole invoice's quantity is the difference; the material in kilograms
+    // weighs it, and only the one without a tolerance is outside it
+    auto c = a->OpenCursor("SELECT T.CODIGO_MATERIAL, T.DESCRICAO_MATERIAL, T.QTDE_NOTA, T.PESO_NOTA, T.DIFERENCA_QTDE,"
+                           " T.DIFERENCA_AJUSTE_MANUAL, SUBSTR(NVL(T.COMO_RESOLVER, '-'), 1, 15)"
+                           " FROM TABLE(KODRU_MAT.PKG_NOTA_ENTRADA.PPL_DIVERGENCIA_NOTA(:N)) T ORDER BY T.CODIGO_MATERIAL",
+                           {{"N", Variant(900)}});
+    std::string rows;
+    std::vector<Variant> row;
+    while (c->Fetch(row)) {
+        for (std::size_t i = 0; i < row.size(); ++i) rows += (i ? "|" : "") + VarToStr(row[i]);
+        rows += ";";
+    }
+    EXPECT_EQ(rows, "7001|CAIXA 60X40|25|0|-25|1|Recepção difere;7002|FILME STRETCH|12,5|12,5|-12,5|1|Recepção difere;");
+    EXPECT_EQ(c->Columns().at(2).type, vs::data::DbType::Float);
+    EXPECT_EQ(Value(*a, "SELECT COUNT(*) FROM TABLE(KODRU_MAT.PKG_NOTA_ENTRADA.PPL_DIVERGENCIA_NOTA(900)) T"
+                        " WHERE T.UNIDADE_ENTRADA = 'kg' AND T.TOLERANCIA = 5").AsInteger(),
+              1);
+    EXPECT_EQ(Value(*a, "SELECT M.DESCRICAO FROM KODRU_MAT.MATERIAL M, TABLE(KODRU_MAT.PKG_NOTA_ENTRADA.PPL_DIVERGENCIA_NOTA(900)) T"
+                        " WHERE T.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND T.QTDE_NOTA > 20").AsString(),
+              "CAIXA 60X40");
+    EXPECT_EQ(Value(*a, "SELECT COUNT(*) FROM TABLE(KODRU_MAT.PKG_NOTA_ENTRADA.PPL_DIVERGENCIA_NOTA(901)) T").AsInteger(), 0);
+    // its argument from a table before it in FROM, once per row
+    EXPECT_EQ(Value(*a, "SELECT COUNT(*) FROM (SELECT DISTINCT SEQUENCIAL_NOTA_ENTRADA S FROM KODRU_MAT.ITEM_ENTRADA) X,"
+                        " TABLE(KODRU_MAT.PKG_NOTA_ENTRADA.PPL_DIVERGENCIA_NOTA(X.S)) T").AsInteger(),
+              2);
+}
+
+// A null or a text bind takes the type its places give it, each bind its own: one beside a
+// number in NVL, one written into a text column, one in DECODE's results, one tested alone.
+TEST_P(BothEngines, EachBindTakesTheTypeOfItsOwnPlaces) {
+    auto a = Engine().Connect();
+    Params none;
+    a->Execute("CREATE TABLE KODRU.TESTE_BIND (ID NUMBER(10) NOT NULL PRIMARY KEY, TEXTO VARCHAR2(10), VALOR NUMBER(15,2),"
+               " CLIENTE NUMBER(10))",
+               none);
+    a->Execute("INSERT INTO KODRU.TESTE_BIND (ID) VALUES (1)", none);
+    a->Execute("INSERT INTO KODRU.TESTE_BIND (ID) VALUES (2)", none);
+    const Variant null = Variant::Null();
+    struct Case {
+        Variant texto, valor, cliente;
+        const char* row;  // TEXTO|VALOR|CLIENTE after the update
+    } cases[] = {
+        {null, null, null, "NULL|0|NULL"},
+        {Variant("nota"), null, Variant(0), "nota|0|NULL"},
+        {null, Variant(12.5), Variant(7), "NULL|12,5|7"},
+        {Variant("x"), Variant(3), null, "x|3|NULL"},
+    };
+    for (const Case& c : cases) {
+        Params p{{"TEXTO", c.texto}, {"VALOR", c.valor}, {"CLIENTE", c.cliente}, {"ID", Variant(1)}};
+        EXPECT_EQ(a->Execute("UPDATE KODRU.TESTE_BIND SET TEXTO = :TEXTO, VALOR = NVL(:VALOR, 0),"
+                             " CLIENTE = DECODE(:CLIENTE, 0, NULL, :CLIENTE) WHERE ID = :ID",
+                             p),
+                  1);
+        auto q = a->OpenCursor("SELECT NVL(TEXTO, 'NULL') || '|' || VALOR || '|' || NVL(TO_CHAR(CLIENTE), 'NULL')"
+                               " FROM KODRU.TESTE_BIND WHERE ID = 1",
+                               {});
+        std::vector<Variant> row;
+        ASSERT_TRUE(q->Fetch(row));
+        EXPECT_EQ(VarToStr(row[0]), c.row);
+    }
+    auto value = [&](const std::string& sql, const Params& p) {
+        auto q = a->OpenCursor(sql, p);
+        std::vector<Variant> row;
+        return q->Fetch(row) && !row.empty() ? (row[0].IsNull() ? std::string("NULL") : VarToStr(row[0])) : std::string("none");
+    };
+    EXPECT_EQ(value("SELECT :X FROM DUAL", {{"X", null}}), "NULL");
+    EXPECT_EQ(value("SELECT NVL(:X, 'vazio') FROM DUAL", {{"X", null}}), "vazio");
+    EXPECT_EQ(value("SELECT COUNT(*) FROM KODRU.TESTE_BIND WHERE :K IS NULL OR ID = :K", {{"K", null}}), "2");
+    EXPECT_EQ(value("SELECT COUNT(*) FROM KODRU.TESTE_BIND WHERE :K IS NULL OR ID = :K", {{"K", Variant(2)}}), "1");
+    EXPECT_EQ(value("SELECT UPPER(:T) || NVL(:N, 1) FROM DUAL", {{"T", Variant("ação")}, {"N", null}}), "AÇÃO1");
+    // a number bind compared with a text column reads the column as a number; a text bind compares as text
+    a->Execute("CREATE TABLE KODRU.TESTE_NATUREZA (CODIGO VARCHAR2(10) NOT NULL PRIMARY KEY, NOME VARCHAR2(20))", none);
+    a->Execute("INSERT INTO KODRU.TESTE_NATUREZA (CODIGO, NOME) VALUES ('02', 'Devolução')", none);
+    const char* byCode = "SELECT COUNT(*) FROM KODRU.TESTE_NATUREZA WHERE CODIGO = :C";
+    EXPECT_EQ(value(byCode, {{"C", Variant(2)}}), "1");
+    EXPECT_EQ(value(byCode, {{"C", Variant(2.0)}}), "1");
+    EXPECT_EQ(value(byCode, {{"C", Variant("2")}}), "0");
+    EXPECT_EQ(value(byCode, {{"C", Variant("02")}}), "1");
 }
 
 TEST_P(BothEngines, BlocksRunTheirStatementsAsOneOfTheCallers) {

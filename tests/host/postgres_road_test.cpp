@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "erpdb/demo/DemoData.h"
 #include "tests/support/PgCluster.h"
 
 namespace {
@@ -121,7 +122,6 @@ protected:
 // database is given the schema and the demo company once, by the settings' login with the
 // settings' password (never printed), and the main job runs there.
 TEST_F(ServerRoad, DemoOnAnEmptyServerDatabaseMakesTheSchemaAndTheCompanyOnceAndRunsTheMainJob) {
-    std::string blocked;  // the road's output where the server refused a statement of the plug-in
     for (bool uri : {true, false}) {
         SCOPED_TRACE(uri ? "--db URI" : "[database] settings");
         if (!uri) {
@@ -146,12 +146,9 @@ TEST_F(ServerRoad, DemoOnAnEmptyServerDatabaseMakesTheSchemaAndTheCompanyOnceAnd
         EXPECT_FALSE(Tem(again.texto, "demo company written")) << again.texto;
         EXPECT_EQ(Valor("SELECT count(*) FROM \"KODRU_FIS\".\"EMPRESA\""), "1");
         EXPECT_EQ(s.rc, 0) << s.texto;
-        // Some of the plug-in's own SQL still fails on the server (a text column compared with a
-        // number, a UNION of a number and a text): the documents it refuses say so with an ORA error.
-        if (Tem(s.texto, "ORA-")) blocked = s.texto;
-        else ExpectTheMainJobDone(s);
+        EXPECT_FALSE(Tem(s.texto, "ORA-")) << s.texto;
+        ExpectTheMainJobDone(s);
     }
-    if (!blocked.empty()) GTEST_SKIP() << "the plug-in's SQL does not all run on the server yet:\n" << blocked;
 }
 
 // Two hosts with data folders of their own start at once on one empty server database: one
@@ -179,6 +176,55 @@ TEST_F(ServerRoad, TwoHostsOnOneEmptyServerDatabaseAtOnceMakeTheSchemaAndTheComp
     for (const Saida* s : {&a, &b}) {
         EXPECT_EQ(s->rc, 0) << s->texto;
     }
+}
+
+// Two users importing two different documents at the same moment, each in a host with a data
+// folder of its own, on one server database that is still empty: both find the schema and the
+// company made once, both invoices are saved and confirmed, and each host tells only its own.
+TEST_F(ServerRoad, TwoHostsImportingTwoDocumentsAtOnceOnOneServerDatabaseBothSucceed) {
+    struct Usuario {
+        const char* documento;
+        const char* chave;
+        fs::path casa;
+        Saida s;
+    } usuarios[] = {
+        {vs::erpdb::demo::kNFeRegular, "35261218734205000166550010000314571528164932", home / "maria"},
+        {vs::erpdb::demo::kNFeSimples, "41261228390561000163550010000022081704319856", home / "joao"},
+    };
+    for (auto& u : usuarios) {
+        fs::create_directories(u.casa);
+        fs::copy_file(home / "velmorra.ini", u.casa / "velmorra.ini");
+        std::ofstream(u.casa / u.documento, std::ios::binary) << vs::erpdb::demo::Documento(u.documento)->texto;
+    }
+    auto importa = [&](Usuario& u) {
+        u.s = Host(u.casa, "--db '" + Uri() + "' import '" + (u.casa / u.documento).string() + "'");
+    };
+    std::thread outro([&] { importa(usuarios[1]); });
+    importa(usuarios[0]);
+    outro.join();
+    int schemas = 0;
+    for (auto& u : usuarios) {
+        SCOPED_TRACE(u.documento);
+        schemas += Tem(u.s.texto, "the ERP schema created") ? 1 : 0;
+        EXPECT_EQ(u.s.rc, 0) << u.s.texto;
+        EXPECT_TRUE(Tem(u.s.texto, std::string("imported     ") + u.documento)) << u.s.texto;
+        EXPECT_FALSE(Tem(u.s.texto, "ORA-")) << u.s.texto;
+        EXPECT_EQ(Valor("SELECT count(*) FROM \"KODRU_MAT\".\"NOTA_ENTRADA\" WHERE \"CHAVE_ACESSO_NFE\" = '" +
+                        std::string(u.chave) + "'"),
+                  "1");
+        // the recipient's confirmation went through each host's own fake authority
+        EXPECT_EQ(Valor("SELECT count(*) FROM \"KODRU_NFE\".\"HISTORICO_MANIFESTO\" WHERE \"EVENTO\" = '1' AND "
+                        "\"CHAVE_ACESSO\" = '" + std::string(u.chave) + "'"),
+                  "1");
+        EXPECT_TRUE(Tem(u.s.texto, std::string("registered event 210200 ") + u.chave)) << u.s.texto;
+        for (auto& o : usuarios)
+            if (&o != &u) {
+                EXPECT_FALSE(Tem(u.s.texto, std::string("imported     ") + o.documento)) << u.s.texto;
+            }
+    }
+    EXPECT_EQ(schemas, 1);
+    EXPECT_EQ(Valor("SELECT count(*) FROM \"KODRU_MAT\".\"NOTA_ENTRADA\""), "2");
+    EXPECT_EQ(Valor("SELECT count(*) FROM \"KODRU_FIS\".\"EMPRESA\""), "1");
 }
 
 }  // namespace
