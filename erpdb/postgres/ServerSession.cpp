@@ -250,21 +250,144 @@ void ServerSession::CreateUser(const std::string& name, const std::string& passw
 
 void ServerSession::SetLockWait(int milliseconds) { Exec("SET lock_timeout = " + std::to_string(milliseconds)); }
 
-ServerSession::Result ServerSession::Exec(const std::string& sql, int n, const char* const* values, const unsigned* types) {
-    Result r(n ? PQexecParams(conn_, sql.c_str(), n, types, values, nullptr, nullptr, 0) : PQexec(conn_, sql.c_str()));
+EOraError ServerSession::Failure(const PGresult* r) {
+    const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const char* constraint = r ? PQresultErrorField(r, PG_DIAG_CONSTRAINT_NAME) : nullptr;
+    lastState_ = state ? state : "08000";
+    return ErrorFromServer(lastState_.c_str(), primary ? primary : PQerrorMessage(conn_), constraint);
+}
+
+ServerSession::Result ServerSession::Exec(const std::string& sql) {
+    Result r(PQexec(conn_, sql.c_str()));
     ExecStatusType st = PQresultStatus(r.r);
     if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) return r;
-    const char* state = r.r ? PQresultErrorField(r.r, PG_DIAG_SQLSTATE) : nullptr;
-    const char* primary = r.r ? PQresultErrorField(r.r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    const char* constraint = r.r ? PQresultErrorField(r.r, PG_DIAG_CONSTRAINT_NAME) : nullptr;
-    lastState_ = state ? state : "08000";
-    throw ErrorFromServer(state, primary ? primary : PQerrorMessage(conn_), constraint);
+    throw Failure(r.r);
+}
+
+namespace {
+
+// The server could not type a bind as told: another way of telling may fit.
+bool TypingState(const std::string& state) {
+    return state == "42P18" || state == "42P08" || state == "42883" || state == "42804";
+}
+
+}  // namespace
+
+ServerSession::Result ServerSession::Pipelined(const std::string& name, const std::string* parse, const unsigned* types,
+                                               const std::vector<const char*>& values, bool* parsed) {
+    // Inside a server transaction a failure must undo the statement alone: a savepoint before
+    // it and its release after, all in one round trip with the statement.
+    const bool guard = PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+    const int n = static_cast<int>(values.size());
+    int commands = 0, parseAt = -1, statementAt = -1;
+    bool sent = PQenterPipelineMode(conn_) == 1;
+    if (sent && guard) {
+        sent = PQsendQueryParams(conn_, "SAVEPOINT vs_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        ++commands;
+    }
+    if (sent && parse && !name.empty()) {
+        parseAt = commands++;
+        sent = PQsendPrepare(conn_, name.c_str(), parse->c_str(), n, types) == 1;
+    }
+    if (sent) {
+        statementAt = commands++;
+        sent = name.empty() ? PQsendQueryParams(conn_, parse->c_str(), n, types, values.data(), nullptr, nullptr, 0) == 1
+                            : PQsendQueryPrepared(conn_, name.c_str(), n, values.data(), nullptr, nullptr, 0) == 1;
+    }
+    if (sent && guard) {
+        sent = PQsendQueryParams(conn_, "RELEASE SAVEPOINT vs_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        ++commands;
+    }
+    if (sent) sent = PQpipelineSync(conn_) == 1;
+    if (!sent) {
+        EOraError lost = Failure(nullptr);
+        PQexitPipelineMode(conn_);
+        throw lost;
+    }
+    // Each command's results end with a null; the sync point ends the pipeline. A failed command
+    // leaves the following ones aborted up to the sync.
+    Result statement, error;
+    for (int at = 0, nulls = 0; nulls <= commands;) {
+        PGresult* got = PQgetResult(conn_);
+        if (!got) {
+            if (PQstatus(conn_) == CONNECTION_BAD) break;
+            ++nulls;
+            at = nulls;
+            continue;
+        }
+        Result r(got);
+        ExecStatusType st = PQresultStatus(got);
+        if (st == PGRES_PIPELINE_SYNC) break;
+        if (st == PGRES_FATAL_ERROR) {
+            if (!error.r) error = std::move(r);
+        } else if (at == statementAt && (st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK)) {
+            statement = std::move(r);
+        } else if (at == parseAt && st == PGRES_COMMAND_OK && parsed) {
+            *parsed = true;
+        }
+    }
+    PQexitPipelineMode(conn_);
+    if (!error.r && statement.r) return statement;
+    EOraError failed = Failure(error.r);
+    const std::string state = lastState_;
+    if (guard && PQstatus(conn_) == CONNECTION_OK) {
+        try {
+            Exec("ROLLBACK TO SAVEPOINT vs_stmt; RELEASE SAVEPOINT vs_stmt");
+        } catch (const EOraError&) {
+        }
+    }
+    lastState_ = state;
+    throw failed;
+}
+
+ServerSession::Result ServerSession::RunPrepared(const std::string& key, const std::string& sql,
+                                                 const std::vector<const char*>& values,
+                                                 const std::function<std::vector<unsigned>(int)>& typed, int lastMode) {
+    auto known = prepared_.find(key);
+    int first = 0;
+    if (known != prepared_.end()) {
+        const Prepared p = known->second;
+        try {
+            return Pipelined(p.name, nullptr, nullptr, values, nullptr);
+        } catch (const EOraError&) {
+            // A plan that no longer fits its tables (another session's DDL) or a statement the
+            // server no longer has: prepared again, the failed run undone.
+            const bool stale = lastState_ == "0A000" || lastState_ == "26000";
+            if (!stale && !TypingState(lastState_)) throw;
+            prepared_.erase(key);
+            first = stale ? p.mode : 0;
+        }
+    }
+    if (prepared_.size() >= kMostPrepared) ForgetPrepared();
+    for (int mode = first;; ++mode) {
+        const std::string name = "vs_" + std::to_string(++prepareCount_);
+        const std::vector<unsigned> types = typed(mode);
+        bool parsed = false;
+        try {
+            Result r = Pipelined(name, &sql, types.data(), values, &parsed);
+            prepared_[key] = {name, mode};
+            return r;
+        } catch (const EOraError&) {
+            const bool typing = TypingState(lastState_);
+            if (typing && mode < lastMode) continue;
+            if (parsed && !typing) prepared_[key] = {name, mode};
+            throw;
+        }
+    }
+}
+
+void ServerSession::Statement(const std::string& sql) { Pipelined(std::string(), &sql, nullptr, {}, nullptr); }
+
+void ServerSession::ForgetPrepared() {
+    if (prepared_.empty()) return;
+    Exec("DEALLOCATE ALL");
+    prepared_.clear();
 }
 
 ServerSession::Result ServerSession::RunBound(const vs::sql::Translation& t, const std::vector<const Variant*>& binds) {
     std::string sql = t.sql;
     if (t.forUpdate) sql += t.nowait ? " FOR UPDATE NOWAIT" : " FOR UPDATE";
-    if (binds.empty()) return Exec(sql);
     std::vector<std::string> texts(binds.size());
     std::vector<const char*> values(binds.size(), nullptr);
     // numbers and dates typed, so that arithmetic on a bind reads it as one; texts left to the
@@ -286,6 +409,7 @@ ServerSession::Result ServerSession::RunBound(const vs::sql::Translation& t, con
     // too (a built-in takes any type); 2 and 3 numbers left to their place as well (a text column
     // compared with a number bind), texts as text or as their place asks; 4 and 5 besides nulls
     // told as a number or a date (a null bind compared with a column and tested with IS NULL).
+    // The first way the server takes is kept with the statement prepared for it.
     std::string key = sql + '\x01';
     for (std::size_t i = 0; i < binds.size(); ++i) key += !values[i] ? 'n' : types[i] ? 'v' : 't';
     auto typed = [&](int mode) {
@@ -297,27 +421,7 @@ ServerSession::Result ServerSession::RunBound(const vs::sql::Translation& t, con
         }
         return t;
     };
-    auto known = textTyped_.find(key);
-    if (known == textTyped_.end()) {
-        // The first run tells: inside a transaction under a savepoint, as a failure would end it.
-        const bool inTx = PQtransactionStatus(conn_) == PQTRANS_INTRANS;
-        for (int mode = 0;; ++mode) {
-            if (inTx) Exec("SAVEPOINT vs_probe");
-            try {
-                std::vector<unsigned> t = typed(mode);
-                Result r = Exec(sql, static_cast<int>(values.size()), values.data(), t.data());
-                if (inTx) Exec("RELEASE SAVEPOINT vs_probe");
-                textTyped_.emplace(key, mode);
-                return r;
-            } catch (const EOraError&) {
-                const bool typing = lastState_ == "42P18" || lastState_ == "42P08" || lastState_ == "42883" || lastState_ == "42804";
-                if (inTx) Exec("ROLLBACK TO SAVEPOINT vs_probe; RELEASE SAVEPOINT vs_probe");
-                if (!typing || mode == 5) throw;
-            }
-        }
-    }
-    std::vector<unsigned> t = typed(known->second);
-    return Exec(sql, static_cast<int>(values.size()), values.data(), t.data());
+    return RunPrepared(key, sql, values, typed, binds.empty() ? 0 : 5);
 }
 
 ServerSession::Result ServerSession::Run(const vs::sql::Translation& t, const Params& params, bool wantRows) {
@@ -328,22 +432,9 @@ ServerSession::Result ServerSession::Run(const vs::sql::Translation& t, const Pa
                 binds[i] = &p.value;
                 break;
             }
-    const bool savepoint = explicitTx_;
-    if (savepoint) Exec("SAVEPOINT vs_stmt");
-    try {
-        Result r = RunBound(t, binds);
-        if (savepoint) Exec("RELEASE SAVEPOINT vs_stmt");
-        if (!wantRows && explicitTx_) endedBySql_ = false;  // a write opens the caller's next transaction
-        return r;
-    } catch (...) {
-        if (savepoint) {
-            try {
-                Exec("ROLLBACK TO SAVEPOINT vs_stmt");
-            } catch (...) {
-            }
-        }
-        throw;
-    }
+    Result r = RunBound(t, binds);
+    if (!wantRows && explicitTx_) endedBySql_ = false;  // a write opens the caller's next transaction
+    return r;
 }
 
 std::unique_ptr<vs::data::ICursor> ServerSession::OpenCursor(const std::string& sql, const Params& params) {
@@ -375,7 +466,7 @@ int64_t ServerSession::Execute(const std::string& sql, Params& params) {
             for (std::size_t i = 0; i < t->lockTables.size(); ++i) lock += (i ? ", " : "") + ObjectName(t->lockTables[i]);
             lock += " IN " + t->lockMode + " MODE";
             if (t->nowait) lock += " NOWAIT";
-            Exec(lock);
+            Statement(lock);
             endedBySql_ = false;
             return 0;
         }
@@ -394,6 +485,7 @@ int64_t ServerSession::Execute(const std::string& sql, Params& params) {
         Exec(t->sql);
     }
     translator_.SchemaChanged();
+    ForgetPrepared();
     if (explicitTx_) {
         Exec("BEGIN");
         endedBySql_ = true;
@@ -413,7 +505,7 @@ public:
         if (stmt.kind == K::LockTable) {
             std::string lock = "LOCK TABLE ";
             for (std::size_t i = 0; i < stmt.lockTables.size(); ++i) lock += (i ? ", " : "") + ObjectName(stmt.lockTables[i]);
-            s_.Exec(lock + " IN " + stmt.lockMode + " MODE" + (stmt.nowait ? " NOWAIT" : ""));
+            s_.Statement(lock + " IN " + stmt.lockMode + " MODE" + (stmt.nowait ? " NOWAIT" : ""));
             return out;
         }
         std::vector<const Variant*> values;
@@ -438,9 +530,7 @@ public:
 
 private:
     void End(const char* how) {
-        s_.Exec(how);
-        s_.Exec("BEGIN");
-        s_.Exec("SAVEPOINT vs_block");
+        s_.Exec(std::string(how) + "; BEGIN; SAVEPOINT vs_block");
         if (s_.explicitTx_) s_.endedBySql_ = true;
     }
     ServerSession& s_;
@@ -448,14 +538,14 @@ private:
 
 void ServerSession::AsOneStatement(const std::function<void()>& work) {
     const bool own = !explicitTx_;
-    if (own) Exec("BEGIN");
-    Exec("SAVEPOINT vs_block");
+    // A COMMIT in the block begins again with the savepoint (Block::End).
+    Exec(own ? "BEGIN" : "SAVEPOINT vs_block");
     try {
         work();
         Exec(own ? "COMMIT" : "RELEASE SAVEPOINT vs_block");
     } catch (...) {
         try {
-            Exec(own ? "ROLLBACK" : "ROLLBACK TO SAVEPOINT vs_block");
+            Exec(own ? "ROLLBACK" : "ROLLBACK TO SAVEPOINT vs_block; RELEASE SAVEPOINT vs_block");
         } catch (...) {
         }
         throw;
@@ -487,9 +577,9 @@ Variant ServerSession::CallPackage(const std::string& name, std::vector<vs::sql:
             if (p.dir != vs::data::ParamDir::Result) add(named ? p.name : std::string(), &p.value, true);
     }
     const std::string args = Pack(packed);
-    const char* values[] = {upper.c_str(), args.c_str()};
-    const unsigned types[] = {kText, kText};
-    Result r = Exec("SELECT \"KODRU\".vs_pkg_call($1, $2)", 2, values, types);
+    static const std::string call = "SELECT \"KODRU\".vs_pkg_call($1, $2)";
+    Result r = RunPrepared(call, call, {upper.c_str(), args.c_str()},
+                           [](int) { return std::vector<unsigned>{kText, kText}; }, 0);
     std::vector<Variant> back = Unpack(PQgetisnull(r.r, 0, 0) ? std::string() : std::string(PQgetvalue(r.r, 0, 0)));
     if (back.size() != targets.size() + 1) throw EOraError::Make(3113, "end-of-file on communication channel");
     for (std::size_t i = 0; i < targets.size(); ++i)
@@ -533,7 +623,7 @@ int64_t ServerSession::RunBlock(const vs::sql::Translation& t, Params& params) {
 }
 
 void ServerSession::CallProcedure(const std::string& name, Params& params) {
-    AsOneStatement([&] { CallPackage(name, nullptr, &params); });
+    CallPackage(name, nullptr, &params);  // one statement: all of it or nothing
 }
 
 Params ServerSession::DescribeProcedure(const std::string& name) {
