@@ -275,17 +275,24 @@ bool TypingState(const std::string& state) {
 }  // namespace
 
 ServerSession::Result ServerSession::Pipelined(const std::string& name, const std::string* parse, const unsigned* types,
-                                               const std::vector<const char*>& values, bool* parsed) {
-    // Inside a server transaction a failure must undo the statement alone: a savepoint before
-    // it and its release after, all in one round trip with the statement.
-    const bool guard = PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+                                               const std::vector<const char*>& values, bool* parsed, bool changes) {
+    // Inside a transaction a failure must undo the statement alone, back to a point where
+    // nothing has changed since: the transaction's start (BEGIN goes with its first statement),
+    // or a savepoint made before the statement, or kept since reads changed nothing. A change
+    // releases the savepoint after it. All of it goes in one round trip with the statement.
+    const bool tx = InServerTx();
+    const bool begin = tx && !begun_;
+    const bool savepoint = tx && restore_ == Restore::None;
+    const bool release = tx && changes && restore_ != Restore::Start;
     const int n = static_cast<int>(values.size());
     int commands = 0, parseAt = -1, statementAt = -1;
-    bool sent = PQenterPipelineMode(conn_) == 1;
-    if (sent && guard) {
-        sent = PQsendQueryParams(conn_, "SAVEPOINT vs_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    auto send = [&](const char* sql) {
         ++commands;
-    }
+        return PQsendQueryParams(conn_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    };
+    bool sent = PQenterPipelineMode(conn_) == 1;
+    if (sent && begin) sent = send("BEGIN");
+    if (sent && savepoint) sent = send("SAVEPOINT vs_stmt");
     if (sent && parse && !name.empty()) {
         parseAt = commands++;
         sent = PQsendPrepare(conn_, name.c_str(), parse->c_str(), n, types) == 1;
@@ -295,10 +302,7 @@ ServerSession::Result ServerSession::Pipelined(const std::string& name, const st
         sent = name.empty() ? PQsendQueryParams(conn_, parse->c_str(), n, types, values.data(), nullptr, nullptr, 0) == 1
                             : PQsendQueryPrepared(conn_, name.c_str(), n, values.data(), nullptr, nullptr, 0) == 1;
     }
-    if (sent && guard) {
-        sent = PQsendQueryParams(conn_, "RELEASE SAVEPOINT vs_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
-        ++commands;
-    }
+    if (sent && release) sent = send("RELEASE SAVEPOINT vs_stmt");
     if (sent) sent = PQpipelineSync(conn_) == 1;
     if (!sent) {
         EOraError lost = Failure(nullptr);
@@ -328,12 +332,24 @@ ServerSession::Result ServerSession::Pipelined(const std::string& name, const st
         }
     }
     PQexitPipelineMode(conn_);
-    if (!error.r && statement.r) return statement;
+    if (begin) begun_ = true;
+    if (!error.r && statement.r) {
+        if (tx && restore_ != Restore::Start) restore_ = changes ? Restore::None : Restore::Mark;
+        else if (tx && changes) restore_ = Restore::None;
+        return statement;
+    }
     EOraError failed = Failure(error.r);
     const std::string state = lastState_;
-    if (guard && PQstatus(conn_) == CONNECTION_OK) {
+    if (tx && PQstatus(conn_) == CONNECTION_OK) {
         try {
-            Exec("ROLLBACK TO SAVEPOINT vs_stmt; RELEASE SAVEPOINT vs_stmt");
+            if (restore_ == Restore::Start) {
+                // nothing else in the transaction yet: it begins again with the next statement
+                begun_ = false;
+                Exec("ROLLBACK");
+            } else {
+                restore_ = Restore::Mark;
+                Exec("ROLLBACK TO SAVEPOINT vs_stmt");
+            }
         } catch (const EOraError&) {
         }
     }
@@ -343,13 +359,14 @@ ServerSession::Result ServerSession::Pipelined(const std::string& name, const st
 
 ServerSession::Result ServerSession::RunPrepared(const std::string& key, const std::string& sql,
                                                  const std::vector<const char*>& values,
-                                                 const std::function<std::vector<unsigned>(int)>& typed, int lastMode) {
+                                                 const std::function<std::vector<unsigned>(int)>& typed, int lastMode,
+                                                 bool changes) {
     auto known = prepared_.find(key);
     int first = 0;
     if (known != prepared_.end()) {
         const Prepared p = known->second;
         try {
-            return Pipelined(p.name, nullptr, nullptr, values, nullptr);
+            return Pipelined(p.name, nullptr, nullptr, values, nullptr, changes);
         } catch (const EOraError&) {
             // A plan that no longer fits its tables (another session's DDL) or a statement the
             // server no longer has: prepared again, the failed run undone.
@@ -365,7 +382,7 @@ ServerSession::Result ServerSession::RunPrepared(const std::string& key, const s
         const std::vector<unsigned> types = typed(mode);
         bool parsed = false;
         try {
-            Result r = Pipelined(name, &sql, types.data(), values, &parsed);
+            Result r = Pipelined(name, &sql, types.data(), values, &parsed, changes);
             prepared_[key] = {name, mode};
             return r;
         } catch (const EOraError&) {
@@ -377,7 +394,7 @@ ServerSession::Result ServerSession::RunPrepared(const std::string& key, const s
     }
 }
 
-void ServerSession::Statement(const std::string& sql) { Pipelined(std::string(), &sql, nullptr, {}, nullptr); }
+void ServerSession::Statement(const std::string& sql) { Pipelined(std::string(), &sql, nullptr, {}, nullptr, true); }
 
 void ServerSession::ForgetPrepared() {
     if (prepared_.empty()) return;
@@ -421,7 +438,9 @@ ServerSession::Result ServerSession::RunBound(const vs::sql::Translation& t, con
         }
         return t;
     };
-    return RunPrepared(key, sql, values, typed, binds.empty() ? 0 : 5);
+    // a plain query changes nothing a failure after it would have to undo
+    const bool changes = t.kind != vs::sql::StatementKind::Select || t.forUpdate || t.callsRoutines;
+    return RunPrepared(key, sql, values, typed, binds.empty() ? 0 : 5, changes);
 }
 
 ServerSession::Result ServerSession::Run(const vs::sql::Translation& t, const Params& params, bool wantRows) {
@@ -475,7 +494,7 @@ int64_t ServerSession::Execute(const std::string& sql, Params& params) {
         default: break;
     }
     // DDL commits what is pending first and then itself, as Oracle does.
-    if (explicitTx_) Exec("COMMIT");
+    if (begun_) EndServerTx("COMMIT");
     if (t->kind == K::CreateSequence) {
         Exec("CREATE SEQUENCE " + OracleObject(t->objectName) + " START WITH " + Number(t->seqStart) + " INCREMENT BY " +
              Number(t->seqIncrement));
@@ -486,10 +505,7 @@ int64_t ServerSession::Execute(const std::string& sql, Params& params) {
     }
     translator_.SchemaChanged();
     ForgetPrepared();
-    if (explicitTx_) {
-        Exec("BEGIN");
-        endedBySql_ = true;
-    }
+    if (explicitTx_) endedBySql_ = true;
     return 0;
 }
 
@@ -529,27 +545,63 @@ public:
     void Rollback() override { End("ROLLBACK"); }
 
 private:
+    // The session's transaction ends, the block's savepoint with it; the rest of the block runs
+    // in the next one.
     void End(const char* how) {
-        s_.Exec(std::string(how) + "; BEGIN; SAVEPOINT vs_block");
+        s_.EndServerTx(how);
+        s_.blockSavepoint_ = false;
         if (s_.explicitTx_) s_.endedBySql_ = true;
     }
     ServerSession& s_;
 };
 
 void ServerSession::AsOneStatement(const std::function<void()>& work) {
-    const bool own = !explicitTx_;
-    // A COMMIT in the block begins again with the savepoint (Block::End).
-    Exec(own ? "BEGIN" : "SAVEPOINT vs_block");
+    // Outside the caller's transaction the block is a transaction of its own; inside it, it
+    // runs under a savepoint (the statements' standing one released first, so that they nest
+    // one deep), which a COMMIT in the block ends with the transaction (Block::End).
+    const bool own = !InServerTx();
+    if (own) {
+        ownBlock_ = true;
+    } else {
+        std::string open = begun_ ? "" : "BEGIN; ";
+        if (restore_ == Restore::Mark) open += "RELEASE SAVEPOINT vs_stmt; ";
+        Exec(open + "SAVEPOINT vs_block");
+        begun_ = true;
+        blockSavepoint_ = true;
+        restore_ = Restore::None;
+    }
     try {
         work();
-        Exec(own ? "COMMIT" : "RELEASE SAVEPOINT vs_block");
+        if (blockSavepoint_) {
+            blockSavepoint_ = false;
+            restore_ = Restore::None;  // the statements' savepoint went with the block's
+            Exec("RELEASE SAVEPOINT vs_block");
+        } else if (own && begun_) {
+            EndServerTx("COMMIT");
+        }
+        ownBlock_ = false;
     } catch (...) {
+        ownBlock_ = false;
         try {
-            Exec(own ? "ROLLBACK" : "ROLLBACK TO SAVEPOINT vs_block; RELEASE SAVEPOINT vs_block");
+            if (blockSavepoint_) {
+                blockSavepoint_ = false;
+                restore_ = Restore::None;
+                Exec("ROLLBACK TO SAVEPOINT vs_block; RELEASE SAVEPOINT vs_block");
+            } else if (begun_) {
+                // the block's own transaction, or what it did since its COMMIT
+                EndServerTx("ROLLBACK");
+            }
         } catch (...) {
         }
         throw;
     }
+}
+
+void ServerSession::EndServerTx(const char* how) {
+    const bool was = begun_;
+    begun_ = false;
+    restore_ = Restore::Start;
+    if (was) Exec(how);
 }
 
 // The call runs in the server module (vs_pkg_call), where the SQL's own calls of packages run
@@ -579,7 +631,7 @@ Variant ServerSession::CallPackage(const std::string& name, std::vector<vs::sql:
     const std::string args = Pack(packed);
     static const std::string call = "SELECT \"KODRU\".vs_pkg_call($1, $2)";
     Result r = RunPrepared(call, call, {upper.c_str(), args.c_str()},
-                           [](int) { return std::vector<unsigned>{kText, kText}; }, 0);
+                           [](int) { return std::vector<unsigned>{kText, kText}; }, 0, true);
     std::vector<Variant> back = Unpack(PQgetisnull(r.r, 0, 0) ? std::string() : std::string(PQgetvalue(r.r, 0, 0)));
     if (back.size() != targets.size() + 1) throw EOraError::Make(3113, "end-of-file on communication channel");
     for (std::size_t i = 0; i < targets.size(); ++i)
@@ -637,28 +689,27 @@ Params ServerSession::DescribeProcedure(const std::string& name) {
 }
 
 void ServerSession::EndBySql(bool commit) {
-    Exec(commit ? "COMMIT" : "ROLLBACK");
-    if (!explicitTx_) return;
+    EndServerTx(commit ? "COMMIT" : "ROLLBACK");
     // the caller's StartTransaction still holds: its next write belongs to a new transaction
-    Exec("BEGIN");
-    endedBySql_ = true;
+    if (explicitTx_) endedBySql_ = true;
 }
 
 void ServerSession::StartTransaction() {
     if (InTransaction()) throw EOraError::Make(1453, "a transaction is already in progress on this session");
-    if (!explicitTx_) Exec("BEGIN");
+    // BEGIN goes to the server with the first statement
+    if (!explicitTx_) restore_ = Restore::Start;
     explicitTx_ = true;
     endedBySql_ = false;
 }
 
 void ServerSession::Commit() {
-    if (explicitTx_) Exec("COMMIT");
     explicitTx_ = endedBySql_ = false;
+    EndServerTx("COMMIT");
 }
 
 void ServerSession::Rollback() {
-    if (explicitTx_) Exec("ROLLBACK");
     explicitTx_ = endedBySql_ = false;
+    EndServerTx("ROLLBACK");
 }
 
 }  // namespace vs::erpdb::pg

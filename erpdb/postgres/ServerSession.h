@@ -98,12 +98,13 @@ private:
     // A statement of the caller's in one round trip: the one prepared as `name` (parsed from
     // `parse` first when given), or without a name `parse` as it is; inside a server transaction
     // a failure undoes it alone. `parsed` tells whether the server took the Parse.
+    // `changes`: whether the statement may change what a later failure would have to undo.
     Result Pipelined(const std::string& name, const std::string* parse, const unsigned* types,
-                     const std::vector<const char*>& values, bool* parsed);
+                     const std::vector<const char*>& values, bool* parsed, bool changes);
     // `sql` prepared once per `key` with the binds' types typed(mode), the modes tried in turn
     // up to `lastMode` while the server cannot type the binds so; the mode it takes is kept.
     Result RunPrepared(const std::string& key, const std::string& sql, const std::vector<const char*>& values,
-                       const std::function<std::vector<unsigned>(int)>& typed, int lastMode);
+                       const std::function<std::vector<unsigned>(int)>& typed, int lastMode, bool changes);
     // A statement without binds, not kept (LOCK TABLE).
     void Statement(const std::string& sql);
     // Drops the prepared statements (after DDL, or when too many are kept).
@@ -116,6 +117,10 @@ private:
     Variant CallPackage(const std::string& name, std::vector<vs::sql::CallArg>* blockArgs, vs::data::Params* params);
     SessionState state_;
     void EndBySql(bool commit);
+    // Ends the server's transaction with `how` (COMMIT or ROLLBACK) when it has begun.
+    void EndServerTx(const char* how);
+    // Whether statements run inside a transaction: the caller's, or a block's of its own.
+    bool InServerTx() const { return explicitTx_ || ownBlock_; }
     std::string serverName_, connInfo_, user_;
     pg_conn* conn_ = nullptr;
     PackageCatalog catalog_;
@@ -132,6 +137,14 @@ private:
     std::string lastState_;  // SQLSTATE of the last failure
     bool explicitTx_ = false;
     bool endedBySql_ = false;  // a COMMIT or ROLLBACK in SQL ended the caller's transaction
+    bool begun_ = false;        // BEGIN went to the server for the transaction statements run in
+    bool ownBlock_ = false;     // a block runs outside the caller's transaction, as one of its own
+    bool blockSavepoint_ = false;  // the savepoint vs_block holds what a block did in the caller's
+    // Where a failed statement inside a transaction goes back to: the transaction's start
+    // (nothing changed in it yet), the savepoint vs_stmt with nothing changed since (Mark), or
+    // none made since the last change (None: the next statement makes one first).
+    enum class Restore { Start, Mark, None };
+    Restore restore_ = Restore::Start;
 };
 
 }  // namespace vs::erpdb::pg

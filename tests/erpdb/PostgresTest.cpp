@@ -754,6 +754,45 @@ TEST_P(BothEngines, AFailedStatementInATransactionUndoesOnlyItself) {
     EXPECT_EQ(seen, "1U 2F 3F 4X 5H 6F 20F ");
 }
 
+// Whatever a transaction begins with (a failed read or write, a block, a lock, a COMMIT in SQL),
+// its writes stay the transaction's: unseen by others until it commits, undone by Rollback.
+TEST_P(BothEngines, ATransactionHoldsItsWritesWhateverItBeganWith) {
+    auto a = Engine().Connect();
+    Params none;
+    a->Execute(kLogTable, none);
+    auto b = Engine().Connect();
+    Log(*a, 1);
+    auto fails = [&](const std::string& sql) { EXPECT_NE(OraCode([&] { a->Execute(sql, none); }), 0) << sql; };
+    const std::string badRead = "SELECT TO_NUMBER('abc') FROM DUAL";
+    const std::string block = "BEGIN INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (60, 'B'); END;";
+    const std::string badBlock = "BEGIN INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (61, 'B');"
+                                 " INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (1, 'B'); END;";
+    struct Case {
+        const char* what;
+        std::function<void()> begin;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"a failed read", [&] { fails(badRead); }},
+        {"a read, then a failed read", [&] { Value(*a, "SELECT COUNT(*) FROM KODRU.TESTE_LOG"); fails(badRead); }},
+        {"a failed write", [&] { fails("INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (1, 'X')"); }},
+        {"a failed block", [&] { fails(badBlock); }},
+        {"a block, then a failed read", [&] { a->Execute(block, none); fails(badRead); }},
+        {"a lock", [&] { a->Execute("LOCK TABLE KODRU.TESTE_LOG IN EXCLUSIVE MODE", none); }},
+        {"a COMMIT in SQL, then a failed read", [&] { a->Execute("COMMIT", none); fails(badRead); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        a->StartTransaction();
+        c.begin();
+        Log(*a, 50);
+        Log(*a, 51);
+        EXPECT_EQ(CountLog(*b), 1);
+        a->Rollback();
+        EXPECT_EQ(CountLog(*b), 1);
+        EXPECT_EQ(CountLog(*a), 1);
+    }
+}
+
 // The statements a session keeps ready meet the tables changing under them: columns added by
 // this session or another, a table made again with other columns, inside a transaction and out.
 TEST_P(BothEngines, KeptStatementsFollowTheTablesChanging) {
