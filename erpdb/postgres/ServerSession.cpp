@@ -331,7 +331,8 @@ ServerSession::Result ServerSession::Pipelined(const std::string& name, const st
             *parsed = true;
         }
     }
-    PQexitPipelineMode(conn_);
+    // Results left over: the connection no longer follows the protocol (ORA-03113 from here on).
+    if (PQexitPipelineMode(conn_) != 1) throw Failure(nullptr);
     if (begin) begun_ = true;
     if (!error.r && statement.r) {
         if (tx && restore_ != Restore::Start) restore_ = changes ? Restore::None : Restore::Mark;
