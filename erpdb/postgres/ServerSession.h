@@ -7,7 +7,8 @@
 //   vs::data::ISession* handle = s.get();
 //
 // Outside StartTransaction each statement commits on its own; inside it a failed statement
-// leaves the transaction's earlier work (a savepoint per statement). A busy row or table waits
+// leaves the transaction's earlier work (a savepoint where it is needed, sent with the statement
+// in one round trip). Statements are prepared on the server once per text. A busy row or table waits
 // for the lock wait, then ORA-00054. The server's errors come back as the ORA errors callers
 // rely on (ErrorFromServer).
 #pragma once
@@ -87,7 +88,7 @@ private:
     void CleanSession();
     struct Result;
     class Block;
-    // Runs a translated statement (a savepoint around it inside a transaction).
+    // Runs a translated statement; a failure inside a transaction undoes it alone.
     Result Run(const vs::sql::Translation& t, const vs::data::Params& params, bool wantRows);
     // Runs a translated statement with its binds' values in the order of t.binds.
     Result RunBound(const vs::sql::Translation& t, const std::vector<const Variant*>& values);
