@@ -6,8 +6,9 @@
 // with its own number and key; the first apart, then imports 2..N as mean and median of wall
 // time and of the plug-in thread's CPU (the host's own steps on that thread kept apart), the
 // part of it spent in the ERP database's calls, and on the server the backend's own CPU (another
-// process's, not the plug-in's). An engine whose import does not run through is reported with
-// its error.
+// process's, not the plug-in's). The server plans each statement anew for its first few runs
+// before it keeps one plan, so its first imports stand above the median. An engine whose import
+// does not run through is reported with its error.
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -146,8 +147,10 @@ Series Imports(int n, const fs::path& home, vs::erpdb::PackageSession& sql, vs::
         const Variant status =
             sql.QueryValue("SELECT SITUACAO FROM KODRU_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :S", invoice);
         if (items.AsInteger() != 4 || status.AsString() != "F") {
-            s.stopped = "invoice " + std::to_string(r.sequencial) + ": status " + status.AsString() + ", " +
-                        std::to_string(items.AsInteger()) + " items";
+            char what[96];
+            std::snprintf(what, sizeof what, "invoice %.0f: status %s, %lld items", r.sequencial, status.AsString().c_str(),
+                          static_cast<long long>(items.AsInteger()));
+            s.stopped = what;
             break;
         }
         s.wall.push_back(std::chrono::duration<double>(w1 - w0).count());
