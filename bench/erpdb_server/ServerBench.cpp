@@ -1,7 +1,8 @@
 // bench_erpdb_server [N]: the ERP database on a private PostgreSQL server over a Unix socket
 // beside the embedded engine on a file, side by side: the schema created on a new database
-// (best of 3, wall time), and N (default 2000) of each of an insert with binds, a select by key,
-// and a select by key inside a transaction that has written, through the same ISession calls
+// (best of 3, wall time), and N (default 2000) of each of an insert with binds, a transaction of
+// one such insert, a select by key, and a select by key inside a transaction that has written,
+// through the same ISession calls
 // the data layer makes (time per statement: wall, and the calling thread's CPU, which is what
 // the plug-in spends; the server's own CPU is another process's).
 
@@ -58,7 +59,7 @@ const char* kTouch = "UPDATE KODRU_MAT.BENCH_NOTA SET NUMERO = NUMERO WHERE SEQU
 
 // The three statement cases on one session; per statement, microseconds.
 struct Figures {
-    Timing insert, byKey, byKeyTx;
+    Timing insert, shortTx, byKey, byKeyTx;
 };
 
 Figures Statements(vs::data::ISession& s, int n) {
@@ -71,6 +72,14 @@ Figures Statements(vs::data::ISession& s, int n) {
         for (int i = 1; i <= n; ++i) {
             p[0].value = Variant(i);
             s.Execute(kInsert, p);
+        }
+    });
+    f.shortTx = Time([&] {
+        for (int i = 1; i <= n; ++i) {
+            p[0].value = Variant(n + i);
+            s.StartTransaction();
+            s.Execute(kInsert, p);
+            s.Commit();
         }
     });
     Params k{{"SEQ", Variant(0)}};
@@ -134,6 +143,7 @@ int main(int argc, char** argv) {
     auto server = vs::erpdb::pg::ServerSession::Connect("ERP", pg.ConnInfo(lastServer));
     Figures e = Statements(*embedded, n), s = Statements(*server, n);
     Line("insert with binds (autocommit)", e.insert, s.insert, n);
+    Line("a transaction of one insert", e.shortTx, s.shortTx, n);
     Line("select by key", e.byKey, s.byKey, n);
     Line("select by key in a writing tx", e.byKeyTx, s.byKeyTx, n);
     embedded.reset();

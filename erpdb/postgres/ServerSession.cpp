@@ -250,15 +250,157 @@ void ServerSession::CreateUser(const std::string& name, const std::string& passw
 
 void ServerSession::SetLockWait(int milliseconds) { Exec("SET lock_timeout = " + std::to_string(milliseconds)); }
 
-ServerSession::Result ServerSession::Exec(const std::string& sql, int n, const char* const* values, const unsigned* types) {
-    Result r(n ? PQexecParams(conn_, sql.c_str(), n, types, values, nullptr, nullptr, 0) : PQexec(conn_, sql.c_str()));
+EOraError ServerSession::Failure(const PGresult* r) {
+    const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const char* constraint = r ? PQresultErrorField(r, PG_DIAG_CONSTRAINT_NAME) : nullptr;
+    lastState_ = state ? state : "08000";
+    return ErrorFromServer(lastState_.c_str(), primary ? primary : PQerrorMessage(conn_), constraint);
+}
+
+ServerSession::Result ServerSession::Exec(const std::string& sql) {
+    Result r(PQexec(conn_, sql.c_str()));
     ExecStatusType st = PQresultStatus(r.r);
     if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) return r;
-    const char* state = r.r ? PQresultErrorField(r.r, PG_DIAG_SQLSTATE) : nullptr;
-    const char* primary = r.r ? PQresultErrorField(r.r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    const char* constraint = r.r ? PQresultErrorField(r.r, PG_DIAG_CONSTRAINT_NAME) : nullptr;
-    lastState_ = state ? state : "08000";
-    throw ErrorFromServer(state, primary ? primary : PQerrorMessage(conn_), constraint);
+    throw Failure(r.r);
+}
+
+namespace {
+
+// The server could not type a bind as told: another way of telling may fit.
+bool TypingState(const std::string& state) {
+    return state == "42P18" || state == "42P08" || state == "42883" || state == "42804";
+}
+
+}  // namespace
+
+ServerSession::Result ServerSession::Pipelined(const std::string& name, const std::string* parse, const unsigned* types,
+                                               const std::vector<const char*>& values, bool* parsed, bool changes) {
+    // Inside a transaction a failure must undo the statement alone, back to a point where
+    // nothing has changed since: the transaction's start (BEGIN goes with its first statement),
+    // or a savepoint made before the statement, or kept since reads changed nothing. A change
+    // releases the savepoint after it. All of it goes in one round trip with the statement.
+    const bool tx = InServerTx();
+    const bool begin = tx && !begun_;
+    const bool savepoint = tx && restore_ == Restore::None;
+    const bool release = tx && changes && restore_ != Restore::Start;
+    const int n = static_cast<int>(values.size());
+    int commands = 0, parseAt = -1, statementAt = -1;
+    auto send = [&](const char* sql) {
+        ++commands;
+        return PQsendQueryParams(conn_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    };
+    bool sent = PQenterPipelineMode(conn_) == 1;
+    if (sent && begin) sent = send("BEGIN");
+    if (sent && savepoint) sent = send("SAVEPOINT vs_stmt");
+    if (sent && parse && !name.empty()) {
+        parseAt = commands++;
+        sent = PQsendPrepare(conn_, name.c_str(), parse->c_str(), n, types) == 1;
+    }
+    if (sent) {
+        statementAt = commands++;
+        sent = name.empty() ? PQsendQueryParams(conn_, parse->c_str(), n, types, values.data(), nullptr, nullptr, 0) == 1
+                            : PQsendQueryPrepared(conn_, name.c_str(), n, values.data(), nullptr, nullptr, 0) == 1;
+    }
+    if (sent && release) sent = send("RELEASE SAVEPOINT vs_stmt");
+    if (sent) sent = PQpipelineSync(conn_) == 1;
+    if (!sent) {
+        EOraError lost = Failure(nullptr);
+        PQexitPipelineMode(conn_);
+        throw lost;
+    }
+    // Each command's results end with a null; the sync point ends the pipeline. A failed command
+    // leaves the following ones aborted up to the sync.
+    Result statement, error;
+    for (int at = 0, nulls = 0; nulls <= commands;) {
+        PGresult* got = PQgetResult(conn_);
+        if (!got) {
+            if (PQstatus(conn_) == CONNECTION_BAD) break;
+            ++nulls;
+            at = nulls;
+            continue;
+        }
+        Result r(got);
+        ExecStatusType st = PQresultStatus(got);
+        if (st == PGRES_PIPELINE_SYNC) break;
+        if (st == PGRES_FATAL_ERROR) {
+            if (!error.r) error = std::move(r);
+        } else if (at == statementAt && (st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK)) {
+            statement = std::move(r);
+        } else if (at == parseAt && st == PGRES_COMMAND_OK && parsed) {
+            *parsed = true;
+        }
+    }
+    // Results left over: the connection no longer follows the protocol (ORA-03113 from here on).
+    if (PQexitPipelineMode(conn_) != 1) throw Failure(nullptr);
+    if (begin) begun_ = true;
+    if (!error.r && statement.r) {
+        if (tx && restore_ != Restore::Start) restore_ = changes ? Restore::None : Restore::Mark;
+        else if (tx && changes) restore_ = Restore::None;
+        return statement;
+    }
+    EOraError failed = Failure(error.r);
+    const std::string state = lastState_;
+    if (tx && PQstatus(conn_) == CONNECTION_OK) {
+        try {
+            if (restore_ == Restore::Start) {
+                // nothing else in the transaction yet: it begins again with the next statement
+                begun_ = false;
+                Exec("ROLLBACK");
+            } else {
+                restore_ = Restore::Mark;
+                Exec("ROLLBACK TO SAVEPOINT vs_stmt");
+            }
+        } catch (const EOraError&) {
+        }
+    }
+    lastState_ = state;
+    throw failed;
+}
+
+ServerSession::Result ServerSession::RunPrepared(const std::string& key, const std::string& sql,
+                                                 const std::vector<const char*>& values,
+                                                 const std::function<std::vector<unsigned>(int)>& typed, int lastMode,
+                                                 bool changes) {
+    auto known = prepared_.find(key);
+    int first = 0;
+    if (known != prepared_.end()) {
+        const Prepared p = known->second;
+        try {
+            return Pipelined(p.name, nullptr, nullptr, values, nullptr, changes);
+        } catch (const EOraError&) {
+            // A plan that no longer fits its tables (another session's DDL) or a statement the
+            // server no longer has: prepared again, the failed run undone.
+            const bool stale = lastState_ == "0A000" || lastState_ == "26000";
+            if (!stale && !TypingState(lastState_)) throw;
+            prepared_.erase(key);
+            first = stale ? p.mode : 0;
+        }
+    }
+    if (prepared_.size() >= kMostPrepared) ForgetPrepared();
+    for (int mode = first;; ++mode) {
+        const std::string name = "vs_" + std::to_string(++prepareCount_);
+        const std::vector<unsigned> types = typed(mode);
+        bool parsed = false;
+        try {
+            Result r = Pipelined(name, &sql, types.data(), values, &parsed, changes);
+            prepared_[key] = {name, mode};
+            return r;
+        } catch (const EOraError&) {
+            const bool typing = TypingState(lastState_);
+            if (typing && mode < lastMode) continue;
+            if (parsed && !typing) prepared_[key] = {name, mode};
+            throw;
+        }
+    }
+}
+
+void ServerSession::Statement(const std::string& sql) { Pipelined(std::string(), &sql, nullptr, {}, nullptr, true); }
+
+void ServerSession::ForgetPrepared() {
+    if (prepared_.empty()) return;
+    Exec("DEALLOCATE ALL");
+    prepared_.clear();
 }
 
 ServerSession::Result ServerSession::RunBound(const vs::sql::Translation& t, const std::vector<const Variant*>& binds) {
@@ -269,7 +411,6 @@ ServerSession::Result ServerSession::RunBound(const vs::sql::Translation& t, con
                 return RunBound(*t.numberBinds, binds);
     std::string sql = t.sql;
     if (t.forUpdate) sql += t.nowait ? " FOR UPDATE NOWAIT" : " FOR UPDATE";
-    if (binds.empty()) return Exec(sql);
     std::vector<std::string> texts(binds.size());
     std::vector<const char*> values(binds.size(), nullptr);
     // numbers and dates typed, so that arithmetic on a bind reads it as one; texts left to the
@@ -291,6 +432,7 @@ ServerSession::Result ServerSession::RunBound(const vs::sql::Translation& t, con
     // too (a built-in takes any type); 2 and 3 numbers left to their place as well (a text column
     // compared with a number bind), texts as text or as their place asks; 4 and 5 besides nulls
     // told as a number or a date (a null bind compared with a column and tested with IS NULL).
+    // The first way the server takes is kept with the statement prepared for it.
     std::string key = sql + '\x01';
     for (std::size_t i = 0; i < binds.size(); ++i) key += !values[i] ? 'n' : types[i] ? 'v' : 't';
     // (a null or a text whose every place takes any type is text from the first)
@@ -305,27 +447,9 @@ ServerSession::Result ServerSession::RunBound(const vs::sql::Translation& t, con
         }
         return t;
     };
-    auto known = textTyped_.find(key);
-    if (known == textTyped_.end()) {
-        // The first run tells: inside a transaction under a savepoint, as a failure would end it.
-        const bool inTx = PQtransactionStatus(conn_) == PQTRANS_INTRANS;
-        for (int mode = 0;; ++mode) {
-            if (inTx) Exec("SAVEPOINT vs_probe");
-            try {
-                std::vector<unsigned> t = typed(mode);
-                Result r = Exec(sql, static_cast<int>(values.size()), values.data(), t.data());
-                if (inTx) Exec("RELEASE SAVEPOINT vs_probe");
-                textTyped_.emplace(key, mode);
-                return r;
-            } catch (const EOraError&) {
-                const bool typing = lastState_ == "42P18" || lastState_ == "42P08" || lastState_ == "42883" || lastState_ == "42804";
-                if (inTx) Exec("ROLLBACK TO SAVEPOINT vs_probe; RELEASE SAVEPOINT vs_probe");
-                if (!typing || mode == 5) throw;
-            }
-        }
-    }
-    std::vector<unsigned> t = typed(known->second);
-    return Exec(sql, static_cast<int>(values.size()), values.data(), t.data());
+    // a plain query changes nothing a failure after it would have to undo
+    const bool changes = t.kind != vs::sql::StatementKind::Select || t.forUpdate || t.callsRoutines;
+    return RunPrepared(key, sql, values, typed, binds.empty() ? 0 : 5, changes);
 }
 
 ServerSession::Result ServerSession::Run(const vs::sql::Translation& t, const Params& params, bool wantRows) {
@@ -336,22 +460,9 @@ ServerSession::Result ServerSession::Run(const vs::sql::Translation& t, const Pa
                 binds[i] = &p.value;
                 break;
             }
-    const bool savepoint = explicitTx_;
-    if (savepoint) Exec("SAVEPOINT vs_stmt");
-    try {
-        Result r = RunBound(t, binds);
-        if (savepoint) Exec("RELEASE SAVEPOINT vs_stmt");
-        if (!wantRows && explicitTx_) endedBySql_ = false;  // a write opens the caller's next transaction
-        return r;
-    } catch (...) {
-        if (savepoint) {
-            try {
-                Exec("ROLLBACK TO SAVEPOINT vs_stmt");
-            } catch (...) {
-            }
-        }
-        throw;
-    }
+    Result r = RunBound(t, binds);
+    if (!wantRows && explicitTx_) endedBySql_ = false;  // a write opens the caller's next transaction
+    return r;
 }
 
 std::unique_ptr<vs::data::ICursor> ServerSession::OpenCursor(const std::string& sql, const Params& params) {
@@ -383,7 +494,7 @@ int64_t ServerSession::Execute(const std::string& sql, Params& params) {
             for (std::size_t i = 0; i < t->lockTables.size(); ++i) lock += (i ? ", " : "") + ObjectName(t->lockTables[i]);
             lock += " IN " + t->lockMode + " MODE";
             if (t->nowait) lock += " NOWAIT";
-            Exec(lock);
+            Statement(lock);
             endedBySql_ = false;
             return 0;
         }
@@ -392,7 +503,7 @@ int64_t ServerSession::Execute(const std::string& sql, Params& params) {
         default: break;
     }
     // DDL commits what is pending first and then itself, as Oracle does.
-    if (explicitTx_) Exec("COMMIT");
+    if (begun_) EndServerTx("COMMIT");
     if (t->kind == K::CreateSequence) {
         Exec("CREATE SEQUENCE " + OracleObject(t->objectName) + " START WITH " + Number(t->seqStart) + " INCREMENT BY " +
              Number(t->seqIncrement));
@@ -402,10 +513,8 @@ int64_t ServerSession::Execute(const std::string& sql, Params& params) {
         Exec(t->sql);
     }
     translator_.SchemaChanged();
-    if (explicitTx_) {
-        Exec("BEGIN");
-        endedBySql_ = true;
-    }
+    ForgetPrepared();
+    if (explicitTx_) endedBySql_ = true;
     return 0;
 }
 
@@ -421,7 +530,7 @@ public:
         if (stmt.kind == K::LockTable) {
             std::string lock = "LOCK TABLE ";
             for (std::size_t i = 0; i < stmt.lockTables.size(); ++i) lock += (i ? ", " : "") + ObjectName(stmt.lockTables[i]);
-            s_.Exec(lock + " IN " + stmt.lockMode + " MODE" + (stmt.nowait ? " NOWAIT" : ""));
+            s_.Statement(lock + " IN " + stmt.lockMode + " MODE" + (stmt.nowait ? " NOWAIT" : ""));
             return out;
         }
         std::vector<const Variant*> values;
@@ -445,29 +554,63 @@ public:
     void Rollback() override { End("ROLLBACK"); }
 
 private:
+    // The session's transaction ends, the block's savepoint with it; the rest of the block runs
+    // in the next one.
     void End(const char* how) {
-        s_.Exec(how);
-        s_.Exec("BEGIN");
-        s_.Exec("SAVEPOINT vs_block");
+        s_.EndServerTx(how);
+        s_.blockSavepoint_ = false;
         if (s_.explicitTx_) s_.endedBySql_ = true;
     }
     ServerSession& s_;
 };
 
 void ServerSession::AsOneStatement(const std::function<void()>& work) {
-    const bool own = !explicitTx_;
-    if (own) Exec("BEGIN");
-    Exec("SAVEPOINT vs_block");
+    // Outside the caller's transaction the block is a transaction of its own; inside it, it
+    // runs under a savepoint (the statements' standing one released first, so that they nest
+    // one deep), which a COMMIT in the block ends with the transaction (Block::End).
+    const bool own = !InServerTx();
+    if (own) {
+        ownBlock_ = true;
+    } else {
+        std::string open = begun_ ? "" : "BEGIN; ";
+        if (restore_ == Restore::Mark) open += "RELEASE SAVEPOINT vs_stmt; ";
+        Exec(open + "SAVEPOINT vs_block");
+        begun_ = true;
+        blockSavepoint_ = true;
+        restore_ = Restore::None;
+    }
     try {
         work();
-        Exec(own ? "COMMIT" : "RELEASE SAVEPOINT vs_block");
+        if (blockSavepoint_) {
+            blockSavepoint_ = false;
+            restore_ = Restore::None;  // the statements' savepoint went with the block's
+            Exec("RELEASE SAVEPOINT vs_block");
+        } else if (own && begun_) {
+            EndServerTx("COMMIT");
+        }
+        ownBlock_ = false;
     } catch (...) {
+        ownBlock_ = false;
         try {
-            Exec(own ? "ROLLBACK" : "ROLLBACK TO SAVEPOINT vs_block");
+            if (blockSavepoint_) {
+                blockSavepoint_ = false;
+                restore_ = Restore::None;
+                Exec("ROLLBACK TO SAVEPOINT vs_block; RELEASE SAVEPOINT vs_block");
+            } else if (begun_) {
+                // the block's own transaction, or what it did since its COMMIT
+                EndServerTx("ROLLBACK");
+            }
         } catch (...) {
         }
         throw;
     }
+}
+
+void ServerSession::EndServerTx(const char* how) {
+    const bool was = begun_;
+    begun_ = false;
+    restore_ = Restore::Start;
+    if (was) Exec(how);
 }
 
 // The call runs in the server module (vs_pkg_call), where the SQL's own calls of packages run
@@ -495,9 +638,9 @@ Variant ServerSession::CallPackage(const std::string& name, std::vector<vs::sql:
             if (p.dir != vs::data::ParamDir::Result) add(named ? p.name : std::string(), &p.value, true);
     }
     const std::string args = Pack(packed);
-    const char* values[] = {upper.c_str(), args.c_str()};
-    const unsigned types[] = {kText, kText};
-    Result r = Exec("SELECT \"KODRU\".vs_pkg_call($1, $2)", 2, values, types);
+    static const std::string call = "SELECT \"KODRU\".vs_pkg_call($1, $2)";
+    Result r = RunPrepared(call, call, {upper.c_str(), args.c_str()},
+                           [](int) { return std::vector<unsigned>{kText, kText}; }, 0, true);
     std::vector<Variant> back = Unpack(PQgetisnull(r.r, 0, 0) ? std::string() : std::string(PQgetvalue(r.r, 0, 0)));
     if (back.size() != targets.size() + 1) throw EOraError::Make(3113, "end-of-file on communication channel");
     for (std::size_t i = 0; i < targets.size(); ++i)
@@ -541,7 +684,7 @@ int64_t ServerSession::RunBlock(const vs::sql::Translation& t, Params& params) {
 }
 
 void ServerSession::CallProcedure(const std::string& name, Params& params) {
-    AsOneStatement([&] { CallPackage(name, nullptr, &params); });
+    CallPackage(name, nullptr, &params);  // one statement: all of it or nothing
 }
 
 Params ServerSession::DescribeProcedure(const std::string& name) {
@@ -555,28 +698,27 @@ Params ServerSession::DescribeProcedure(const std::string& name) {
 }
 
 void ServerSession::EndBySql(bool commit) {
-    Exec(commit ? "COMMIT" : "ROLLBACK");
-    if (!explicitTx_) return;
+    EndServerTx(commit ? "COMMIT" : "ROLLBACK");
     // the caller's StartTransaction still holds: its next write belongs to a new transaction
-    Exec("BEGIN");
-    endedBySql_ = true;
+    if (explicitTx_) endedBySql_ = true;
 }
 
 void ServerSession::StartTransaction() {
     if (InTransaction()) throw EOraError::Make(1453, "a transaction is already in progress on this session");
-    if (!explicitTx_) Exec("BEGIN");
+    // BEGIN goes to the server with the first statement
+    if (!explicitTx_) restore_ = Restore::Start;
     explicitTx_ = true;
     endedBySql_ = false;
 }
 
 void ServerSession::Commit() {
-    if (explicitTx_) Exec("COMMIT");
     explicitTx_ = endedBySql_ = false;
+    EndServerTx("COMMIT");
 }
 
 void ServerSession::Rollback() {
-    if (explicitTx_) Exec("ROLLBACK");
     explicitTx_ = endedBySql_ = false;
+    EndServerTx("ROLLBACK");
 }
 
 }  // namespace vs::erpdb::pg

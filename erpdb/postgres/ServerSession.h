@@ -7,7 +7,8 @@
 //   vs::data::ISession* handle = s.get();
 //
 // Outside StartTransaction each statement commits on its own; inside it a failed statement
-// leaves the transaction's earlier work (a savepoint per statement). A busy row or table waits
+// leaves the transaction's earlier work (a savepoint where it is needed, sent with the statement
+// in one round trip). Statements are prepared on the server once per text. A busy row or table waits
 // for the lock wait, then ORA-00054. The server's errors come back as the ORA errors callers
 // rely on (ErrorFromServer).
 #pragma once
@@ -87,11 +88,28 @@ private:
     void CleanSession();
     struct Result;
     class Block;
-    // Runs a translated statement (a savepoint around it inside a transaction).
+    // Runs a translated statement; a failure inside a transaction undoes it alone.
     Result Run(const vs::sql::Translation& t, const vs::data::Params& params, bool wantRows);
     // Runs a translated statement with its binds' values in the order of t.binds.
     Result RunBound(const vs::sql::Translation& t, const std::vector<const Variant*>& values);
-    Result Exec(const std::string& sql, int n = 0, const char* const* values = nullptr, const unsigned* types = nullptr);
+    // The Oracle error of a failed result (null: the connection's), its SQLSTATE kept in lastState_.
+    vs::data::EOraError Failure(const pg_result* r);
+    // Set-up and transaction control: `sql` (one or more statements) as it is, in a round trip.
+    Result Exec(const std::string& sql);
+    // A statement of the caller's in one round trip: the one prepared as `name` (parsed from
+    // `parse` first when given), or without a name `parse` as it is; inside a server transaction
+    // a failure undoes it alone. `parsed` tells whether the server took the Parse.
+    // `changes`: whether the statement may change what a later failure would have to undo.
+    Result Pipelined(const std::string& name, const std::string* parse, const unsigned* types,
+                     const std::vector<const char*>& values, bool* parsed, bool changes);
+    // `sql` prepared once per `key` with the binds' types typed(mode), the modes tried in turn
+    // up to `lastMode` while the server cannot type the binds so; the mode it takes is kept.
+    Result RunPrepared(const std::string& key, const std::string& sql, const std::vector<const char*>& values,
+                       const std::function<std::vector<unsigned>(int)>& typed, int lastMode, bool changes);
+    // A statement without binds, not kept (LOCK TABLE).
+    void Statement(const std::string& sql);
+    // Drops the prepared statements (after DDL, or when too many are kept).
+    void ForgetPrepared();
     int64_t RunBlock(const vs::sql::Translation& t, vs::data::Params& params);
     // Runs `work` as one statement: all of it or nothing (a transaction of its own outside the
     // caller's, a savepoint inside it).
@@ -100,15 +118,34 @@ private:
     Variant CallPackage(const std::string& name, std::vector<vs::sql::CallArg>* blockArgs, vs::data::Params* params);
     SessionState state_;
     void EndBySql(bool commit);
+    // Ends the server's transaction with `how` (COMMIT or ROLLBACK) when it has begun.
+    void EndServerTx(const char* how);
+    // Whether statements run inside a transaction: the caller's, or a block's of its own.
+    bool InServerTx() const { return explicitTx_ || ownBlock_; }
     std::string serverName_, connInfo_, user_;
     pg_conn* conn_ = nullptr;
     PackageCatalog catalog_;
     vs::sql::Translator translator_{&catalog_, vs::sql::Dialect::PostgreSQL};
-    // Per statement text and kind of binds: how its binds' types are told to the server (RunBound).
-    std::unordered_map<std::string, int> textTyped_;
+    // Per statement text and kind of binds: the statement prepared on the server and how its
+    // binds' types were told (RunBound).
+    struct Prepared {
+        std::string name;
+        int mode = 0;
+    };
+    static constexpr std::size_t kMostPrepared = 4000;
+    std::unordered_map<std::string, Prepared> prepared_;
+    unsigned long prepareCount_ = 0;
     std::string lastState_;  // SQLSTATE of the last failure
     bool explicitTx_ = false;
     bool endedBySql_ = false;  // a COMMIT or ROLLBACK in SQL ended the caller's transaction
+    bool begun_ = false;        // BEGIN went to the server for the transaction statements run in
+    bool ownBlock_ = false;     // a block runs outside the caller's transaction, as one of its own
+    bool blockSavepoint_ = false;  // the savepoint vs_block holds what a block did in the caller's
+    // Where a failed statement inside a transaction goes back to: the transaction's start
+    // (nothing changed in it yet), the savepoint vs_stmt with nothing changed since (Mark), or
+    // none made since the last change (None: the next statement makes one first).
+    enum class Restore { Start, Mark, None };
+    Restore restore_ = Restore::Start;
 };
 
 }  // namespace vs::erpdb::pg

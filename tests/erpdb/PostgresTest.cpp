@@ -780,6 +780,158 @@ TEST_P(BothEngines, BlocksRunTheirStatementsAsOneOfTheCallers) {
     EXPECT_EQ(CountLog(*b), 3);
 }
 
+// Inside a transaction a failed statement undoes only itself, whichever way it fails (a new
+// statement or one run before, at parse or while it runs, a read, a write over several rows, a
+// lock, a bind the server must be told another way), and the next statement runs; a block's
+// handler goes on after its failed statement.
+TEST_P(BothEngines, AFailedStatementInATransactionUndoesOnlyItself) {
+    auto a = Engine().Connect();
+    Params none;
+    a->Execute(kLogTable, none);
+    Engine().SetLockWait(100);
+    auto b = Engine().Connect();
+    Log(*a, 1);
+    Log(*a, 2);
+    a->StartTransaction();
+    Log(*a, 3);
+    a->Execute("UPDATE KODRU.TESTE_LOG SET FORM = 'U' WHERE ID = 1", none);
+    Params abc{{"X", Variant("abc")}};
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        int code;
+    } cases[] = {
+        {"a statement run before", [&] { Log(*a, 3); }, 1},
+        {"a new write", [&] { a->Execute("INSERT INTO KODRU.TESTE_LOG (ID) VALUES (9)", none); }, 1400},
+        {"a write over several rows failing at one",
+         [&] { a->Execute("UPDATE KODRU.TESTE_LOG SET FORM = DECODE(ID, 2, NULL, 'V')", none); }, 1400},
+        {"a read failing at parse", [&] { Value(*a, "SELECT NAO_EXISTE FROM KODRU.TESTE_LOG"); }, 904},
+        {"a read failing while it runs",
+         [&] { a->OpenCursor("SELECT COUNT(*) FROM KODRU.TESTE_LOG WHERE ID = TO_NUMBER(:X)", abc); }, 1722},
+        {"the same read again",
+         [&] { a->OpenCursor("SELECT COUNT(*) FROM KODRU.TESTE_LOG WHERE ID = TO_NUMBER(:X)", abc); }, 1722},
+        {"a busy lock", [&] { a->Execute("LOCK TABLE KODRU.TESTE_LOG IN EXCLUSIVE MODE NOWAIT", none); }, 54},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // another session's open transaction keeps the table's lock for the busy-lock case
+        const bool busy = c.code == 54;
+        if (busy) {
+            a->Commit();
+            b->StartTransaction();
+            Log(*b, 20);
+            a->StartTransaction();
+        }
+        EXPECT_EQ(OraCode(c.run), c.code);
+        if (busy) b->Commit();
+        EXPECT_TRUE(a->InTransaction());
+        // the next statement runs, and sees the transaction's earlier work
+        EXPECT_EQ(VarToStr(Value(*a, "SELECT FORM FROM KODRU.TESTE_LOG WHERE ID = 1")), "U");
+    }
+    // a null bind the server takes only when told its type, first met inside the transaction
+    Params nobody{{"K", Variant::Null()}};
+    auto c = a->OpenCursor("SELECT COUNT(*) FROM KODRU.TESTE_LOG WHERE :K IS NULL OR ID = :K", nobody);
+    std::vector<Variant> row;
+    ASSERT_TRUE(c->Fetch(row));
+    EXPECT_EQ(row[0].AsInteger(), 4);
+    // a block's failed statement undoes itself; its handler goes on with the block's work
+    a->Execute("BEGIN\n"
+               "  INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (4, 'B');\n"
+               "  BEGIN\n"
+               "    UPDATE KODRU.TESTE_LOG SET FORM = 'X' WHERE ID = 4;\n"
+               "    INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (1, 'DUP');\n"
+               "  EXCEPTION WHEN DUP_VAL_ON_INDEX THEN\n"
+               "    INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (5, 'H');\n"
+               "  END;\n"
+               "END;",
+               none);
+    Log(*a, 6);
+    a->Commit();
+    std::string seen;
+    auto all = b->OpenCursor("SELECT ID, FORM FROM KODRU.TESTE_LOG ORDER BY ID", {});
+    while (all->Fetch(row)) seen += VarToStr(row[0]) + VarToStr(row[1]) + " ";
+    // the update before the duplicate stays: the handler caught the insert's failure alone
+    EXPECT_EQ(seen, "1U 2F 3F 4X 5H 6F 20F ");
+}
+
+// Whatever a transaction begins with (a failed read or write, a block, a lock, a COMMIT in SQL),
+// its writes stay the transaction's: unseen by others until it commits, undone by Rollback.
+TEST_P(BothEngines, ATransactionHoldsItsWritesWhateverItBeganWith) {
+    auto a = Engine().Connect();
+    Params none;
+    a->Execute(kLogTable, none);
+    auto b = Engine().Connect();
+    Log(*a, 1);
+    auto fails = [&](const std::string& sql) { EXPECT_NE(OraCode([&] { a->Execute(sql, none); }), 0) << sql; };
+    const std::string badRead = "SELECT TO_NUMBER('abc') FROM DUAL";
+    const std::string block = "BEGIN INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (60, 'B'); END;";
+    const std::string badBlock = "BEGIN INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (61, 'B');"
+                                 " INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (1, 'B'); END;";
+    struct Case {
+        const char* what;
+        std::function<void()> begin;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"a failed read", [&] { fails(badRead); }},
+        {"a read, then a failed read", [&] { Value(*a, "SELECT COUNT(*) FROM KODRU.TESTE_LOG"); fails(badRead); }},
+        {"a failed write", [&] { fails("INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (1, 'X')"); }},
+        {"a failed block", [&] { fails(badBlock); }},
+        {"a block, then a failed read", [&] { a->Execute(block, none); fails(badRead); }},
+        {"a lock", [&] { a->Execute("LOCK TABLE KODRU.TESTE_LOG IN EXCLUSIVE MODE", none); }},
+        {"a COMMIT in SQL, then a failed read", [&] { a->Execute("COMMIT", none); fails(badRead); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        a->StartTransaction();
+        c.begin();
+        Log(*a, 50);
+        Log(*a, 51);
+        EXPECT_EQ(CountLog(*b), 1);
+        a->Rollback();
+        EXPECT_EQ(CountLog(*b), 1);
+        EXPECT_EQ(CountLog(*a), 1);
+    }
+}
+
+// The statements a session keeps ready meet the tables changing under them: columns added by
+// this session or another, a table made again with other columns, inside a transaction and out.
+TEST_P(BothEngines, KeptStatementsFollowTheTablesChanging) {
+    auto a = Engine().Connect();
+    auto b = Engine().Connect();
+    Params none;
+    a->Execute(kLogTable, none);
+    Log(*a, 1, "A");
+    auto columns = [&](vs::data::ISession& s) {
+        auto c = s.OpenCursor("SELECT * FROM KODRU.TESTE_LOG WHERE ID = 1", {});
+        std::string names;
+        for (const auto& col : c->Columns()) names += col.name + " ";
+        std::vector<Variant> row;
+        if (c->Fetch(row))
+            for (const Variant& v : row) names += "=" + VarToStr(v);
+        return names;
+    };
+    EXPECT_EQ(columns(*a), "ID FORM =1=A");
+    a->Execute("ALTER TABLE KODRU.TESTE_LOG ADD (VALOR NUMBER(15,2))", none);
+    EXPECT_EQ(columns(*a), "ID FORM VALOR =1=A=");
+    EXPECT_EQ(columns(*b), "ID FORM VALOR =1=A=");
+    b->Execute("ALTER TABLE KODRU.TESTE_LOG ADD (OBS VARCHAR2(20))", none);
+    EXPECT_EQ(columns(*a), "ID FORM VALOR OBS =1=A==");
+    // another session makes the table again, with other columns, under a transaction's statements
+    a->StartTransaction();
+    Log(*a, 2, "T");
+    a->Commit();
+    b->Execute("DROP TABLE KODRU.TESTE_LOG", none);
+    b->Execute("CREATE TABLE KODRU.TESTE_LOG (ID NUMBER(10) NOT NULL PRIMARY KEY, FORM VARCHAR2(30) NOT NULL,"
+               " ORIGEM VARCHAR2(1) DEFAULT 'M')",
+               none);
+    a->StartTransaction();
+    Log(*a, 1, "N");
+    EXPECT_EQ(columns(*a), "ID FORM ORIGEM =1=N=M");
+    Log(*a, 2, "N");
+    a->Commit();
+    EXPECT_EQ(CountLog(*b), 2);
+}
+
 TEST(ErpdbPostgres, TheSchemaLoadsOnANewServerDatabase) {
     ServerDb db;
     auto owner = db.Connect();

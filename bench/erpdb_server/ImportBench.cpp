@@ -1,0 +1,318 @@
+// bench_erpdb_import [N]: the steady import of the demo's regular-regime NF-e (4 items, 2
+// installments) through the plug-in's list, document inbox and import form, on each engine side
+// by side: the embedded engine on a file, and a private PostgreSQL server over a Unix socket
+// with the schema and the demo company made as `velmorra-host --db` makes them. Each engine runs
+// in a process of its own (the plug-in is loaded once per process): N imports (default 20), each
+// with its own number and key; the first apart, then imports 2..N as mean and median of wall
+// time and of the plug-in thread's CPU (the host's own steps on that thread kept apart), the
+// part of it spent in the ERP database's calls, and on the server the backend's own CPU (another
+// process's, not the plug-in's). The server plans each statement anew for its first few runs
+// before it keeps one plan, so its first imports stand above the median. An engine whose import
+// does not run through is reported with its error.
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/demo/SessaoCronometrada.h"
+#include "erpdb/demo/DemoData.h"
+#include "erpdb/postgres/ServerSession.h"
+#include "host/client/Demo.h"
+#include "host/client/Host.h"
+#include "host/client/Servidor.h"
+#include "host/client/Settings.h"
+#include "tests/support/PgCluster.h"
+#include "tests/support/fakes/DocumentoAssinado.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double ThreadCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// CPU seconds a process of this machine has run (the server's backend), 0 when unknown.
+double ProcessCpu(long pid) {
+    if (pid <= 0) return 0;
+    std::ifstream sched("/proc/" + std::to_string(pid) + "/schedstat");
+    double ns = 0;
+    if (sched >> ns) return ns * 1e-9;
+    return 0;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+double Mean(const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v) sum += x;
+    return v.empty() ? 0 : sum / static_cast<double>(v.size());
+}
+
+// Runs f with the standard output (every import's account) sent to `log`.
+template <class F>
+auto Quiet(const std::string& log, F f) {
+    std::fflush(stdout);
+    int saved = dup(1);
+    int to = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    dup2(to, 1);
+    close(to);
+    struct Back {
+        int s;
+        ~Back() {
+            std::fflush(stdout);
+            dup2(s, 1);
+            close(s);
+        }
+    } back{saved};
+    return f();
+}
+
+// What one engine's run measured: per import, seconds.
+struct Series {
+    std::vector<double> wall, cpu, db, backend;
+    std::string stopped;  // why the imports stopped, when they did
+};
+
+// The steady imports on the host's session `sql` (the plug-in given `plugin`, timed where it
+// crosses into the ERP database), the fake services started for the engine.
+Series Imports(int n, const fs::path& home, vs::erpdb::PackageSession& sql, vs::data::ISession& plugin,
+               vs::host::FakeAuthority& authority, vs::host::ManagerService& manager, long backendPid) {
+    using namespace vs::host;
+    vs::bench::Cronometro db;
+    vs::bench::SessaoCronometrada timed(plugin, db);
+    Plugin lib(VS_PLUGIN_SO);
+    lib.DBSync(nullptr, &timed, nullptr);
+    Estrada e;
+    e.sessao = &sql;
+    e.maos = lib.Automation ? lib.Automation() : nullptr;
+    e.abreListaNotas = [&](void* o, bool m) { lib.Ex_F_Nota_Entrada_Novo(o, m); };
+    e.exportacao = [&](const std::string& name) { return lib.Find(name); };
+    e.publica = [&](const std::string& k, const std::string& x) {
+        manager.Publish(k, x);
+        if (!authority.fake) return;
+        authority.fake->AutorizaDocumento(x);
+        authority.fake->PublicaNFe(k, x);
+    };
+    e.pastaSaida = (home / "impressoes").string();
+    double hostCpu = 0, hostFrom = -1;
+    e.doHost = [&](bool begins) {
+        if (begins) {
+            hostFrom = ThreadCpu();
+        } else if (hostFrom >= 0) {
+            hostCpu += ThreadCpu() - hostFrom;
+            hostFrom = -1;
+        }
+    };
+    const std::string log = (home / "imports.log").string();
+    Series s;
+    for (int i = 0; i < n; ++i) {
+        const int number = 40000 + i;
+        std::string key;
+        const std::string xml = vs::fakes::NotaDemo(number, 0, key);
+        const fs::path file = home / ("nfe-" + std::to_string(number) + ".xml");
+        std::ofstream(file, std::ios::binary) << vs::fakes::AssinaDocumento(xml, "NFe" + key);
+        const double h0 = hostCpu, d0 = db.Segundos(), b0 = ProcessCpu(backendPid), c0 = ThreadCpu();
+        const auto w0 = Clock::now();
+        Resultado r = Quiet(log, [&] { return Importa(e, file.string(), false); });
+        const auto w1 = Clock::now();
+        const double c1 = ThreadCpu(), b1 = ProcessCpu(backendPid), d1 = db.Segundos(), h1 = hostCpu;
+        if (r.desfecho != Desfecho::Importada) {
+            s.stopped = r.mensagem.empty() ? "the import did not run through" : r.mensagem;
+            break;
+        }
+        // An import counts only when it left its 4 items in a closed invoice.
+        vs::data::Params invoice{{"S", Variant(r.sequencial)}};
+        const Variant items =
+            sql.QueryValue("SELECT COUNT(*) FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :S", invoice);
+        const Variant status =
+            sql.QueryValue("SELECT SITUACAO FROM KODRU_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :S", invoice);
+        if (items.AsInteger() != 4 || status.AsString() != "F") {
+            char what[96];
+            std::snprintf(what, sizeof what, "invoice %.0f: status %s, %lld items", r.sequencial, status.AsString().c_str(),
+                          static_cast<long long>(items.AsInteger()));
+            s.stopped = what;
+            break;
+        }
+        s.wall.push_back(std::chrono::duration<double>(w1 - w0).count());
+        s.cpu.push_back((c1 - c0) - (h1 - h0));
+        s.db.push_back(d1 - d0);
+        s.backend.push_back(b1 - b0);
+    }
+    lib.LibExit();
+    authority.Report();
+    return s;
+}
+
+// Imports on the embedded engine: a file database with the demo company, as `velmorra-host demo`.
+Series Embedded(int n, const fs::path& home) {
+    using namespace vs::host;
+    Settings settings = LoadSettings();
+    auto db = vs::erpdb::Engine::Instance().Open(settings.server, (home / "erp.db").string());
+    db->LoadSchema();
+    EnsureRole(*db, settings.rolePassword);
+    EnsureUser(*db, settings.user, settings.password);
+    vs::erpdb::demo::Carrega(*db);
+    PrepareUserRows(*db, settings.user);
+    FakeAuthority authority;
+    authority.Start(*db, (home / "sefaz").string(), false);
+    ManagerService manager;
+    manager.Start(*db);
+    auto session = db->Connect(settings.user, settings.password);
+    PrepareSession(*session, settings.rolePassword, "1");
+    WriteSessionRows(*session, {{"SERVER NAME", settings.server}, {"USER NAME", settings.user},
+                                {"PASSWORD", settings.password}, {"DEFAULT COMPANY", "1"}, {"LANGUAGE", "1"}});
+    return Imports(n, home, *session, *session, authority, manager, 0);
+}
+
+// Imports on a new database of a private server: the company's login makes the schema and the
+// demo company there, as `velmorra-host --db postgresql://...` does.
+Series Server(int n, const fs::path& home) {
+    using namespace vs::host;
+    auto& pg = vs::test::PgCluster::Instance();
+    const std::string password = RandomText(20);
+    pg.Exec("postgres", "CREATE ROLE \"VELMORRA\" LOGIN SUPERUSER PASSWORD '" + password + "'");
+    const std::string database = pg.CreateDatabase();
+    std::ofstream(home / "velmorra.ini") << "[database]\nengine=postgresql\nhost=" << pg.Folder()
+                                         << "\ndatabase=" << database << "\nmodule=" << pg.ServerReadable(VS_PG_MODULE)
+                                         << "\n";
+    setenv("VS_ERP_PASSWORD", password.c_str(), 1);
+    Settings settings = LoadSettings();
+    bool made = false;
+    auto owner = OpenServer(settings, "", made);
+    auto& ownerSql = dynamic_cast<vs::erpdb::PackageSession&>(*owner);
+    vs::erpdb::demo::Carrega(*owner);
+    PrepareUserRows(ownerSql, settings.user);
+    FakeAuthority authority;
+    authority.Start(ownerSql, (home / "sefaz").string(), false);
+    ManagerService manager;
+    manager.Start(ownerSql);
+    auto session = owner->Driver().Connect(settings.server, settings.user, settings.password);
+    auto& sql = dynamic_cast<vs::erpdb::PackageSession&>(*session);
+    PrepareSession(sql, settings.rolePassword, "1", false);
+    WriteSessionRows(sql, {{"SERVER NAME", settings.server}, {"USER NAME", settings.user},
+                           {"PASSWORD", settings.password}, {"DEFAULT COMPANY", "1"}, {"LANGUAGE", "1"}});
+    const long pid = std::atol(dynamic_cast<vs::erpdb::pg::ServerSession&>(*session).ExecuteServer(
+                                   "SELECT pg_backend_pid()").c_str());
+    return Imports(n, home, sql, *session, authority, manager, pid);
+}
+
+// One engine's run in this process: its figures written to `out`, one value a line.
+int Child(const std::string& engine, int n, const std::string& out) {
+    const fs::path home = fs::temp_directory_path() / ("vs_bench_import_" + engine + "_" + std::to_string(getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    setenv("VELMORRA_HOME", home.c_str(), 1);
+    for (const char* v : {"VS_ROLE_PASSWORD", "VS_ERP_USER", "VS_ERP_PASSWORD", "VELMORRA_CHAVE_CRIPTOGRAFA"}) unsetenv(v);
+    Series s;
+    try {
+        s = engine == "server" ? Server(n, home) : Embedded(n, home);
+    } catch (const std::exception& e) {
+        s.stopped = e.what();
+    }
+    std::ofstream f(out);
+    f << s.wall.size() << "\n";
+    for (const auto* v : {&s.wall, &s.cpu, &s.db, &s.backend})
+        for (double x : *v) f << x << "\n";
+    std::string why = s.stopped;
+    std::replace(why.begin(), why.end(), '\n', ' ');
+    f << why << "\n";
+    f.close();
+    std::error_code ec;
+    fs::remove_all(home, ec);
+    return 0;
+}
+
+struct Figures {
+    Series s;
+    std::string failed;  // the run's own failure (the process), apart from the imports' stop
+};
+
+Figures Run(const char* self, const std::string& engine, int n) {
+    Figures r;
+    const std::string out = (fs::temp_directory_path() / ("vs_bench_import_" + engine + "_" + std::to_string(getpid()) + ".txt")).string();
+    const std::string cmd = "'" + std::string(self) + "' --engine " + engine + " " + std::to_string(n) + " '" + out +
+                            "' > /dev/null 2>&1";
+    const int rc = std::system(cmd.c_str());
+    std::ifstream f(out);
+    std::size_t count = 0;
+    if (!(f >> count)) {
+        r.failed = "the run ended with status " + std::to_string(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1) + " and no figures";
+        return r;
+    }
+    for (auto* v : {&r.s.wall, &r.s.cpu, &r.s.db, &r.s.backend}) {
+        v->resize(count);
+        for (double& x : *v) f >> x;
+    }
+    f >> std::ws;
+    std::getline(f, r.s.stopped);
+    f.close();
+    fs::remove(out);
+    return r;
+}
+
+// The steady imports: every one after the first.
+std::vector<double> Steady(const std::vector<double>& v) {
+    return v.size() > 1 ? std::vector<double>(v.begin() + 1, v.end()) : std::vector<double>{};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--engine") return Child(argv[2], std::max(2, std::atoi(argv[3])), argv[4]);
+    const int n = argc > 1 ? std::max(2, std::atoi(argv[1])) : 20;
+    const Figures e = Run(argv[0], "embedded", n), s = Run(argv[0], "server", n);
+    std::printf("bench_erpdb_import: the demo NF-e (4 items, 2 installments) imported %d times through the plug-in's "
+                "screens, one thread; embedded engine on a file | PostgreSQL server over a Unix socket\n",
+                n);
+    auto ms = [](double v) { return v * 1000; };
+    auto line = [&](const char* what, double ev, double sv, bool ratio) {
+        std::printf("  %-38s %9.1f ms | %9.1f ms", what, ms(ev), ms(sv));
+        if (ratio && ev > 0) std::printf(" | %5.2fx", sv / ev);
+        std::printf("\n");
+    };
+    const bool both = Steady(e.s.wall).size() > 0 && Steady(s.s.wall).size() > 0;
+    if (both) {
+        line("first import, wall", e.s.wall[0], s.s.wall[0], true);
+        line("first import, plug-in CPU", e.s.cpu[0], s.s.cpu[0], true);
+        line("steady, wall (mean)", Mean(Steady(e.s.wall)), Mean(Steady(s.s.wall)), true);
+        line("steady, plug-in CPU (mean)", Mean(Steady(e.s.cpu)), Mean(Steady(s.s.cpu)), true);
+        line("steady, wall (median)", Median(Steady(e.s.wall)), Median(Steady(s.s.wall)), true);
+        line("steady, plug-in CPU (median)", Median(Steady(e.s.cpu)), Median(Steady(s.s.cpu)), true);
+        line("steady, in the ERP database's calls", Median(Steady(e.s.db)), Median(Steady(s.s.db)), true);
+        std::printf("  %-38s %12s | %9.1f ms  (the server's own process, not the plug-in's)\n",
+                    "steady, server backend CPU (median)", "-", ms(Median(Steady(s.s.backend))));
+    }
+    for (const auto& [name, f] : {std::pair<const char*, const Figures*>{"embedded", &e}, {"server", &s}}) {
+        if (!both && Steady(f->s.wall).size() > 0) {
+            std::printf("  %s: first import %.1f ms wall, %.1f ms plug-in CPU; steady %.1f ms wall, %.1f ms plug-in CPU "
+                        "(medians, imports 2..%zu), %.1f ms in the ERP database's calls\n",
+                        name, ms(f->s.wall[0]), ms(f->s.cpu[0]), ms(Median(Steady(f->s.wall))),
+                        ms(Median(Steady(f->s.cpu))), f->s.wall.size(), ms(Median(Steady(f->s.db))));
+        }
+        if (!f->failed.empty()) std::printf("  %s: not measured: %s\n", name, f->failed.c_str());
+        else if (!f->s.stopped.empty())
+            std::printf("  %s: %s after %zu imports: %s\n", name, f->s.wall.empty() ? "not running yet" : "stopped",
+                        f->s.wall.size(), f->s.stopped.c_str());
+    }
+    return 0;
+}
