@@ -59,7 +59,7 @@ std::unique_ptr<vs::data::ISession> OpenServer(const Settings& s, const std::str
 
 std::string ServerDescription(vs::data::ISession& owner) {
     auto& s = dynamic_cast<vs::erpdb::pg::ServerSession&>(owner);
-    return "database " + s.ExecuteServer("SELECT current_database()") + " on the PostgreSQL server " +
+    return s.ExecuteServer("SELECT current_database()") + " on the PostgreSQL server " +
            s.ExecuteServer("SELECT coalesce(inet_server_addr()::text, current_setting('unix_socket_directories'))");
 }
 

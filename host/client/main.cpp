@@ -137,7 +137,7 @@ int Run(const Options& o) {
         bool made = false;
         dono = vs::host::OpenServer(settings, o.db, made);
         path = vs::host::ServerDescription(*dono);
-        if (made) std::printf("velmorra-host: the ERP schema created on the %s\n", path.c_str());
+        if (made) std::printf("velmorra-host: the ERP schema created on the database %s\n", path.c_str());
     } else {
         path = o.db.empty() ? vs::host::DataFolder() + "/erp.db" : o.db;
         // The database holds the certificate's password and the password hashes: its folder is
