@@ -98,7 +98,6 @@ private:
     int status_ = -1;
 };
 
-
 bool ExitedWell(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
 
 const char* kBusy = "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired";
@@ -153,7 +152,8 @@ protected:
         return db_->OpenSession("KODRU");
     }
     Variant Value(const std::string& sql) {
-        auto c = Own()->OpenCursor(sql, {});
+        auto s = Own();
+        auto c = s->OpenCursor(sql, {});
         std::vector<Variant> row;
         return c->Fetch(row) && !row.empty() ? row[0] : Variant::Null();
     }
