@@ -1,21 +1,29 @@
-// Several users on one database file, each in a process of its own (tests/erpdb/erpdb_peer.cpp):
-// sequences are the file's, a writer waits for another, and the engine's failures stay Oracle
-// errors.
+// Several users on one database, each in a process of its own (tests/erpdb/erpdb_peer.cpp), on
+// the embedded engine's file and on a server database: sequences are the database's, a writer
+// waits for another, and the engine's failures stay Oracle errors.
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "erpdb/engine/Engine.h"
 #include "tests/erpdb/Support.h"
+#ifdef VS_PG_MODULE
+#include "erpdb/postgres/Functions.h"
+#include "erpdb/postgres/ServerSession.h"
+#include "tests/support/PgCluster.h"
+#endif
 
 namespace {
 
@@ -60,6 +68,12 @@ public:
         if (!l.empty() && l.back() == '\n') l.pop_back();
         return l;
     }
+    // Whether the peer has said something not read yet.
+    bool Said() {
+        if (!out_) return false;
+        pollfd p{::fileno(out_), POLLIN, 0};
+        return ::poll(&p, 1, 0) > 0;
+    }
     std::vector<std::string> Lines() {
         std::vector<std::string> all;
         for (std::string l = Line(); !l.empty(); l = Line()) all.push_back(l);
@@ -86,35 +100,121 @@ private:
 
 bool ExitedWell(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
 
-class ErpdbProcesses : public ::testing::Test {
+const char* kBusy = "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired";
+
+// One database the peers share: the embedded engine's file, or a server database.
+class Peers {
 protected:
-    void SetUp() override {
-        file_ = (fs::temp_directory_path() / ("vs_peers_" + std::to_string(::getpid()) + "_" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db"))
-                    .string();
+    void Start(const std::string& engine) {
+        const char* statements[] = {
+            "CREATE TABLE KODRU.PEER_LINHA (ID NUMBER PRIMARY KEY, ORIGEM VARCHAR2(10))",
+            "CREATE SEQUENCE KODRU.SQ_PEER START WITH 1000",
+            "INSERT INTO KODRU.PEER_LINHA (ID, ORIGEM) VALUES (0, 'INICIO')",
+        };
+        if (engine == "server") {
+#ifdef VS_PG_MODULE
+            auto& pg = vs::test::PgCluster::Instance();
+            std::string database = pg.CreateDatabase();
+            pg.Exec(database, vs::erpdb::pg::InstallScript(pg.ServerReadable(VS_PG_MODULE), "KODRU"));
+            where_ = pg.Uri(database);
+            auto owner = Own();
+            vs::data::Params none;
+            for (const char* sql : statements) owner->Execute(sql, none);
+#endif
+            return;
+        }
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');  // a parameterised case's "/embedded"
+        where_ = (fs::temp_directory_path() / ("vs_peers_" + std::to_string(::getpid()) + "_" + name + ".db")).string();
         Remove();
-        auto db = vs::erpdb::Engine::Instance().Open("VS_PEERS_SETUP", file_);
-        db->RunScript(
-            "CREATE TABLE KODRU.PEER_LINHA (ID NUMBER PRIMARY KEY, ORIGEM VARCHAR2(10))\n/\n"
-            "CREATE SEQUENCE KODRU.SQ_PEER START WITH 1000\n/\n");
+        auto db = vs::erpdb::Engine::Instance().Open("VS_PEERS_SETUP", where_);
+        std::string script;
+        for (const char* sql : statements) script += std::string(sql) + "\n/\n";
+        db->RunScript(script);
         db->CreateRole("KODRU_USER", "");
         db->CreateUser("PEER", "Senha.Do.Peer1", 64);
+        file_ = true;
     }
-    void TearDown() override { Remove(); }
+    void Stop() {
+        if (file_) Remove();
+    }
     void Remove() {
-        for (const char* ext : {"", "-wal", "-shm"}) fs::remove(file_ + ext);
+        for (const char* ext : {"", "-wal", "-shm"}) fs::remove(where_ + ext);
     }
-    // This process's own session on the file.
-    std::unique_ptr<vs::erpdb::Session> Own(std::shared_ptr<vs::erpdb::Database>& db) {
-        db = vs::erpdb::Engine::Instance().Open("VS_PEERS_" + std::to_string(++opened_), file_);
-        return db->OpenSession("KODRU");
+    // Where the peers find the database: their first argument.
+    const std::string& Where() const { return where_; }
+    // A session of this process's own on the database.
+    std::unique_ptr<vs::data::ISession> Own() {
+#ifdef VS_PG_MODULE
+        if (!file_) return vs::erpdb::pg::ServerSession::Login("VS_PEERS", where_, "", "");
+#endif
+        db_ = vs::erpdb::Engine::Instance().Open("VS_PEERS_" + std::to_string(++opened_), where_);
+        return db_->OpenSession("KODRU");
     }
-    std::string file_;
+    Variant Value(const std::string& sql) {
+        auto s = Own();
+        auto c = s->OpenCursor(sql, {});
+        std::vector<Variant> row;
+        return c->Fetch(row) && !row.empty() ? row[0] : Variant::Null();
+    }
+    // A second writer's `command` while a peer holds its transaction open: what the second said.
+    // `waits`: whether the second must still be waiting a while after it began.
+    std::string SecondWriter(const std::string& command, const std::string& waitMs, bool waits) {
+        Peer holder({Where(), "hold"});
+        holder.Go();
+        if (holder.Line() != "held") {
+            ADD_FAILURE() << "the holder did not take its lock";
+            return "";
+        }
+        std::vector<std::string> args{Where(), command};
+        if (!waitMs.empty()) args.push_back(waitMs);
+        Peer second(args);
+        second.Go();
+        std::string said;
+        if (waits) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            EXPECT_FALSE(second.Said()) << "the second writer did not wait for the first";
+            holder.Go();  // the first commits
+            said = second.Line();
+        } else {
+            said = second.Line();
+            holder.Go();
+        }
+        EXPECT_TRUE(ExitedWell(second.Wait()));
+        EXPECT_TRUE(ExitedWell(holder.Wait()));
+        return said;
+    }
+
+private:
+    std::string where_;
+    bool file_ = false;
+    std::shared_ptr<vs::erpdb::Database> db_;
     int opened_ = 0;
 };
 
-TEST_F(ErpdbProcesses, TwoProcessesDrawingOneSequenceNeverGetTheSameValue) {
-    Peer a({file_, "draw", "KODRU.SQ_PEER", "150"}), b({file_, "draw", "KODRU.SQ_PEER", "150"});
+class ErpdbProcesses : public ::testing::TestWithParam<const char*>, protected Peers {
+protected:
+    void SetUp() override { Start(GetParam()); }
+    void TearDown() override { Stop(); }
+};
+
+#ifdef VS_PG_MODULE
+INSTANTIATE_TEST_SUITE_P(Engines, ErpdbProcesses, ::testing::Values("embedded", "server"),
+                         [](const auto& info) { return std::string(info.param); });
+#else
+INSTANTIATE_TEST_SUITE_P(Engines, ErpdbProcesses, ::testing::Values("embedded"),
+                         [](const auto& info) { return std::string(info.param); });
+#endif
+
+// The embedded engine's file alone.
+class ErpdbFileProcesses : public ::testing::Test, protected Peers {
+protected:
+    void SetUp() override { Start("embedded"); }
+    void TearDown() override { Stop(); }
+};
+
+TEST_P(ErpdbProcesses, TwoProcessesDrawingOneSequenceNeverGetTheSameValue) {
+    Peer a({Where(), "draw", "KODRU.SQ_PEER", "150"}), b({Where(), "draw", "KODRU.SQ_PEER", "150"});
     a.Go();
     b.Go();
     std::vector<std::string> va = a.Lines(), vb = b.Lines();
@@ -126,61 +226,60 @@ TEST_F(ErpdbProcesses, TwoProcessesDrawingOneSequenceNeverGetTheSameValue) {
     for (auto* v : {&va, &vb})
         for (auto& s : *v) EXPECT_TRUE(all.insert(std::stoll(s)).second) << "handed out twice: " << s;
     // Values of rolled-back transactions are gone, never given again; the next one is past them all.
-    std::shared_ptr<vs::erpdb::Database> db;
-    auto s = Own(db);
-    EXPECT_GT(s->QueryValue("SELECT KODRU.SQ_PEER.NEXTVAL FROM DUAL").AsInteger(), *all.rbegin());
-    EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM KODRU.PEER_LINHA WHERE ORIGEM = 'PEER'").AsInteger(), 100);
+    EXPECT_GT(Value("SELECT KODRU.SQ_PEER.NEXTVAL FROM DUAL").AsInteger(), *all.rbegin());
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM KODRU.PEER_LINHA WHERE ORIGEM = 'PEER'").AsInteger(), 100);
 }
 
-TEST_F(ErpdbProcesses, AValueHandedOutIsNeverHandedOutAgainAfterTheProcessDies) {
-    // The value is drawn while another user's save holds the write lock: it waits for it, and
-    // what it hands out is in the file before the process is killed.
-    Peer holder({file_, "hold", "800"});
+TEST_P(ErpdbProcesses, AValueHandedOutIsNeverHandedOutAgainAfterTheProcessDies) {
+    // The value is drawn while another user's save is open (on the file it holds the write lock:
+    // the draw waits for it), and what it hands out is kept before the process is killed.
+    Peer holder({Where(), "hold", "800"});
     holder.Go();
     ASSERT_EQ(holder.Line(), "held");
-    Peer dies({file_, "draw-and-die", "KODRU.SQ_PEER"});
+    Peer dies({Where(), "draw-and-die", "KODRU.SQ_PEER"});
     dies.Go();
     std::string said = dies.Line();
     int st = dies.Wait();
     EXPECT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == SIGKILL) << said;
     ASSERT_EQ(said, "1000");
     EXPECT_TRUE(ExitedWell(holder.Wait()));
-    std::shared_ptr<vs::erpdb::Database> db;
-    EXPECT_EQ(Own(db)->QueryValue("SELECT KODRU.SQ_PEER.NEXTVAL FROM DUAL").AsInteger(), 1001);
+    EXPECT_EQ(Value("SELECT KODRU.SQ_PEER.NEXTVAL FROM DUAL").AsInteger(), 1001);
 }
 
-TEST_F(ErpdbProcesses, ASecondWriterWaitsForTheFirstUpToTheLockWait) {
+TEST_P(ErpdbProcesses, ASecondWriterWaitsForTheFirstUpToTheLockWait) {
+    struct Case {
+        const char* waitMs;  // "" the database's default
+        const char* said;
+        const char* row;  // the row both change, afterwards
+    } cases[] = {
+        // An office's wait outlasts a colleague's save ...
+        {"", "ok", "WRITE"},
+        // ... a short one ends in the database's busy error, never in the end of the process.
+        {"150", kBusy, "HOLD"},
+    };
+    EXPECT_GE(vs::erpdb::Database::kDefaultLockWaitMs, 10000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("update ") + c.waitMs);
+        EXPECT_EQ(SecondWriter("update", c.waitMs, *c.waitMs == 0), c.said);
+        EXPECT_EQ(VarToStr(Value("SELECT ORIGEM FROM KODRU.PEER_LINHA WHERE ID = 0")), c.row);
+    }
+}
+
+// The file has one write lock: any write, to another row or to the users and roles, waits for it.
+TEST_F(ErpdbFileProcesses, AnyWriteWaitsForTheFirstWriterUpToTheLockWait) {
     struct Case {
         const char* command;
         const char* waitMs;  // "" the database's default
         const char* said;
     } cases[] = {
-        // An office's wait outlasts a colleague's save ...
-        {"write", "", "ok"},
+        {"insert", "", "ok"},
         {"grant", "", "ok"},
-        // ... a short one ends in the database's busy error, never in the end of the process.
-        {"write", "150", "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired"},
-        {"grant", "150", "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired"},
+        {"insert", "150", kBusy},
+        {"grant", "150", kBusy},
     };
-    EXPECT_GE(vs::erpdb::Database::kDefaultLockWaitMs, 10000);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " " + c.waitMs);
-        Peer holder({file_, "hold", "1500"});
-        holder.Go();
-        ASSERT_EQ(holder.Line(), "held");
-        std::vector<std::string> args{file_, c.command};
-        if (*c.waitMs) args.push_back(c.waitMs);
-        Peer second(args);
-        auto start = std::chrono::steady_clock::now();
-        second.Go();
-        std::string said = second.Line();
-        int st = second.Wait();
-        EXPECT_TRUE(ExitedWell(st)) << "status " << st;
-        EXPECT_EQ(said, c.said);
-        if (std::string(c.said) == "ok") {
-            EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
-        }
-        EXPECT_TRUE(ExitedWell(holder.Wait()));
+        EXPECT_EQ(SecondWriter(c.command, c.waitMs, *c.waitMs == 0), c.said);
     }
 }
 

@@ -135,6 +135,10 @@ std::string PgCluster::ConnInfo(const std::string& database) const {
     return "host=" + folder_ + " dbname=" + database + " user=" + kSuperuser;
 }
 
+std::string PgCluster::Uri(const std::string& database) const {
+    return "postgresql:///" + database + "?host=" + folder_ + "&user=" + kSuperuser;
+}
+
 std::string PgCluster::CreateDatabase(const std::string& templateName) {
     std::string name = "vs_test_" + std::to_string(++nextDatabase_);
     Exec("postgres", "CREATE DATABASE " + name + " TEMPLATE " + templateName);

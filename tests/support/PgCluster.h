@@ -25,6 +25,8 @@ public:
     const std::string& Folder() const { return folder_; }  // also the socket's folder
     // The superuser's libpq connection string for `database`.
     std::string ConnInfo(const std::string& database) const;
+    // The same as a libpq connection URI ("postgresql://…"), as the host and other programs take it.
+    std::string Uri(const std::string& database) const;
     // A new database copied from `templateName`; its name.
     std::string CreateDatabase(const std::string& templateName = "template1");
     // Runs statements as the superuser; raises std::runtime_error with the server's message.
