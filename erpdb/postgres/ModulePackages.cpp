@@ -260,6 +260,18 @@ private:
             for (std::size_t i : t.textComparedBinds)
                 if (i < binds.size() && binds[i].IsNumeric() && binds[i].Type() != varBoolean)
                     return Run(*t.numberBinds, binds, wantRows);
+        // binds stored straight into columns kept here, so that the server runs no storing for them
+        if (t.storedBinds) {
+            std::vector<const Variant*> at;
+            for (const Variant& v : binds) at.push_back(&v);
+            std::vector<Variant> kept;
+            const vs::sql::Translation& s = vs::erpdb::pg::WithStoredBinds(t, at, kept);
+            if (&s != &t) {
+                std::vector<Variant> values;
+                for (const Variant* v : at) values.push_back(*v);
+                return Run(s, values, wantRows);
+            }
+        }
         std::string sql;
         if (t.kind == vs::sql::StatementKind::LockTable) {
             sql = "LOCK TABLE ";

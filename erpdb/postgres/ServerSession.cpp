@@ -409,6 +409,13 @@ ServerSession::Result ServerSession::RunBound(const vs::sql::Translation& t, con
         for (std::size_t i : t.textComparedBinds)
             if (i < binds.size() && binds[i] && binds[i]->IsNumeric() && binds[i]->Type() != varBoolean)
                 return RunBound(*t.numberBinds, binds);
+    // binds stored straight into columns kept here, so that the server runs no storing for them
+    if (t.storedBinds) {
+        std::vector<Variant> kept;
+        std::vector<const Variant*> stored = binds;
+        const vs::sql::Translation& s = WithStoredBinds(t, stored, kept);
+        if (&s != &t) return RunBound(s, stored);
+    }
     std::string sql = t.sql;
     if (t.forUpdate) sql += t.nowait ? " FOR UPDATE NOWAIT" : " FOR UPDATE";
     std::vector<std::string> texts(binds.size());

@@ -1,6 +1,7 @@
 #include "erpdb/postgres/Wire.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "erpdb/engine/SchemaFiles.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/sql/Builtins.h"
 
 namespace vs::erpdb::pg {
 
@@ -52,6 +54,38 @@ bool BindText(const Variant& v, std::string& out) {
         }
         default: out = VarToStr(v); return !out.empty();
     }
+}
+
+const vs::sql::Translation& WithStoredBinds(const vs::sql::Translation& t, std::vector<const Variant*>& binds,
+                                            std::vector<Variant>& kept) {
+    using vs::sql::BindStore;
+    if (!t.storedBinds) return t;
+    const std::vector<BindStore>& rules = t.storedBinds->storeRules;
+    const Variant none = Variant::Null();
+    auto value = [&](std::size_t i) -> const Variant& { return i < binds.size() && binds[i] ? *binds[i] : none; };
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        if (rules[i].kind == BindStore::None) continue;
+        const Variant& v = value(i);
+        // left to the server: a number into a DATE column (a day with a fraction the server keeps to
+        // the microsecond), and a number too large for the server's storing to read it as this does
+        if (!vs::sql::StoreAtBind(rules[i], v)) return t;
+        if (v.Type() == varDouble &&
+            (rules[i].kind == BindStore::Date || std::fabs(v.AsFloat()) >= 9.0e15))
+            return t;
+    }
+    kept.assign(binds.size(), Variant::Null());
+    for (std::size_t i = 0; i < rules.size() && i < binds.size(); ++i) {
+        if (rules[i].kind == BindStore::None) continue;
+        kept[i] = vs::sql::StoredValue(value(i), rules[i]);
+        // a fraction as the server's own storing gave it: to 15 digits
+        if (kept[i].Type() == varDouble) {
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%.15g", kept[i].AsFloat());
+            kept[i] = Variant(std::string(buf));
+        }
+        binds[i] = &kept[i];
+    }
+    return *t.storedBinds;
 }
 
 Variant FromText(const char* s, unsigned type) {

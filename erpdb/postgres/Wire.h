@@ -19,6 +19,13 @@ bool BindText(const Variant& v, std::string& out);
 // The server's text of a value of type `type` (pg_type.oid) as the value callers expect.
 Variant FromText(const char* s, unsigned type);
 
+// The statement to run for these binds (by index, null for none): t.storedBinds when every bind
+// it stores straight into a column can be kept here as the column keeps it (the same code the
+// embedded engine binds with), their kept values then in `kept` and the pointers in `binds` moved
+// to them; else t as it is, which stores them on the server.
+const vs::sql::Translation& WithStoredBinds(const vs::sql::Translation& t, std::vector<const Variant*>& binds,
+                                            std::vector<Variant>& kept);
+
 // The Oracle error for a server error: its SQLSTATE, primary message and constraint (or null).
 vs::data::EOraError ErrorFromServer(const std::string& sqlState, const std::string& message);
 vs::data::EOraError ErrorFromServer(const char* sqlState, const char* message, const char* constraint);

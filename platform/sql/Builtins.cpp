@@ -1025,11 +1025,11 @@ struct FnDef {
 // The same results as vs_store_num, vs_store_date, vs_store_text and vs_store_char give the value
 // as BindValue binds it; values those read with the session's NLS (a text into a NUMBER or DATE
 // column, a number into a text column), Booleans, bytes and non-finite numbers stay with them.
-void BindStored(::sqlite3_stmt* stmt, int index, const Variant& v, const BindStore& r) {
-    if (v.IsNullOrEmpty()) {
-        sqlite3_bind_null(stmt, index);
-        return;
-    }
+// `out` takes the kept value: Null(), Integer(i), Real(d), Date(day), Text(s) (s may be the
+// value's own text, to be copied) or Value(v) for a bind of no rule.
+template <class Out>
+void Keep(const Variant& v, const BindStore& r, Out& out) {
+    if (v.IsNullOrEmpty()) return out.Null();
     switch (r.kind) {
         case BindStore::Number: {
             // a whole double binds as an integer (BindValue), and is then kept as that integer
@@ -1041,42 +1041,57 @@ void BindStored(::sqlite3_stmt* stmt, int index, const Variant& v, const BindSto
                 i = static_cast<std::int64_t>(d);
             }
             d = KeptNumber(d, integer, r.scale >= 0, r.scale, r.precision);
-            if (integer) {
-                sqlite3_bind_int64(stmt, index, i);
-                return;
-            }
+            if (integer) return out.Integer(i);
             CheckNumberRange(d);
-            if (d == std::trunc(d) && std::fabs(d) < 9.0e15) sqlite3_bind_int64(stmt, index, static_cast<std::int64_t>(d));
-            else sqlite3_bind_double(stmt, index, d);
-            return;
+            if (d == std::trunc(d) && std::fabs(d) < 9.0e15) return out.Integer(static_cast<std::int64_t>(d));
+            return out.Real(d);
         }
-        case BindStore::Date:
-            sqlite3_bind_double(stmt, index, v.Type() == varDate ? v.AsDateTime().Value : v.AsFloat());
-            return;
+        case BindStore::Date: return out.Date(v.Type() == varDate ? v.AsDateTime().Value : v.AsFloat());
         case BindStore::Text:
         case BindStore::Char: {
             if (const std::string* held = v.IfString(); held && r.kind == BindStore::Text) {
-                // bound as it is held (SQLite copies it): no copy of ours
-                if (held->empty()) {
-                    sqlite3_bind_null(stmt, index);
-                    return;
-                }
+                // as it is held: no copy of ours
+                if (held->empty()) return out.Null();
                 CheckTextSize(*held, r.size);
-                sqlite3_bind_text(stmt, index, held->data(), static_cast<int>(held->size()), SQLITE_TRANSIENT);
-                return;
+                return out.Text(*held);
             }
             std::string s = v.AsString();
-            if (s.empty()) {
-                sqlite3_bind_null(stmt, index);
-                return;
-            }
+            if (s.empty()) return out.Null();
             if (r.kind == BindStore::Char) PadChar(s, r.size);
             else CheckTextSize(s, r.size);
-            sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-            return;
+            return out.Text(s);
         }
-        case BindStore::None: BindValue(stmt, index, v); return;
+        case BindStore::None: return out.Value(v);
     }
+}
+
+void BindStored(::sqlite3_stmt* stmt, int index, const Variant& v, const BindStore& r) {
+    struct {
+        ::sqlite3_stmt* stmt;
+        int index;
+        void Null() { sqlite3_bind_null(stmt, index); }
+        void Integer(std::int64_t i) { sqlite3_bind_int64(stmt, index, i); }
+        void Real(double d) { sqlite3_bind_double(stmt, index, d); }
+        void Date(double day) { sqlite3_bind_double(stmt, index, day); }
+        // (SQLite copies it)
+        void Text(const std::string& s) { sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT); }
+        void Value(const Variant& x) { BindValue(stmt, index, x); }
+    } out{stmt, index};
+    Keep(v, r, out);
+}
+
+Variant StoredValue(const Variant& v, const BindStore& r) {
+    struct {
+        Variant kept;
+        void Null() { kept = Variant::Null(); }
+        void Integer(std::int64_t i) { kept = Variant(i); }
+        void Real(double d) { kept = Variant(d); }
+        void Date(double day) { kept = Variant(TDateTime(day)); }
+        void Text(const std::string& s) { kept = Variant(s); }
+        void Value(const Variant& x) { kept = x; }
+    } out;
+    Keep(v, r, out);
+    return out.kept;
 }
 
 void RegisterBuiltins(::sqlite3* db, SessionContext* ctx) {

@@ -82,6 +82,9 @@ inline bool StoreAtBind(const BindStore& r, const Variant& v) {
 
 // Binds `value` as its column keeps it (StoreAtBind holds); raises the column's ORA error.
 void BindStored(::sqlite3_stmt* stmt, int index, const Variant& value, const BindStore& r);
+// The value as its column keeps it (StoreAtBind holds), as BindStored binds it: an integer, a
+// number, a date, a text or null; raises the column's ORA error.
+Variant StoredValue(const Variant& value, const BindStore& r);
 // t.storedBinds when every stored bind's value allows it, else t (binds: any list of values by
 // index, as ForBinds takes).
 template <class Binds>

@@ -559,6 +559,70 @@ TEST_P(BothEngines, ErrorsAndValuesAsOracles) {
     EXPECT_EQ(next(*a), 12);
 }
 
+// A bind written straight into a column is kept as the column keeps it, in an INSERT and an UPDATE
+// alike: NUMBER(p,s) rounded half away from zero to its scale, ORA-01438 past its precision,
+// ORA-12899 past a VARCHAR2's characters, CHAR blank-padded, '' as NULL; a refused value leaves
+// the transaction's earlier work.
+TEST_P(BothEngines, BindsStoredIntoColumnsKeepTheColumnsRules) {
+    auto a = Engine().Connect();
+    Params none;
+    a->Execute("CREATE TABLE KODRU.TESTE_GUARDA (ID NUMBER(10) NOT NULL PRIMARY KEY, INTEIRO NUMBER(10),"
+               " VALOR NUMBER(15,2), PEQUENO NUMBER(4,2), TEXTO VARCHAR2(4), SIGLA CHAR(3), DATA DATE)",
+               none);
+    const Variant null = Variant::Null();
+    struct Case {
+        const char* column;
+        Variant value;
+        const char* kept;  // TO_CHAR of the column as stored; "" for NULL
+        int code;          // the ORA error instead, 0 for none
+    } cases[] = {
+        {"VALOR", Variant(0.125), ",13", 0},  // Oracle writes no 0 before the decimal sign
+        {"VALOR", Variant(-0.125), "-,13", 0},
+        {"VALOR", Variant(123.456), "123,46", 0},
+        {"VALOR", Variant(1500), "1500", 0},
+        {"INTEIRO", Variant(7.5), "8", 0},
+        {"INTEIRO", Variant(-7.5), "-8", 0},
+        {"PEQUENO", Variant(99.994), "99,99", 0},
+        {"PEQUENO", Variant(99.995), "", 1438},
+        {"PEQUENO", Variant(100), "", 1438},
+        {"TEXTO", Variant("ação"), "ação", 0},
+        {"TEXTO", Variant("abcde"), "", 12899},
+        {"TEXTO", Variant(""), "", 0},
+        {"SIGLA", Variant("ab"), "ab ", 0},
+        {"SIGLA", Variant("abcd"), "", 12899},
+        {"DATA", Variant(EncodeDateTime(2024, 3, 15, 14, 30, 5, 0)), "15/03/2024 14:30:05", 0},
+        {"VALOR", null, "", 0},
+    };
+    int id = 0;
+    for (const Case& c : cases) {
+        const std::string column = c.column;
+        const std::string shown = column == "DATA" ? "TO_CHAR(DATA, 'DD/MM/YYYY HH24:MI:SS')" : "TO_CHAR(" + column + ")";
+        for (const bool update : {false, true}) {
+            Params p{{"ID", Variant(++id)}, {"V", c.value}};
+            a->StartTransaction();
+            Params first{{"ID", Variant(1000 + id)}};
+            a->Execute("INSERT INTO KODRU.TESTE_GUARDA (ID) VALUES (:ID)", first);
+            const int code = OraCode([&] {
+                if (update) {
+                    Params key{{"ID", Variant(id)}};
+                    a->Execute("INSERT INTO KODRU.TESTE_GUARDA (ID) VALUES (:ID)", key);
+                    a->Execute("UPDATE KODRU.TESTE_GUARDA SET " + column + " = :V WHERE ID = :ID", p);
+                } else {
+                    a->Execute("INSERT INTO KODRU.TESTE_GUARDA (ID, " + column + ") VALUES (:ID, :V)", p);
+                }
+            });
+            a->Commit();
+            EXPECT_EQ(code, c.code) << column << (update ? " (update)" : "");
+            EXPECT_EQ(Value(*a, "SELECT COUNT(*) FROM KODRU.TESTE_GUARDA WHERE ID = " + std::to_string(1000 + id)).AsInteger(), 1)
+                << column;
+            if (c.code) continue;
+            EXPECT_EQ(VarToStr(Value(*a, "SELECT " + shown + " FROM KODRU.TESTE_GUARDA WHERE ID = " + std::to_string(id))),
+                      c.kept)
+                << column << (update ? " (update)" : "");
+        }
+    }
+}
+
 TEST_P(BothEngines, PackagesRunWithTheCallersStateAndSql) {
     using vs::data::DbType;
     using vs::data::ParamDir;
