@@ -467,6 +467,9 @@ ServerSession::Result ServerSession::Run(const vs::sql::Translation& t, const Pa
                 binds[i] = &p.value;
                 break;
             }
+    // a bind the caller left out is an error, as on the embedded engine, not a null
+    for (const Variant* b : binds)
+        if (!b) throw EOraError::Make(1008, "not all variables bound");
     Result r = RunBound(t, binds);
     if (!wantRows && explicitTx_) endedBySql_ = false;  // a write opens the caller's next transaction
     return r;

@@ -518,6 +518,8 @@ TEST_P(BothEngines, ErrorsAndValuesAsOracles) {
         {"SELECT LEVEL FROM DUAL CONNECT BY LEVEL < 3", 900},
         {"SELECT KODRU.SQ_NAO_EXISTE.NEXTVAL FROM DUAL", 2289},
         {"BEGIN RAISE_APPLICATION_ERROR(-20001, 'Nota bloqueada'); END;", 20001},
+        {"SELECT FORM FROM KODRU.TESTE_LOG WHERE ID = :ID", 1008},
+        {"UPDATE KODRU.TESTE_LOG SET FORM = :FORM WHERE ID = 1", 1008},
     };
     for (const Case& c : cases) EXPECT_EQ(OraCode([&] { a->Execute(c.sql, none); }), c.code) << c.sql;
 
