@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/demo/EstradaBench.h"
 #include "bench/demo/SessaoCronometrada.h"
 #include "erpdb/demo/DemoData.h"
 #include "host/client/Demo.h"
@@ -42,7 +43,7 @@ double Cpu(clockid_t relogio) {
     clock_gettime(relogio, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
-double CpuFio() { return Cpu(CLOCK_THREAD_CPUTIME_ID); }
+using vs::bench::CpuFio;
 // The whole process: the plug-in's thread and the fake services' threads.
 double CpuProcesso() { return Cpu(CLOCK_PROCESS_CPUTIME_ID); }
 
@@ -164,30 +165,10 @@ int main(int argc, char** argv) {
     Plugin plugin(VS_PLUGIN_SO);
     plugin.DBSync(nullptr, &sessaoDoPlugin, nullptr);
 
-    Estrada e;
-    e.sessao = sessao.get();
-    e.maos = plugin.Automation ? plugin.Automation() : nullptr;
-    e.abreListaNotas = [&](void* o, bool m) { plugin.Ex_F_Nota_Entrada_Novo(o, m); };
-    e.exportacao = [&](const std::string& nome) { return plugin.Find(nome); };
-    e.publica = [&](const std::string& k, const std::string& x) {
-        gerenciador.Publish(k, x);
-        if (!autoridade.fake) return;
-        // The authority authorised the document: its consultation by key confirms it.
-        autoridade.fake->AutorizaDocumento(x);
-        autoridade.fake->PublicaNFe(k, x);
-    };
-    e.pastaSaida = (home / "impressoes").string();
     // The host's own steps around the plug-in (the document made known to the fake services, the
     // account read back after the import) run on the plug-in's thread: their CPU is kept apart.
-    double cpuDoHost = 0, inicioDoHost = -1;
-    e.doHost = [&](bool comeca) {
-        if (comeca) {
-            inicioDoHost = CpuFio();
-        } else if (inicioDoHost >= 0) {
-            cpuDoHost += CpuFio() - inicioDoHost;
-            inicioDoHost = -1;
-        }
-    };
+    double cpuDoHost = 0;
+    Estrada e = vs::bench::EstradaDoBench(plugin, sessao.get(), autoridade, gerenciador, home, cpuDoHost);
 
     // `vezes` imports of the document with `itens` items (0: the demo's own 4).
     struct Serie {

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/demo/EstradaBench.h"
 #include "bench/demo/SessaoCronometrada.h"
 #include "erpdb/demo/DemoData.h"
 #include "erpdb/postgres/ServerSession.h"
@@ -41,11 +42,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-double ThreadCpu() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using vs::bench::CpuFio;
 
 // CPU seconds a process of this machine has run (the server's backend), 0 when unknown.
 double ProcessCpu(long pid) {
@@ -102,27 +99,8 @@ Series Imports(int n, const fs::path& home, vs::erpdb::PackageSession& sql, vs::
     vs::bench::SessaoCronometrada timed(plugin, db);
     Plugin lib(VS_PLUGIN_SO);
     lib.DBSync(nullptr, &timed, nullptr);
-    Estrada e;
-    e.sessao = &sql;
-    e.maos = lib.Automation ? lib.Automation() : nullptr;
-    e.abreListaNotas = [&](void* o, bool m) { lib.Ex_F_Nota_Entrada_Novo(o, m); };
-    e.exportacao = [&](const std::string& name) { return lib.Find(name); };
-    e.publica = [&](const std::string& k, const std::string& x) {
-        manager.Publish(k, x);
-        if (!authority.fake) return;
-        authority.fake->AutorizaDocumento(x);
-        authority.fake->PublicaNFe(k, x);
-    };
-    e.pastaSaida = (home / "impressoes").string();
-    double hostCpu = 0, hostFrom = -1;
-    e.doHost = [&](bool begins) {
-        if (begins) {
-            hostFrom = ThreadCpu();
-        } else if (hostFrom >= 0) {
-            hostCpu += ThreadCpu() - hostFrom;
-            hostFrom = -1;
-        }
-    };
+    double hostCpu = 0;
+    Estrada e = vs::bench::EstradaDoBench(lib, &sql, authority, manager, home, hostCpu);
     const std::string log = (home / "imports.log").string();
     Series s;
     for (int i = 0; i < n; ++i) {
@@ -131,11 +109,11 @@ Series Imports(int n, const fs::path& home, vs::erpdb::PackageSession& sql, vs::
         const std::string xml = vs::fakes::NotaDemo(number, 0, key);
         const fs::path file = home / ("nfe-" + std::to_string(number) + ".xml");
         std::ofstream(file, std::ios::binary) << vs::fakes::AssinaDocumento(xml, "NFe" + key);
-        const double h0 = hostCpu, d0 = db.Segundos(), b0 = ProcessCpu(backendPid), c0 = ThreadCpu();
+        const double h0 = hostCpu, d0 = db.Segundos(), b0 = ProcessCpu(backendPid), c0 = CpuFio();
         const auto w0 = Clock::now();
         Resultado r = Quiet(log, [&] { return Importa(e, file.string(), false); });
         const auto w1 = Clock::now();
-        const double c1 = ThreadCpu(), b1 = ProcessCpu(backendPid), d1 = db.Segundos(), h1 = hostCpu;
+        const double c1 = CpuFio(), b1 = ProcessCpu(backendPid), d1 = db.Segundos(), h1 = hostCpu;
         if (r.desfecho != Desfecho::Importada) {
             s.stopped = r.mensagem.empty() ? "the import did not run through" : r.mensagem;
             break;

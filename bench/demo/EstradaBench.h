@@ -1,0 +1,51 @@
+// The main road as the benches drive it: the plug-in's list and automation on the host's session,
+// each document made known to the fake services, and the host's own steps on the plug-in's thread
+// timed apart from the plug-in's.
+#pragma once
+
+#include <time.h>
+
+#include <filesystem>
+#include <string>
+
+#include "host/client/Demo.h"
+#include "host/client/Host.h"
+
+namespace vs::bench {
+
+// CPU seconds of the calling thread: the plug-in runs on it, the fake services on threads of their own.
+inline double CpuFio() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// `cpuDoHost` gathers the CPU of the host's own steps; the plugin, services and it outlive the road.
+inline vs::host::Estrada EstradaDoBench(vs::host::Plugin& plugin, vs::erpdb::PackageSession* sessao,
+                                        vs::host::FakeAuthority& autoridade, vs::host::ManagerService& gerenciador,
+                                        const std::filesystem::path& home, double& cpuDoHost) {
+    vs::host::Estrada e;
+    e.sessao = sessao;
+    e.maos = plugin.Automation ? plugin.Automation() : nullptr;
+    e.abreListaNotas = [&plugin](void* o, bool m) { plugin.Ex_F_Nota_Entrada_Novo(o, m); };
+    e.exportacao = [&plugin](const std::string& nome) { return plugin.Find(nome); };
+    e.publica = [&autoridade, &gerenciador](const std::string& k, const std::string& x) {
+        gerenciador.Publish(k, x);
+        if (!autoridade.fake) return;
+        // The authority authorised the document: its consultation by key confirms it.
+        autoridade.fake->AutorizaDocumento(x);
+        autoridade.fake->PublicaNFe(k, x);
+    };
+    e.pastaSaida = (home / "impressoes").string();
+    e.doHost = [&cpuDoHost, inicio = -1.0](bool comeca) mutable {
+        if (comeca) {
+            inicio = CpuFio();
+        } else if (inicio >= 0) {
+            cpuDoHost += CpuFio() - inicio;
+            inicio = -1;
+        }
+    };
+    return e;
+}
+
+}  // namespace vs::bench
