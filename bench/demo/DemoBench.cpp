@@ -141,24 +141,13 @@ int main(int argc, char** argv) {
 
     using namespace vs::host;
     Settings settings = LoadSettings();
-    auto db = vs::erpdb::Engine::Instance().Open(settings.server, (home / "erp.db").string());
-    db->LoadSchema();
-    EnsureRole(*db, settings.rolePassword);
-    EnsureUser(*db, settings.user, settings.password);
-    vs::erpdb::demo::Carrega(*db);
-    PrepareUserRows(*db, settings.user);
+    auto db = vs::bench::BancoDemo(settings, home);
     vs::fakes::CadastraItensRepetidos(*db->OpenSession("KODRU"));
     FakeAuthority autoridade;
     autoridade.Start(*db, (home / "sefaz").string(), false);
     ManagerService gerenciador;
     gerenciador.Start(*db);
-    auto sessao = db->Connect(settings.user, settings.password);
-    PrepareSession(*sessao, settings.rolePassword, "1");
-    WriteSessionRows(*sessao, {{"SERVER NAME", settings.server},
-                               {"USER NAME", settings.user},
-                               {"PASSWORD", settings.password},
-                               {"DEFAULT COMPANY", "1"},
-                               {"LANGUAGE", "1"}});
+    auto sessao = vs::bench::SessaoDoUsuario(*db, settings);
     // The plug-in's session, timed where it crosses into the ERP database.
     vs::bench::Cronometro banco;
     vs::bench::SessaoCronometrada sessaoDoPlugin(*sessao, banco);

@@ -8,8 +8,11 @@
 #include <filesystem>
 #include <string>
 
+#include "erpdb/demo/DemoData.h"
+#include "erpdb/engine/Engine.h"
 #include "host/client/Demo.h"
 #include "host/client/Host.h"
+#include "host/client/Settings.h"
 
 namespace vs::bench {
 
@@ -46,6 +49,29 @@ inline vs::host::Estrada EstradaDoBench(vs::host::Plugin& plugin, vs::erpdb::Pac
         }
     };
     return e;
+}
+
+// The demo company's file database in `home`, made as `velmorra-host demo` makes it.
+inline std::shared_ptr<vs::erpdb::Database> BancoDemo(const vs::host::Settings& settings, const std::filesystem::path& home) {
+    auto db = vs::erpdb::Engine::Instance().Open(settings.server, (home / "erp.db").string());
+    db->LoadSchema();
+    vs::host::EnsureRole(*db, settings.rolePassword);
+    vs::host::EnsureUser(*db, settings.user, settings.password);
+    vs::erpdb::demo::Carrega(*db);
+    vs::host::PrepareUserRows(*db, settings.user);
+    return db;
+}
+
+// The user's session as the host hands it to the plug-in, on company 1.
+inline auto SessaoDoUsuario(vs::erpdb::Database& db, const vs::host::Settings& settings) {
+    auto s = db.Connect(settings.user, settings.password);
+    vs::host::PrepareSession(*s, settings.rolePassword, "1");
+    vs::host::WriteSessionRows(*s, {{"SERVER NAME", settings.server},
+                                    {"USER NAME", settings.user},
+                                    {"PASSWORD", settings.password},
+                                    {"DEFAULT COMPANY", "1"},
+                                    {"LANGUAGE", "1"}});
+    return s;
 }
 
 }  // namespace vs::bench

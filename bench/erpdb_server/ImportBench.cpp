@@ -145,20 +145,12 @@ Series Imports(int n, const fs::path& home, vs::erpdb::PackageSession& sql, vs::
 Series Embedded(int n, const fs::path& home) {
     using namespace vs::host;
     Settings settings = LoadSettings();
-    auto db = vs::erpdb::Engine::Instance().Open(settings.server, (home / "erp.db").string());
-    db->LoadSchema();
-    EnsureRole(*db, settings.rolePassword);
-    EnsureUser(*db, settings.user, settings.password);
-    vs::erpdb::demo::Carrega(*db);
-    PrepareUserRows(*db, settings.user);
+    auto db = vs::bench::BancoDemo(settings, home);
     FakeAuthority authority;
     authority.Start(*db, (home / "sefaz").string(), false);
     ManagerService manager;
     manager.Start(*db);
-    auto session = db->Connect(settings.user, settings.password);
-    PrepareSession(*session, settings.rolePassword, "1");
-    WriteSessionRows(*session, {{"SERVER NAME", settings.server}, {"USER NAME", settings.user},
-                                {"PASSWORD", settings.password}, {"DEFAULT COMPANY", "1"}, {"LANGUAGE", "1"}});
+    auto session = vs::bench::SessaoDoUsuario(*db, settings);
     return Imports(n, home, *session, *session, authority, manager, 0);
 }
 
