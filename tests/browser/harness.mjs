@@ -1,7 +1,7 @@
 // Starts `velmorra-host serve --token` on a database of its own and Debian's Chromium (found on PATH or
 // in VS_CHROMIUM) driven by playwright-core; finds controls by the names the code gives them.
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdtempSync, mkdirSync, existsSync, rmSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, existsSync, rmSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
@@ -109,5 +109,22 @@ export function screens(page) {
     }
     return cell;
   };
-  return { form, top, ctl, dialog, settle, shot, typeInCell };
+  // The list's "Importação XML" page searched by the document's access key, then its manual load
+  // asked for: the open dialog it shows, and the key.
+  const openManualLoad = async (list, file) => {
+    const xml = readFileSync(file, 'utf8');
+    const key = xml.match(/Id="NFe(\d{44})"/)[1];
+    await page.locator(`[data-form="${list}"] .tabs button[data-tab="tsImportacaoXML"]`).click();
+    await settle();
+    await ctl(list, 'ComboCampo').locator('select').selectOption({ label: 'Chave de Acesso' });
+    await settle();
+    await ctl(list, 'Word_Search').locator('input').fill(key);
+    await ctl(list, 'Word_Search').locator('input').press('Enter');
+    await settle();
+    await ctl(list, 'btnImportarManual').locator('button').click();
+    const open = dialog('open');
+    await open.waitFor();
+    return { key, open };
+  };
+  return { form, top, ctl, dialog, settle, shot, typeInCell, openManualLoad };
 }

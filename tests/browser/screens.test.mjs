@@ -3,7 +3,7 @@
 // session and its requests are guarded. Screenshots of each form go to VS_BROWSER_OUT.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, readdirSync } from 'node:fs';
+import { readdirSync } from 'node:fs';
 import path from 'node:path';
 import { startHost, startBrowser, screens } from './harness.mjs';
 
@@ -70,18 +70,7 @@ test('the main road: an NF-e uploaded, turned into an inbound invoice and closed
   await s.shot('01-lista-notas-entrada');
 
   // Importação XML: the document searched by its access key and loaded by hand.
-  const xml = readFileSync(host.home + '/documentos/nfe-torvale-31457.xml', 'utf8');
-  const key = xml.match(/Id="NFe(\d{44})"/)[1];
-  await page.locator(`[data-form="${LIST}"] .tabs button[data-tab="tsImportacaoXML"]`).click();
-  await s.settle();
-  await s.ctl(LIST, 'ComboCampo').locator('select').selectOption({ label: 'Chave de Acesso' });
-  await s.settle();
-  await s.ctl(LIST, 'Word_Search').locator('input').fill(key);
-  await s.ctl(LIST, 'Word_Search').locator('input').press('Enter');
-  await s.settle();
-  await s.ctl(LIST, 'btnImportarManual').locator('button').click();
-  const open = s.dialog('open');
-  await open.waitFor();
+  const { key, open } = await s.openManualLoad(LIST, host.home + '/documentos/nfe-torvale-31457.xml');
   // The dialog lets the person pick several files, as the code's dialog does.
   assert.equal(await open.locator('input[type=file]').evaluate((i) => i.multiple), true);
   await open.locator('input[type=file]').setInputFiles(host.home + '/documentos/nfe-torvale-31457.xml');

@@ -155,19 +155,8 @@ function today() {
 // given the company's materials, recorded, and the closed invoice in its editor.
 async function importNFe({ page, s }, file, materials, accounts, number, interrupt) {
   const { home } = serverOf.get(page);
-  const xml = readFileSync(home + '/documentos/' + file, 'utf8');
-  const key = xml.match(/Id="NFe(\d{44})"/)[1];
   await s.form(LIST).waitFor();
-  await page.locator(`[data-form="${LIST}"] .tabs button[data-tab="tsImportacaoXML"]`).click();
-  await s.settle();
-  await s.ctl(LIST, 'ComboCampo').locator('select').selectOption({ label: 'Chave de Acesso' });
-  await s.settle();
-  await s.ctl(LIST, 'Word_Search').locator('input').fill(key);
-  await s.ctl(LIST, 'Word_Search').locator('input').press('Enter');
-  await s.settle();
-  await s.ctl(LIST, 'btnImportarManual').locator('button').click();
-  const open = s.dialog('open');
-  await open.waitFor();
+  const { key, open } = await s.openManualLoad(LIST, home + '/documentos/' + file);
   await open.locator('input[type=file]').setInputFiles(home + '/documentos/' + file);
   await open.locator('[data-button=OK]').click();
   await s.settle();
