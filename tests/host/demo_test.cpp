@@ -20,35 +20,23 @@
 #include "erpdb/demo/DemoData.h"
 #include "erpdb/engine/Engine.h"
 #include "tests/support/fakes/DocumentoAssinado.h"
+#include "tests/host/HostProgram.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using vs::test::Roda;
+using vs::test::Saida;
+using vs::test::Tem;
+using vs::test::Termina;
 
 const char* const kNaoDisponivel = "is not in this build";
-
-struct Saida {
-    int rc = -1;
-    std::string texto;  // standard output and error together
-};
-
-// What a host started with popen printed, and how it ended.
-Saida Termina(FILE* p) {
-    Saida s;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) s.texto.append(buf.data(), n);
-    int status = pclose(p);
-    s.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return s;
-}
 
 Saida Host(const fs::path& home, const std::string& args) {
     std::string cmd =
         "env -u VS_ROLE_PASSWORD -u VS_ERP_USER -u VS_ERP_PASSWORD -u VELMORRA_CHAVE_CRIPTOGRAFA VELMORRA_HOME='" +
         home.string() + "' '" VS_HOST_EXE "' " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    return p ? Termina(p) : Saida{};
+    return Roda(cmd);
 }
 
 std::string Le(const fs::path& f) {
@@ -56,7 +44,6 @@ std::string Le(const fs::path& f) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-bool Tem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
 
 class HostRoad : public ::testing::Test {
 protected:

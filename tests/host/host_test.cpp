@@ -18,35 +18,27 @@
 #include "platform/rtl/Clock.h"
 #include "platform/print/RDprint.h"
 #include "tests/support/ErpDb.h"
+#include "tests/host/HostProgram.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using vs::test::Roda;
+using vs::test::Saida;
+using vs::test::Tem;
+using vs::test::Termina;
 
 // What the headless screens report when the error dialog comes up.
 const char* const kDialogoErro = "modal form F_Erro (TF_Erro)";
 const char* const kListaNotas = "modal form F_Nota_Entrada_Novo (TF_Nota_Entrada_Novo) \"Notas Entrada\"";
 const char* const kAvisoRelogio = "Data/hora do servidor é muito diferente do computador local.";
 
-struct Saida {
-    int rc = -1;
-    std::string texto;  // standard output and error together
-};
-
 // Runs the host with a home folder of its own and none of the password or key variables.
 Saida Host(const fs::path& home, const std::string& args, const std::string& env = "") {
     std::string cmd =
         "env -u VS_ROLE_PASSWORD -u VS_ERP_USER -u VS_ERP_PASSWORD -u VELMORRA_CHAVE_CRIPTOGRAFA VELMORRA_HOME='" +
         home.string() + "' " + env + " '" VS_HOST_EXE "' " + args + " 2>&1";
-    Saida s;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return s;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) s.texto.append(buf.data(), n);
-    int status = pclose(p);
-    s.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return s;
+    return Roda(cmd);
 }
 
 std::string Valor(const fs::path& ini, const std::string& chave) {

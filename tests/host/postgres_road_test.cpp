@@ -17,20 +17,19 @@
 
 #include "erpdb/demo/DemoData.h"
 #include "tests/support/PgCluster.h"
+#include "tests/host/HostProgram.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using vs::test::Roda;
+using vs::test::Saida;
+using vs::test::Tem;
+using vs::test::Termina;
 using vs::test::PgCluster;
 
 const char* const kSenha = "senha-do-servidor-81";
 
-struct Saida {
-    int rc = -1;
-    std::string texto;
-};
-
-bool Tem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
 
 class ServerRoad : public ::testing::Test {
 protected:
@@ -56,15 +55,7 @@ protected:
         std::string cmd = "env -u VS_ROLE_PASSWORD -u VS_ERP_USER -u VELMORRA_CHAVE_CRIPTOGRAFA VS_ERP_PASSWORD='" +
                           std::string(kSenha) + "' VELMORRA_HOME='" + pasta.string() + "' '" VS_HOST_EXE "' " + args +
                           " 2>&1";
-        Saida s;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return s;
-        std::array<char, 4096> buf;
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) s.texto.append(buf.data(), n);
-        int status = pclose(p);
-        s.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return s;
+        return Roda(cmd);
     }
     std::string Valor(const std::string& sql) const {
         auto c = PgCluster::Instance().Column(database, sql);
