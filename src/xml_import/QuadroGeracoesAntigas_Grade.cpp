@@ -10,7 +10,7 @@
 #include "platform/ui/Forms.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/QuadroGeracoesAntigas.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarSql.h"
 
 using namespace importacao_xml::sql;
 using vs::xml_import::NumeroDe;

@@ -14,8 +14,8 @@
 #include "src/xml_import/CaixaAposTransacao.h"
 #include "src/xml_import/MensagensImportacao.h"
 #include "src/xml_import/QuadroGeracoesAntigas.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarRegras.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarRegras.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarSql.h"
 
 using vs::xml_import::CodigoSituacao;
 using namespace importacao_xml;
