@@ -15,10 +15,6 @@
 using namespace vs::xml_import;
 using namespace importacao_xml::sql;
 
-namespace {
-using TForm2 = TQuadroGeracoesAntigas;
-}
-
 void TQuadroGeracoesAntigas::CarregaDadosNotaFiscalComum() {
     const bool nfe = nEspecie == "NFE";
     for (TControl* c : std::initializer_list<TControl*>{Label2, Memo_OrdemCompra, B_OrdemCompra, B_LimpaOC, btnPreview})

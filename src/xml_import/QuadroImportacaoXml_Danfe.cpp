@@ -16,7 +16,6 @@
 using namespace importacao_xml::sql;
 
 namespace {
-using TForm3 = TQuadroImportacaoXml;
 
 // "scheme://host:port" of an address, lower case; "" when it has none.
 std::string Origem(const std::string& Url) {
@@ -27,7 +26,7 @@ std::string Origem(const std::string& Url) {
 }
 }  // namespace
 
-void TForm3::btnPreviewClick(TObject*) {
+void TQuadroImportacaoXml::btnPreviewClick(TObject*) {
     std::string chave;
     for (char c : ChaveDocumento())
         if (c >= '0' && c <= '9') chave += c;
