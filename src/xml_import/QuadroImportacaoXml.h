@@ -13,8 +13,9 @@
 // The frame is one class spread over several translation units: opening and binding
 // (QuadroImportacaoXml.cpp), the load (_Carrega), the tax-group readers and look-ups (_Leitores), the
 // mapping by entry category (_Mapeamento), the grid's checks (_Grade), and the save side
-// (_Salvar*, _Titulos, _Rateio, _Pedidos, _Paineis). What generations 1 and 2 share of their
-// rules is in QuadroGeracoesAntigas*.cpp.
+// (_Salvar*, _Titulos, _Rateio, _Pedidos, _Paineis). Each generation's rules are in its own
+// files (U_Nota_Entrada_DE_PARA_Produtos*.cpp); what generations 1 and 2 share of theirs is in
+// QuadroGeracoesAntigas*.cpp.
 
 #include <map>
 #include <memory>
@@ -503,6 +504,13 @@ protected:
     void LeDocumentoCTe200();
     // The entry and emission dates and the category, each opened by PrefixoRecusa().
     void ChecaDatasECategoria();
+    // A check's box; in the unattended batch its text is raised instead.
+    static void CaixaVerificacao(const std::string& Texto, const std::string& Titulo, int Flags);
+    // A refusal before the save's transaction: the box (unattended, the error), the focus on
+    // the field, the silent abort.
+    [[noreturn]] static void RecusaAntesDaGravacao(const std::string& Texto, TWinControl* Foco = nullptr);
+    static double DataDoCampo(TcxDateEdit* Campo);
+    static bool CampoVazio(TcxDateEdit* Campo);
     // The company's default title species (PARAMETRO_MATERIAIS), Null when it has none.
     Variant EspeciePadraoEmpresa();
     // The CT-e import parameter of the grid's current component, from the item just written

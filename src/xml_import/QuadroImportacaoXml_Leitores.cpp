@@ -261,8 +261,6 @@ std::string TQuadroImportacaoXml::LeCOFINSItemNFe(
 // Builds the statement of a look-up kind and shows it in the word-search dialog. Values of the
 // form enter the text only as numbers the program formatted (codes are read as numbers first);
 // texts are compared in the program, never pasted.
-std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MontaPesquisa(int Tipo) { return PesquisaPadrao(Tipo); }
-
 std::string TQuadroImportacaoXml::PesquisaPadrao(int Tipo) {
     auto numero = [](const std::string& t) { return FloatToStr(NumeroDe(Variant(t))); };
     const std::string material = numero(RxMemoryData->Active() ? RxMemoryData->FieldByName("ProdutoPara")->AsString() : "");
@@ -384,15 +382,6 @@ std::string TQuadroImportacaoXml::PesquisaPadrao(int Tipo) {
             return {};
     }
     return AbrePesquisaCodigo(sql, campo, nullptr);
-}
-
-std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PesquisaCfopRegra() {
-    MontaRegraCfop();
-    return vTipoDocumentoXML == "NFe" && ExisteRegraNFE ? SQLRegraCFOPNFE : std::string();
-}
-
-bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PesquisaCfopExcecaoUf() {
-    return vPermiteTrasporteInterestadual == 1 && ExisteExcecaoUfCfop();
 }
 
 std::string TQuadroImportacaoXml::AbrePesquisaCodigo(const std::string& SQL, int CampoPadrao, TParams*) {

@@ -20,11 +20,6 @@ using namespace importacao_xml::sql;
 
 namespace {
 
-int64_t InteiroDoTexto(const std::string& t) {
-    int64_t v = 0;
-    return TryStrToInt64(Trim(t), v) ? v : 0;
-}
-
 void ReabreCategoria(TQuery* q, double categoria) {
     q->Close();
     q->ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA")->SetValue(Variant(categoria));
@@ -34,8 +29,6 @@ void ReabreCategoria(TQuery* q, double categoria) {
 
 // ------------------------------------------------------------------------------------------
 // Category confirmation
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(TObject*) { ConfirmaCategoria(); }
 
 void TQuadroImportacaoXml::ConfirmaCategoria() {
     vRealizaApontamentoRetornoNotaRemessa = 0;

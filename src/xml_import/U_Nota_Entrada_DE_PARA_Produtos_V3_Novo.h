@@ -1,8 +1,8 @@
 #pragma once
 // TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo (global F_Nota_Entrada_DE_PARA_Produtos_V3_Novo): the
 // third-generation import form, for an NF-e 4.00 or a CT-e 3.00/4.00, on the import frame. Its
-// rules fill every slot of the frame; their bodies are in the frame's translation units beside
-// the steps they serve (_Carrega, _Mapeamento, _Grade, _Salvar* ...).
+// rules fill every slot of the frame; their bodies are in this generation's own files
+// (U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.cpp and its _Salvar), never in the frame's.
 
 #include "src/xml_import/QuadroImportacaoXml.h"
 
