@@ -183,9 +183,3 @@ struct TConfiguracaoDANFE {
     std::string ArquivoCA;
 };
 TConfiguracaoDANFE& ConfiguracaoDANFE();
-
-// The import form of a document's layout: generation 1 for NF-e 2.00 and CT-e 1.04, generation 3
-// for NF-e 4.00 and CT-e 3.00/4.00, generation 2 for NF-e 3.10 and any other CT-e version; an NF-e
-// of another version gives nullptr. Defined with the generation-1 form.
-TQuadroImportacaoXml* CriaFormularioImportacao(TComponent* Owner, const std::string& Especie,
-                                                                  const std::string& Versao);

@@ -12,7 +12,6 @@ bool vImportacaoMultiCTe = false;
 std::string vTipoDocumentoXML;
 bool vParametroCteGravado = false;
 
-TQuadroImportacaoXml* F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = nullptr;
 
 namespace {
 
@@ -204,8 +203,6 @@ void CamposItem(TDataSet* d, bool Auxiliar) {
 
 TQuadroImportacaoXml::TQuadroImportacaoXml(TComponent* AOwner)
     : TF_DetailGrid5(AOwner) {
-    SetName("F_Nota_Entrada_DE_PARA_Produtos_V3_Novo");
-    SetCaption("Importação de XML CTe 3.00 e NFe 4.00");
     SetBorderStyle(bsSizeable);
     SetWindowState(wsMaximized);
     B_Novo->SetCaption("&Imprimir Divergencias");
@@ -452,11 +449,9 @@ TQuadroImportacaoXml::TQuadroImportacaoXml(TComponent* AOwner)
     LigaEventosTitulosDistribuicao();
     LigaEventosPedidosRateio();
     CriaRelatorioDivergencia();
-    if (!F_Nota_Entrada_DE_PARA_Produtos_V3_Novo) F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = this;
 }
 
 TQuadroImportacaoXml::~TQuadroImportacaoXml() {
-    if (F_Nota_Entrada_DE_PARA_Produtos_V3_Novo == this) F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = nullptr;
     if (F_Nota_Entrada_Detalhe_Item_RegrasImposto && !F_Nota_Entrada_Detalhe_Item_RegrasImposto->Owner()) {
         F_Nota_Entrada_Detalhe_Item_RegrasImposto->Free();
         F_Nota_Entrada_Detalhe_Item_RegrasImposto = nullptr;

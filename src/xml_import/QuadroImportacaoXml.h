@@ -538,4 +538,3 @@ protected:
     void ConfirmaRecebimento();  // the recipient's confirmation of an NF-e 4.00
 };
 
-extern TQuadroImportacaoXml* F_Nota_Entrada_DE_PARA_Produtos_V3_Novo;

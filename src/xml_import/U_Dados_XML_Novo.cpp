@@ -14,8 +14,8 @@
 #include "src/xml_import/AceiteDocumento.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/NosXML.h"
+#include "src/xml_import/GeracaoImportacao.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
 using namespace vs::xml_import;
 
@@ -297,7 +297,6 @@ TQuadroImportacaoXml* TF_Dados_XML_Novo::inicializaDePara(const std::string& Tex
     // The layout chooses the generation of the import form.
     auto* f = CriaFormularioImportacao(this, sEspecie, versao);
     if (!f) Recusa("Versão de XML não suportada! Apenas permitida versão 2.00, 3.10 e 4.00 do layout da NFe!");
-    F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = f;
     try {
         f->XMLDocument1->SetActive(false);
         f->XMLDocument1->SetXML(Texto);

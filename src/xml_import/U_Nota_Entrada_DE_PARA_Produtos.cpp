@@ -16,8 +16,6 @@
 #include "src/xml_import/LeitoresImpostos.h"
 #include "src/xml_import/NosXML.h"
 #include "src/xml_import/QuadroImportacaoXml_SalvarRegras.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "src/xml_import/QuadroImportacaoXml_SalvarSql.h"
 #include "src/xml_import/U_Dados_XML_Novo.h"
 
@@ -83,7 +81,7 @@ TF_Nota_Entrada_DE_PARA_Produtos::TF_Nota_Entrada_DE_PARA_Produtos(TComponent* A
     edt_CategoriaEntrada->OnKeyDown = [this](TObject*, Word& Key, TShiftState) {
         if (Key == 114) b_PesquisaClick(b_Pesquisa);
     };
-    if (!F_Nota_Entrada_DE_PARA_Produtos) F_Nota_Entrada_DE_PARA_Produtos = this;
+    F_Nota_Entrada_DE_PARA_Produtos = this;
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos::FormShow(TObject* Sender) {
@@ -495,19 +493,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos::ConcluiImportacao(double Chave, TObject*)
     ImportandoXML = false;
     atualizaDadosCustoMedioUnitario(Chave);
     Close();
-}
-
-TQuadroImportacaoXml* CriaFormularioImportacao(TComponent* Owner, const std::string& Especie,
-                                                                  const std::string& Versao) {
-    if (Especie == "NFE") {
-        if (Versao == "2.00" || Versao == "2.0") return Create<TF_Nota_Entrada_DE_PARA_Produtos>(Owner);
-        if (Versao == "3.10") return Create<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(Owner);
-        if (Versao == "4.00") return Create<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(Owner);
-        return nullptr;
-    }
-    if (Versao == "1.04") return Create<TF_Nota_Entrada_DE_PARA_Produtos>(Owner);
-    if (Versao == "3.00" || Versao == "4.00") return Create<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(Owner);
-    return Create<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(Owner);
 }
 
 // The titles are the document's installments: they must add up to its total to the cent. Held

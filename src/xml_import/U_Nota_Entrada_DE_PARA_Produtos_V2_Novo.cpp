@@ -27,7 +27,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V2_No
     : TQuadroGeracoesAntigas(AOwner) {
     SetName("F_Nota_Entrada_DE_PARA_Produtos_V2_Novo");
     SetCaption("Importação de XML CTe 2.00 e NFe 3.10");
-    if (!F_Nota_Entrada_DE_PARA_Produtos_V2_Novo) F_Nota_Entrada_DE_PARA_Produtos_V2_Novo = this;
+    F_Nota_Entrada_DE_PARA_Produtos_V2_Novo = this;
 }
 
 TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::~TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo() {

@@ -37,6 +37,19 @@ using namespace importacao_xml;
 using namespace importacao_xml::sql;
 using namespace vs::xml_import;
 
+TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = nullptr;
+
+TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(TComponent* AOwner)
+    : TQuadroImportacaoXml(AOwner) {
+    SetName("F_Nota_Entrada_DE_PARA_Produtos_V3_Novo");
+    SetCaption("Importação de XML CTe 3.00 e NFe 4.00");
+    F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = this;
+}
+
+TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::~TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo() {
+    if (F_Nota_Entrada_DE_PARA_Produtos_V3_Novo == this) F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = nullptr;
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& sEspecie) {
     XMLDocument1->SetActive(true);
     auto texto = [](std::string a, const std::string& b) { return a.empty() ? b : a; };

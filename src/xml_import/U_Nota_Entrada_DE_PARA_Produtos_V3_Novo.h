@@ -8,7 +8,8 @@
 
 class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TQuadroImportacaoXml {
 public:
-    explicit TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(TComponent* AOwner) : TQuadroImportacaoXml(AOwner) {}
+    explicit TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(TComponent* AOwner);
+    ~TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo() override;
 
     // ---- opening and load: the NF-e 4.00 and CT-e 3.00 bindings, advance titles, the NF-e keys
     // of a CT-e's infDoc checked against the company's invoices
@@ -68,3 +69,5 @@ protected:
     void ConcluiImportacao(double Chave, TObject* Sender) override;
     [[noreturn]] void FalhaImportacao(const Exception& E) override;
 };
+
+extern TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* F_Nota_Entrada_DE_PARA_Produtos_V3_Novo;

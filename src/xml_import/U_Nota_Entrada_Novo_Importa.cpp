@@ -24,7 +24,8 @@
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/xml_import/AceiteDocumento.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "src/xml_import/GeracaoImportacao.h"
+#include "src/xml_import/QuadroImportacaoXml.h"
 #include "src/xml_import/U_Nota_Entrada_Novo_Caixa.h"
 
 using nota_entrada_detalhe::Executa;
@@ -32,7 +33,7 @@ using nota_entrada_detalhe::TConsultaTemp;
 
 namespace {
 
-using Formulario = std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree>;
+using Formulario = std::unique_ptr<TQuadroImportacaoXml, TComponentFree>;
 
 pugi::xml_node Filho(pugi::xml_node n, const std::string& caminho) {
     size_t i = 0;
@@ -305,7 +306,7 @@ void TCaixaEntradaXML::ImportaXmlNotaEntrada(double Empresa, const std::string& 
     Formulario f;
     if (Especie == "CTE") {
         try {
-            f.reset(static_cast<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo*>(PreparaImportacaoCTe(xml, Especie)));
+            f.reset(static_cast<TQuadroImportacaoXml*>(PreparaImportacaoCTe(xml, Especie)));
         } catch (const EAbort&) {
             erro("Operação abortada");
         } catch (const Exception& e) {
@@ -315,8 +316,7 @@ void TCaixaEntradaXML::ImportaXmlNotaEntrada(double Empresa, const std::string& 
         if (VersaoXmlCTe(xml, Especie) != "4.00")
             Recusa(this, "Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe! Chave de Acesso: " + Chave);
         try {
-            f.reset(Create<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(Lista));
-            F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = f.get();
+            f.reset(CriaFormularioImportacao(Lista, Especie, "4.00"));
             f->CodigoEmpresa = Empresa;
             f->UfEmpresa = Q_ParametrosEDoc->IsEmpty() ? "" : Q_ParametrosEDoc->FieldByName("UF")->AsString();
             f->nChaveAcesso = Chave;
@@ -395,8 +395,7 @@ TComponent* TCaixaEntradaXML::PreparaImportacaoCTe(const std::string& Xml, const
         Log("Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe!", clRed);
         Abort();
     }
-    Formulario f(Create<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(Lista));
-    F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = f.get();
+    Formulario f(CriaFormularioImportacao(Lista, Especie, versao));
     f->XMLDocument1->SetActive(false);
     f->XMLDocument1->SetXML(Xml);
     f->ExecutaWS(Especie);
