@@ -63,8 +63,13 @@ public:
     // The order list and its buttons show for an NF-e, the referenced documents for a CT-e,
     // whose item grid is 135 high.
     void CarregaDadosNotaFiscalComum();
-    // A category that does not exist is refused in a box, the edit keeping the focus.
+    // The category's exit: its description; the first category above 0 is checked (one that
+    // does not exist, or that the user may not use, is refused in a box, the edit keeping the
+    // focus), applied and mapped; every category above 0 makes the CT-e's titles again. Nothing
+    // else of the form changes: the side lists stay as they are.
     void edt_CategoriaEntradaExitComum(TObject* Sender);
+    // Just after the first category is mapped (generation 2 lists the document's orders).
+    virtual void CategoriaAplicada() = 0;
 
 protected:
     // A new grid row with the supplier's side of an NF-e line (det): its number, code, name,

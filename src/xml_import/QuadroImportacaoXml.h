@@ -498,8 +498,10 @@ protected:
     void CarregaCabecalhoDocumento();
     void FornecedorDoTitulo(TField* Sender);
     std::string PesquisaPadrao(int Tipo);
-    // The category confirmed: its row, the mapping the first time, the side panels and titles.
-    void ConfirmaCategoria();
+    // The category's description in lblCategoria (empty for none or 0), and its row reopened in
+    // q_CategoriaEntrada.
+    void MostraDescricaoCategoria(double Categoria);
+    void ReabreCategoria(double Categoria);
     // Binds a CT-e through the 2.00 view and reads its two CNPJs.
     void LeDocumentoCTe200();
     // The entry and emission dates and the category, each opened by PrefixoRecusa().

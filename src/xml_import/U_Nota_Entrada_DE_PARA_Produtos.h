@@ -86,6 +86,7 @@ public:
     void RxMemoryDataCofinsParaValidate(TField* Sender) override { RxMemoryDataCofinsParaValidateComum(Sender); }
     void RxMTitulosfornecedorChange(TField* Sender) override { RxMTitulosfornecedorChangeComum(Sender); }
     void edt_CategoriaEntradaExit(TObject* Sender) override { edt_CategoriaEntradaExitComum(Sender); }
+    void CategoriaAplicada() override {}
     void b_add_ordemClick(TObject* Sender) override { b_add_ordemClickComum(Sender); }
     void RateiaCustoOrdemCompra(double Material) override { RateiaCustoOrdemCompraComum(Material); }
     double ValorRateadoOrdemCompra(TDataSet* Item, double r, double Base) override {

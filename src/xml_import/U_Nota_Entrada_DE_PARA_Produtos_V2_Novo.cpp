@@ -52,10 +52,19 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::GeraLinhasCusto() {
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::edt_CategoriaEntradaExit(TObject* Sender) {
     edt_CategoriaEntradaExitComum(Sender);
-    // Confirming the category resets its side lists: the orders the items reference (xPed,
-    // year in characters 1-4 and number from the 6th) are listed once each, those that exist.
-    if (vTipoDocumentoXML != "NFe" || OrdensDocumento.empty() || !RxMemoryOrdemCompra->Active()) return;
+    AtualizaAvisoPreenchimento();
+    HabilitaDesabilitaImpostoEntradaAutomatico();
+    HabilitaDesabilitaColunasImpostoAuto();
+}
+
+// The orders the items reference (xPed, year in characters 1-4 and number from the 6th) join the
+// listed ones, each once, those that exist.
+void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::CategoriaAplicada() {
+    if (vTipoDocumentoXML != "NFe" || OrdensDocumento.empty()) return;
+    if (!RxMemoryOrdemCompra->Active()) RxMemoryOrdemCompra->Open();
     std::vector<std::pair<double, double>> listadas;
+    for (RxMemoryOrdemCompra->First(); !RxMemoryOrdemCompra->Eof(); RxMemoryOrdemCompra->Next())
+        listadas.emplace_back(Num(RxMemoryOrdemCompra, "ANO_ORDEM_COMPRA"), Num(RxMemoryOrdemCompra, "NUMERO_ORDEM_COMPRA"));
     for (const std::string& o : OrdensDocumento) {
         const double ano = TextoParaValor(o.substr(0, 4), 0);
         const double numero = o.size() > 5 ? TextoParaValor(o.substr(5), 0) : 0;

@@ -628,7 +628,57 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaParametrosCte() { GravaParam
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::rxmDataProdutoChange() { MaterialDaLinha(); }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(TObject*) { ConfirmaCategoria(); }
+// The category confirmed: its row and flags, the mapping and the order keys the first time
+// only, the columns, credit flags and automatic titles it asks, its side panels shown afresh.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(TObject*) {
+    vRealizaApontamentoRetornoNotaRemessa = 0;
+    vIdModalidadeTransporte = 0;
+    const double categoria = static_cast<double>(InteiroDoTexto(edt_CategoriaEntrada->Text()));
+    MostraDescricaoCategoria(categoria);
+    if (categoria > 0) {
+        if (categoria != old_Categoria) permiteAlterarAliqPISCOFINS = false;
+        ReabreCategoria(categoria);
+        if (auto* c = static_cast<TcxGridDBBandedColumn*>(FindComponent("cxGrid1DBBandedTableView1QtdeCxPc")))
+            c->SetVisible(Num(q_CategoriaEntrada, "UTILIZA_QUANTIDADE_CAIXA") == 1);
+        if (q_CategoriaEntrada->IsEmpty()) {
+            if (edt_CategoriaEntrada->CanFocus()) edt_CategoriaEntrada->SetFocus();
+            throw Exception("Categoria de entrada não cadastrada");
+        }
+        if (!CategoriaPermitidaUsuario(Variant(categoria))) {
+            if (edt_CategoriaEntrada->CanFocus()) edt_CategoriaEntrada->SetFocus();
+            throw Exception(kRecusaCategoriaUsuario);
+        }
+        SetSeqCategoriaEntrada(Variant(categoria));
+        vPermiteTrasporteInterestadual = static_cast<int>(Num(q_CategoriaEntrada, "PERMITIR_TRANSP_INTERESTADUAL"));
+        if (old_Categoria == 0) {
+            buscaDeParaCategoria();
+            AtualizaOrdensCompra();
+        }
+        vRealizaApontamentoRetornoNotaRemessa = static_cast<int>(Num(q_CategoriaEntrada, "REALIZAR_APONTAMENTO_RET_REM"));
+        vCategoriaServico = static_cast<int>(Num(q_CategoriaEntrada, "SERVICOS"));
+        vIdModalidadeTransporte = static_cast<int>(Num(q_CategoriaEntrada, "ID_MODALIDADE_TRANSPORTE"));
+        // Quantities are typed only on returns and complements.
+        const bool quantidades = Num(q_CategoriaEntrada, "DEVOLUCAO") == 1 || Num(q_CategoriaEntrada, "NOTA_COMPLEMENTO") == 1;
+        for (const char* nome : {"cxGrid1DBBandedTableView1QuantidadeConvertida", "cxGrid1DBBandedTableView1QuantidadeCompra"})
+            if (auto* c = static_cast<TcxGridDBBandedColumn*>(FindComponent(nome))) c->Options.Editing = quantidades;
+        BuscaCreditoCategoria();
+        geraTitulosAutomaticos();
+    }
+    if (cxGrid1DBBandedTableView1NotaRemessa) cxGrid1DBBandedTableView1NotaRemessa->SetVisible(vRealizaApontamentoRetornoNotaRemessa == 1);
+    if (RxMemoryData->Active() && !RxMemoryData->IsEmpty()) {
+        MostraColunaReducao();
+        if (categoria > 0) {
+            LimpaDadosCategoria();
+            ConfiguraPaineisCategoria();
+        }
+    }
+    AtualizaAvisoPreenchimento();
+    HabilitaDesabilitaImpostoEntradaAutomatico();
+    // With trip expenses the lines are entered only in their editor.
+    const bool digita = !q_CategoriaEntrada->Active() || Num(q_CategoriaEntrada, "UTILIZA_DESPESA_VIAGEM") == 0;
+    for (TcxGridDBColumn* c : {cxGrid5DBConta, cxGrid5DBCodObjetoCusto, cxGrid5DBValor})
+        if (c) c->Options.Editing = digita;
+}
 
 // This generation's cost lines carry the item's IPI and retained ST too.
 double TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValorRateadoOrdemCompra(TDataSet* item, double r, double base) {

@@ -1235,6 +1235,36 @@ TEST_F(LayoutsAntigos, TheSecondGenerationsHeaderListsTheOrdersOfAnNFeAndClearsT
     });
 }
 
+// The older generations' category exit: an expense-contract category shows no contract panel
+// (their forms have none), and leaving the field again with another category changes only the
+// label, neither the mapped rows nor the orders listed since nor the applied category.
+TEST_F(LayoutsAntigos, AnOlderGenerationsCategoryIsAppliedOnceAndShowsNoPanelOfTheThirdGeneration) {
+    erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET CONTRATO_DESPESA = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    const std::string frete =
+        erp.Value("SELECT DESCRICAO FROM KODRU_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 2").AsString();
+    for (auto [xml, versao] : {std::pair{"nfe200-torvale-31457.xml", "2.00"}, {"nfe310-torvale-31457.xml", "3.10"}}) {
+        SCOPED_TRACE(versao);
+        Direto(Documento(xml), "NFE", versao, [&](TQuadroImportacaoXml& f3) {
+            auto& f = dynamic_cast<TQuadroGeracoesAntigas&>(f3);
+            Categoria(f, 1);
+            EXPECT_FALSE(f.gbContratoDespesas->Visible());
+            EXPECT_FALSE(f.gbOrdemCompra->Visible());
+            EXPECT_EQ(f.contrato_despesa, 0);
+            const int linhas = f.RxMemoryData->RecordCount();
+            ASSERT_GT(linhas, 0);
+            AnexaOrdem7(f);
+            f.edt_CategoriaEntrada->SetText("2");
+            f.edt_CategoriaEntradaExit(f.edt_CategoriaEntrada);
+            EXPECT_EQ(f.lblCategoria->Caption(), frete);
+            EXPECT_EQ(Trim(f.Memo_OrdemCompra->Lines()->Text()), "2026/7");
+            EXPECT_EQ(f.RxMemoryOrdemCompra->RecordCount(), 1);
+            EXPECT_EQ(f.RxMemoryData->RecordCount(), linhas);
+            EXPECT_EQ(f.SeqCategoriaEntrada().AsInteger(), 1);
+            EXPECT_FALSE(f.gbContratoDespesas->Visible());
+        });
+    }
+}
+
 // The second generation learns the freight's CT-e parameter the user confirmed (the category had
 // none): its material, unit and situations, as the next import proposes them.
 TEST_F(LayoutsAntigos, TheSecondGenerationLearnsTheConfirmedCTeParameter) {
