@@ -86,6 +86,8 @@ protected:
     // The titles must add up to the document's total, to the cent (generation 2's check).
     void ChecaTitulosComum();
     std::string BuscaEntidadeComum();
+    // The header with the generation's own columns (generation 2 the freight's cities).
+    double GravaCabecalhoComum(const std::string& Cliente, const importacao_xml::sql::TValores& Proprias);
     // A CT-e writes its service value (an empty one fails the save) and no products; an NF-e
     // its products and no service, whatever the category.
     void ValoresServicoEProdutosComum(double& Servico, double& Produtos);

@@ -75,6 +75,12 @@ std::string TQuadroGeracoesAntigas::BuscaEntidadeComum() {
 // ------------------------------------------------------------------------------------------
 // Header
 
+double TQuadroGeracoesAntigas::GravaCabecalhoComum(const std::string& Cliente, const TValores& Proprias) {
+    const double chave = ProximaSequencia("KODRU_MAT.SQ_NOTA_ENTRADA");
+    InsereCabecalho(chave, Cliente, Proprias);
+    return chave;
+}
+
 void TQuadroGeracoesAntigas::ValoresServicoEProdutosComum(double& Servico, double& Produtos) {
     if (vTipoDocumentoXML == "CTe") {
         // Read without the empty-as-0 rule: a CT-e without its service value is not saved.

@@ -33,6 +33,7 @@
 #include "platform/ui/cxGridEditors.h"
 #include "platform/xml/XMLIntf.h"
 #include "src/core/C_DetailGrid5.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarSql.h"
 #include "src/xml_bindings/procCTe_v200/procCTe_v200.h"
 #include "src/xml_bindings/procNFe_v400/procNFe_v400.h"
 
@@ -480,6 +481,9 @@ public:
     virtual std::string BuscaEntidade() = 0;
     virtual void ValoresServicoEProdutos(double& Servico, double& Produtos) = 0;
     virtual double ValorIPICabecalho() = 0;
+    // The invoice header: its key drawn and the row written (InsereCabecalho with the
+    // generation's own columns); the key.
+    virtual double GravaCabecalho(const std::string& Cliente) = 0;
     virtual void AgrupaItensNota() = 0;
     virtual void GravaItens(double Chave) = 0;
     virtual void GravaVinculosCategoria(double Chave) = 0;  // cattle orders and occurrence reports
@@ -522,6 +526,12 @@ protected:
     void ListaOrdensNoMemo();
     // The row's own material: its name, units, factor, warehouse and direct application.
     void MaterialDaLinha();
+    // The columns of KODRU_MAT.NOTA_ENTRADA every generation writes (the amounts, parties, dates,
+    // model and constants), then the generation's own (column, value) pairs; each value bound.
+    void InsereCabecalho(double Chave, const std::string& Cliente, const importacao_xml::sql::TValores& Proprias);
+    // ORIGEM_FRETE and DESTINO_FRETE: the cities of cMunicipioOrigem and cMunicipioDestino (Null
+    // for an empty code or one no city has).
+    importacao_xml::sql::TValores CidadesFrete();
     void GravaOrdensAnimais(double Chave);
     void GravaBoletins(double Chave);
     double ultimoAlmoxarifado_ = 0;  // warehouse of the last row grouped into an item
@@ -529,7 +539,6 @@ protected:
 private:
     void ChecaDocumentoJaImportado();
     void CopiaDistribuicao();
-    double GravaCabecalho(const std::string& Cliente);
     void AprendeProdutosFornecedor();
     void AprendeConversoesEMapeamentos();
     void GravaDistribuicaoCusto(double Chave);

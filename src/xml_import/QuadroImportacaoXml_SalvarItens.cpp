@@ -25,22 +25,10 @@ using vs::xml_import::CodigoSituacao;
 using namespace importacao_xml;
 using namespace importacao_xml::sql;
 
-namespace {
-
-
-Variant ValorOuNulo(const std::string& Texto) {
-    return Trim(Texto).empty() ? Variant::Null() : Variant(ValorDocumento(Texto));
-}
-
-}  // namespace
-
 // ------------------------------------------------------------------------------------------
 // Entity and header
 
-double TQuadroImportacaoXml::GravaCabecalho(const std::string& Cliente) {
-    const double chave = ProximaSequencia("KODRU_MAT.SQ_NOTA_ENTRADA");
-    if (F_Nota_Entrada_Detalhe_Novo && F_Nota_Entrada_Detalhe_Novo->Fechamento)
-        F_Nota_Entrada_Detalhe_Novo->Fechamento->SequenceNotaEntradaImportacao = chave;
+void TQuadroImportacaoXml::InsereCabecalho(double Chave, const std::string& Cliente, const TValores& Proprias) {
     const bool devolucao = Num(q_CategoriaEntrada, "DEVOLUCAO") != 0;
     const bool cte = vTipoDocumentoXML == "CTe";
     double totalProdutos = 0, servico = 0;
@@ -59,68 +47,62 @@ double TQuadroImportacaoXml::GravaCabecalho(const std::string& Cliente) {
             }
         }
     }
+    TValores colunas{{"SEQUENCIAL_NOTA_ENTRADA", Variant(Chave)},
+                     {"CODIGO_FORNECEDOR", devolucao ? Variant::Null() : Variant(codFornec)},
+                     {"CODIGO_CLIENTE", devolucao ? Variant(StrToFloatDef(Cliente, 0)) : Variant::Null()},
+                     {"CODIGO_EMPRESA", Variant(CodigoEmpresa)},
+                     {"NOTA_ENTRADA", Variant(NumeroNota)},
+                     {"SERIE", Variant(Serie)},
+                     {"ESPECIE", Variant(EspecieNota(Especie))},
+                     {"DATA_EMISSAO", Variant(TDateTime(std::floor(static_cast<double>(edt_DataEmi->Date()))))},
+                     {"DATA_ENTRADA", Variant(edt_Data->Date())},
+                     {"DESPESAS_ACESSORIAS", Variant(ValorDocumento(DespesasAcessorias))},
+                     {"VALOR_TOTAL", Variant(ValorDocumento(ValorTotal))},
+                     {"DESCONTOS", Variant(ValorDocumento(Descontos))},
+                     {"TOTAL_PRODUTOS", Variant(totalProdutos)},
+                     {"VALOR_SERVICO", Variant(servico)},
+                     {"SENHA", Variant(ProximaSequencia("KODRU_MAT.SQ_SENHA_NOTA"))},
+                     {"VALOR_IPI", Variant(ValorIPICabecalho())},
+                     {"FRETE", Variant(ValorDocumento(ValorFrete))},
+                     {"SEQUENCIAL_CATEGORIA_ENTRADA", SeqCategoriaEntrada()},
+                     {"USUARIO", Variant(UsuarioAtual())},
+                     {"TIPO_FRETE", Variant(TipoFrete(cte, ModalidadeFrete()))},
+                     {"PESO_BRUTO", Variant(ValorDocumento(PesoBruto))},
+                     {"PESO_LIQUIDO", Variant(ValorDocumento(PesoLiquido))},
+                     {"ESPECIE_VOLUMES", NuloSeVazio(EspVol)},
+                     {"DATA_LIVRO", Variant(TDateTime(std::floor(static_cast<double>(edt_Data->Date()))))},
+                     {"SUBSTITUICAO_ICMS", Variant(ValorDocumento(SubstituicaoICMS))},
+                     {"UF", NuloSeVazio(UF)},
+                     {"PLACA_VEICULO", NuloSeVazio(PlacaTransporte)},
+                     {"CHAVE_ACESSO_NFE", NuloSeVazio(SubstituiTexto(ChaveAcessoNFe, "NFe", ""))},
+                     {"UF_PLACA", NuloSeVazio(UFTransportadora)},
+                     {"ID_MODELO_DOCUMENTO_EFD", modelo},
+                     {"CODIGO_TIPO_LIGACAO", ligacao},
+                     {"CODIGO_GRUPO_TENSAO", tensao}};
+    colunas.insert(colunas.end(), Proprias.begin(), Proprias.end());
+    // The column names are this program's own; every value is bound.
+    std::string nomes, valores;
+    for (const auto& [coluna, valor] : colunas) {
+        nomes += coluna + ", ";
+        valores += ":" + coluna + ", ";
+    }
+    Executa("BEGIN INSERT INTO KODRU_MAT.NOTA_ENTRADA (" + nomes +
+                "CONFERIDA, SITUACAO, ORIGEM, CODIGO_INDICE, IMPORTADA, SEQUENCIAL_CONDICAO_PAGAMENTO, BASE_ICMS, ALIQUOTA_ICMS, "
+                "VALOR_ICMS, ISENTOS_ICMS, OUTRAS_ICMS, BASE_IPI, ALIQUOTA_IPI, ISENTOS_IPI, OUTRAS_IPI, VALOR_TRANSFERIDO, "
+                "COMPLEMENTO, IMPRESSAO_BASE_ICMS, NECESSITA_AJUSTE_MANUAL, ACERTO_PESSOA_JURIDICA, VALOR_IMPOSTO_IMPORTACAO, "
+                "DATA_CRIACAO) VALUES (" + valores +
+                "'N', 'A', 'M', 1, 1, NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, SYSDATE); END;",
+            colunas);
+}
+
+TValores TQuadroImportacaoXml::CidadesFrete() {
     auto cidade = [](const std::string& ibge) -> Variant {
         if (Trim(ibge).empty()) return Variant::Null();
         TConsulta q("SELECT ID_CIDADE FROM KODRU_FIN.CIDADE WHERE CODIGO_MUNICIPIO_IBGE = :C",
                     {{"C", Variant(StrToFloatDef(Trim(ibge), -1))}});
         return q->IsEmpty() ? Variant::Null() : q->Fields[0]->Value();
     };
-    const bool contrato = contrato_despesa == 1;
-    Executa(
-        "BEGIN INSERT INTO KODRU_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_FORNECEDOR, CODIGO_CLIENTE, CODIGO_EMPRESA, "
-        "NOTA_ENTRADA, SERIE, ESPECIE, DATA_EMISSAO, DATA_ENTRADA, DESPESAS_ACESSORIAS, VALOR_TOTAL, DESCONTOS, TOTAL_PRODUTOS, "
-        "VALOR_SERVICO, SENHA, VALOR_IPI, FRETE, SEQUENCIAL_CATEGORIA_ENTRADA, USUARIO, TIPO_FRETE, PESO_BRUTO, PESO_LIQUIDO, "
-        "ESPECIE_VOLUMES, DATA_LIVRO, SUBSTITUICAO_ICMS, UF, PLACA_VEICULO, CHAVE_ACESSO_NFE, UF_PLACA, ID_MODELO_DOCUMENTO_EFD, "
-        "CODIGO_TIPO_LIGACAO, CODIGO_GRUPO_TENSAO, ORIGEM_FRETE, DESTINO_FRETE, ID_MODALIDADE_TRANSPORTE, ID_CONTRATO, "
-        "VENCIMENTO_PARCELA, VALOR_FCP_ST, VALOR_FCP_ST_RET, CONFERIDA, SITUACAO, ORIGEM, CODIGO_INDICE, IMPORTADA, "
-        "SEQUENCIAL_CONDICAO_PAGAMENTO, BASE_ICMS, ALIQUOTA_ICMS, VALOR_ICMS, ISENTOS_ICMS, OUTRAS_ICMS, BASE_IPI, ALIQUOTA_IPI, "
-        "ISENTOS_IPI, OUTRAS_IPI, VALOR_TRANSFERIDO, COMPLEMENTO, IMPRESSAO_BASE_ICMS, NECESSITA_AJUSTE_MANUAL, "
-        "ACERTO_PESSOA_JURIDICA, VALOR_IMPOSTO_IMPORTACAO, DATA_CRIACAO) VALUES (:SEQ, :FORN, :CLI, :EMP, :NOTA, :SERIE, :ESPECIE, "
-        ":EMISSAO, :ENTRADA, :DESPESAS, :TOTAL, :DESCONTOS, :PRODUTOS, :SERVICO, :SENHA, :IPI, :FRETE, :CATEGORIA, :USUARIO, "
-        ":TIPO_FRETE, :PESO_BRUTO, :PESO_LIQUIDO, :ESPVOL, :LIVRO, :ST, :UF, :PLACA, :CHAVE, :UF_PLACA, :MODELO, :LIGACAO, "
-        ":TENSAO, :ORIGEM_FRETE, :DESTINO_FRETE, :MODALIDADE, :CONTRATO, :VENCIMENTO, :FCP_ST, :FCP_ST_RET, 'N', 'A', 'M', 1, 1, "
-        "NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, SYSDATE); END;",
-        {{"SEQ", Variant(chave)},
-         {"FORN", devolucao ? Variant::Null() : Variant(codFornec)},
-         {"CLI", devolucao ? Variant(StrToFloatDef(Cliente, 0)) : Variant::Null()},
-         {"EMP", Variant(CodigoEmpresa)},
-         {"NOTA", Variant(NumeroNota)},
-         {"SERIE", Variant(Serie)},
-         {"ESPECIE", Variant(EspecieNota(Especie))},
-         {"EMISSAO", Variant(TDateTime(std::floor(static_cast<double>(edt_DataEmi->Date()))))},
-         {"ENTRADA", Variant(edt_Data->Date())},
-         {"DESPESAS", Variant(ValorDocumento(DespesasAcessorias))},
-         {"TOTAL", Variant(ValorDocumento(ValorTotal))},
-         {"DESCONTOS", Variant(ValorDocumento(Descontos))},
-         {"PRODUTOS", Variant(totalProdutos)},
-         {"SERVICO", Variant(servico)},
-         {"SENHA", Variant(ProximaSequencia("KODRU_MAT.SQ_SENHA_NOTA"))},
-         {"IPI", Variant(ValorIPICabecalho())},
-         {"FRETE", Variant(ValorDocumento(ValorFrete))},
-         {"CATEGORIA", SeqCategoriaEntrada()},
-         {"USUARIO", Variant(UsuarioAtual())},
-         {"TIPO_FRETE", Variant(TipoFrete(cte, ModalidadeFrete()))},
-         {"PESO_BRUTO", Variant(ValorDocumento(PesoBruto))},
-         {"PESO_LIQUIDO", Variant(ValorDocumento(PesoLiquido))},
-         {"ESPVOL", NuloSeVazio(EspVol)},
-         {"LIVRO", Variant(TDateTime(std::floor(static_cast<double>(edt_Data->Date()))))},
-         {"ST", Variant(ValorDocumento(SubstituicaoICMS))},
-         {"UF", NuloSeVazio(UF)},
-         {"PLACA", NuloSeVazio(PlacaTransporte)},
-         {"CHAVE", NuloSeVazio(SubstituiTexto(ChaveAcessoNFe, "NFe", ""))},
-         {"UF_PLACA", NuloSeVazio(UFTransportadora)},
-         {"MODELO", modelo},
-         {"LIGACAO", ligacao},
-         {"TENSAO", tensao},
-         {"ORIGEM_FRETE", cidade(cMunicipioOrigem)},
-         {"DESTINO_FRETE", cidade(cMunicipioDestino)},
-         {"MODALIDADE", vIdModalidadeTransporte >= 1 ? Variant(static_cast<double>(vIdModalidadeTransporte)) : Variant::Null()},
-         {"CONTRATO", contrato ? Variant(StrToFloatDef(Trim(edtContrato->Text()), 0)) : Variant::Null()},
-         {"VENCIMENTO", contrato && !edtDataVencimento->EditValue().IsNullOrEmpty() ? Variant(edtDataVencimento->Date())
-                                                                                     : Variant::Null()},
-         {"FCP_ST", ValorOuNulo(Valor_FCP_ST)},
-         {"FCP_ST_RET", ValorOuNulo(Valor_FCP_ST_RET)}});
-    return chave;
+    return {{"ORIGEM_FRETE", cidade(cMunicipioOrigem)}, {"DESTINO_FRETE", cidade(cMunicipioDestino)}};
 }
 
 void TQuadroImportacaoXml::GravaOrdensAnimais(double Chave) {

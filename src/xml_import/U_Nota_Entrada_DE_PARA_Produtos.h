@@ -133,6 +133,8 @@ protected:
     void ChecaDistribuicao() override {}
     // The header's IPI is the document's total IPI (GValorIPI; 0 for a CT-e).
     double ValorIPICabecalho() override;
+    // Only the common columns: no freight cities, transport modality, contract or FCP.
+    double GravaCabecalho(const std::string& Cliente) override { return GravaCabecalhoComum(Cliente, {}); }
     // A quantity with no value is refused even on a complement invoice.
     void ChecaQuantidadeGrupo(const TLinhaGrade& Primeira) override;
     // The item takes codes, units and rates from the run's first row and sums its amounts.

@@ -82,6 +82,8 @@ protected:
     std::string BuscaEntidade() override { return BuscaEntidadeComum(); }
     void ValoresServicoEProdutos(double& Servico, double& Produtos) override { ValoresServicoEProdutosComum(Servico, Produtos); }
     double ValorIPICabecalho() override;
+    // The header's columns of its Part: the freight's cities besides the common ones.
+    double GravaCabecalho(const std::string& Cliente) override { return GravaCabecalhoComum(Cliente, CidadesFrete()); }
     void AgrupaItensNota() override { AgrupaItensNotaComum(); }
     void GravaItens(double Chave) override { GravaItensComum(Chave); }
     void GravaVinculosCategoria(double) override {}

@@ -62,6 +62,7 @@ protected:
     std::string BuscaEntidade() override;
     void ValoresServicoEProdutos(double& Servico, double& Produtos) override;
     double ValorIPICabecalho() override;
+    double GravaCabecalho(const std::string& Cliente) override;
     void AgrupaItensNota() override;
     void GravaItens(double Chave) override;
     void GravaVinculosCategoria(double Chave) override;

@@ -38,6 +38,10 @@ using namespace importacao_xml::sql;
 
 namespace {
 
+Variant ValorOuNulo(const std::string& Texto) {
+    return Trim(Texto).empty() ? Variant::Null() : Variant(ValorDocumento(Texto));
+}
+
 // A tax situation's row by its code (empty without one); read once per code while the save's
 // catalogue run lives.
 std::vector<Variant> Situacao(const std::string& Tabela, const std::string& Sql, const std::string& Codigo) {
@@ -278,6 +282,28 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValoresServicoEProdutos(double& S
 }
 
 double TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValorIPICabecalho() { return ValorDocumento(ValorIPINota); }
+
+// The header with this generation's own columns: the freight's cities, the category's transport
+// modality, the expense contract's instalment and the FCP amounts. The invoice editor learns the
+// key as soon as it is drawn.
+double TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaCabecalho(const std::string& Cliente) {
+    const double chave = ProximaSequencia("KODRU_MAT.SQ_NOTA_ENTRADA");
+    if (F_Nota_Entrada_Detalhe_Novo && F_Nota_Entrada_Detalhe_Novo->Fechamento)
+        F_Nota_Entrada_Detalhe_Novo->Fechamento->SequenceNotaEntradaImportacao = chave;
+    const bool contrato = contrato_despesa == 1;
+    TValores proprias = CidadesFrete();
+    proprias.insert(
+        proprias.end(),
+        {{"ID_MODALIDADE_TRANSPORTE",
+          vIdModalidadeTransporte >= 1 ? Variant(static_cast<double>(vIdModalidadeTransporte)) : Variant::Null()},
+         {"ID_CONTRATO", contrato ? Variant(StrToFloatDef(Trim(edtContrato->Text()), 0)) : Variant::Null()},
+         {"VENCIMENTO_PARCELA",
+          contrato && !edtDataVencimento->EditValue().IsNullOrEmpty() ? Variant(edtDataVencimento->Date()) : Variant::Null()},
+         {"VALOR_FCP_ST", ValorOuNulo(Valor_FCP_ST)},
+         {"VALOR_FCP_ST_RET", ValorOuNulo(Valor_FCP_ST_RET)}});
+    InsereCabecalho(chave, Cliente, proprias);
+    return chave;
+}
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AgrupaItensNota() {
     RxMemoryData->SortOnFields("ProdutoPara;AgruparMaterial");

@@ -1674,16 +1674,18 @@ TEST_F(LayoutsAntigos, TheSecondGenerationMapsEachCTeComponentWithItsParameter) 
 // for a user without any species right.
 TEST_F(LayoutsAntigos, TheOlderGenerationsSaveACTeByTheirOwnRules) {
     erp.Exec("UPDATE KODRU_MAT.MATERIAL SET APLICACAO_DIRETA = 0 WHERE CODIGO_MATERIAL = 3001");
-    erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 1, EMPENHO_FRETE = 4101, SEQUENCIAL_ESPECIE_TITULO = 2 "
-             "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 2");
+    // A category of the third generation's kinds too: a transport modality and an expense contract.
+    erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 1, EMPENHO_FRETE = 4101, SEQUENCIAL_ESPECIE_TITULO = 2, "
+             "ID_MODALIDADE_TRANSPORTE = 7, CONTRATO_DESPESA = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 2");
     erp.Exec("DELETE FROM KODRU_FIN.ESPECIE_TITULO_USUARIO");
     for (const char* componente : {"FRETE PESO", "FRETE VALOR"}) ComponenteAprendido(componente);
     struct Caso {
         const char* documento;
         const char* versao;
         const char* mensagem;
-    } casos[] = {{"cte200-rodavia-88214.xml", "2.00", "Documento 88214 - Dados Importados com sucesso."},
-                 {"cte104-rodavia-88214.xml", "1.04", "Dados Importados com sucesso."}};
+        double origem, destino;  // the freight's cities (cMunIni, cMunFim), 0 for none
+    } casos[] = {{"cte200-rodavia-88214.xml", "2.00", "Documento 88214 - Dados Importados com sucesso.", 3549805, 4128104},
+                 {"cte104-rodavia-88214.xml", "1.04", "Dados Importados com sucesso.", 0, 0}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.versao);
         erp.Exec("DELETE FROM KODRU_FIN.TITULO_PAGAR");
@@ -1704,6 +1706,15 @@ TEST_F(LayoutsAntigos, TheOlderGenerationsSaveACTeByTheirOwnRules) {
         auto especies = erp.Rows("SELECT DISTINCT SEQUENCIAL_ESPECIE_TITULO FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = :K", k);
         ASSERT_EQ(especies.size(), 1u);
         EXPECT_EQ(especies[0][0].AsInteger(), 1);
+        // The header's columns are those of the generation's own list: no transport modality,
+        // contract instalment or FCP amounts; the freight's cities in generation 2 only.
+        auto h = erp.Rows("SELECT NVL(ORIGEM_FRETE, 0), NVL(DESTINO_FRETE, 0), ID_MODALIDADE_TRANSPORTE, ID_CONTRATO, "
+                          "VENCIMENTO_PARCELA, VALOR_FCP_ST, VALOR_FCP_ST_RET FROM KODRU_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K",
+                          k);
+        ASSERT_EQ(h.size(), 1u);
+        EXPECT_EQ(h[0][0].AsFloat(), c.origem);
+        EXPECT_EQ(h[0][1].AsFloat(), c.destino);
+        for (int i = 2; i <= 6; ++i) EXPECT_TRUE(h[0][i].IsNull()) << i;
     }
 }
 
