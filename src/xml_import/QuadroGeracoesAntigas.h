@@ -86,6 +86,11 @@ protected:
     // The titles must add up to the document's total, to the cent (generation 2's check).
     void ChecaTitulosComum();
     std::string BuscaEntidadeComum();
+    // The titles' local company: the user's local collection company, else the finance
+    // parameters' local company of the titles to pay, else the company itself.
+    Variant EmpresaLocalTitulos() override;
+    // The error box (after the rollback), then the silent abort.
+    [[noreturn]] void RecusaFornecedorInativo() override;
     // The header with the generation's own columns (generation 2 the freight's cities).
     double GravaCabecalhoComum(const std::string& Cliente, const importacao_xml::sql::TValores& Proprias);
     // A CT-e writes its service value (an empty one fails the save) and no products; an NF-e

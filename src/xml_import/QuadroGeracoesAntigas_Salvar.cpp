@@ -72,6 +72,21 @@ std::string TQuadroGeracoesAntigas::BuscaEntidadeComum() {
     return cliente;
 }
 
+Variant TQuadroGeracoesAntigas::EmpresaLocalTitulos() {
+    Variant local = EmpresaLocalCobranca();
+    if (local.IsNullOrEmpty()) {
+        TConsulta q("SELECT CODIGO_EMPRESA_LOCAL_TIT_PAGAR FROM KODRU_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :E",
+                    {{"E", Variant(CodigoEmpresa)}});
+        if (!q->IsEmpty()) local = q->Fields[0]->Value();
+    }
+    return local.IsNullOrEmpty() ? Variant(CodigoEmpresa) : local;
+}
+
+void TQuadroGeracoesAntigas::RecusaFornecedorInativo() {
+    RecusaGravacaoTexto("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ", "Erro",
+                        MB_ICONERROR);
+}
+
 // ------------------------------------------------------------------------------------------
 // Header
 

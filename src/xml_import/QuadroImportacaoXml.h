@@ -488,6 +488,9 @@ public:
     virtual void GravaItens(double Chave) = 0;
     virtual void GravaVinculosCategoria(double Chave) = 0;  // cattle orders and occurrence reports
     virtual Variant EspecieTitulo() = 0;                    // SEQUENCIAL_ESPECIE_TITULO of the titles
+    virtual Variant EmpresaLocalTitulos() = 0;              // CODIGO_EMPRESA_LOCAL of the titles
+    // A title's supplier whose entity is inactive refuses the save.
+    [[noreturn]] virtual void RecusaFornecedorInativo() = 0;
     virtual void ConcluiImportacao(double Chave, TObject* Sender) = 0;
     [[noreturn]] virtual void FalhaImportacao(const Exception& E) = 0;
     // ================================================================
@@ -517,6 +520,9 @@ protected:
     [[noreturn]] static void RecusaAntesDaGravacao(const std::string& Texto, TWinControl* Foco = nullptr);
     static double DataDoCampo(TcxDateEdit* Campo);
     static bool CampoVazio(TcxDateEdit* Campo);
+    // The user's local collection company for CodigoEmpresa (PARAMETRO_LOCAL_COBRANCA), Null
+    // when the user has none there.
+    Variant EmpresaLocalCobranca();
     // The company's default title species (PARAMETRO_MATERIAIS), Null when it has none.
     Variant EspeciePadraoEmpresa();
     // The CT-e import parameter of the grid's current component, from the item just written

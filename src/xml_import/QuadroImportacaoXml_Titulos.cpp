@@ -155,16 +155,16 @@ void TQuadroImportacaoXml::GravaOrdensCompra(double Chave) {
 // ------------------------------------------------------------------------------------------
 // Payable titles
 
+Variant TQuadroImportacaoXml::EmpresaLocalCobranca() {
+    TConsulta q("SELECT CODIGO_EMPRESA_LOCAL FROM KODRU_FIN.PARAMETRO_LOCAL_COBRANCA WHERE TRIM(USUARIO) = :U AND CODIGO_EMPRESA = :E",
+                {{"U", Variant(Trim(UsuarioAtual()))}, {"E", Variant(CodigoEmpresa)}});
+    return !q->IsEmpty() && !q->Fields[0]->IsNull() ? q->Fields[0]->Value() : Variant::Null();
+}
+
 void TQuadroImportacaoXml::GravaTitulos(double Chave) {
     if (!RxMTitulos->Active() || RxMTitulos->IsEmpty()) return;
     // The save's transaction holds the lock: what is read here stays as read until the commit.
-    const std::string usuarioAtual = UsuarioAtual();
-    Variant local = Variant(CodigoEmpresa);
-    {
-        TConsulta q("SELECT CODIGO_EMPRESA_LOCAL FROM KODRU_FIN.PARAMETRO_LOCAL_COBRANCA WHERE TRIM(USUARIO) = :U AND CODIGO_EMPRESA = :E",
-                    {{"U", Variant(Trim(usuarioAtual))}, {"E", Variant(CodigoEmpresa)}});
-        if (!q->IsEmpty() && !q->Fields[0]->IsNull()) local = q->Fields[0]->Value();
-    }
+    const Variant local = EmpresaLocalTitulos();
     struct TLinha {
         double fornecedor, vencimento, valor, sequencialTitulo;
         bool aprovado, adiantamento;
@@ -196,8 +196,7 @@ void TQuadroImportacaoXml::GravaTitulos(double Chave) {
         const TLinha& l = linhas[ordem[n]];
         if (std::find(fornecedoresAtivos.begin(), fornecedoresAtivos.end(), l.fornecedor) == fornecedoresAtivos.end()) {
             const Variant entidade = BuscaValor("kodru_mat.fornecedor", "id_entidade", "codigo_fornecedor", "", Variant(l.fornecedor));
-            if (EntidadeAtiva(entidade.AsFloat()) != 1)
-                throw Exception(nNF + " - Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
+            if (EntidadeAtiva(entidade.AsFloat()) != 1) RecusaFornecedorInativo();
             fornecedoresAtivos.push_back(l.fornecedor);
         }
         if (l.adiantamento) {

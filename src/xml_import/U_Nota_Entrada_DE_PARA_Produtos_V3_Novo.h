@@ -67,6 +67,9 @@ protected:
     void GravaItens(double Chave) override;
     void GravaVinculosCategoria(double Chave) override;
     Variant EspecieTitulo() override;
+    // The user's local collection company, else the company itself.
+    Variant EmpresaLocalTitulos() override;
+    [[noreturn]] void RecusaFornecedorInativo() override;
     void ConcluiImportacao(double Chave, TObject* Sender) override;
     [[noreturn]] void FalhaImportacao(const Exception& E) override;
 };

@@ -668,3 +668,12 @@ Variant TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::EspecieTitulo() {
     Application->MessageBox("Espécie de Título não permitida para o usuário! Verifique!", "Erro", MB_OK | MB_ICONERROR);
     Abort();
 }
+
+Variant TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::EmpresaLocalTitulos() {
+    const Variant local = EmpresaLocalCobranca();
+    return local.IsNullOrEmpty() ? Variant(CodigoEmpresa) : local;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RecusaFornecedorInativo() {
+    throw Exception(nNF + " - Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
+}

@@ -789,6 +789,70 @@ TEST_F(LayoutsAntigos, EachOlderGenerationRefusesItsSaveWithItsOwnTexts) {
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA"), 0);
 }
 
+// The older generations' titles go to the user's local collection company, else to the finance
+// parameters' local company of payables, else to the company itself; a title of a supplier whose
+// entity is inactive refuses the save in the error box, after the rollback.
+TEST_F(LayoutsAntigos, TheOlderGenerationsTitlesTakeTheirLocalCompanyAndAnActiveSupplier) {
+    struct Caso {
+        const char* nome;
+        const char* preparo;
+        double local;
+    } casos[] = {
+        {"nenhum parâmetro", "UPDATE KODRU_FIN.PARAMETROS SET CODIGO_EMPRESA_LOCAL_TIT_PAGAR = NULL", 1},
+        {"parâmetro financeiro", "UPDATE KODRU_FIN.PARAMETROS SET CODIGO_EMPRESA_LOCAL_TIT_PAGAR = 5", 5},
+        {"local de cobrança do usuário", "INSERT INTO KODRU_FIN.PARAMETRO_LOCAL_COBRANCA (CODIGO_EMPRESA, USUARIO, CODIGO_EMPRESA_LOCAL) "
+                                         "VALUES (1, :U, 9)", 9},
+    };
+    auto importa = [&](bool segunda, const std::function<void(TQuadroImportacaoXml&)>& antes, bool recusa) {
+        Direto(Documento(segunda ? "nfe310-torvale-31457.xml" : "nfe200-torvale-31457.xml"), "NFE", segunda ? "3.10" : "2.00",
+               [&](TQuadroImportacaoXml& f) {
+                   Categoria(f, 1);
+                   Material(f, "TV-4105", "1004");
+                   ColunasDeMaterial(f);
+                   antes(f);
+                   if (recusa) {
+                       ui.ExpectMessage("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ")
+                           .Caption("Erro");
+                       EXPECT_ANY_THROW(f.B_GravaClick(f.B_Grava));
+                       return;
+                   }
+                   ui.ExpectMessage(segunda ? "Documento 31457 - Dados Importados com sucesso." : "Dados Importados com sucesso.");
+                   if (segunda) EsperaEditor();
+                   f.B_GravaClick(f.B_Grava);
+               });
+    };
+    for (const Caso& c : casos)
+        for (bool segunda : {true, false}) {
+            SCOPED_TRACE(std::string(c.nome) + (segunda ? " 3.10" : " 2.00"));
+            erp.Exec("DELETE FROM KODRU_FIN.TITULO_PAGAR");
+            erp.Exec("DELETE FROM KODRU_MAT.ITEM_ENTRADA");
+            erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA");
+            erp.Exec(c.preparo, {{"U", Variant(erp.User())}});
+            importa(segunda, [](TQuadroImportacaoXml&) {}, false);
+            auto locais = erp.Rows("SELECT DISTINCT T.CODIGO_EMPRESA_LOCAL FROM KODRU_FIN.TITULO_PAGAR T, KODRU_MAT.NOTA_ENTRADA N "
+                                   "WHERE N.SEQUENCIAL_NOTA_ENTRADA = T.SEQUENCIAL_NOTA_ENTRADA AND N.CHAVE_ACESSO_NFE = :C",
+                                   {{"C", Variant(kChaveNFe)}});
+            ASSERT_EQ(locais.size(), 1u);
+            EXPECT_EQ(locais[0][0].AsFloat(), c.local);
+        }
+    // The carrier's entity inactive, and the document's second title made out to the carrier.
+    erp.Exec("UPDATE KODRU_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 103");
+    for (bool segunda : {true, false}) {
+        SCOPED_TRACE(segunda ? "inativo 3.10" : "inativo 2.00");
+        erp.Exec("DELETE FROM KODRU_FIN.TITULO_PAGAR");
+        erp.Exec("DELETE FROM KODRU_MAT.ITEM_ENTRADA");
+        erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA");
+        importa(segunda, [](TQuadroImportacaoXml& f) {
+            TDataSet* t = f.RxMTitulos;
+            t->Last();
+            t->Edit();
+            t->FieldByName("Fornecedor")->SetAsFloat(203);
+            t->Post();
+        }, true);
+        EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA"), 0);
+    }
+}
+
 // Two document items of one own product make one invoice item: its quantity and value are the
 // sums, its unit value the value over the quantity; the quantity in the item's unit follows the
 // material's purchase factor in generation 2 and the converted quantity in generation 1.
