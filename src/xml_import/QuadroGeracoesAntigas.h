@@ -121,7 +121,8 @@ protected:
     virtual bool BasesDoCTePeloTotal() const = 0;
     // The PIS and COFINS bases, each filled in when it is 0 (the fill-in base given).
     virtual void BasesPisCofins(double& Pis, double& Cofins, double BaseCompleta) = 0;
-    // VALOR_IPI_NFE, VALOR_PIS_NFE and VALOR_COFINS_NFE recomputed from the rate and the base.
+    // VALOR_PIS_NFE and VALOR_COFINS_NFE recomputed from the rate and the base, not rounded, and
+    // VALOR_IPI_NFE so for an item the document gives no IPI amount.
     virtual bool RecalculaValoresPelaAliquota() const = 0;
     // A base still 0 when the row is written (generation 1 writes value less discount).
     virtual double BaseRestante(double Base, double /*ValorMenosDesconto*/) = 0;

@@ -211,7 +211,8 @@ void TQuadroGeracoesAntigas::GravaItensComum(double Chave) {
             aliqIpiNfe = aliqIpi;
             baseIpi = basePelaRegra("BaseCalculoIPI");
         }
-        if (RecalculaValoresPelaAliquota() && aliqIpiNfe > 0) valorIpi = R2(aliqIpiNfe * baseIpi / 100.0);
+        // The document's IPI is the item's; the rate over the base only for an item that has none.
+        if (RecalculaValoresPelaAliquota() && aliqIpiNfe > 0 && valorIpi == 0) valorIpi = aliqIpiNfe * baseIpi / 100.0;
 
         // ICMS and its substitution.
         const std::string icms = Txt(RxMemoryDataAux, "IcmsPara");
@@ -247,8 +248,9 @@ void TQuadroGeracoesAntigas::GravaItensComum(double Chave) {
             aliqCofins = Num(RxMemoryDataAux, "AliquotaCofins");
             valorPis = Num(RxMemoryDataAux, "ValorPIS");
             valorCofins = Num(RxMemoryDataAux, "ValorCofins");
-            if (RecalculaValoresPelaAliquota() && aliqPis > 0) valorPis = R2(aliqPis * basePis / 100.0);
-            if (RecalculaValoresPelaAliquota() && aliqCofins > 0) valorCofins = R2(aliqCofins * baseCofins / 100.0);
+            // Not rounded: the invoice's tax lines add the items up and round once.
+            if (RecalculaValoresPelaAliquota() && aliqPis > 0) valorPis = aliqPis * basePis / 100.0;
+            if (RecalculaValoresPelaAliquota() && aliqCofins > 0) valorCofins = aliqCofins * baseCofins / 100.0;
         }
         const double valorMenosDesconto = valor - desconto;
         basePis = BaseRestante(basePis, valorMenosDesconto);

@@ -513,8 +513,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaItens(double Chave) {
             baseIpi = cte ? totalNota : base("BaseCalculoIPI");
         }
         const double valorIpiAgrupado = valorIpi;
-        // Not rounded: the invoice's IPI line adds the items up and rounds once.
-        if (aliqIpiNfe > 0) valorIpi = aliqIpiNfe * baseIpi / 100.0;
+        // The document's IPI is the item's: the rate over the base, to the cent or not, is not
+        // what the issuer charged. Computed (not rounded: the invoice's IPI line adds the items
+        // up and rounds once) only for an item the document gives no IPI amount.
+        if (aliqIpiNfe > 0 && valorIpiAgrupado == 0) valorIpi = aliqIpiNfe * baseIpi / 100.0;
 
         // ICMS
         const std::string icms = Txt(aux("IcmsPara"));

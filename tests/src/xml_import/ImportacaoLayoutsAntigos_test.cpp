@@ -853,6 +853,59 @@ TEST_F(LayoutsAntigos, TheOlderGenerationsTitlesTakeTheirLocalCompanyAndAnActive
     }
 }
 
+// The item's taxes as each older generation writes them: generation 2 computes PIS and COFINS as
+// the rate over the base (1.65 % and 7.6 % of 70.30: 1.15995 and 5.3428, which their columns keep
+// to the cent), where generation 1 keeps the document's 1.20 and 5.40; either keeps the
+// document's IPI (2.29, not the 2.28475 of 3.25 % over 70.30), and only generation 2 computes it,
+// not rounded, for an item the document gives none.
+TEST_F(LayoutsAntigos, EachOlderGenerationWritesTheItemsTaxesByItsOwnRule) {
+    struct Caso {
+        bool segunda;
+        double pis, cofins, ipi, ipiSemValor;
+    } casos[] = {{true, 1.16, 5.34, 2.29, 2.28475}, {false, 1.20, 5.40, 2.29, 0}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.segunda ? "3.10" : "2.00");
+        erp.Exec("DELETE FROM KODRU_FIN.TITULO_PAGAR");
+        erp.Exec("DELETE FROM KODRU_MAT.ITEM_ENTRADA");
+        erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA");
+        Direto(Documento(c.segunda ? "nfe310-torvale-31457.xml" : "nfe200-torvale-31457.xml"), "NFE", c.segunda ? "3.10" : "2.00",
+               [&](TQuadroImportacaoXml& f) {
+                   Categoria(f, 1);
+                   Material(f, "TV-4105", "1004");
+                   ColunasDeMaterial(f);
+                   TDataSet* g = f.RxMemoryData;
+                   for (g->First(); !g->Eof(); g->Next()) {
+                       const std::string de = g->FieldByName("ProdutoDe")->AsString();
+                       if (de != "TV-2040" && de != "TV-4105") continue;
+                       g->Edit();
+                       // The situations first: their rules may set the rates.
+                       g->FieldByName("CofinsPara")->SetAsString("50");
+                       g->FieldByName("IpiPara")->SetAsString("000");
+                       for (auto [campo, valor] : {std::pair{"AliquotaPis", 1.65}, {"BaseCalculoPIS", 70.30}, {"ValorPIS", 1.20},
+                                                   {"AliquotaCofins", 7.6}, {"BaseCalculoCofins", 70.30}, {"ValorCofins", 5.40},
+                                                   {"AliquotaIPI", 3.25}, {"BaseCalculoIPI", 70.30}})
+                           g->FieldByName(campo)->SetAsFloat(valor);
+                       g->FieldByName("ValorIPI")->SetAsFloat(de == "TV-2040" ? 2.29 : 0.0);
+                       g->Post();
+                   }
+                   ui.ExpectMessage(c.segunda ? "Documento 31457 - Dados Importados com sucesso." : "Dados Importados com sucesso.");
+                   if (c.segunda) EsperaEditor();
+                   f.B_GravaClick(f.B_Grava);
+               });
+        auto item = [&](double material) {
+            auto r = erp.Rows("SELECT VALOR_PIS_NFE, VALOR_COFINS_NFE, VALOR_IPI_NFE FROM KODRU_MAT.ITEM_ENTRADA WHERE CODIGO_MATERIAL = :M",
+                              {{"M", Variant(material)}});
+            EXPECT_EQ(r.size(), 1u);
+            return r.empty() ? std::vector<Variant>(3, Variant(-1.0)) : r[0];
+        };
+        auto a = item(1002), b = item(1004);
+        EXPECT_NEAR(a[0].AsFloat(), c.pis, 1e-9);
+        EXPECT_NEAR(a[1].AsFloat(), c.cofins, 1e-9);
+        EXPECT_NEAR(a[2].AsFloat(), c.ipi, 1e-9);
+        EXPECT_NEAR(b[2].AsFloat(), c.ipiSemValor, 1e-9);
+    }
+}
+
 // Two document items of one own product make one invoice item: its quantity and value are the
 // sums, its unit value the value over the quantity; the quantity in the item's unit follows the
 // material's purchase factor in generation 2 and the converted quantity in generation 1.
