@@ -545,10 +545,23 @@ protected:
 private:
     void ChecaDocumentoJaImportado();
     void CopiaDistribuicao();
+    // Steps every generation states alike, so they have no slot:
+    // - the supplier codes learned for the rows' materials (rows whose code has no digit, as a
+    //   CT-e's, teach none), the code kept as the document writes it, since the mapping of every
+    //   generation compares the whole code;
     void AprendeProdutosFornecedor();
+    // - the conversions of the document's units (in capitals, as every generation looks them up)
+    //   and the category's mappings of the unticked rows ("000" for no ICMS situation, "049" and
+    //   the padded codes for IPI, no PIS/COFINS mapping without a situation);
     void AprendeConversoesEMapeamentos();
+    // - the cost lines of RxMDistribuicaoCusto (a line without warehouse takes the last item's;
+    //   trip expenses only for a trip category's lines that name a trip, which only generation 3
+    //   makes);
     void GravaDistribuicaoCusto(double Chave);
+    // - the deliveries of the listed orders that exist;
     void GravaOrdensCompra(double Chave);
+    // - the titles in due-date order, numbered NumeroNota-1, -2 ..., with the slots' species,
+    //   local company and inactive-supplier refusal.
     void GravaTitulos(double Chave);
 
 protected:
