@@ -1,10 +1,13 @@
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
+#include <set>
+
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "src/core/C_Global_Form.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
+#include "src/xml_import/NosXML.h"
 
 using namespace vs::xml_import;
 
@@ -462,6 +465,23 @@ void TQuadroImportacaoXml::Recusa(const std::string& Mensagem, int Icone) {
     if (vImportacaoMultiCTe) throw Exception(Mensagem);
     Application->MessageBox(Mensagem, "Atenção", Icone);
     Abort();
+}
+
+void TQuadroImportacaoXml::ChecaItensNFe() {
+    IXMLNodePtr inf = Caminho(XMLDocument1->DocumentElement(), "NFe/infNFe");
+    std::set<std::string> numeros;
+    int itens = 0;
+    for (IXMLNodePtr det = PrimeiroFilho(inf, "det"); det; det = ProximoIrmao(det, "det")) {
+        ++itens;
+        const std::string numero = Trim(det->GetAttribute("nItem"));
+        if (!numeros.insert(numero).second)
+            throw Exception("A NF-e repete o item de número " + numero +
+                            " (nItem): o leiaute da NF-e não admite dois itens com o mesmo número.");
+    }
+    // The layout numbers items 1 to 990; a longer document is no NF-e.
+    if (itens > kMaximoItensNFe)
+        throw Exception("A NF-e tem " + std::to_string(itens) + " itens: o leiaute da NF-e admite no máximo " +
+                        std::to_string(kMaximoItensNFe) + " itens por documento.");
 }
 
 void TQuadroImportacaoXml::LeDocumentoCTe200() {

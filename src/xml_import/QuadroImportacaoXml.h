@@ -509,6 +509,9 @@ protected:
     // q_CategoriaEntrada.
     void MostraDescricaoCategoria(double Categoria);
     void ReabreCategoria(double Categoria);
+    // The NF-e's items as its layout admits them: each number (nItem) once, 990 at most; raises
+    // naming what it refuses.
+    void ChecaItensNFe();
     // Binds a CT-e through the 2.00 view and reads its two CNPJs.
     void LeDocumentoCTe200();
     // The entry and emission dates and the category, each opened by PrefixoRecusa().

@@ -119,6 +119,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos::ExecutaWS(const std::string& sEspecie) {
     tabItensCompra->SetTabVisible(sEspecie == "NFE");
     if (sEspecie == "NFE") {
         DocXML200 = procNFe_v200::GetnfeProc200(XMLDocument1);
+        ChecaItensNFe();
         auto inf = DocXML200->Get_NFe()->Get_InfNFe();
         CNPJDestinatario = texto(inf->Get_Dest()->Get_CNPJ(), inf->Get_Dest()->Get_CPF());
         CNPJEmitente = inf->Get_Emit()->Get_CNPJ();

@@ -233,6 +233,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::ExecutaWS(const std::string& sEsp
     }
     XMLDocument1->SetActive(true);
     DocXML310 = procNFe_v310::GetnfeProc310(XMLDocument1);
+    ChecaItensNFe();
     auto inf = DocXML310->Get_NFe()->Get_InfNFe();
     auto texto = [](std::string a, const std::string& b) { return a.empty() ? b : a; };
     CNPJDestinatario = texto(inf->Get_Dest()->Get_CNPJ(), inf->Get_Dest()->Get_CPF());

@@ -58,10 +58,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& sEsp
     } else {
         DocXML = procNFe_v400::GetnfeProc400(XMLDocument1);
         auto inf = DocXML->Get_NFe()->Get_InfNFe();
-        // The layout numbers items 1 to 990 (nItem); a longer document is no NF-e.
-        if (const int itens = inf->Get_Det()->Count(); itens > kMaximoItensNFe)
-            throw Exception("A NF-e tem " + std::to_string(itens) + " itens: o leiaute da NF-e admite no máximo " +
-                            std::to_string(kMaximoItensNFe) + " itens por documento.");
+        ChecaItensNFe();
         CNPJDestinatario = texto(inf->Get_Dest()->Get_CNPJ(), inf->Get_Dest()->Get_CPF());
         CNPJEmitente = texto(inf->Get_Emit()->Get_CNPJ(), inf->Get_Emit()->Get_CPF());
     }

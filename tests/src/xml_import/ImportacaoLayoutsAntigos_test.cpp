@@ -1352,6 +1352,27 @@ TEST_F(LayoutsAntigos, TheSecondGenerationsHeaderListsTheOrdersOfAnNFeAndClearsT
     });
 }
 
+// The older layouts, too, number each item once: a document with two items numbered 1 is refused
+// when it is bound.
+TEST_F(LayoutsAntigos, AnOlderNFeThatRepeatsAnItemNumberIsRefused) {
+    for (auto [xml, versao] : {std::pair{"nfe200-torvale-31457.xml", "2.00"}, {"nfe310-torvale-31457.xml", "3.10"}}) {
+        SCOPED_TRACE(versao);
+        std::string texto = Documento(xml);
+        const std::string segundo = "<det nItem=\"2\"";
+        ASSERT_NE(texto.find(segundo), std::string::npos);
+        texto.replace(texto.find(segundo), segundo.size(), "<det nItem=\"1\"");
+        std::unique_ptr<TQuadroImportacaoXml, TComponentFree> f(CriaFormularioImportacao(lista, "NFE", versao));
+        f->XMLDocument1->SetActive(false);
+        f->XMLDocument1->SetXML(texto);
+        try {
+            f->ExecutaWS("NFE");
+            ADD_FAILURE() << "bound";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message, "A NF-e repete o item de número 1 (nItem): o leiaute da NF-e não admite dois itens com o mesmo número.");
+        }
+    }
+}
+
 // The older generations' category exit: an expense-contract category shows no contract panel
 // (their forms have none), and leaving the field again with another category changes only the
 // label, neither the mapped rows nor the orders listed since nor the applied category.
