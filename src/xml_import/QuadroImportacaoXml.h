@@ -65,6 +65,8 @@ struct TTextosImpostoItem {
     std::string CstIPI, AliquotaIPI, BaseIPI, ValorIPI;
     std::string CstPIS, AliquotaPIS, BasePIS, ValorPIS;
     std::string CstCOFINS, AliquotaCOFINS, BaseCOFINS, ValorCOFINS;
+    // A CT-e of a Simples Nacional carrier (ICMSSN): its situation, no ICMS it charges.
+    bool SimplesNacional = false;
 };
 
 class TF_Nota_Entrada_Detalhe_Item_RegrasImposto;

@@ -156,6 +156,13 @@ void TQuadroImportacaoXml::SituacoesDoParametroCte(TDataSet* Parametro) {
     for (auto [campo, coluna] : {std::pair{"AliquotaIPI", "ALIQUOTA_IPI"}, {"AliquotaPis", "ALIQUOTA_PIS"},
                                  {"AliquotaCofins", "ALIQUOTA_COFINS"}, {"AliquotaIcms", "ALIQUOTA_ICMS"}})
         RxMemoryData->FieldByName(campo)->SetValue(Parametro->FieldByName(coluna)->Value());
+    // The parameter's ICMS was learned of whichever carrier came first: a Simples Nacional
+    // carrier charges none, so its document takes neither that situation nor that rate (the
+    // category's mapping of its own situation, or the user, gives the situation).
+    if (Imp.SimplesNacional) {
+        RxMemoryData->FieldByName("IcmsPara")->SetAsString("");
+        RxMemoryData->FieldByName("AliquotaIcms")->SetAsFloat(0);
+    }
 }
 
 void TQuadroImportacaoXml::ImpostosComponenteSemParametro(bool Regras, const std::optional<std::string>& Cfop,

@@ -360,6 +360,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos::MapeiaItemCTe(double Categoria) {
         Q_BuscaParametroImport->Open();
         TDataSet* p = Q_BuscaParametroImport;
         const bool parametro = !p->IsEmpty();
+        Imp = icms;  // the document's ICMS, which the parameter's yields to
         if (parametro) {
             d->FieldByName("UnidadeMedida")->SetAsString(p->FieldByName("UNIDADE_MEDIDA")->AsString());
             AtribuiProduto(p->FieldByName("CODIGO_MATERIAL")->AsString());
@@ -370,7 +371,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos::MapeiaItemCTe(double Categoria) {
         }
         d->FieldByName("CfopDe")->SetAsString(cfopDe);
         d->FieldByName("CfopPara")->SetAsString(DeParaCategoria(Q_NatOperacao, cfopDe, Categoria));
-        Imp = icms;
         d->FieldByName("IcmsDe")->SetAsString(SemMenosUm(Imp.CstICMS));
         bool temIcms = false;
         const std::string icmsPara = DeParaCategoria(Q_STIcmsPara, Imp.CstICMS, Categoria, &temIcms);

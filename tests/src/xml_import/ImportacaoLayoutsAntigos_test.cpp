@@ -1856,6 +1856,72 @@ TEST_F(LayoutsAntigos, TheOlderGenerationsSaveACTeByTheirOwnRules) {
     }
 }
 
+// A Simples Nacional carrier's CT-e (ICMSSN: situation 90 from layout 3.00 on, indSN before, no
+// rate) in every generation: the learned freight parameter's situation and rate (000 at 12 %, a
+// carrier of the normal regime's) do not stand for it; the row shows the document's 90, no rate,
+// and takes the category's mapping of 90 once there is one, with which the item is written with
+// no ICMS.
+TEST_F(LayoutsAntigos, ASimplesNacionalCarriersCTeTakesNeitherTheLearnedSituationNorItsRate) {
+    erp.Exec("UPDATE KODRU_MAT.MATERIAL SET APLICACAO_DIRETA = 0 WHERE CODIGO_MATERIAL = 3001");
+    for (const char* componente : {"FRETE PESO", "FRETE VALOR"}) ComponenteAprendido(componente);
+    auto simples = [](std::string texto, const std::string& grupo) {
+        const std::size_t a = texto.find("<ICMS00>"), b = texto.find("</ICMS00>") + 9;
+        texto.replace(a, b - a, grupo);
+        return texto;
+    };
+    struct Caso {
+        std::string versao, xml;
+    } casos[] = {
+        {"4.00", simples(demo::Documento(demo::kCTeFrete)->texto, "<ICMSSN><CST>90</CST><indSN>1</indSN></ICMSSN>")},
+        {"2.00", simples(Documento("cte200-rodavia-88214.xml"), "<ICMSSN><indSN>1</indSN></ICMSSN>")},
+        {"1.04", simples(Documento("cte104-rodavia-88214.xml"), "<ICMSSN><indSN>1</indSN></ICMSSN>")},
+    };
+    auto linhas = [](TQuadroImportacaoXml& f, const std::string& para) {
+        TDataSet* g = f.RxMemoryData;
+        ASSERT_GT(g->RecordCount(), 0);
+        for (g->First(); !g->Eof(); g->Next()) {
+            EXPECT_EQ(g->FieldByName("IcmsDe")->AsString(), "90");
+            EXPECT_EQ(g->FieldByName("IcmsPara")->AsString(), para);
+            EXPECT_EQ(g->FieldByName("AliquotaIcms")->AsFloat(), 0);
+            EXPECT_EQ(g->FieldByName("ValorIcms")->AsFloat(), 0);
+        }
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.versao);
+        Direto(c.xml, "CTE", c.versao, [&](TQuadroImportacaoXml& f) {
+            Categoria(f, 2);
+            linhas(f, "");
+        });
+    }
+    erp.Insert("KODRU_MAT.DEPARA_SITUACAO_TRIBUTARIA", {{"ID_DEPARA_ST", 990}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 2}, {"CODIGO_ST_DE", "90"},
+                                                        {"CODIGO_ST_PARA", "090"}});
+    Direto(casos[0].xml, "CTE", "4.00", [&](TQuadroImportacaoXml& f) {
+        Categoria(f, 2);
+        linhas(f, "090");
+    });
+    for (const Caso& c : {casos[1], casos[2]}) {
+        SCOPED_TRACE(c.versao + " gravado");
+        erp.Exec("DELETE FROM KODRU_FIN.TITULO_PAGAR");
+        erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS");
+        erp.Exec("DELETE FROM KODRU_MAT.ITEM_ENTRADA");
+        erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA");
+        Direto(c.xml, "CTE", c.versao, [&](TQuadroImportacaoXml& f) {
+            Categoria(f, 2);
+            linhas(f, "090");
+            ColunasDeMaterial(f);
+            ui.ExpectMessage(c.versao == "2.00" ? "Documento 88214 - Dados Importados com sucesso." : "Dados Importados com sucesso.");
+            if (c.versao == "2.00") EsperaEditor();
+            f.B_GravaClick(f.B_Grava);
+        });
+        auto itens = erp.Rows("SELECT CODIGO_SITUACAO_TRIBUTARIA, ICMS, ALIQUOTA_ICMS_NFE, VALOR_ICMS_NFE, CREDITA_ICMS FROM KODRU_MAT.ITEM_ENTRADA");
+        ASSERT_FALSE(itens.empty());
+        for (auto& i : itens) {
+            EXPECT_EQ(i[0].AsString(), "090");
+            for (int k = 1; k <= 4; ++k) EXPECT_EQ(i[k].AsFloat(), 0) << k;
+        }
+    }
+}
+
 // Generation 2's distribution check of a direct-application product holds its cost lines against
 // the rows' net value, which carries no IPI: TV-1020 (4,740.00 with 308.10 of IPI) passes with
 // 4,740.00 and is refused with 5,048.10, in the text as given (no " - " before it).
