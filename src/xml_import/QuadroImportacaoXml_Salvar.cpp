@@ -86,6 +86,7 @@ void TQuadroImportacaoXml::B_GravaClick(TObject* Sender) {
         ImportandoXML = true;
         if (db->InTransaction()) db->Commit();
         comitado = true;
+        vs::xml_import::RegistraImportacaoDestaSessao(ChaveDocumento());
         // The invoice exists now: "&Importar" never writes it a second time.
         B_Grava->SetEnabled(false);
         consultas.reset();

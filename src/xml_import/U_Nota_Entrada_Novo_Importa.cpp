@@ -25,6 +25,7 @@
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/xml_import/AceiteDocumento.h"
 #include "src/xml_import/GeracaoImportacao.h"
+#include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/QuadroImportacaoXml.h"
 #include "src/xml_import/U_Nota_Entrada_Novo_Caixa.h"
 
@@ -330,11 +331,23 @@ void TCaixaEntradaXML::ImportaXmlNotaEntrada(double Empresa, const std::string& 
         }
         {
             TConsultaTemp c("SELECT N.*, " + SituacaoImportacaoSql("N") +
-                                " SITUACAO_IMPORTACAO FROM KODRU_MAT.NOTA_ENTRADA N WHERE N.CODIGO_EMPRESA = :CODIGO_EMPRESA AND "
-                                "N.CHAVE_ACESSO_NFE = :CHAVE_ACESSO",
-                            {{"CODIGO_EMPRESA", Variant(Empresa)}, {"CHAVE_ACESSO", Variant(Chave)}});
+                                " SITUACAO_IMPORTACAO, CASE WHEN N.DATA_CRIACAO IS NOT NULL AND SYSDATE - N.DATA_CRIACAO < :JANELA "
+                                "THEN 1 ELSE 0 END RECENTE FROM KODRU_MAT.NOTA_ENTRADA N WHERE N.CODIGO_EMPRESA = :CODIGO_EMPRESA "
+                                "AND N.CHAVE_ACESSO_NFE = :CHAVE_ACESSO",
+                            {{"CODIGO_EMPRESA", Variant(Empresa)},
+                             {"CHAVE_ACESSO", Variant(Chave)},
+                             {"JANELA", Variant(vs::xml_import::kMinutosImportacaoEmAndamento / 1440.0)}});
             if (!c.q->IsEmpty()) {
                 const std::string pendente = c.q->FieldByName("SITUACAO_IMPORTACAO")->AsString();
+                // Saved moments ago by another user's import that is still closing it or sending
+                // the recipient's confirmation: not one that stopped.
+                if (!pendente.empty() && c.q->FieldByName("RECENTE")->AsInteger() == 1 &&
+                    !vs::xml_import::ImportadaNestaSessao(Chave))
+                    Recusa(this, "Outro usuário está importando este documento neste momento: a nota de entrada " +
+                                     c.q->FieldByName("NOTA_ENTRADA")->AsString() + " foi salva às " +
+                                     FormatDateTime("hh:nn", c.q->FieldByName("DATA_CRIACAO")->AsDateTime()) +
+                                     " e a importação dela ainda não terminou.\r\nAguarde o fim dessa importação e atualize a "
+                                     "caixa de entrada.\r\nChave de Acesso: " + Chave);
                 std::string falta;
                 if (pendente == "Salva e não fechada")
                     falta = "\r\nA importação parou com a nota salva e não fechada: feche-a na lista de notas de entrada.";

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/edoc_vendor/XmlSec.h"
+#include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/AceiteDocumento.h"
 #include "tests/src/xml_import/CaixaEntradaFixture.h"
 #include "tests/support/fakes/DocumentoAssinado.h"
@@ -343,16 +344,32 @@ TEST_F(Importacao, ImportRefusalsAndTheSummaryOnlyDownload) {
     EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_FIS.MDE_XMLNFE").AsInteger(), 1);
 }
 
-// Importing again a document whose import stopped half-way says what is left to do.
+// Importing again a document whose import stopped half-way says what is left to do; one another
+// user's import saved moments ago, and is still closing or confirming, is that user's import under
+// way, whatever state it has reached; this user's own import, saved here, stopped.
 TEST_F(Importacao, ASecondImportOfAnInterruptedOneSaysWhatIsLeft) {
+    const std::string andamento = "Outro usuário está importando este documento neste momento: a nota de entrada ";
     struct Caso {
         const char* situacao;
-        const char* falta;
-    } casos[] = {{"A", "A importação parou com a nota salva e não fechada: feche-a na lista de notas de entrada."},
-                 {"F", "A importação parou com a nota fechada sem a confirmação do destinatário: envie a Confirmação da "
-                       "Operação pelo botão \"Manifestação\"."}};
+        const char* criacao;  // DATA_CRIACAO of the invoice, as SQL
+        std::string inicio, fim;
+        bool nossa = false;  // saved by this process
+    } casos[] = {
+        {"A", "NULL", "Uma nota de entrada com esta chave de acesso já existe cadastrada",
+         "A importação parou com a nota salva e não fechada: feche-a na lista de notas de entrada."},
+        {"F", "NULL", "Uma nota de entrada com esta chave de acesso já existe cadastrada",
+         "A importação parou com a nota fechada sem a confirmação do destinatário: envie a Confirmação da "
+         "Operação pelo botão \"Manifestação\"."},
+        {"A", "SYSDATE - 1/24", "Uma nota de entrada com esta chave de acesso já existe cadastrada",
+         "A importação parou com a nota salva e não fechada: feche-a na lista de notas de entrada."},
+        {"A", "SYSDATE - 1/1440", andamento, ""},
+        {"F", "SYSDATE", andamento, ""},
+        {"A", "SYSDATE", "Uma nota de entrada com esta chave de acesso já existe cadastrada",
+         "A importação parou com a nota salva e não fechada: feche-a na lista de notas de entrada.", true},
+    };
     std::vector<NFe> notas;
-    for (int id = 1; id <= 2; ++id) {
+    const int n = static_cast<int>(std::size(casos));
+    for (int id = 1; id <= n; ++id) {
         NFe nfe = NovaNFe(4000 + id);
         Documento(id, nfe.chave, {{"XML_DOWNLOAD", "S"}});
         erp.Insert("KODRU_FIS.MDE_XMLNFE", {{"ID_XMLNFE", id}, {"CHAVE", nfe.chave}, {"ID_MDECONSULTARETORNO", id},
@@ -361,15 +378,23 @@ TEST_F(Importacao, ASecondImportOfAnInterruptedOneSaysWhatIsLeft) {
         sefaz.AutorizaDocumento(nfe.xml);
         Nota(10 + id, 4000 + id, {{"CHAVE_ACESSO_NFE", nfe.chave}, {"IMPORTADA", 1}, {"ESPECIE", "NFE"},
                                   {"SITUACAO", casos[id - 1].situacao}});
+        erp.Exec(std::string("UPDATE KODRU_MAT.NOTA_ENTRADA SET DATA_CRIACAO = ") + casos[id - 1].criacao +
+                     " WHERE SEQUENCIAL_NOTA_ENTRADA = :S",
+                 {{"S", Variant(10.0 + id)}});
+        if (casos[id - 1].nossa) vs::xml_import::RegistraImportacaoDestaSessao(nfe.chave);
         notas.push_back(nfe);
     }
     AbreCaixa();
-    for (int id = 1; id <= 2; ++id) {
-        SCOPED_TRACE(casos[id - 1].situacao);
+    for (int id = 1; id <= n; ++id) {
+        const Caso& c = casos[id - 1];
+        SCOPED_TRACE(std::string(c.situacao) + " " + c.criacao);
         Marca(notas[id - 1].chave);
         user::Click(caixa->b_importa_nota);
-        EXPECT_THAT(LogLinhas().back(), ::testing::StartsWith("Uma nota de entrada com esta chave de acesso já existe cadastrada"));
-        EXPECT_THAT(LogLinhas().back(), ::testing::EndsWith("Chave de Acesso: " + notas[id - 1].chave + "\r\n" + casos[id - 1].falta));
+        EXPECT_THAT(LogLinhas().back(), ::testing::StartsWith(c.inicio));
+        if (!c.fim.empty())
+            EXPECT_THAT(LogLinhas().back(), ::testing::EndsWith("Chave de Acesso: " + notas[id - 1].chave + "\r\n" + c.fim));
+        else
+            EXPECT_THAT(LogLinhas().back(), ::testing::EndsWith("Chave de Acesso: " + notas[id - 1].chave));
         EXPECT_EQ(CorLog(static_cast<int>(LogLinhas().size()) - 1), clRed);
         user::Click(lista->btnLocaliza);
     }
