@@ -524,12 +524,6 @@ void TCaixaEntradaXML::GravaXmlManual(const TXmlManual& x) {
         Log("Não é permitido importar a chave " + x.Chave + ", pois já possui uma nota de entrada", clRed);
         return;
     }
-    qryImportaXMLValidaRetorno->Close();
-    qryImportaXMLValidaRetorno->ParamByName("CHAVE")->SetAsString(x.Chave);
-    qryImportaXMLValidaRetorno->Open();
-    qryImportaXMLValidaDownload->Close();
-    qryImportaXMLValidaDownload->ParamByName("CHAVE")->SetAsString(x.Chave);
-    qryImportaXMLValidaDownload->Open();
     // The file's own text, as LeXmlManual parsed it (a load made otherwise parses it here).
     const std::string destinatario = x.Documento ? CNPJDestinatario(*x.Documento, x.Especie) : CNPJDestinatarioXml(x.Texto, x.Especie);
     if (SomenteNumeros(destinatario) != cnpjEmpresa || cnpjEmpresa.empty()) {
@@ -545,6 +539,25 @@ void TCaixaEntradaXML::GravaXmlManual(const TXmlManual& x) {
         Log("Não é permitido importar a chave " + x.Chave + ": " + motivo, clRed);
         return;
     }
+    // Two users loading the key at once: the second waits here for the first's rows and then
+    // finds them, so the key keeps one inbox row and one stored document.
+    TDatabase* db = qryImportaXMLValidaRetorno->Database();
+    const bool propria = !db->InTransaction();
+    if (propria) db->StartTransaction();
+    struct TTransacao {
+        TDatabase* db;
+        bool propria;
+        ~TTransacao() {
+            if (propria && db->InTransaction()) db->Rollback();
+        }
+    } transacao{db, propria};
+    Executa("LOCK TABLE KODRU_FIS.MDE_CONSULTARETORNO IN EXCLUSIVE MODE");
+    qryImportaXMLValidaRetorno->Close();
+    qryImportaXMLValidaRetorno->ParamByName("CHAVE")->SetAsString(x.Chave);
+    qryImportaXMLValidaRetorno->Open();
+    qryImportaXMLValidaDownload->Close();
+    qryImportaXMLValidaDownload->ParamByName("CHAVE")->SetAsString(x.Chave);
+    qryImportaXMLValidaDownload->Open();
     if (!qryImportaXMLValidaDownload->IsEmpty()) {
         Log("Não é permitido importar a chave " + x.Chave + " já possui download", clRed);
         return;
@@ -585,6 +598,7 @@ void TCaixaEntradaXML::GravaXmlManual(const TXmlManual& x) {
             "       ARQUIVO_XML_INVALIDO = 'N', ORIGEM_XML = 'M', IGNORAR_IMPORTACAO = 0\n"
             " WHERE ID_MDECONSULTARETORNO = :ID",
             {{"ID", id}});
+    if (propria) db->Commit();
     Log(novo ? "Importada a chave " + x.Chave + "com sucesso" : "Importada a chave " + x.Chave + " com retorno DFe com sucesso",
         clGreen);
 }

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
+#include <thread>
 
 #include "platform/edoc_vendor/XmlSec.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
@@ -158,6 +160,39 @@ TEST_F(Importacao, ManualLoadStoresOnlyTrustedFiles) {
     EXPECT_EQ(erp.Value("SELECT ID_MDECONSULTARETORNO FROM KODRU_FIS.MDE_XMLNFE WHERE CHAVE = :K", {{"K", Variant(outra.chave)}})
                   .AsInteger(),
               9);
+}
+
+// Two users loading one file at the same moment: the second waits for the first's rows, finds
+// them and stores nothing, so the key keeps one inbox row and one stored document.
+TEST_F(Importacao, TwoLoadsOfOneFileAtOnceLeaveOneInboxRow) {
+    NFe nfe = NovaNFe(1260);
+    // This user's session waits for the other's write as an office's does.
+    erp.Db().SetLockWait(20000);
+    auto propria = erp.ConnectPrepared();
+    db->SetHandle(propria.get());
+    session = std::move(propria);
+    AbreCaixa();
+    // The file as the button reads it; no dialog is open while a session writes.
+    const auto arquivo = caixa->LeXmlManual(Arquivo("boa.xml", nfe.xml));
+    // The other user's load, written and not yet committed when this user's starts.
+    auto outro = erp.ConnectPrepared();
+    outro->StartTransaction();
+    vs::data::Params k{{"K", Variant(nfe.chave)}};
+    outro->Execute("INSERT INTO KODRU_FIS.MDE_CONSULTARETORNO (ID_MDECONSULTARETORNO, CODIGO_EMPRESA, CHAVE, TIPO_CONSULTA, "
+                   "SITUACAO_NFE, XML_DOWNLOAD, ORIGEM_XML) VALUES (900, 1, :K, 'NFE', 'AUTORIZADA', 'S', 'M')",
+                   k);
+    outro->Execute("INSERT INTO KODRU_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, ID_MDECONSULTARETORNO, TIPO_CONSULTA) "
+                   "VALUES (900, :K, 900, 'NFE')",
+                   k);
+    std::thread termina([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        outro->Commit();
+    });
+    caixa->GravaXmlManual(arquivo);
+    termina.join();
+    EXPECT_EQ(LogLinhas().back(), "Não é permitido importar a chave " + nfe.chave + " já possui download");
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_FIS.MDE_CONSULTARETORNO WHERE CHAVE = :K", k).AsInteger(), 1);
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_FIS.MDE_XMLNFE WHERE CHAVE = :K", k).AsInteger(), 1);
 }
 
 // Files the inbox cannot take say what they are, by their name or by the key they carry, before
