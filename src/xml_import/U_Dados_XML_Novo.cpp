@@ -325,7 +325,16 @@ std::string TF_Dados_XML_Novo::BuscaXMLManager(const std::string& Chave) {
     r.Headers = {{"Accept", "text/html, */*"}, {"encode", "true"}, {"cnpj", cnpjEmpresa_}, {"grupo", xmlGrupo_}};
     r.UserName = xmlUsuario_;
     r.Password = xmlSenha_;
-    vs::net::THttpResponse resposta = vs::net::THttpClient().Send(r);
+    // A document larger than the import takes is refused as its answer begins, not read whole.
+    r.MaxResponseBytes = TamanhoMaximoDocumento();
+    vs::net::THttpResponse resposta;
+    try {
+        resposta = vs::net::THttpClient().Send(r);
+    } catch (const vs::net::ENetRespostaGrande&) {
+        Recusa("Documento recusado: documento acima do limite de " + std::to_string(r.MaxResponseBytes) +
+                   " bytes (tamanho_maximo_xml)",
+               MB_ICONERROR);
+    }
     if (!resposta.IsSuccess())
         throw Exception("HTTP " + IntToStr(resposta.StatusCode) + " " + resposta.StatusText + " - " + resposta.Body);
     return resposta.Body;

@@ -350,6 +350,27 @@ TEST(CaixaDocumentos, LayoutsTheInboxTakes) {
     EXPECT_EQ(LeiauteForaDaCaixa("NFe", ""), caixa + "a NF-e sem versão não é importada por esta biblioteca");
 }
 
+// The full document the distribution hands over is not stored when it is larger than the import
+// takes: the inbox keeps no copy of it.
+TEST_F(Importacao, TheDownloadStoresNoDocumentLargerThanTheLimit) {
+    NFe nfe = NovaNFe(2010);
+    Documento(1, nfe.chave);
+    sefaz.PublicaNFe(nfe.chave, nfe.xml);
+    const std::string limite = std::to_string(nfe.xml.size() - 1);
+    setenv("VS_TAMANHO_MAXIMO_XML", limite.c_str(), 1);
+    struct Limite {
+        ~Limite() { unsetenv("VS_TAMANHO_MAXIMO_XML"); }
+    } guarda;
+    AbreCaixa();
+    Marca(nfe.chave);
+    user::Click(caixa->b_importa_nota);
+    auto log = LogLinhas();
+    const std::string recusa = "Não é permitido importar a chave " + nfe.chave + ": documento de " + std::to_string(nfe.xml.size()) +
+                               " bytes, acima do limite de " + limite + " bytes (tamanho_maximo_xml)";
+    EXPECT_NE(std::find(log.begin(), log.end(), recusa), log.end()) << ::testing::PrintToString(log);
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_FIS.MDE_XMLNFE").AsInteger(), 0);
+}
+
 TEST_F(Importacao, ImportRefusalsAndTheSummaryOnlyDownload) {
     NFe nfe = NovaNFe(2000);
     Documento(1, nfe.chave);

@@ -728,7 +728,8 @@ TEST_F(Dialogo, EachLayoutOpensTheFormOfItsGenerationAndAnUnknownOneIsRefused) {
 
 // Every source of the dialog gets the inbox's checks before an import form opens: by key, a
 // document without its signature or changed after the authority authorised it; from a file, a
-// CT-e the authority never authorised, and one larger than the limit, refused before it is read.
+// CT-e the authority never authorised; and, from the service or a file, one larger than the
+// limit, refused before it is read.
 TEST_F(Dialogo, EverySourceRefusesWhatTheAuthorityDidNotAuthorise) {
     const std::string autorizada = Autorizada(NFe({kItem1}, "1050.00", 1));
     std::string semAssinatura = autorizada;
@@ -743,6 +744,12 @@ TEST_F(Dialogo, EverySourceRefusesWhatTheAuthorityDidNotAuthorise) {
         manager.Documento(kChave, texto);
         Importa(kChave, [&, m = motivo] { ui.ExpectMessage("Documento recusado: " + m); });
     }
+    // By key, a document larger than the limit is refused as the service's answer begins.
+    manager.Documento(kChave, autorizada);
+    const std::string limite = std::to_string(autorizada.size() - 1);
+    setenv("VS_TAMANHO_MAXIMO_XML", limite.c_str(), 1);
+    Importa(kChave, [&] { ui.ExpectMessage("Documento recusado: documento acima do limite de " + limite + " bytes (tamanho_maximo_xml)"); });
+    unsetenv("VS_TAMANHO_MAXIMO_XML");
 
     const std::string cte = vs::erpdb::demo::Documento(vs::erpdb::demo::kCTeFrete)->texto;
     const std::string arquivo = pasta + "/cte.xml";
