@@ -5,7 +5,8 @@
 //
 // The frame holds what the three generations really share: the screen and its tables, reading
 // the document through its binding, the mapping's and the save's sequence with its transaction,
-// the invoice header write and the hand-off after the commit. Every rule in which two
+// the columns of the invoice header every generation writes, the steps every generation states
+// alike (listed with the private members below). Every rule in which two
 // generations differ is a slot (the pure virtual members under "Rule slots" below): each
 // generation's form fills every slot itself, in its own files, so that a rule one generation
 // states never runs in another unless that generation's slot names it.
