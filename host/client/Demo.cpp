@@ -268,6 +268,14 @@ void Imprime(Estrada& e, double seq) {
 
 Resultado Importa(Estrada& e, const std::string& arquivo, bool demo) {
     Resultado r;
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(arquivo, ec);
+    if (!ec && bytes > e.tamanhoMaximoXml) {
+        r.desfecho = Desfecho::Recusada;
+        r.mensagem = "documento de " + std::to_string(bytes) + " bytes, acima do limite de " + std::to_string(e.tamanhoMaximoXml) +
+                     " bytes (tamanho_maximo_xml)";
+        return r;
+    }
     std::string xml = Le(arquivo);
     bool cte = xml.find("<cteProc") != std::string::npos || xml.find("<CTe") != std::string::npos;
     std::string chave = Entre(xml, cte ? "Id=\"CTe" : "Id=\"NFe", 44);

@@ -101,6 +101,13 @@ Settings LoadSettings() {
     s.trustedCaFolder = ini.ReadString("seguranca", "pasta_ac_confiaveis", "");
     if (std::string v = Env("VS_AC_CONFIAVEIS"); !v.empty()) s.trustedCaFolder = v;
     if (s.trustedCaFolder.empty()) s.trustedCaFolder = DataFolder() + "/ac-confiaveis";
+    std::string maximo = ini.ReadString("seguranca", "tamanho_maximo_xml", "");
+    if (std::string v = Env("VS_TAMANHO_MAXIMO_XML"); !v.empty()) maximo = v;
+    if (!maximo.empty()) {
+        char* end = nullptr;
+        const unsigned long long n = std::strtoull(maximo.c_str(), &end, 10);
+        if (end && *end == '\0' && n > 0) s.maxXmlBytes = n;
+    }
 
     if (s.password.empty()) {
         s.password = RandomSecret();

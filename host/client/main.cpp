@@ -323,6 +323,7 @@ int Run(const Options& o) {
                         files.front().c_str());
         e.publica = publica;
         e.pastaSaida = vs::host::DataFolder() + "/impressoes";
+        e.tamanhoMaximoXml = settings.maxXmlBytes;
         e.empresa = std::strtod(o.company.c_str(), nullptr);
         for (const std::string& file : files) {
             vs::host::Resultado r = vs::host::Importa(e, file, o.command == "demo");

@@ -19,6 +19,7 @@
 #include "src/edoc/U_ControleTipoDocumento.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
+#include "src/xml_import/AceiteDocumento.h"
 #include "src/xml_import/U_Nota_Entrada_ExportarXml.h"
 #include "src/xml_import/U_Nota_Entrada_Novo_Caixa.h"
 
@@ -115,6 +116,12 @@ void TCaixaEntradaXML::btnForcarDownloadXMLClick(const std::string& Chave, const
         std::unique_ptr<TspdComponente> c(cte ? static_cast<TspdComponente*>(CriaComponenteCTe(empresa))
                                               : static_cast<TspdComponente*>(CriaComponenteNFe(empresa)));
         const std::string xml = c->DescompactarXMLZip(inteiro->conteudo);
+        // The inbox stores no document the import would refuse for its size.
+        if (const std::string motivo = RecusaTamanhoDocumento(xml.size()); !motivo.empty()) {
+            Log("Não é permitido importar a chave " + Chave + ": " + motivo, clRed);
+            vAborta = true;
+            return;
+        }
         GravaXml(Chave, IdRetorno, Especie, xml);
         Executa(std::string("UPDATE KODRU_FIS.MDE_CONSULTARETORNO SET CIENCIAOPERACAO_CONFIRMADA = 'S', XML_DOWNLOAD = 'S', "
                             "XML_EXPORTADO = 'S'") +

@@ -32,9 +32,9 @@ using vs::test::Termina;
 
 const char* const kNaoDisponivel = "is not in this build";
 
-Saida Host(const fs::path& home, const std::string& args) {
+Saida Host(const fs::path& home, const std::string& args, const std::string& ambiente = "") {
     std::string cmd =
-        "env -u VS_ROLE_PASSWORD -u VS_ERP_USER -u VS_ERP_PASSWORD -u VELMORRA_CHAVE_CRIPTOGRAFA VELMORRA_HOME='" +
+        "env -u VS_ROLE_PASSWORD -u VS_ERP_USER -u VS_ERP_PASSWORD -u VELMORRA_CHAVE_CRIPTOGRAFA " + ambiente + "VELMORRA_HOME='" +
         home.string() + "' '" VS_HOST_EXE "' " + args + " 2>&1";
     return Roda(cmd);
 }
@@ -252,6 +252,24 @@ TEST_F(HostRoad, ImportRefusesWhatTheSystemRefusesWithItsMessage) {
         if (e.path().filename().string().rfind("erp.db", 0) != 0) continue;
         EXPECT_EQ(e.status().permissions() & P::all, P::owner_read | P::owner_write) << e.path();
     }
+}
+
+// A file larger than the import takes is refused by its size before the host reads it or makes it
+// known to the services: nothing of it reaches the inbox.
+TEST_F(HostRoad, ImportRefusesAFileLargerThanTheLimitBeforeReadingIt) {
+    const std::string texto = vs::erpdb::demo::Documento(vs::erpdb::demo::kNFeRegular)->texto;
+    const fs::path arquivo = home / "grande.xml";
+    std::ofstream(arquivo, std::ios::binary) << texto;
+    const std::string limite = std::to_string(texto.size() - 1);
+    Saida s = Host(home, "import " + arquivo.string(), "VS_TAMANHO_MAXIMO_XML=" + limite + " ");
+    if (Tem(s.texto, kNaoDisponivel)) GTEST_SKIP() << "the XML import is not in this build:\n" << s.texto;
+    EXPECT_EQ(s.rc, 1) << s.texto;
+    EXPECT_TRUE(Tem(s.texto, "the document was refused: documento de " + std::to_string(texto.size()) + " bytes, acima do limite de " +
+                                 limite + " bytes (tamanho_maximo_xml)"))
+        << s.texto;
+    EXPECT_FALSE(Tem(s.texto, "Ex_F_Nota_Entrada_Novo (modal); the user imports")) << s.texto;
+    auto b = Banco();
+    EXPECT_EQ(b->QueryValue("SELECT COUNT(*) FROM KODRU_FIS.MDE_XMLNFE").AsInteger(), 0);
 }
 
 // A document the authority never authorised, signed by a certificate the trusted folder accepts
