@@ -677,11 +677,12 @@ void CheckDepth(xml_node doc, std::size_t maxDepth, std::string_view text) {
 
 // Does the text hold a comment, a CDATA section or a processing instruction (past the XML
 // declaration)? Beside them, white space may be part of a value.
+// Looked for by their second character, which a document seldom holds elsewhere: a search for
+// '<' would stop at every tag.
 bool HasMarkupBesideText(std::string_view t) {
-    for (std::size_t p = t.find('<'); p != std::string_view::npos; p = t.find('<', p + 1)) {
-        if (p + 1 >= t.size()) break;
-        if (t[p + 1] == '!' || (t[p + 1] == '?' && p > 0)) return true;
-    }
+    for (char second : {'!', '?'})
+        for (std::size_t p = t.find(second, 1); p != std::string_view::npos; p = t.find(second, p + 1))
+            if (t[p - 1] == '<' && (second == '!' || p > 1)) return true;
     return false;
 }
 
