@@ -219,7 +219,7 @@ public:
 
     virtual std::string Text() = 0;  // the single-text rule (see the top of this file)
     virtual void SetText(std::string_view value) = 0;
-    virtual bool IsTextElement() = 0;  // an element whose only child is a text or CDATA node
+    virtual bool IsTextElement() = 0;  // an element of text: no child element, a text or CDATA child
     virtual bool HasChildNodes() = 0;
 
     virtual TXMLNodeList& ChildNodes() = 0;
