@@ -12,6 +12,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "platform/xml/ReceivedXml.h"
 #include "src/core/C_Global_Form.h"
 #include "src/core/Rotinas.h"
 #include "src/core/U_KODRU.h"
@@ -37,9 +38,9 @@ struct TDocZip {
 std::vector<TDocZip> DocZips(const std::string& Resposta) {
     std::vector<TDocZip> r;
     pugi::xml_document d;
-    if (!d.load_buffer(Resposta.data(), Resposta.size())) throw Exception("Resposta da distribuição não é XML");
+    if (!ParseReceivedXml(d, Resposta).empty()) throw Exception("Resposta da distribuição não é XML");
     for (pugi::xpath_node n : d.select_nodes("//*[local-name()='docZip']"))
-        r.push_back({n.node().attribute("schema").value(), n.node().child_value()});
+        r.push_back({n.node().attribute("schema").value(), XmlElementText(n.node())});
     return r;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "platform/xml/ReceivedXml.h"
 #include "src/core/C_Global_Form.h"
 #include "src/core/Rotinas.h"
 #include "src/core/U_DataModule_Library.h"
@@ -54,7 +55,7 @@ pugi::xml_node Filho(pugi::xml_node n, const std::string& caminho) {
     return n;
 }
 
-std::string Texto(pugi::xml_node n, const std::string& caminho) { return Filho(n, caminho).child_value(); }
+std::string Texto(pugi::xml_node n, const std::string& caminho) { return XmlElementText(Filho(n, caminho)); }
 
 // The information element of a processed document (or of the bare document).
 pugi::xml_node Informacao(const pugi::xml_document& d, bool& cte) {
@@ -117,7 +118,7 @@ std::string CNPJDestinatario(const pugi::xml_document& d, const std::string& Esp
 
 std::string CNPJDestinatarioXml(const std::string& Xml, const std::string& Especie) {
     pugi::xml_document d;
-    if (!d.load_buffer(Xml.data(), Xml.size())) return "";
+    if (!ParseReceivedXml(d, Xml).empty()) return "";
     return CNPJDestinatario(d, Especie);
 }
 
@@ -165,7 +166,7 @@ std::string VerificaDocumentoLido(const std::string& Xml, const std::string& Cha
     if (std::string recusa = ChaveRecusada(Chave); !recusa.empty()) return recusa;
     pugi::xml_document d;
     if (!lido) {
-        if (!d.load_buffer(Xml.data(), Xml.size())) return "XML mal formado";
+        if (!ParseReceivedXml(d, Xml).empty()) return "XML mal formado";
         lido = &d;
     }
     return VerificaDocumento(*lido, Xml, Chave);
@@ -226,10 +227,10 @@ void TCaixaEntradaXML::b_importa_notaClick(TObject*) {
         Log("Consultando situação da NFe na Sefaz.", clBlack);
         const std::string resposta = nfe->ConsultarDistribuicaoDFeChave(CodigoOrgaoSefaz(nfe->UF), nfe->CNPJ, chave);
         pugi::xml_document doc;
-        if (doc.load_buffer(resposta.data(), resposta.size())) {
+        if (ParseReceivedXml(doc, resposta).empty()) {
             pugi::xpath_node_set zips = doc.select_nodes("//*[local-name()='docZip']");
             const std::string documento =
-                zips.empty() ? resposta : nfe->DescompactarXMLZip(zips[zips.size() - 1].node().child_value());
+                zips.empty() ? resposta : nfe->DescompactarXMLZip(XmlElementText(zips[zips.size() - 1].node()));
             r = LeRetornoDistribuicaoDFe(documento, evento_sefaz);
             if (zips.empty() && r.situacao == "656") {
                 Log("Consumo indevido na distribuição da Sefaz: aguarde uma hora antes de consultar novamente.", clBlue);
@@ -385,7 +386,7 @@ void TCaixaEntradaXML::ImportaXmlNotaEntrada(double Empresa, const std::string& 
 std::string TCaixaEntradaXML::VersaoXmlCTe(const std::string& Xml, const std::string& Especie) {
     if (Especie == "NFE") return VersaoXmlNFe(Xml);
     pugi::xml_document d;
-    if (!d.load_buffer(Xml.data(), Xml.size())) throw Exception("XML do CTe mal formado");
+    if (!ParseReceivedXml(d, Xml).empty()) throw Exception("XML do CTe mal formado");
     if (NomeLocal(d.document_element().name()) == "GTVeProc") {
         Log("Erro ao importar XML - Tipo GTVe!", clRed);
         const bool multi = Lista->pgPrincipal->ActivePage() == Lista->tsMultiCTE;
@@ -443,7 +444,7 @@ TCaixaEntradaXML::TXmlManual TCaixaEntradaXML::LeXmlManual(const std::string& Ar
     if (!x.Recusa.empty()) return x;
     auto documento = std::make_shared<pugi::xml_document>();
     const pugi::xml_document& d = *documento;
-    x.Completo = static_cast<bool>(documento->load_buffer(x.Texto.data(), x.Texto.size()));
+    x.Completo = ParseReceivedXml(*documento, x.Texto).empty();
     if (x.Completo) x.Documento = std::move(documento);
     bool cte = false;
     pugi::xml_node inf = Informacao(d, cte);
