@@ -70,7 +70,7 @@ void MakePrivateFolder(const std::string& folder) {
     fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace);
 }
 
-Settings LoadSettings() {
+Settings LoadSettings(bool makeMissing) {
     Settings s;
     s.file = SettingsFile();
     TMemIniFile ini(s.file);
@@ -102,6 +102,7 @@ Settings LoadSettings() {
     if (std::string v = Env("VS_AC_CONFIAVEIS"); !v.empty()) s.trustedCaFolder = v;
     if (s.trustedCaFolder.empty()) s.trustedCaFolder = DataFolder() + "/ac-confiaveis";
 
+    if (!makeMissing) return s;
     if (s.password.empty()) {
         s.password = RandomSecret();
         ini.WriteString("database", "password", s.password);
