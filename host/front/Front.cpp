@@ -337,8 +337,10 @@ private:
     }
 
     std::string QuotaMessage() const {
-        return "O espaço desta sessão para arquivos (" + std::to_string(s_.sessionQuota >> 20) +
-               " MB) está cheio. Saia e entre de novo para começar com o espaço livre.";
+        const std::int64_t q = s_.sessionQuota;
+        std::string size = q >= (1 << 20) ? std::to_string((q + (1 << 19)) >> 20) + " MB" : std::to_string((q + 512) >> 10) + " KB";
+        return "O espaço desta sessão para arquivos (" + size + ") está cheio. Saia e entre de novo para começar com o "
+               "espaço livre.";
     }
 
     // What a request must be before its body is read: for this server's names, from this
