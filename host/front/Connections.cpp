@@ -653,7 +653,11 @@ struct Connections::Impl {
     }
 };
 
-Connections::Connections(const ConnectionLimits& limits) : impl_(std::make_unique<Impl>(*this, limits)) {}
+Connections::Connections(const ConnectionLimits& limits) : impl_(std::make_unique<Impl>(*this, limits)) {
+    // what the answers' Keep-Alive header tells the client
+    set_keep_alive_max_count(static_cast<size_t>(limits.requestsPerConnection));
+    set_keep_alive_timeout(limits.keepAliveSeconds);
+}
 
 Connections::~Connections() = default;
 

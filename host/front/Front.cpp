@@ -98,6 +98,14 @@ void Log(const std::string& line) {
     std::fprintf(stderr, "%s velmorra-host server: %s\n", Stamp().c_str(), line.c_str());
 }
 
+// A value the client sent, as the log shows it: control characters as '?', cut at 200.
+std::string Shown(std::string v) {
+    if (v.size() > 200) v.resize(200);
+    for (char& c : v)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return v;
+}
+
 std::string UserKey(std::string u) {
     for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return u;
@@ -349,8 +357,8 @@ private:
     httplib::Server::HandlerResponse Admit(const httplib::Request& req, httplib::Response& res, bool counting) {
         // A page of another name that resolves to this machine (DNS rebinding) is no page of the server.
         if (!KnownHost(req.get_header_value("Host"))) {
-            Log("refused " + req.method + " " + req.path + " from " + req.remote_addr + ": unknown Host '" +
-                req.get_header_value("Host") + "'");
+            Log("refused " + Shown(req.method) + " " + Shown(req.path) + " from " + req.remote_addr + ": unknown Host '" +
+                Shown(req.get_header_value("Host")) + "'");
             return RefuseUnread(res, 421, "Este servidor não atende por esse endereço; use o endereço que o administrador informou.");
         }
         const bool body = req.method != "GET" && req.method != "HEAD";
@@ -365,7 +373,8 @@ private:
         std::string origin = req.get_header_value("Origin");
         std::string host = req.get_header_value("Host");
         if (origin != std::string(https_ ? "https://" : "http://") + host) {
-            Log("refused " + req.method + " " + req.path + " from " + req.remote_addr + ": origin '" + origin + "'");
+            Log("refused " + Shown(req.method) + " " + Shown(req.path) + " from " + req.remote_addr + ": origin '" +
+                Shown(origin) + "'");
             return RefuseUnread(res, 403, "Origem da requisição recusada.");
         }
         // The body as the browser sends it: its size declared, not compressed.
@@ -543,7 +552,7 @@ private:
             }
             int wait = 0;
             if (SlowedDown(addrKey, wait) || SlowedDown(userKey, wait)) {
-                Log("login of '" + user + "' from " + req.remote_addr + " refused: too many failures, wait " +
+                Log("login of '" + Shown(user) + "' from " + req.remote_addr + " refused: too many failures, wait " +
                     std::to_string(wait) + " s");
                 res.set_header("Retry-After", std::to_string(wait));
                 Refuse(res, 429, "Muitas tentativas sem sucesso. Tente de novo em " + std::to_string(wait) + " s.");
@@ -571,7 +580,7 @@ private:
         }
         checkedFrom_.notify_all();
         if (!good) {
-            Log("login failed for '" + user + "' from " + req.remote_addr);
+            Log("login failed for '" + Shown(user) + "' from " + req.remote_addr);
             Refuse(res, 401, "Usuário ou senha inválidos.");
             return;
         }

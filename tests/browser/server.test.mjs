@@ -733,6 +733,23 @@ test('a request is refused on its head, before its body is read; a body in chunk
     assert.equal(statusOf(within), 200, within);
     assert.match(bodyOf(within), /"results"/);
 
+    // Eight requests of one session on their way (uploads whose bodies are still coming): a ninth
+    // is told to wait, and the session goes on once they are done.
+    const coming = [];
+    for (let i = 0; i < 8; ++i) {
+      const sock = net.connect({ host: '127.0.0.1', port: Number(new URL(srv.url).port) });
+      sock.on('error', () => {});
+      sock.write(headOf(srv.url, 'POST', '/api/upload', { ...mine, 'Content-Type': form, 'Transfer-Encoding': 'chunked' }) + '5\r\n--x\r\n');
+      coming.push(sock);
+    }
+    await sleep(500);
+    const ninth = await rawHttp(srv.url, headOf(srv.url, 'POST', '/api/events', { ...mine, 'Content-Type': 'application/json',
+      'Transfer-Encoding': 'chunked' }) + '0\r\n\r\n');
+    assert.equal(statusOf(ninth), 429, ninth);
+    assert.match(bodyOf(ninth), /Requisições demais desta sessão ao mesmo tempo/);
+    for (const sock of coming) sock.destroy();
+    await sleep(500);
+
     // A session's folder: full after three uploads of 6,000 bytes, each within the upload limit.
     const c = client(srv.url, ana.cookie, ana.token);
     const statuses = [];
