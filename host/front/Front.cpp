@@ -624,6 +624,8 @@ private:
         --starting_;
         if (--startingOf_[user] <= 0) startingOf_.erase(user);
         if (!w) {
+            std::error_code ec;
+            fs::remove_all(s->folder, ec);  // of a worker that never started
             Refuse(res, 503, why);
             return;
         }
