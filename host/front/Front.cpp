@@ -355,13 +355,18 @@ private:
     // server's pages, of a size its route takes, and, for the screens, of a live session with
     // its token, room in its folder and few requests of its own on their way.
     httplib::Server::HandlerResponse Admit(const httplib::Request& req, httplib::Response& res, bool counting) {
+        const bool body = req.method != "GET" && req.method != "HEAD";
         // A page of another name that resolves to this machine (DNS rebinding) is no page of the server.
         if (!KnownHost(req.get_header_value("Host"))) {
             Log("refused " + Shown(req.method) + " " + Shown(req.path) + " from " + req.remote_addr + ": unknown Host '" +
                 Shown(req.get_header_value("Host")) + "'");
-            return RefuseUnread(res, 421, "Este servidor não atende por esse endereço; use o endereço que o administrador informou.");
+            const char* why = "Este servidor não atende por esse endereço; use o endereço que o administrador informou.";
+            if (body) return RefuseUnread(res, 421, why);
+            // a page the person opened: said as text
+            res.status = 421;
+            res.set_content(std::string(why) + "\n", "text/plain; charset=utf-8");
+            return httplib::Server::HandlerResponse::Handled;
         }
-        const bool body = req.method != "GET" && req.method != "HEAD";
         if (!body) {
             if (counting && ForwardsToWorker(req)) {
                 auto s = Find(req);

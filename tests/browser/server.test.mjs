@@ -881,3 +881,25 @@ test('events the browser could not have sent are answered 400 and the worker goe
   assert.match(bodyOf(reply), /nome do arquivo enviado não é um texto válido/);
   assert.deepEqual(readdirSync(path.join(folder, 'uploads')), ['1-marca.xml']);
 });
+
+test('a person whose session\'s folder is full is told so on the screen, in words', async () => {
+  const srv = await startServer({ VS_SERVER_SESSION_QUOTA: '30000' });
+  try {
+    const p = await newPerson(srv);
+    await logIn(p.page, 'ANA', USERS.ANA);
+    await p.s.form(LIST).waitFor();
+    const [cookie] = await p.context.cookies();
+    const token = await p.page.locator('meta[name="vs-csrf"]').getAttribute('content');
+    assert.equal((await client(srv.url, `vs_sessao=${cookie.value}`, token).upload('grande.xml', 'x'.repeat(29000))).status, 200);
+    const file = srv.home + '/documentos/nfe-torvale-31457.xml';
+    const { open } = await p.s.openManualLoad(LIST, file);
+    await open.locator('input[type=file]').setInputFiles(file);
+    await open.locator('[data-button=OK]').click();
+    const notice = p.page.locator('#notice');
+    await p.page.waitForFunction(() => !document.getElementById('notice').hidden);
+    assert.match(await notice.innerText(), /O espaço desta sessão para arquivos \(29 KB\) está cheio/);
+    await p.context.close();
+  } finally {
+    assert.equal(await srv.stop(), 0);
+  }
+});
