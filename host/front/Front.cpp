@@ -569,8 +569,8 @@ private:
         try {
             // the engine's salted hash, computed for a user who does not exist too
             run_.db->Connect(user, password);
-        } catch (const std::exception&) {
-            good = false;
+        } catch (...) {
+            good = false;  // whatever it was, the address's next check may go on
         }
         {
             std::lock_guard<std::mutex> l(fm_);
