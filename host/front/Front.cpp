@@ -184,7 +184,7 @@ public:
                 [this](const httplib::Request& req, httplib::Response& res) { Pass(req, res, false); });
         srv.Post(R"(/api/(events|upload))",
                  [this](const httplib::Request& req, httplib::Response& res) { Pass(req, res, true); });
-        srv.set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
+        srv.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
             if (Connections::BodyOverLimit() || res.status == 413) {
                 // a body that came without its size declared, past the limit
                 Log("refused " + req.method + " " + req.path + " from " + req.remote_addr + ": its body passed the limit");
