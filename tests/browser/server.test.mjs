@@ -91,7 +91,8 @@ let server;
 let browser;
 
 before(async () => {
-  server = await startServer();
+  // the tests' people close their pages without leaving: their sessions stay open meanwhile
+  server = await startServer({ VS_SERVER_USER_SESSIONS: '10' });
   browser = await chromium.launch({
     executablePath: chromiumPath(), headless: true,
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
