@@ -70,7 +70,7 @@ void MakePrivateFolder(const std::string& folder) {
     fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace);
 }
 
-Settings LoadSettings() {
+Settings LoadSettings(bool makeMissing) {
     Settings s;
     s.file = SettingsFile();
     TMemIniFile ini(s.file);
@@ -109,6 +109,7 @@ Settings LoadSettings() {
         if (end && *end == '\0' && n > 0) s.maxXmlBytes = n;
     }
 
+    if (!makeMissing) return s;
     if (s.password.empty()) {
         s.password = RandomSecret();
         ini.WriteString("database", "password", s.password);

@@ -46,6 +46,8 @@ std::string SettingsFile();
 std::string DataFolder();
 // Makes `folder` (and its parents) when missing; the folder itself is the user's alone (0700).
 void MakePrivateFolder(const std::string& folder);
-Settings LoadSettings();
+// `makeMissing` false (a worker of the department's server): a password found nowhere stays
+// empty and the file is never written.
+Settings LoadSettings(bool makeMissing = true);
 
 }  // namespace vs::host

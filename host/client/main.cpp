@@ -124,7 +124,7 @@ int Run(const Options& o) {
     if (o.asAuthorised && o.command != "import") Usage(2);
     bool road = o.command == "demo" || o.command == "import" || o.command == "serve" || o.command == "server";
 
-    vs::host::Settings settings = vs::host::LoadSettings();
+    vs::host::Settings settings = vs::host::LoadSettings(!worker);
     // The plug-in checks a supplier's signer against the same folder, whatever the command.
     setenv("VS_AC_CONFIAVEIS", settings.trustedCaFolder.c_str(), 1);
     if (settings.generated) std::printf("velmorra-host: new passwords or keys made up and kept in %s\n", settings.file.c_str());
@@ -162,6 +162,11 @@ int Run(const Options& o) {
     if (worker) {
         settings.user = hand.user;
         settings.password = hand.password;
+        // The role's password came through the pipe; the plug-in reads it where the settings are.
+        if (!hand.rolePassword.empty()) {
+            settings.rolePassword = hand.rolePassword;
+            setenv("VS_ROLE_PASSWORD", hand.rolePassword.c_str(), 1);
+        }
     }
     std::unique_ptr<vs::erpdb::Session> donoEmbutido;
     auto owner = [&]() -> vs::erpdb::PackageSession& {
@@ -240,6 +245,7 @@ int Run(const Options& o) {
         front.company = o.company;
         front.staticFolder = HostFolder() + "/web-front";
         front.dataFolder = vs::host::DataFolder();
+        front.rolePassword = settings.rolePassword;
         return vs::host::RunFront(front);
     }
     std::unique_ptr<vs::data::ISession> session =
