@@ -61,25 +61,7 @@ void TF_eDoc::criarComponentesCTe() {
     btnAverbarSeguroManual->OnClick = [this](TObject* s) { btnAverbarSeguroClick(s); };
 }
 
-void TF_eDoc::remarcarSelecaoCTe(TQuery* sel) {
-    try {
-        std::vector<std::string> ids;
-        if (sel && sel->Active())
-            for (sel->First(); !sel->Eof(); sel->Next()) ids.push_back(sel->FieldByName("ID_CTE")->AsString());
-        Q_Cte->Close();
-        Q_Cte->Open();
-        for (Q_Cte->First(); !Q_Cte->Eof(); Q_Cte->Next()) {
-            bool marcado = false;
-            for (const std::string& id : ids) marcado = marcado || id == Q_Cte->FieldByName("ID_CTE")->AsString();
-            Q_Cte->Edit();
-            Q_Cte->FieldByName("SEL")->SetAsInteger(marcado ? 1 : 0);
-            Q_Cte->Post();
-        }
-        Q_Cte->First();
-    } catch (const std::exception& e) {
-        exibirLog(e.what(), clBlack);
-    }
-}
+void TF_eDoc::remarcarSelecaoCTe(TQuery* sel) { edoc_cte::RemarcarSelecaoCTe(*this, sel); }
 
 // By the entry's position: the FS-DA entry's text carries " (Desabilitado)" when it is not allowed.
 TFormaEmissao TF_eDoc::formaEmissaoAtualCTe() {
@@ -372,36 +354,12 @@ void TF_eDoc::resolverCTe(int id, const std::string& chave, TRetornoManager& r) 
 // ---------------------------------------------------------------- endorsement and undoing the invoicing
 
 void TF_eDoc::averbarSeguroCTe(TQuery* sel, bool status) {
-    const auto log = [this](const std::string& t, TColor c) { exibirLog(t, c); };
-    try {
-        if (status && !sel->IsEmpty()) consultarStatusCTe();
-        edoc_cte::ProcessarAverbacaoCTe(sel, log);
-        edoc_cte::SelecionarCTeAverbacaoPendente();
-        Q_CTeSelecionado->Close();
-        Q_CTeSelecionado->Open();
-        edoc_cte::ProcessarAverbacaoCTe(Q_CTeSelecionado, log);
-        // The user's marks come back, not the pending CT-e's.
-        remarcarSelecaoCTe(sel);
-    } catch (const EAbort&) {
-        remarcarSelecaoCTe(sel);
-    } catch (const std::exception& e) {
-        remarcarSelecaoCTe(sel);
-        exibirLog(e.what(), clRed);
-    }
+    std::function<void()> passo;
+    if (status) passo = [this] { consultarStatusCTe(); };
+    edoc_cte::AverbarSeguroCTe(*this, sel, passo);
 }
 
-void TF_eDoc::btnAverbarSeguroClick(TObject*) {
-    if (FSemControle) {
-        Aviso("Atenção! \"Não poder ser efetuada a Averbação do Documento Fiscal\"! Processo sem Controle.");
-        return;
-    }
-    try {
-        limparLog();
-        exibirLog("Iniciando processo de Averbação Seguro CTe...", clBlack);
-        averbarSeguroCTe(selecionarCTe(), false);
-    } catch (const std::exception&) {
-    }
-}
+void TF_eDoc::btnAverbarSeguroClick(TObject*) { edoc_cte::BotaoAverbarSeguro(*this); }
 
 // ---------------------------------------------------------------- cancellation
 
@@ -616,9 +574,7 @@ void TF_eDoc::setarSituacaoCTeCancelado(const std::string& chave, const std::str
 
 
 bool TF_eDoc::verificaSelecaoExportaXMLCTe(TQuery* sel) {
-    return edoc_cte::SomenteAutorizadasOuCanceladas(sel, "A(s) CTe(s) ",
-                                     " selecionada(s) não podem ser exportadas! Somente é permitido exportar XML de CTes "
-                                     "Autorizadas ou Canceladas! ");
+    return edoc_comum::VerificaSelecaoExportaXml(sel, edoc_comum::TDocumentoExportado::CTe);
 }
 
 bool TF_eDoc::verificaSelecaoReenviarEmailCTe(TQuery* sel) {

@@ -345,6 +345,26 @@ void GravarRetornoAverbacaoCTe(const TXMLAverbacao& a, bool cancelamento, int id
               {{"id_mdfe_seguro_averbacao", s->FieldByName("ID_MDFE_SEGURO_AVERBACAO")->Value()}}, "");
 }
 
+std::vector<Variant> IdsCTe(TQuery* sel) {
+    std::vector<Variant> ids;
+    if (sel && sel->Active())
+        for (sel->First(); !sel->Eof(); sel->Next()) ids.push_back(sel->FieldByName("ID_CTE")->Value());
+    return ids;
+}
+
+void MarcaCTes(TQuery* lista, const std::vector<Variant>& ids) {
+    lista->Close();
+    lista->Open();
+    for (lista->First(); !lista->Eof(); lista->Next()) {
+        bool marcado = false;
+        for (const Variant& id : ids) marcado = marcado || id.AsString() == lista->FieldByName("ID_CTE")->AsString();
+        lista->Edit();
+        lista->FieldByName("SEL")->SetAsInteger(marcado ? 1 : 0);
+        lista->Post();
+    }
+    lista->First();
+}
+
 void SelecionarCTeAverbacaoPendente() {
     QueryPtr q = Consulta(
         "SELECT C.ID_CTE, MIN(S.ID_CTE_SEGURO) ID_CTE_SEGURO "

@@ -310,57 +310,29 @@ void TF_eDoc::previewMDFe() {
 }
 
 void TF_eDoc::visualizarDanfeNFe() {
-    LimpaClausulaIn(5);
-    habilitarBotoes(false, false);
-    struct Religa {
-        TF_eDoc* f;
-        ~Religa() { f->habilitarBotoes(true, false); }
-    } religa{this};
-    std::string ultimaSituacao;
-    int ultimaTarja = 0;
-    try {
-        TQuery* sel = selecionarNFe();
-        if (sel->IsEmpty()) {
-            Aviso("Nenhum Documento Selecionado para ser Impresso!");
-            return;
-        }
-        configurarImpressaoUnidadeTributada();
-        exibirLog("Buscando documentos eletrônicos...", clBlack);
-        const bool nfse = PageControl1->ActivePage() == TabSheetNFSe;
+    edoc_comum::TVisualizacaoNFe v;
+    v.conferencia = ConferenciaNFe;
+    v.selecionar = [this] { return selecionarNFe(); };
+    v.preparar = [this] { configurarImpressaoUnidadeTributada(); };
+    v.nfse = PageControl1->ActivePage() == TabSheetNFSe;
+    // the manager service renders the note; its PDF is downloaded
+    v.renderiza = [this, nfse = v.nfse](TQuery* sel) {
         const std::string cidade = Q_Parametros->Active() ? Txt(Q_Parametros, "CIDADE") : std::string();
-        TStringList arquivos;
-        for (sel->First(); !sel->Eof(); sel->Next()) {
-            const std::string situacao = Txt(sel, "SITUACAO"), numero = Txt(sel, "NUMERO_DOCUMENTO");
-            ultimaSituacao = situacao;
-            ultimaTarja = Int(sel, "NFE_TARJA_CANCELADA");
-            const std::string chave = TClienteManagerEdoc::Codifica(Txt(sel, "CHAVE_ACESSO"));
-            if (situacao != "A" && Int(sel, "FORMA_EMISSAO") == 1) {
-                InsereClausulaIn(5, sel->FieldByName("ID_NOTA_FISCAL")->Value());
-            } else if (nfse) {
-                exibirLog("Realizando download da NFS-e " + numero + " ...", clBlack);
-                const std::string arquivo = IncludeTrailingPathDelimiter(vs::os::TempFolder()) + numero + ".pdf";
-                BaixaArquivo(manager_.Get(ImpressaoNFSe(cidade, sel) + "&url=1"), arquivo);
-                arquivos.Add(arquivo);
-            } else {
-                exibirLog("Realizando download da NF-e " + numero + " ...", clBlack);
-                const std::string arquivo = IncludeTrailingPathDelimiter(vs::os::TempFolder()) + Txt(sel, "CHAVE_ACESSO") + ".pdf";
-                BaixaArquivo(manager_.Get("/ManagerAPIWeb/nfe/imprime?ChaveNota=" + chave + "&url=1&ModoImpressao=PDF"),
-                             arquivo);
-                arquivos.Add(arquivo);
-            }
-            Application->ProcessMessages();
+        const std::string pasta = IncludeTrailingPathDelimiter(vs::os::TempFolder());
+        if (nfse) {
+            const std::string arquivo = pasta + Txt(sel, "NUMERO_DOCUMENTO") + ".pdf";
+            BaixaArquivo(manager_.Get(ImpressaoNFSe(cidade, sel) + "&url=1"), arquivo);
+            return arquivo;
         }
-        if (arquivos.Count() > 0) {
-            exibirLog("Donwload realizado com sucesso, abrindo arquivo ...", clBlack);
-            AbreArquivo(MesclaPDF(arquivos, "Danfe" + Agora() + ".pdf"));
-        }
-    } catch (const EAbort&) {
-        throw;
-    } catch (const std::exception& e) {
-        // the conference part still runs; the failure is told in the log
-        exibirLog(e.what(), clRed);
-    }
-    edoc_comum::VisualizaConferenciaNFe(*ConferenciaNFe, ultimaSituacao, ultimaTarja);
+        const std::string arquivo = pasta + Txt(sel, "CHAVE_ACESSO") + ".pdf";
+        BaixaArquivo(manager_.Get("/ManagerAPIWeb/nfe/imprime?ChaveNota=" + TClienteManagerEdoc::Codifica(Txt(sel, "CHAVE_ACESSO")) +
+                                  "&url=1&ModoImpressao=PDF"),
+                     arquivo);
+        return arquivo;
+    };
+    v.log = [this](const std::string& t, TColor c) { exibirLog(t, c); };
+    v.habilitar = [this](bool a, bool b) { habilitarBotoes(a, b); };
+    edoc_comum::VisualizaDanfeNFe(v);
 }
 
 // Service notes not yet authorised go to their own conference copy; the others are fetched from
