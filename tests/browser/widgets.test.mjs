@@ -190,3 +190,20 @@ test('a page control shows the page whose tab is clicked; a 10,000-row grid scro
   assert.equal(focused, '9999', 'the clicked row is the focused one');
   await s.shot('23-grade-10000-linhas');
 });
+
+test('a grid row gives its cell the buttons and the hints of its own editor', async () => {
+  const grid = s.ctl(F, 'grdLinhas');
+  const vp = grid.locator('.viewport');
+  await vp.evaluate((v) => { v.scrollTop = 0; });
+  await page.waitForFunction(() => [...document.querySelectorAll('[data-name="grdLinhas"] .row')].some((r) => r.dataset.row === '1'));
+  // row, whether its description has details (odd items)
+  for (const [row, details] of [[0, true], [1, false]]) {
+    await grid.locator(`.row[data-row="${row}"] .cell[data-col="0"]`).click();
+    await s.settle();
+    const cell = grid.locator(`.row[data-row="${row}"] .cell[data-col="1"]`);
+    assert.equal(await cell.getAttribute('title'), details ? 'Clique no botão para ver os detalhes' : null, `row ${row}`);
+    const button = cell.locator('button.cellbtn');
+    assert.equal(await button.count(), details ? 1 : 0, `row ${row}`);
+    if (details) assert.equal(await button.getAttribute('title'), 'Detalhes do item');
+  }
+});

@@ -383,6 +383,35 @@ TEST_F(WebScreen, AGridRowShowsTheColoursItsViewGivesIt) {
     });
 }
 
+// A row's own cell editor and hint reach the browser with the row: the buttons it draws on that
+// cell (none on a plain one), their hints and the cell's.
+TEST_F(WebScreen, AGridRowShowsItsOwnCellButtonsAndHints) {
+    auto* grade = Make<TcxGrid>(form_, form_, "cxGrade");
+    auto* view = Make<TcxGridDBTableView>(form_, nullptr, "cxGradeView");
+    view->DataController()->SetDataSource(form_->DS);
+    grade->Levels()->Add()->SetGridView(view);
+    TcxGridColumn* numero = view->CreateColumn();
+    numero->SetName("cxGradeViewNUMERO");
+    numero->DataBinding()->SetFieldName("NUMERO");
+    auto* item = Make<TcxEditRepositoryButtonItem>(form_, nullptr, "cxEditRepository1ButtonItem1");
+    item->Properties()->Buttons[0].Hint = "Detalhes";
+    // Even numbers have details.
+    auto par = [numero](TcxCustomGridRecord* r) { return r->Values(numero->Index()).AsInteger() % 2 == 0; };
+    numero->OnGetProperties = [&, par](TcxGridColumn*, TcxCustomGridRecord* r, TcxCustomEditProperties*& p) {
+        if (par(r)) p = item->Properties();
+    };
+    numero->OnGetCellHint = [par](TcxGridColumn*, TcxCustomGridRecord* r, std::string& h) {
+        if (par(r)) h = "Clique para ver os detalhes";
+    };
+    Run([&](Browser& b) {
+        const json& g = b.Node("cxGrade");
+        ASSERT_TRUE(g.contains("rc")) << g.dump().substr(0, 400);
+        EXPECT_EQ(g["rc"][0], json::parse(R"({"0":{"b":[],"bt":[]}})"));
+        EXPECT_EQ(g["rc"][1], json::parse(R"({"0":{"b":["..."],"bt":["Detalhes"],"h":"Clique para ver os detalhes"}})"));
+        EXPECT_FALSE(g["cols"][0].contains("buttons"));  // the column's own editor has none
+    });
+}
+
 TEST_F(WebScreen, AFolderDialogOffersOnlyTheFoldersOfTheSettings) {
     Run([&](Browser& b) {
         json r = b.Send({{{"t", "click"}, {"id", b.Id("B_Pasta")}}});
