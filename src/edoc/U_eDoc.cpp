@@ -1258,27 +1258,13 @@ void TF_eDoc::exportarXmlFacade() {
     if (contextoCTeAtivo()) return exportarXmlCTeFacade();
     const bool mdfe = abaMDFeAtiva();
     TQuery* sel = mdfe ? selecionarMDFe() : selecionarNFe();
-    if (mdfe ? !verificaSelecaoExportaXMLMDFe(sel) : !verificaSelecaoExportaXml(sel)) return;
-    if (MessageDlg("Deseja realmente Exportar o XML?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;
-    habilitarBotoes(false, false);
-    struct Religa {
-        TF_eDoc* f;
-        ~Religa() { f->habilitarBotoes(true, false); }
-    } religa{this};
-    try {
-        std::string pasta;
-        if (!SelectDirectory("Selecione a pasta", "", pasta)) return;
-        limparLog();
-        for (sel->First(); !sel->Eof(); sel->Next()) {
-            if (mdfe) exportarXMLMDFe(Txt(sel, "CHAVE_ACESSO"), pasta);
-            else exportarXMLNFe(Txt(sel, "CHAVE_ACESSO"), pasta, sel->FieldByName("ID_NOTA_FISCAL")->AsInteger());
-        }
-        exibirLog("", clGreen);
-        exibirLog("Xml gerado com Sucesso no caminho: " + pasta, clGreen);
-    } catch (const std::exception& e) {
-        exibirLog(" ", clRed);
-        exibirLog(e.what(), clRed);
-    }
+    edoc_comum::ExportaXml(*this, sel, mdfe ? edoc_comum::TDocumentoExportado::MDFe : edoc_comum::TDocumentoExportado::NFe,
+                           [&](const std::string& pasta) {
+                               for (sel->First(); !sel->Eof(); sel->Next()) {
+                                   if (mdfe) exportarXMLMDFe(Txt(sel, "CHAVE_ACESSO"), pasta);
+                                   else exportarXMLNFe(Txt(sel, "CHAVE_ACESSO"), pasta, sel->FieldByName("ID_NOTA_FISCAL")->AsInteger());
+                               }
+                           });
 }
 
 bool TF_eDoc::verificaSelecaoExportaXMLMDFe(TQuery* sel) {

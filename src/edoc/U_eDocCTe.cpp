@@ -460,26 +460,8 @@ void TF_eDoc::validaRetornoCancelamentoCTe(const std::string& resposta, std::str
 }
 
 void TF_eDoc::cancelarCTe(int id) {
-    Q_CancelamentoCTe->Close();
-    Q_CancelamentoCTe->ParamByName("id_cte")->SetAsInteger(id);
-    Q_CancelamentoCTe->Open();
-    if (Txt(Q_CancelamentoCTe, "SITUACAO") != "A") {
-        Aviso("Atenção! Somente é permitido cancelar uma CTe na situação \"Autorizada\"!");
-        return;
-    }
-    const std::string mdfe = documentoEmMDFeAtivo(0, id);
-    if (!mdfe.empty()) {
-        Aviso("Atenção! O CTe não poderá ser cancelado pois está ligado a um MDFe que está com a situação \"" + mdfe + "\"!");
-        return;
-    }
-    if (existeTituloRecebidoCTe(id)) {
-        Aviso("Atenção! O CTe não poderá ser cancelado pois existe titulo receber baixado. Por favor cancele a baixa do "
-              "Titulo se quiser continuar o Cancelamento!");
-        return;
-    }
-    edoc_cte::setarSituacaoCTeProcessamento(id);
+    if (!edoc_cte::PreparaCancelamentoCTe(*this, id)) return;
     mensagemCancelamento_.clear();
-    exibirLog("Configurando Cancelamento...", clBlack);
     TDatabase* db = TDatabase::FindDatabase("Data_Base");
     const std::string data = Txt(Q_CancelamentoCTe, "DATA_CANCELAMENTO_CTE");
     // A CT-e issued outside the system is cancelled in the database only; any other has its
@@ -583,24 +565,9 @@ bool TF_eDoc::verificaSelecaoReenviarEmailCTe(TQuery* sel) {
 
 void TF_eDoc::exportarXmlCTeFacade() {
     TQuery* sel = selecionarCTe();
-    if (!verificaSelecaoExportaXMLCTe(sel)) return;
-    if (MessageDlg("Deseja realmente Exportar o XML?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;
-    habilitarBotoes(false, false);
-    struct Religa {
-        TF_eDoc* f;
-        ~Religa() { f->habilitarBotoes(true, false); }
-    } religa{this};
-    try {
-        std::string pasta;
-        if (!SelectDirectory("Selecione a pasta", "", pasta)) return;
-        limparLog();
+    edoc_comum::ExportaXml(*this, sel, edoc_comum::TDocumentoExportado::CTe, [&](const std::string& pasta) {
         for (sel->First(); !sel->Eof(); sel->Next()) exportarXMLCTe(Txt(sel, "CHAVE_ACESSO"), pasta);
-        exibirLog("", clGreen);
-        exibirLog("Xml gerado com Sucesso no caminho: " + pasta, clGreen);
-    } catch (const std::exception& e) {
-        exibirLog(" ", clRed);
-        exibirLog(e.what(), clRed);
-    }
+    });
 }
 
 void TF_eDoc::exportarXMLCTe(const std::string& chave, const std::string& pasta) {

@@ -365,6 +365,23 @@ void MarcaCTes(TQuery* lista, const std::vector<Variant>& ids) {
     lista->First();
 }
 
+bool PodeCancelarCTe(TQuery* c, int id, const std::function<std::string()>& mdfeAtivo) {
+    if (Txt(c, "SITUACAO") != "A") {
+        Aviso("Atenção! Somente é permitido cancelar uma CTe na situação \"Autorizada\"!");
+        return false;
+    }
+    if (const std::string mdfe = mdfeAtivo(); !mdfe.empty()) {
+        Aviso("Atenção! O CTe não poderá ser cancelado pois está ligado a um MDFe que está com a situação \"" + mdfe + "\"!");
+        return false;
+    }
+    if (ExisteTituloRecebidoCTe(id)) {
+        Aviso("Atenção! O CTe não poderá ser cancelado pois existe titulo receber baixado. Por favor cancele a baixa do "
+              "Titulo se quiser continuar o Cancelamento!");
+        return false;
+    }
+    return true;
+}
+
 void SelecionarCTeAverbacaoPendente() {
     QueryPtr q = Consulta(
         "SELECT C.ID_CTE, MIN(S.ID_CTE_SEGURO) ID_CTE_SEGURO "

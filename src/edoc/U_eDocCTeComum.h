@@ -14,6 +14,7 @@
 #include "src/core/U_KODRU.h"
 #include "src/edoc/U_AverbacaoSeguro.h"
 #include "src/edoc/U_eDocRetorno.h"
+#include "src/edoc/U_eDocSelecaoCancelamento.h"
 
 namespace edoc_cte {
 
@@ -48,6 +49,10 @@ TLinhaLog ResultadoCTe(const TRetornoManager& retorno);
 
 // A received title stops the cancellation of a CT-e.
 bool ExisteTituloRecebidoCTe(int id_cte);
+// The refusals before one CT-e's cancellation, its row open in `cancelamento`: not authorised,
+// listed in an MDF-e that is neither in typing nor cancelled (`mdfeAtivo` gives that MDF-e's
+// state, "" for none), or with a received title. Warns and answers false.
+bool PodeCancelarCTe(TQuery* cancelamento, int id_cte, const std::function<std::string()>& mdfeAtivo);
 double DocumentoEmitidoForaSistema(int id_cte);
 // The database's cancellation (no commit); an empty justification takes the stored one, or the
 // fixed text, and the one in force is handed back.
@@ -62,6 +67,20 @@ void ProcessarAverbacaoCTe(TQuery* selecao, const TLog& log,
 void GravarRetornoAverbacaoCTe(const TXMLAverbacao& retorno, bool cancelamento, int id_cte);
 // Key list 1 becomes the cancelled CT-e whose endorsement cancellation is still pending.
 void SelecionarCTeAverbacaoPendente();
+
+// The first steps of one CT-e's cancellation on either screen: its row reopened in
+// Q_CancelamentoCTe, the refusals, then the CT-e in processing and the log's first line. False
+// when refused.
+template <class Tela>
+bool PreparaCancelamentoCTe(Tela& t, int id) {
+    t.Q_CancelamentoCTe->Close();
+    t.Q_CancelamentoCTe->ParamByName("id_cte")->SetAsInteger(id);
+    t.Q_CancelamentoCTe->Open();
+    if (!PodeCancelarCTe(t.Q_CancelamentoCTe, id, [id] { return documentoEmMDFeAtivo(0, id); })) return false;
+    setarSituacaoCTeProcessamento(id);
+    t.exibirLog("Configurando Cancelamento...", clBlack);
+    return true;
+}
 
 // The id_cte of a selection's rows.
 std::vector<Variant> IdsCTe(TQuery* selecao);

@@ -566,6 +566,73 @@ void VisualizaDanfeNFe(const TVisualizacaoNFe& v) {
     VisualizaConferenciaNFe(*v.conferencia, ultimaSituacao, ultimaTarja);
 }
 
+void VisualizaCTe(const TVisualizacaoCTe& v) {
+    LimpaClausulaIn(5);
+    LimpaClausulaIn(25);
+    v.habilitar(false, false);
+    struct Religa {
+        const TVisualizacaoCTe& v;
+        ~Religa() { v.habilitar(true, false); }
+    } religa{v};
+    bool conferencia = false, manual = false;
+    try {
+        TQuery* sel = v.selecionar();
+        if (sel->IsEmpty()) {
+            Aviso("Nenhum Documento Selecionado para ser Impresso!");
+            return;
+        }
+        TStringList arquivos;
+        for (sel->First(); !sel->Eof(); sel->Next()) {
+            const std::string s = Txt(sel, "SITUACAO");
+            if (s == "A" || s == "C" || sel->FieldByName("FORMA_EMISSAO")->AsInteger() == 5) {
+                arquivos.Add(v.renderiza(sel));
+                continue;
+            }
+            const bool doManual = sel->FieldByName("DOCUMENTO_MANUAL")->AsInteger() != 0;
+            (doManual ? manual : conferencia) = true;
+            InsereClausulaIn(doManual ? 25 : 5, sel->FieldByName("ID_CTE")->Value());
+        }
+        if (arquivos.Count() > 0) AbreArquivo(MesclaPDF(arquivos, "Dactes" + FormatDateTime("ddmmyyyyhhnnss", Now()) + ".pdf"));
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception&) {
+        // ends silently, as the download part always has
+    }
+    v.habilitar(true, false);
+    // the CT-e not yet authorised: the conference copy, then the receipt of the manual ones
+    VisualizaConferenciaCTe(*v.conferencia, conferencia, manual, v.habilitar);
+}
+
+void VisualizaMDFe(const TVisualizacaoMDFe& v) {
+    v.habilitar(false, false);
+    struct Religa {
+        const TVisualizacaoMDFe& v;
+        ~Religa() { v.habilitar(true, false); }
+    } religa{v};
+    TQuery* sel = v.selecionar();
+    if (sel->IsEmpty()) {
+        Aviso("Nenhum Documento Selecionado para ser Impresso!");
+        Abort();
+    }
+    const std::string recusa = " não serão impressos pois não se encontram Autorizados, Cancelados ou Denegados!";
+    std::string recusados;
+    TStringList arquivos;
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        const std::string s = Txt(sel, "SITUACAO_MDFE");
+        if (s != "E" && s != "A" && s != "C" && sel->FieldByName("FORMA_EMISSAO")->AsInteger() == 1) {
+            recusados += (recusados.empty() ? "" : ", ") + Txt(sel, "NUMERO_MDFE");
+            continue;
+        }
+        arquivos.Add(v.renderiza(sel));
+    }
+    if (arquivos.Count() == 0) {
+        Aviso("Os Documentos " + recusados + recusa);
+        return;
+    }
+    if (!recusados.empty()) Aviso("Os Documentos " + recusados + recusa + "\rOS outros Documentos Selecionados foram impressos!");
+    AbreArquivo(MesclaPDF(arquivos, "MDFe" + FormatDateTime("ddmmyyyyhhnnss", Now()) + ".pdf"));
+}
+
 void VisualizaConferenciaNFSe(TConferenciaNFSe& c, int ultimaTarja) {
     if (!c.Abrir()) return;
     if (ultimaTarja == 0 && Txt(c.Q_DanfeConferenciaNFSe, "SITUACAO") == "C") {

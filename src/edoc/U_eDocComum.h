@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/data/DBTables.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "src/edoc/U_ControleTipoDocumento.h"
@@ -38,6 +39,33 @@ void SetarSituacaoNFeDenegada(int id_nota);
 // selection ends on its first row; false after a warning.
 enum class TDocumentoExportado { NFe, CTe, MDFe };
 bool VerificaSelecaoExportaXml(TQuery* selecao, TDocumentoExportado tipo);
+
+// The XML export of either screen once its context's documents are selected: the check, the
+// question, the folder; `exporta` writes each document into it; the success line, or the error in
+// red. The action buttons are off meanwhile.
+template <class Tela>
+void ExportaXml(Tela& t, TQuery* selecao, TDocumentoExportado tipo, const std::function<void(const std::string&)>& exporta) {
+    if (!VerificaSelecaoExportaXml(selecao, tipo)) return;
+    if (MessageDlg("Deseja realmente Exportar o XML?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;
+    t.habilitarBotoes(false, false);
+    struct Religa {
+        Tela& t;
+        ~Religa() { t.habilitarBotoes(true, false); }
+    } religa{t};
+    try {
+        std::string pasta;
+        if (!SelectDirectory("Selecione a pasta", "", pasta)) return;
+        t.limparLog();
+        exporta(pasta);
+        t.exibirLog("", clGreen);
+        t.exibirLog("Xml gerado com Sucesso no caminho: " + pasta, clGreen);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        t.exibirLog(" ", clRed);
+        t.exibirLog(e.what(), clRed);
+    }
+}
 
 // The resolve runs in the normal emission form (code 1) only; otherwise the user is warned.
 bool ResolveNoModoNormal(int formaEmissao);
@@ -284,6 +312,27 @@ struct TVisualizacaoNFe {
     std::function<void(bool, bool)> habilitar;
 };
 void VisualizaDanfeNFe(const TVisualizacaoNFe& v);
+// The CT-e preview of either screen, the action buttons off meanwhile: each ticked CT-e that is
+// authorised, cancelled or in FS-DA (form 5) is rendered by the screen into a PDF, the others go to
+// key list 5, or 25 for a manual category; the PDFs are merged into one "Dactes" file that is
+// opened (an error of that part ends it silently); then the conference copies.
+struct TVisualizacaoCTe {
+    TConferenciaCTe* conferencia = nullptr;
+    std::function<TQuery*()> selecionar;
+    std::function<std::string(TQuery* cte)> renderiza;  // the current CT-e's PDF; its path
+    std::function<void(bool, bool)> habilitar;
+};
+void VisualizaCTe(const TVisualizacaoCTe& v);
+// The MDF-e preview of either screen, the action buttons off meanwhile: none ticked is refused
+// with an abort; each closed, authorised or cancelled manifest, or one not issued normally, is
+// rendered by the screen; the others are named in the closing warning; the PDFs are merged into
+// one "MDFe" file that is opened.
+struct TVisualizacaoMDFe {
+    std::function<TQuery*()> selecionar;
+    std::function<std::string(TQuery* mdfe)> renderiza;  // the current manifest's PDF; its path
+    std::function<void(bool, bool)> habilitar;
+};
+void VisualizaMDFe(const TVisualizacaoMDFe& v);
 // The NFS-e preview's: a first conference row cancelled is refused unless the company prints
 // cancelled notes.
 void VisualizaConferenciaNFSe(TConferenciaNFSe& conferencia, int ultimaTarja);

@@ -237,76 +237,34 @@ void TF_eDoc::previewFacade() {
 // Authorised, cancelled and FS-DA CT-es come from the service; the others go to the conference
 // lists (5, or 25 for a manual category).
 void TF_eDoc::previewCTe() {
-    LimpaClausulaIn(5);
-    LimpaClausulaIn(25);
-    habilitarBotoes(false, false);
-    struct Religa {
-        TF_eDoc* f;
-        ~Religa() { f->habilitarBotoes(true, false); }
-    } religa{this};
-    bool conferencia = false, manual = false;
-    try {
-        TQuery* sel = selecionarCTe();
-        if (sel->IsEmpty()) {
-            Aviso("Nenhum Documento Selecionado para ser Impresso!");
-            return;
-        }
-        TStringList arquivos;
-        for (sel->First(); !sel->Eof(); sel->Next()) {
-            const std::string s = Txt(sel, "SITUACAO"), chave = Txt(sel, "CHAVE_ACESSO");
-            if (s == "A" || s == "C" || Int(sel, "FORMA_EMISSAO") == 5) {
-                const std::string arquivo = IncludeTrailingPathDelimiter(vs::os::TempFolder()) + chave + ".pdf";
-                BaixaArquivo(manager_.Get("/ManagerAPIWeb/cte/imprime?ChaveNota=" + TClienteManagerEdoc::Codifica(chave) + "&url=1"),
-                             arquivo);
-                arquivos.Add(arquivo);
-            } else {
-                (Int(sel, "DOCUMENTO_MANUAL") != 0 ? manual : conferencia) = true;
-                InsereClausulaIn(Int(sel, "DOCUMENTO_MANUAL") != 0 ? 25 : 5, sel->FieldByName("ID_CTE")->Value());
-            }
-        }
-        if (arquivos.Count() > 0) AbreArquivo(MesclaPDF(arquivos, "Dactes" + Agora() + ".pdf"));
-    } catch (const EAbort&) {
-        throw;
-    } catch (const std::exception&) {
-        // ends silently, as the download part always has
-    }
-    habilitarBotoes(true, false);
-    // the CT-e not yet authorised: the conference copy, then the receipt of the manual ones
-    edoc_comum::VisualizaConferenciaCTe(*ConferenciaCTe, conferencia, manual,
-                                        [this](bool a, bool b) { habilitarBotoes(a, b); });
+    edoc_comum::TVisualizacaoCTe v;
+    v.conferencia = ConferenciaCTe;
+    v.selecionar = [this] { return selecionarCTe(); };
+    v.renderiza = [this](TQuery* sel) {
+        const std::string chave = Txt(sel, "CHAVE_ACESSO");
+        const std::string arquivo = IncludeTrailingPathDelimiter(vs::os::TempFolder()) + chave + ".pdf";
+        BaixaArquivo(manager_.Get("/ManagerAPIWeb/cte/imprime?ChaveNota=" + TClienteManagerEdoc::Codifica(chave) + "&url=1"),
+                     arquivo);
+        return arquivo;
+    };
+    v.habilitar = [this](bool a, bool b) { habilitarBotoes(a, b); };
+    edoc_comum::VisualizaCTe(v);
 }
 
+// The manager service renders the manifest; its PDF is downloaded.
 void TF_eDoc::previewMDFe() {
-    habilitarBotoes(false, false);
-    struct Religa {
-        TF_eDoc* f;
-        ~Religa() { f->habilitarBotoes(true, false); }
-    } religa{this};
-    TQuery* sel = selecionarMDFe();
-    if (sel->IsEmpty()) {
-        Aviso("Nenhum Documento Selecionado para ser Impresso!");
-        Abort();
-    }
-    std::string recusados;
-    TStringList arquivos;
-    for (sel->First(); !sel->Eof(); sel->Next()) {
-        const std::string s = Txt(sel, "SITUACAO_MDFE"), chave = Txt(sel, "CHAVE_ACESSO");
-        if (s != "E" && s != "A" && s != "C" && Int(sel, "FORMA_EMISSAO") == 1) {
-            Junta(recusados, Txt(sel, "NUMERO_MDFE"));
-            continue;
-        }
+    edoc_comum::TVisualizacaoMDFe v;
+    v.selecionar = [this] { return selecionarMDFe(); };
+    v.renderiza = [this](TQuery* sel) {
+        const std::string chave = Txt(sel, "CHAVE_ACESSO");
         const std::string arquivo = IncludeTrailingPathDelimiter(vs::os::TempFolder()) + chave + ".pdf";
         const std::string r = manager_.Get("/ManagerAPIWeb/mdfe/imprime?ChaveNota=" + TClienteManagerEdoc::Codifica(chave) + "&Url=1");
         manager_.validaException(r);
         BaixaArquivo(r, arquivo);
-        arquivos.Add(arquivo);
-    }
-    if (arquivos.Count() == 0) {
-        Aviso("Os Documentos " + recusados + kRecusados);
-        return;
-    }
-    if (!recusados.empty()) Aviso("Os Documentos " + recusados + kRecusados + "\rOS outros Documentos Selecionados foram impressos!");
-    AbreArquivo(MesclaPDF(arquivos, "MDFe" + Agora() + ".pdf"));
+        return arquivo;
+    };
+    v.habilitar = [this](bool a, bool b) { habilitarBotoes(a, b); };
+    edoc_comum::VisualizaMDFe(v);
 }
 
 void TF_eDoc::visualizarDanfeNFe() {

@@ -174,24 +174,7 @@ void TF_eDoc_Nativo::cancelarCTesSelecionados(TQuery* sel) {
 }
 
 void TF_eDoc_Nativo::cancelarCTe(int id) {
-    Q_CancelamentoCTe->Close();
-    Q_CancelamentoCTe->ParamByName("id_cte")->SetAsInteger(id);
-    Q_CancelamentoCTe->Open();
-    if (Txt(Q_CancelamentoCTe, "SITUACAO") != "A") {
-        Aviso("Atenção! Somente é permitido cancelar um CTe na situação \"Autorizado\"!");
-        return;
-    }
-    const std::string mdfe = documentoEmMDFeAtivo(0, id);
-    if (!mdfe.empty()) {
-        Aviso("Atenção! O CTe não poderá ser cancelado pois está ligado a um MDFe que está com a situação \"" + mdfe + "\"!");
-        return;
-    }
-    if (edoc_cte::ExisteTituloRecebidoCTe(id)) {
-        Aviso("Atenção! O CTe não poderá ser cancelado pois existe titulo receber baixado. Por favor cancele a baixa do "
-              "Titulo se quiser continuar o Cancelamento!");
-        return;
-    }
-    edoc_cte::setarSituacaoCTeProcessamento(id);
+    if (!edoc_cte::PreparaCancelamentoCTe(*this, id)) return;
     TDatabase* db = BancoPrincipal();
     std::string texto;
     try {

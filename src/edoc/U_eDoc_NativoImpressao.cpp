@@ -210,65 +210,26 @@ void TF_eDoc_Nativo::visualizarNFSe() {
                               [this](const std::string& t, TColor c) { exibirLog(t, c); }, *ConferenciaNFSe);
 }
 
+// The component renders each CT-e from its stored XML.
 void TF_eDoc_Nativo::previewCTe() {
-    LimpaClausulaIn(5);
-    LimpaClausulaIn(25);
-    habilitarBotoes(false, false);
-    struct Religa {
-        TF_eDoc_Nativo* f;
-        ~Religa() { f->habilitarBotoes(true, false); }
-    } religa{this};
-    bool conferencia = false, manual = false;
-    try {
-        TQuery* sel = selecionarCTe();
-        if (sel->IsEmpty()) {
-            Aviso("Nenhum Documento Selecionado para ser Impresso!");
-            return;
-        }
-        TStringList arquivos;
-        for (sel->First(); !sel->Eof(); sel->Next()) {
-            const std::string s = Txt(sel, "SITUACAO");
-            if (s != "A" && s != "C" && sel->FieldByName("FORMA_EMISSAO")->AsInteger() != 5) {
-                const bool doManual = sel->FieldByName("DOCUMENTO_MANUAL")->AsInteger() != 0;
-                (doManual ? manual : conferencia) = true;
-                InsereClausulaIn(doManual ? 25 : 5, sel->FieldByName("ID_CTE")->Value());
-                continue;
-            }
-            const std::string pdf = GetNomeDiretorioTemp() + Txt(sel, "CHAVE_ACESSO") + ".pdf";
-            spdCTe->ExportarDACTEParaPDF(Txt(sel, "ARQUIVO_CTE"), "", 1, pdf);
-            arquivos.Add(pdf);
-        }
-        if (arquivos.Count() > 0) AbreArquivo(MesclaPDF(arquivos, "Dactes" + Agora() + ".pdf"));
-    } catch (const EAbort&) {
-        throw;
-    } catch (const std::exception&) {
-        // ends silently, as the download part always has
-    }
-    habilitarBotoes(true, false);
-    // the CT-e not yet authorised: the conference copy, then the receipt of the manual ones
-    edoc_comum::VisualizaConferenciaCTe(*ConferenciaCTe, conferencia, manual,
-                                        [this](bool a, bool b) { habilitarBotoes(a, b); });
+    edoc_comum::TVisualizacaoCTe v;
+    v.conferencia = ConferenciaCTe;
+    v.selecionar = [this] { return selecionarCTe(); };
+    v.renderiza = [this](TQuery* sel) {
+        const std::string pdf = GetNomeDiretorioTemp() + Txt(sel, "CHAVE_ACESSO") + ".pdf";
+        spdCTe->ExportarDACTEParaPDF(Txt(sel, "ARQUIVO_CTE"), "", 1, pdf);
+        return pdf;
+    };
+    v.habilitar = [this](bool a, bool b) { habilitarBotoes(a, b); };
+    edoc_comum::VisualizaCTe(v);
 }
 
+// The component renders each manifest from its stored XML, or from the one it received (then
+// stored).
 void TF_eDoc_Nativo::previewMDFe() {
-    habilitarBotoes(false, false);
-    struct Religa {
-        TF_eDoc_Nativo* f;
-        ~Religa() { f->habilitarBotoes(true, false); }
-    } religa{this};
-    TQuery* sel = selecionarMDFe();
-    if (sel->IsEmpty()) {
-        Aviso("Nenhum Documento Selecionado para ser Impresso!");
-        Abort();
-    }
-    TStringList arquivos;
-    std::string pulados;
-    for (sel->First(); !sel->Eof(); sel->Next()) {
-        const std::string s = Txt(sel, "SITUACAO_MDFE");
-        if (s != "A" && s != "C" && s != "E" && sel->FieldByName("FORMA_EMISSAO")->AsInteger() == 1) {
-            Junta(pulados, Txt(sel, "NUMERO_MDFE"));
-            continue;
-        }
+    edoc_comum::TVisualizacaoMDFe v;
+    v.selecionar = [this] { return selecionarMDFe(); };
+    v.renderiza = [this](TQuery* sel) {
         const std::string chave = Txt(sel, "CHAVE_ACESSO");
         const std::string pdf = GetNomeDiretorioTemp() + chave + ".pdf";
         std::string xml = Txt(sel, "ARQUIVO_MDFE");
@@ -280,14 +241,10 @@ void TF_eDoc_Nativo::previewMDFe() {
             gravarXMLMDFe(sel->FieldByName("ID_MDFE")->AsInteger(), l);
         }
         spdMDFe->ExportarMDFe(xml, "", pdf, 1);
-        arquivos.Add(pdf);
-    }
-    if (arquivos.Count() == 0) {
-        MensagemFinal(pulados, false);
-        return;
-    }
-    if (!pulados.empty()) MensagemFinal(pulados, true);
-    AbreArquivo(MesclaPDF(arquivos, "MDFe" + Agora() + ".pdf"));
+        return pdf;
+    };
+    v.habilitar = [this](bool a, bool b) { habilitarBotoes(a, b); };
+    edoc_comum::VisualizaMDFe(v);
 }
 
 // ---------------------------------------------------------------- e-mail
@@ -418,26 +375,7 @@ void TF_eDoc_Nativo::exportarXmlFacade() {
     const edoc_comum::TDocumentoExportado tipo = mdfe ? edoc_comum::TDocumentoExportado::MDFe
                                                 : abaCTeAtiva() ? edoc_comum::TDocumentoExportado::CTe
                                                                 : edoc_comum::TDocumentoExportado::NFe;
-    if (!edoc_comum::VerificaSelecaoExportaXml(sel, tipo)) return;
-    if (MessageDlg("Deseja realmente Exportar o XML?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;
-    habilitarBotoes(false, false);
-    struct Religa {
-        TF_eDoc_Nativo* f;
-        ~Religa() { f->habilitarBotoes(true, false); }
-    } religa{this};
-    try {
-        std::string pasta;
-        if (!SelectDirectory("Selecione a pasta", "", pasta)) return;
-        limparLog();
-        gerenciaExportacao(sel, pasta);
-        exibirLog("", clGreen);
-        exibirLog("Xml gerado com Sucesso no caminho: " + pasta, clGreen);
-    } catch (const EAbort&) {
-        throw;
-    } catch (const std::exception& e) {
-        exibirLog(" ", clRed);
-        exibirLog(e.what(), clRed);
-    }
+    edoc_comum::ExportaXml(*this, sel, tipo, [&](const std::string& pasta) { gerenciaExportacao(sel, pasta); });
 }
 
 void TF_eDoc_Nativo::gerenciaExportacao(TQuery* sel, const std::string& pasta) {
