@@ -248,6 +248,8 @@ TEST_F(NativoCTe, AnAuthorisedCTeIsCancelledWithItsEventAndItsEndorsementCancell
         user::Click(f.btnCancela);
     });
     EXPECT_EQ(Situacao(1), "C") << log << sefaz.UltimaRecusa();
+    // the steps of the manager-service screen's cancellation come first
+    EXPECT_NE(log.find("Configurando Cancelamento..."), std::string::npos) << log;
     ASSERT_EQ(sefaz.EventosRegistrados().size(), 1u) << log;
     EXPECT_EQ(sefaz.EventosRegistrados()[0].rfind("110111 " + kChave1, 0), 0u);
     EXPECT_EQ(erp.Value("SELECT JUSTIFICATIVA_CANCELAMENTO FROM KODRU_FIS.CTE").AsString(),
