@@ -360,14 +360,21 @@ TEST_F(WebScreen, ATimerFiresWhileThePersonOnlyLooks) {
     });
 }
 
-TEST_F(WebScreen, AGridRowShowsTheColoursItsViewGivesIt) {
-    auto* grade = Make<TcxGrid>(form_, form_, "cxGrade");
-    auto* view = Make<TcxGridDBTableView>(form_, nullptr, "cxGradeView");
-    view->DataController()->SetDataSource(form_->DS);
+// A cxGrid on the form over its rows, with the one column NUMERO.
+TcxGridColumn* GradeDeNumeros(TF_Pedido* form, TcxGridDBTableView*& view) {
+    auto* grade = Make<TcxGrid>(form, form, "cxGrade");
+    view = Make<TcxGridDBTableView>(form, nullptr, "cxGradeView");
+    view->DataController()->SetDataSource(form->DS);
     grade->Levels()->Add()->SetGridView(view);
     TcxGridColumn* numero = view->CreateColumn();
     numero->SetName("cxGradeViewNUMERO");
     numero->DataBinding()->SetFieldName("NUMERO");
+    return numero;
+}
+
+TEST_F(WebScreen, AGridRowShowsTheColoursItsViewGivesIt) {
+    TcxGridDBTableView* view = nullptr;
+    TcxGridColumn* numero = GradeDeNumeros(form_, view);
     auto* vermelho = Make<TcxStyle>(form_, nullptr, "stVermelho");
     vermelho->TextColor = clRed;
     // Even numbers in red, as a status would be.
@@ -386,13 +393,8 @@ TEST_F(WebScreen, AGridRowShowsTheColoursItsViewGivesIt) {
 // A row's own cell editor and hint reach the browser with the row: the buttons it draws on that
 // cell (none on a plain one), their hints and the cell's.
 TEST_F(WebScreen, AGridRowShowsItsOwnCellButtonsAndHints) {
-    auto* grade = Make<TcxGrid>(form_, form_, "cxGrade");
-    auto* view = Make<TcxGridDBTableView>(form_, nullptr, "cxGradeView");
-    view->DataController()->SetDataSource(form_->DS);
-    grade->Levels()->Add()->SetGridView(view);
-    TcxGridColumn* numero = view->CreateColumn();
-    numero->SetName("cxGradeViewNUMERO");
-    numero->DataBinding()->SetFieldName("NUMERO");
+    TcxGridDBTableView* view = nullptr;
+    TcxGridColumn* numero = GradeDeNumeros(form_, view);
     auto* item = Make<TcxEditRepositoryButtonItem>(form_, nullptr, "cxEditRepository1ButtonItem1");
     item->Properties()->Buttons[0].Hint = "Detalhes";
     // Even numbers have details.
