@@ -26,7 +26,8 @@ TResultadoIntegracao ClassificaStatusIntegracao(int status);
 class TConexao {
 public:
     // Opens the connector's own connection with the main connection's "SERVER NAME",
-    // "USER NAME", "PASSWORD" and "DEFAULT COMPANY", then enables the application role.
+    // "USER NAME", "PASSWORD" and "DEFAULT COMPANY", then enables the application role; it only
+    // reads the API's row (writing there would wait for the caller's own write lock).
     TConexao();
     ~TConexao();
     TConexao(const TConexao&) = delete;

@@ -632,13 +632,14 @@ TEST_F(WebhookNotaEntrada, RefusedPostRollsTheSaveBack) {
     resposta = "Estoque bloqueado para reclassificação";
     ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
         Fechou(d);
-        Q_Nota_Entrada->FieldByName("OBSERVACOES")->SetAsString("alterada");
+        // a column the list's update object writes
+        Q_Nota_Entrada->FieldByName("SERIE_COMPLEMENTO")->SetAsString("R");
         user::Click(d.B_Grava);
         EXPECT_TRUE(d.Visible());
         EXPECT_EQ(Q_Nota_Entrada->State(), dsEdit);
         EXPECT_EQ(d.EnviaWebHooks, "S");
         EXPECT_FALSE(db->InTransaction());
-        EXPECT_TRUE(Coluna(nota, "OBSERVACOES").IsNullOrEmpty());
+        EXPECT_TRUE(Coluna(nota, "SERIE_COMPLEMENTO").IsNullOrEmpty());
         Q_Nota_Entrada->Cancel();
         user::Click(d.B_Sair);
     });
