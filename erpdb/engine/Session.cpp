@@ -635,4 +635,6 @@ void Session::Rollback() {
 // After a COMMIT in SQL nothing is pending until the next write.
 bool Session::InTransaction() const { return impl_->explicitTx && !impl_->endedBySql; }
 
+int Session::LockWait() const { return impl_->lockWaitMs; }
+
 }  // namespace vs::erpdb

@@ -248,7 +248,10 @@ void ServerSession::CreateUser(const std::string& name, const std::string& passw
     Exec("GRANT USAGE ON SCHEMA \"KODRU\" TO " + Quoted(user));
 }
 
-void ServerSession::SetLockWait(int milliseconds) { Exec("SET lock_timeout = " + std::to_string(milliseconds)); }
+void ServerSession::SetLockWait(int milliseconds) {
+    Exec("SET lock_timeout = " + std::to_string(milliseconds));
+    lockWaitMs_ = milliseconds;
+}
 
 EOraError ServerSession::Failure(const PGresult* r) {
     const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;

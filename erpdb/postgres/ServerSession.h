@@ -67,6 +67,7 @@ public:
     void Commit() override;
     void Rollback() override;
     bool InTransaction() const override { return explicitTx_ && !endedBySql_; }
+    int LockWait() const override { return lockWaitMs_; }
 
     // Another session on the same server database as `userName`.
     std::unique_ptr<vs::data::ISession> Connect(const std::string& serverName, const std::string& userName,
@@ -137,6 +138,7 @@ private:
     unsigned long prepareCount_ = 0;
     std::string lastState_;  // SQLSTATE of the last failure
     bool explicitTx_ = false;
+    int lockWaitMs_ = -1;
     bool endedBySql_ = false;  // a COMMIT or ROLLBACK in SQL ended the caller's transaction
     bool begun_ = false;        // BEGIN went to the server for the transaction statements run in
     bool ownBlock_ = false;     // a block runs outside the caller's transaction, as one of its own

@@ -237,19 +237,32 @@ void TcxGridColumn::ColumnChanged() {
     if (view_) view_->Invalidate();
 }
 
+TcxCustomEditProperties* TcxGridColumn::PropertiesFor(TcxCustomGridRecord* Record) const {
+    TcxCustomEditProperties* p = properties_.get();
+    if (OnGetProperties && Record) OnGetProperties(const_cast<TcxGridColumn*>(this), Record, p);
+    return p ? p : properties_.get();
+}
+
+std::string TcxGridColumn::CellHint(TcxCustomGridRecord* Record) const {
+    std::string hint;
+    if (OnGetCellHint && Record) OnGetCellHint(const_cast<TcxGridColumn*>(this), Record, hint);
+    return hint;
+}
+
 std::string TcxGridColumn::CellText(TcxCustomGridRecord* Record) const {
     if (!view_ || !Record) return "";
+    const TcxCustomEditProperties* properties = PropertiesFor(Record);
     std::string text;
     if (Record->Bookmark() && Record->Bookmark() == view_->CurrentBookmark() && view_->rows_.NeedsRead()) {
         // The dataset's current row is read from its fields: a handler that follows the focus
         // does not make the view read every row after each change.
         TField* f = DataBinding()->Field();
-        text = properties_->DisplayText(f ? f->Value() : Variant::Null(), f ? f->DisplayText() : std::string());
+        text = properties->DisplayText(f ? f->Value() : Variant::Null(), f ? f->DisplayText() : std::string());
     } else {
         int i = view_->DataIndexOfBookmark(Record->Bookmark());
         if (i < 0) return "";
         const auto& row = view_->DataRows()[static_cast<std::size_t>(i)];
-        text = properties_->DisplayText(view_->ValueOf(row, this), view_->FieldTextOf(row, this));
+        text = properties->DisplayText(view_->ValueOf(row, this), view_->FieldTextOf(row, this));
     }
     if (OnGetDisplayText) OnGetDisplayText(const_cast<TcxGridColumn*>(this), Record, text);
     return text;
@@ -1411,7 +1424,8 @@ void ClickCellButton(TcxGridTableView* View, int Row, int VisibleColumn, int But
     std::string what = "click the button of cell " + std::to_string(Row) + "," + std::to_string(VisibleColumn) + " of " +
                        Describe(View);
     TcxGridColumn* c = ColumnAt(View, VisibleColumn, what);
-    auto* p = c->PropertiesAs<TcxButtonEditProperties>();
+    TcxCustomGridRecord* r = Row >= 0 && Row < View->RowCount() ? View->ViewData()->Rows(Row) : nullptr;
+    auto* p = dynamic_cast<TcxButtonEditProperties*>(r ? c->PropertiesFor(r) : c->Properties());
     if (!p || ButtonIndex < 0 || ButtonIndex >= static_cast<int>(p->Buttons.size()) ||
         !p->Buttons[static_cast<std::size_t>(ButtonIndex)].Visible)
         throw ETestFailure("a user cannot " + what + ": the cell has no such button");

@@ -203,3 +203,20 @@ test('events the browser side could not have sent are answered 400, and the scre
   assert.deepEqual(statuses, [400, 400, 200]);
   await s.form(F).waitFor();
 });
+
+test('a grid row gives its cell the buttons and the hints of its own editor', async () => {
+  const grid = s.ctl(F, 'grdLinhas');
+  const vp = grid.locator('.viewport');
+  await vp.evaluate((v) => { v.scrollTop = 0; });
+  await page.waitForFunction(() => [...document.querySelectorAll('[data-name="grdLinhas"] .row')].some((r) => r.dataset.row === '1'));
+  // row, whether its description has details (odd items)
+  for (const [row, details] of [[0, true], [1, false]]) {
+    await grid.locator(`.row[data-row="${row}"] .cell[data-col="0"]`).click();
+    await s.settle();
+    const cell = grid.locator(`.row[data-row="${row}"] .cell[data-col="1"]`);
+    assert.equal(await cell.getAttribute('title'), details ? 'Clique no botão para ver os detalhes' : null, `row ${row}`);
+    const button = cell.locator('button.cellbtn');
+    assert.equal(await button.count(), details ? 1 : 0, `row ${row}`);
+    if (details) assert.equal(await button.getAttribute('title'), 'Detalhes do item');
+  }
+});

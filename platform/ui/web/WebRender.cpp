@@ -210,6 +210,22 @@ void TRenderer::Menu(TMenuItem* item, int parent, std::vector<int>& into) {
     Emit(id, std::move(n));
 }
 
+namespace {
+// The visible buttons of a cell editor, as they read ("..." for one without a caption), and their hints.
+json CellButtons(const TcxButtonEditProperties* p) {
+    json b = json::array();
+    for (const auto& e : p->Buttons)
+        if (e.Visible) b.push_back(e.Caption.empty() ? "..." : e.Caption);
+    return b;
+}
+json CellButtonHints(const TcxButtonEditProperties* p) {
+    json t = json::array();
+    for (const auto& e : p->Buttons)
+        if (e.Visible) t.push_back(e.Hint);
+    return t;
+}
+}  // namespace
+
 void TRenderer::Grid(TControl* c, json& n, int id) {
     Window& win = windows_[id];
     auto place = [&](int count, int focus) {
@@ -246,10 +262,8 @@ void TRenderer::Grid(TControl* c, json& n, int id) {
             if (auto* p = col->PropertiesAs<TcxMaskEditProperties>(); p && !p->EditMask.empty()) k["mask"] = p->EditMask;
             if (auto* p = col->PropertiesAs<TcxLookupComboBoxProperties>(); p && k.contains("edit")) k["look"] = LookupItems(*p);
             if (auto* p = col->PropertiesAs<TcxButtonEditProperties>()) {
-                json b = json::array();
-                for (const auto& e : p->Buttons)
-                    if (e.Visible) b.push_back(e.Caption.empty() ? "..." : e.Caption);
-                k["buttons"] = b;
+                k["buttons"] = CellButtons(p);
+                k["tips"] = CellButtonHints(p);
             }
             if (auto* pos = col->BandedPosition()) k["band"] = pos->BandIndex;
             cols.push_back(std::move(k));
@@ -266,8 +280,8 @@ void TRenderer::Grid(TControl* c, json& n, int id) {
         int count = v->RowCount();
         int focus = v->Controller()->FocusedRowIndex();
         int end = place(count, focus);
-        json rows = json::array(), sel = json::array(), styles = json::array();
-        bool styled = false;
+        json rows = json::array(), sel = json::array(), styles = json::array(), cells = json::array();
+        bool styled = false, celled = false;
         TcxGridColumn* first = vc > 0 ? v->VisibleColumns(0) : nullptr;
         for (int r = win.top; r < end; ++r) {
             json row = json::array();
@@ -286,10 +300,29 @@ void TRenderer::Grid(TControl* c, json& n, int id) {
                     }
                 }
             styles.push_back(std::move(st));
+            // A row's own cell editors and hints: its buttons (none where it has a plain cell) and
+            // what a person reads over the cell.
+            json rc = json::object();
+            if (TcxCustomGridRecord* rec = v->ViewData()->Rows(r))
+                for (int i = 0; i < vc; ++i) {
+                    TcxGridColumn* col = v->VisibleColumns(i);
+                    if (!col->OnGetProperties && !col->OnGetCellHint) continue;
+                    json cell = json::object();
+                    if (col->OnGetProperties) {
+                        auto* p = dynamic_cast<TcxButtonEditProperties*>(col->PropertiesFor(rec));
+                        cell["b"] = p ? CellButtons(p) : json::array();
+                        cell["bt"] = p ? CellButtonHints(p) : json::array();
+                    }
+                    if (std::string h = col->CellHint(rec); !h.empty()) cell["h"] = h;
+                    rc[std::to_string(i)] = std::move(cell);
+                    celled = true;
+                }
+            cells.push_back(std::move(rc));
         }
         n["rows"] = std::move(rows);
         n["sel"] = std::move(sel);
         if (styled) n["rs"] = std::move(styles);
+        if (celled) n["rc"] = std::move(cells);
         n["fcol"] = v->Controller()->FocusedColumnIndex();
         if (v->OptionsSelection.MultiSelect) n["multi"] = 1;
         if (!v->OptionsView.Header) n["nohead"] = 1;

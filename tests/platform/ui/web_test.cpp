@@ -360,14 +360,21 @@ TEST_F(WebScreen, ATimerFiresWhileThePersonOnlyLooks) {
     });
 }
 
-TEST_F(WebScreen, AGridRowShowsTheColoursItsViewGivesIt) {
-    auto* grade = Make<TcxGrid>(form_, form_, "cxGrade");
-    auto* view = Make<TcxGridDBTableView>(form_, nullptr, "cxGradeView");
-    view->DataController()->SetDataSource(form_->DS);
+// A cxGrid on the form over its rows, with the one column NUMERO.
+TcxGridColumn* GradeDeNumeros(TF_Pedido* form, TcxGridDBTableView*& view) {
+    auto* grade = Make<TcxGrid>(form, form, "cxGrade");
+    view = Make<TcxGridDBTableView>(form, nullptr, "cxGradeView");
+    view->DataController()->SetDataSource(form->DS);
     grade->Levels()->Add()->SetGridView(view);
     TcxGridColumn* numero = view->CreateColumn();
     numero->SetName("cxGradeViewNUMERO");
     numero->DataBinding()->SetFieldName("NUMERO");
+    return numero;
+}
+
+TEST_F(WebScreen, AGridRowShowsTheColoursItsViewGivesIt) {
+    TcxGridDBTableView* view = nullptr;
+    TcxGridColumn* numero = GradeDeNumeros(form_, view);
     auto* vermelho = Make<TcxStyle>(form_, nullptr, "stVermelho");
     vermelho->TextColor = clRed;
     // Even numbers in red, as a status would be.
@@ -380,6 +387,30 @@ TEST_F(WebScreen, AGridRowShowsTheColoursItsViewGivesIt) {
         EXPECT_EQ(g["rows"][0][0], "1");
         EXPECT_EQ(g["rs"][0], json::array());
         EXPECT_EQ(g["rs"][1], json({"", "#ff0000"}));
+    });
+}
+
+// A row's own cell editor and hint reach the browser with the row: the buttons it draws on that
+// cell (none on a plain one), their hints and the cell's.
+TEST_F(WebScreen, AGridRowShowsItsOwnCellButtonsAndHints) {
+    TcxGridDBTableView* view = nullptr;
+    TcxGridColumn* numero = GradeDeNumeros(form_, view);
+    auto* item = Make<TcxEditRepositoryButtonItem>(form_, nullptr, "cxEditRepository1ButtonItem1");
+    item->Properties()->Buttons[0].Hint = "Detalhes";
+    // Even numbers have details.
+    auto par = [numero](TcxCustomGridRecord* r) { return r->Values(numero->Index()).AsInteger() % 2 == 0; };
+    numero->OnGetProperties = [&, par](TcxGridColumn*, TcxCustomGridRecord* r, TcxCustomEditProperties*& p) {
+        if (par(r)) p = item->Properties();
+    };
+    numero->OnGetCellHint = [par](TcxGridColumn*, TcxCustomGridRecord* r, std::string& h) {
+        if (par(r)) h = "Clique para ver os detalhes";
+    };
+    Run([&](Browser& b) {
+        const json& g = b.Node("cxGrade");
+        ASSERT_TRUE(g.contains("rc")) << g.dump().substr(0, 400);
+        EXPECT_EQ(g["rc"][0], json::parse(R"({"0":{"b":[],"bt":[]}})"));
+        EXPECT_EQ(g["rc"][1], json::parse(R"({"0":{"b":["..."],"bt":["Detalhes"],"h":"Clique para ver os detalhes"}})"));
+        EXPECT_FALSE(g["cols"][0].contains("buttons"));  // the column's own editor has none
     });
 }
 

@@ -728,10 +728,16 @@
           cell.textContent = text;
         }
         if (idx === n.focus && j === n.fcol) cell.classList.add('fcol');
-        if (c.buttons && c.buttons.length && idx === n.focus) {
-          for (const [b, t] of c.buttons.entries()) {
+        // A row may give a cell editor and a hint of its own.
+        const own = n.rc && n.rc[k] && n.rc[k][j];
+        const buttons = own && own.b ? own.b : (c.buttons || []);
+        const tips = own && own.bt ? own.bt : (c.tips || []);
+        if (own && own.h) cell.title = own.h;
+        if (buttons.length && idx === n.focus) {
+          for (const [b, t] of buttons.entries()) {
             const bt = make('button', 'cellbtn', t);
             bt.type = 'button';
+            if (tips[b]) bt.title = tips[b];
             bt.addEventListener('click', (ev) => { ev.stopPropagation(); send({ t: 'cellbutton', id: n.id, row: idx, col: j, button: b }); });
             cell.appendChild(bt);
           }
