@@ -144,24 +144,49 @@ struct ServerSession::Result {
 };
 
 std::unique_ptr<ServerSession> ServerSession::Connect(const std::string& serverName, const std::string& connInfo) {
-    return Opened(serverName, connInfo, PQconnectdb(connInfo.c_str()));
+    return Login(serverName, connInfo, "", "");
 }
 
-std::unique_ptr<ServerSession> ServerSession::Login(const std::string& serverName, const std::string& where,
-                                                    const std::string& user, const std::string& password) {
-    char* error = nullptr;
-    PQconninfoOption* options = PQconninfoParse(where.c_str(), &error);
-    if (!options) {
-        if (error) PQfreemem(error);
-        throw EOraError::Make(12154, "TNS:could not resolve the connect identifier specified");
-    }
-    bool named = false;
-    for (PQconninfoOption* o = options; o->keyword; ++o)
-        if (std::string(o->keyword) == "user" && o->val && *o->val) named = true;
-    PQconninfoFree(options);
-    // The URI's own settings first, then the login's: dbname is expanded in place.
+namespace {
+
+// The text between the first pair of double quotes after `after` in a server message ("" none).
+std::string QuotedAfter(const std::string& message, const char* after) {
+    std::size_t at = message.find(after);
+    if (at == std::string::npos) return "";
+    std::size_t a = message.find('"', at), b = a == std::string::npos ? a : message.find('"', a + 1);
+    return b == std::string::npos ? "" : message.substr(a + 1, b - a - 1);
+}
+
+// The server's message without libpq's "connection to server ... failed: " and its line ends.
+std::string ServerSaid(std::string m) {
+    if (std::size_t f = m.find("failed: "); f != std::string::npos && m.rfind("connection to server", 0) == 0)
+        m = m.substr(f + 8);
+    if (m.rfind("FATAL:  ", 0) == 0) m = m.substr(8);
+    while (!m.empty() && (m.back() == '\n' || m.back() == ' ')) m.pop_back();
+    for (char& c : m)
+        if (c == '\n' || c == '\t') c = ' ';
+    return m;
+}
+
+// A login's name as a login made in SQL without quotes has it: lower case.
+std::string LowerAscii(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The server as the person named it: its host (or socket folder) and port.
+std::string Named(const PGconn* c) {
+    const char* host = c ? PQhost(c) : nullptr;
+    const char* port = c ? PQport(c) : nullptr;
+    std::string h = host && *host ? host : "localhost";
+    return port && *port ? h + ":" + port : h;
+}
+
+// One try at `where` as `user` with `password` (none when empty: the server's own or libpq's
+// sources, PGPASSWORD and the password file, may hold one).
+PGconn* Attempt(const std::string& where, const std::string& user, const std::string& password) {
     std::vector<const char*> keys{"dbname"}, values{where.c_str()};
-    if (!named) {
+    if (!user.empty()) {
         keys.push_back("user");
         values.push_back(user.c_str());
     }
@@ -171,43 +196,136 @@ std::unique_ptr<ServerSession> ServerSession::Login(const std::string& serverNam
     }
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    std::string connInfo = where;
-    PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 1);
-    if (PQstatus(conn) == CONNECTION_OK) {
-        // Further sessions of this one reach the same database: its keyword form, without the password.
-        connInfo.clear();
-        PQconninfoOption* used = PQconninfo(conn);
-        for (PQconninfoOption* o = used; o && o->keyword; ++o) {
-            std::string k = o->keyword;
-            if (!o->val || !*o->val || k == "password" || k == "user" || k == "passfile") continue;
-            if (k != "host" && k != "hostaddr" && k != "port" && k != "dbname" && k != "sslmode" && k != "connect_timeout")
-                continue;
-            connInfo += (connInfo.empty() ? "" : " ") + k + "=" + ConnValue(o->val);
-        }
-        if (used) PQconninfoFree(used);
+    return PQconnectdbParams(keys.data(), values.data(), 1);
+}
+
+}  // namespace
+
+std::unique_ptr<ServerSession> ServerSession::Login(const std::string& serverName, const std::string& where,
+                                                    const std::string& user, const std::string& password) {
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(where.c_str(), &error);
+    if (!options) {
+        if (error) PQfreemem(error);
+        throw EOraError::Make(12154, "TNS:could not resolve the connect identifier specified");
     }
+    PQconninfoFree(options);
+    // The user and password that `where` names come first; the ones given apart only fill in
+    // what it leaves out.
+    std::string login = user, secret = password, named, namedPassword;
+    NamedLogin(where, named, namedPassword);
+    if (!named.empty()) login = named;
+    if (!namedPassword.empty()) secret.clear();  // it goes with `where`
+    PGconn* conn = Attempt(where, login, secret);
+    // A login made in SQL without quotes is lower case; the system names its users in upper case.
+    const std::string lower = LowerAscii(login);
+    bool refused = PQstatus(conn) != CONNECTION_OK;
+    const std::string first = refused ? ServerSaid(PQerrorMessage(conn)) : "";
+    if (refused && lower != login &&
+        (!QuotedAfter(first, "role ").empty() || !QuotedAfter(first, "authentication failed for user").empty())) {
+        PGconn* again = Attempt(where, lower, secret);
+        if (PQstatus(again) == CONNECTION_OK) {
+            PQfinish(conn);
+            conn = again;
+            refused = false;
+        } else {
+            PQfinish(again);
+        }
+    }
+    if (refused) {
+        const std::string server = "the PostgreSQL server " + Named(conn);
+        PQfinish(conn);
+        const std::string also = lower != login ? " (" + lower + " was tried too: a login created in SQL without quotes, "
+                                                      "as CREATE ROLE " + login + ", is lower-case)"
+                                                : "";
+        if (first.find("does not exist") != std::string::npos && !QuotedAfter(first, "database ").empty())
+            throw EOraError::Make(12154, "TNS:could not resolve the connect identifier specified: " + server +
+                                             " has no database " + QuotedAfter(first, "database "));
+        if (!QuotedAfter(first, "role ").empty())
+            throw EOraError::Make(1017, "invalid username/password; logon denied: " + server + " has no login " + login +
+                                            also);
+        if (!QuotedAfter(first, "authentication failed for user").empty())
+            throw EOraError::Make(1017, "invalid username/password; logon denied: " + server + " refused the login " +
+                                            login + " with the password given, or has no such login" + also);
+        if (first.find("no password supplied") != std::string::npos)
+            throw EOraError::Make(1017, "invalid username/password; logon denied: " + server + " asks a password of the login " +
+                                            login + " and none was given");
+        if (first.find("pg_hba.conf") != std::string::npos || first.find("permission denied") != std::string::npos)
+            throw EOraError::Make(1017, "invalid username/password; logon denied: " + server + " does not let the login " +
+                                            login + " in: " + first);
+        throw EOraError::Make(12154, "TNS:could not resolve the connect identifier specified: " + server +
+                                         " cannot be reached: " + first);
+    }
+    // Further sessions of this one reach the same database: its keyword form, without the password.
+    std::string connInfo;
+    PQconninfoOption* used = PQconninfo(conn);
+    for (PQconninfoOption* o = used; o && o->keyword; ++o) {
+        std::string k = o->keyword;
+        if (!o->val || !*o->val) continue;
+        if (k != "host" && k != "hostaddr" && k != "port" && k != "dbname" && k != "sslmode" && k != "connect_timeout")
+            continue;
+        connInfo += (connInfo.empty() ? "" : " ") + k + "=" + ConnValue(o->val);
+    }
+    if (used) PQconninfoFree(used);
     return Opened(serverName, connInfo, conn);
 }
 
 std::unique_ptr<ServerSession> ServerSession::Opened(const std::string& serverName, const std::string& connInfo,
                                                      PGconn* conn) {
-    if (PQstatus(conn) != CONNECTION_OK) {
-        std::string m = PQerrorMessage(conn);
-        PQfinish(conn);
-        if (m.find("authentication failed") != std::string::npos || m.find("no password supplied") != std::string::npos ||
-            m.find("does not exist") != std::string::npos)
-            throw EOraError::Make(1017, "invalid username/password; logon denied");
-        throw EOraError::Make(12154, "TNS:could not resolve the connect identifier specified");
-    }
-    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);  // the server's notices are not the user's
     std::unique_ptr<ServerSession> s(new ServerSession(serverName, connInfo, conn));
-    s->Exec("SET client_encoding = 'UTF8'; SET datestyle = 'ISO'; SET search_path TO \"KODRU\", pg_catalog");
-    s->SetLockWait(30000);
-    s->CleanSession();
-    Result r = s->Exec("SELECT upper(current_user)");
-    s->user_ = PQgetvalue(r.r, 0, 0);
-    s->state_.user = s->user_;
+    s->Start();
     return s;
+}
+
+void ServerSession::Start() {
+    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);  // the server's notices are not the user's
+    Exec("SET client_encoding = 'UTF8'; SET datestyle = 'ISO'; SET search_path TO \"KODRU\", pg_catalog");
+    SetLockWait(30000);
+    CleanSession();
+    Result r = Exec("SELECT upper(current_user)");
+    user_ = PQgetvalue(r.r, 0, 0);
+    state_.user = user_;
+}
+
+std::string ServerSession::Where() const { return Named(conn_); }
+
+std::string ServerSession::Uri() const {
+    auto encoded = [](const std::string& v) {
+        std::string r;
+        for (unsigned char c : v) {
+            if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+                r += static_cast<char>(c);
+            } else {
+                char b[4];
+                std::snprintf(b, sizeof b, "%%%02X", c);
+                r += b;
+            }
+        }
+        return r;
+    };
+    std::string dbname, query;
+    PQconninfoOption* used = PQconninfo(conn_);
+    for (PQconninfoOption* o = used; o && o->keyword; ++o) {
+        const std::string k = o->keyword;
+        if (!o->val || !*o->val) continue;
+        if (k == "dbname") dbname = o->val;
+        else if (k == "host" || k == "hostaddr" || k == "port" || k == "sslmode" || k == "connect_timeout")
+            query += (query.empty() ? "?" : "&") + k + "=" + encoded(o->val);
+    }
+    if (used) PQconninfoFree(used);
+    return "postgresql:///" + encoded(dbname) + query;
+}
+
+void NamedLogin(const std::string& where, std::string& user, std::string& password) {
+    user.clear();
+    password.clear();
+    PQconninfoOption* options = PQconninfoParse(where.c_str(), nullptr);
+    for (PQconninfoOption* o = options; o && o->keyword; ++o) {
+        if (!o->val || !*o->val) continue;
+        if (std::string(o->keyword) == "user") user = o->val;
+        if (std::string(o->keyword) == "password") password = o->val;
+    }
+    if (options) PQconninfoFree(options);
 }
 
 ServerSession::ServerSession(std::string serverName, std::string connInfo, pg_conn* conn)
@@ -230,7 +348,7 @@ void ServerSession::CleanSession() {
 
 std::unique_ptr<vs::data::ISession> ServerSession::Connect(const std::string& serverName, const std::string& userName,
                                                            const std::string& password) {
-    return Connect(serverName, connInfo_ + " user=" + ConnValue(userName) + " password=" + ConnValue(password));
+    return Login(serverName, connInfo_, userName, password);
 }
 
 std::string ServerSession::ExecuteServer(const std::string& sql) {

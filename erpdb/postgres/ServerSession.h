@@ -35,6 +35,8 @@ using vs::erpdb::SessionState;
 
 // A connection parameter's value, quoted as libpq reads it.
 std::string ConnValue(const std::string& v);
+// The user and the password that a libpq connection URI or keyword string names ("" for none).
+void NamedLogin(const std::string& where, std::string& user, std::string& password);
 
 
 // The database's packages (erpdb/packages) called by name run here with their SQL on the server
@@ -42,10 +44,14 @@ std::string ConnValue(const std::string& v);
 class ServerSession final : public vs::data::ISession, public vs::data::IDriver, public PackageSession {
 public:
     // Logs in; ORA-01017 when the server refuses the user or the password, ORA-12154 when it
-    // cannot be reached. `serverName` is the "SERVER NAME" the system knows it by.
+    // cannot be reached or has no such database, each saying which login on which server.
+    // `serverName` is the "SERVER NAME" the system knows it by.
     static std::unique_ptr<ServerSession> Connect(const std::string& serverName, const std::string& connInfo);
-    // Logs in at `where` (a libpq connection URI or keyword string) with `password`, as `user`
-    // unless `where` names its own; the password goes only to the server.
+    // Logs in at `where` (a libpq connection URI or keyword string): as the user `where` names,
+    // else `user`; with the password `where` holds, else `password`, else none (the server's
+    // own sources then: PGPASSWORD, the password file). A login the server does not know in
+    // the case given is tried in lower case, as SQL without quotes makes it. The password goes
+    // only to the server.
     static std::unique_ptr<ServerSession> Login(const std::string& serverName, const std::string& where,
                                                 const std::string& user, const std::string& password);
     ~ServerSession() override;
@@ -53,6 +59,10 @@ public:
     vs::data::IDriver& Driver() override { return *this; }
     std::string ServerName() const override { return serverName_; }
     std::string UserName() const override { return user_; }
+    // The server as the person named it: "host:port" (the host a name, an address or a socket's folder).
+    std::string Where() const;
+    // The database as a libpq URI without user or password: where another login reaches it.
+    std::string Uri() const;
 
     std::unique_ptr<vs::data::ICursor> OpenCursor(const std::string& sql, const vs::data::Params& params) override;
     int64_t Execute(const std::string& sql, vs::data::Params& params) override;
@@ -84,6 +94,9 @@ private:
     ServerSession(std::string serverName, std::string connInfo, pg_conn* conn);
     static std::unique_ptr<ServerSession> Opened(const std::string& serverName, const std::string& connInfo,
                                                  pg_conn* conn);
+    // The session's start on a new connection: encoding, dates, search path, lock wait, and what an
+    // ended session of the same server process left.
+    void Start();
     // Clears the rows an ended session of this server process left in the global temporary tables.
     void CleanSession();
     struct Result;

@@ -24,15 +24,14 @@ bool OnServer(const Settings& s, const std::string& db) {
 
 namespace {
 
-// The module beside the host, else where the build tree keeps it.
-std::string ModulePath(const Settings& s) {
-    if (!s.module.empty()) return s.module;
+// This build's server module, to say where it is (the server's functions are never pointed at it).
+std::string BuiltModule() {
     namespace fs = std::filesystem;
     for (fs::path p : {fs::path(HostFolder()) / "vs_erpdb_pg.so", fs::path(HostFolder()) / "../erpdb/postgres/vs_erpdb_pg.so"}) {
         std::error_code ec;
         if (fs::exists(p, ec)) return fs::weakly_canonical(p).string();
     }
-    return "vs_erpdb_pg";  // the server's own library folder
+    return "vs_erpdb_pg.so (the build's erpdb/postgres folder)";
 }
 
 }  // namespace
@@ -50,18 +49,60 @@ std::string ServerWhere(const Settings& s) {
     return where;
 }
 
+void TakeServerLogin(Settings& s, const std::string& db) {
+    std::string user, password;
+    vs::erpdb::pg::NamedLogin(db.empty() ? ServerWhere(s) : db, user, password);
+    if (!user.empty()) s.user = user;
+    if (!password.empty()) s.password = password;
+}
+
+std::unique_ptr<vs::data::ISession> OpenServerSession(const Settings& s, const std::string& db, const std::string& user,
+                                                      const std::string& password) {
+    try {
+        auto session = vs::erpdb::pg::ServerSession::Login(s.server, db.empty() ? ServerWhere(s) : db, user, password);
+        if (s.lockWaitSeconds >= 0) session->SetLockWait(static_cast<int>(s.lockWaitSeconds * 1000));
+        return session;
+    } catch (const vs::data::EOraError& e) {
+        if (e.Code() != 1017 || !password.empty()) throw;
+        throw vs::data::EOraError(e.Code(), e.Message + " (give it in the URI, in password of [database] in " + s.file +
+                                                " or in VS_ERP_PASSWORD)");
+    }
+}
+
 std::unique_ptr<vs::data::ISession> OpenServer(const Settings& s, const std::string& db, bool& made) {
-    auto owner = vs::erpdb::pg::ServerSession::Login(s.server, db.empty() ? ServerWhere(s) : db, s.user, s.password);
-    if (s.lockWaitSeconds >= 0) owner->SetLockWait(static_cast<int>(s.lockWaitSeconds * 1000));
-    made = vs::erpdb::pg::EnsureSchema(*owner, ModulePath(s));
-    return owner;
+    auto session = OpenServerSession(s, db, s.user, s.password);
+    auto& owner = dynamic_cast<vs::erpdb::pg::ServerSession&>(*session);
+    made = false;
+    if (s.module.empty()) {
+        // The functions would point at whatever file the server then finds: only a path the
+        // settings name is installed.
+        if (!vs::erpdb::pg::SchemaLoaded(owner))
+            throw std::runtime_error("the database " + ServerDescription(owner) +
+                                     " has no ERP schema yet, and module in [database] of " + s.file +
+                                     " names no server module for its functions: copy " + BuiltModule() +
+                                     " where the server reads it (its library folder, pg_config --pkglibdir) and "
+                                     "name that path in module");
+        return session;
+    }
+    try {
+        made = vs::erpdb::pg::EnsureSchema(owner, s.module);
+    } catch (const vs::data::EOraError& e) {
+        if (e.Message.find("could not access file") == std::string::npos &&
+            e.Message.find("could not load library") == std::string::npos)
+            throw;
+        throw std::runtime_error("the PostgreSQL server " + owner.Where() + " cannot load the server module " + s.module +
+                                 " that module in [database] of " + s.file + " names (copy " + BuiltModule() +
+                                 " there): " + e.Message);
+    }
+    return session;
 }
 
 std::string ServerDescription(vs::data::ISession& owner) {
     auto& s = dynamic_cast<vs::erpdb::pg::ServerSession&>(owner);
-    return s.ExecuteServer("SELECT current_database()") + " on the PostgreSQL server " +
-           s.ExecuteServer("SELECT coalesce(inet_server_addr()::text, current_setting('unix_socket_directories'))");
+    return s.ExecuteServer("SELECT current_database()") + " on the PostgreSQL server " + s.Where();
 }
+
+std::string ServerUri(vs::data::ISession& owner) { return dynamic_cast<vs::erpdb::pg::ServerSession&>(owner).Uri(); }
 
 #else
 
@@ -69,7 +110,13 @@ std::string ServerDescription(vs::data::ISession& owner) {
     throw std::runtime_error("this host was built without the PostgreSQL client library (libpq)");
 }
 std::string ServerWhere(const Settings&) { WithoutServer(); }
+void TakeServerLogin(Settings&, const std::string&) { WithoutServer(); }
 std::unique_ptr<vs::data::ISession> OpenServer(const Settings&, const std::string&, bool&) { WithoutServer(); }
+std::unique_ptr<vs::data::ISession> OpenServerSession(const Settings&, const std::string&, const std::string&,
+                                                      const std::string&) {
+    WithoutServer();
+}
+std::string ServerUri(vs::data::ISession&) { return ""; }
 
 std::string ServerDescription(vs::data::ISession&) { return ""; }
 

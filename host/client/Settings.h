@@ -12,7 +12,9 @@
 // The environment overrides it: VS_ERP_USER, VS_ERP_PASSWORD, VS_ROLE_PASSWORD,
 // VELMORRA_CHAVE_CRIPTOGRAFA, VS_AC_CONFIAVEIS, VS_LOCK_WAIT. A password or key found in neither is made up at random on the
 // first run and kept in the settings file (mode 0600), so the library finds the same role
-// password and scrambler key there.
+// password and scrambler key there. The database user's password is made up only for the
+// embedded database, which the host creates: a server's login has the password its
+// administrator gave it, or none (the server's own sources then).
 #pragma once
 
 #include <string>
@@ -43,6 +45,7 @@ std::string SettingsFile();
 std::string DataFolder();
 // Makes `folder` (and its parents) when missing; the folder itself is the user's alone (0700).
 void MakePrivateFolder(const std::string& folder);
-Settings LoadSettings();
+// `db`: the --db value, which decides the engine before the setting engine does.
+Settings LoadSettings(const std::string& db = "");
 
 }  // namespace vs::host

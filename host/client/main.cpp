@@ -124,7 +124,7 @@ int Run(const Options& o) {
     if (o.asAuthorised && o.command != "import") Usage(2);
     bool road = o.command == "demo" || o.command == "import" || o.command == "serve" || o.command == "server";
 
-    vs::host::Settings settings = vs::host::LoadSettings();
+    vs::host::Settings settings = vs::host::LoadSettings(o.db);
     // The plug-in checks a supplier's signer against the same folder, whatever the command.
     setenv("VS_AC_CONFIAVEIS", settings.trustedCaFolder.c_str(), 1);
     if (settings.generated) std::printf("velmorra-host: new passwords or keys made up and kept in %s\n", settings.file.c_str());
@@ -133,12 +133,16 @@ int Run(const Options& o) {
     std::shared_ptr<vs::erpdb::Database> db;
     std::unique_ptr<vs::data::ISession> dono;  // on a server: the schema owner's session
     std::string path;
-    if (onServer) {
+    if (onServer && !worker) {
+        vs::host::TakeServerLogin(settings, o.db);
         bool made = false;
         dono = vs::host::OpenServer(settings, o.db, made);
         path = vs::host::ServerDescription(*dono);
-        if (made) std::printf("velmorra-host: the ERP schema created on the database %s\n", path.c_str());
-    } else {
+        if (made)
+            std::printf("velmorra-host: the ERP schema created on the database %s; its functions are served by the server "
+                        "module %s\n",
+                        path.c_str(), settings.module.c_str());
+    } else if (!onServer) {
         path = o.db.empty() ? vs::host::DataFolder() + "/erp.db" : o.db;
         // The database holds the certificate's password and the password hashes: its folder is
         // private (the file itself is made 0600 by the engine).
@@ -243,8 +247,9 @@ int Run(const Options& o) {
         return vs::host::RunFront(front);
     }
     std::unique_ptr<vs::data::ISession> session =
-        onServer ? dono->Driver().Connect(settings.server, settings.user, settings.password)
+        onServer ? vs::host::OpenServerSession(settings, o.db, settings.user, settings.password)
                  : std::unique_ptr<vs::data::ISession>(db->Connect(settings.user, settings.password));
+    if (onServer && worker) path = vs::host::ServerDescription(*session);
     auto& sessionSql = dynamic_cast<vs::erpdb::PackageSession&>(*session);
     PrepareSession(sessionSql, settings.rolePassword, o.company, !onServer);
     std::printf("velmorra-host: database %s (server %s), user %s\n", path.c_str(), settings.server.c_str(),

@@ -16,8 +16,9 @@
 #include <thread>
 
 #include "erpdb/demo/DemoData.h"
-#include "tests/support/PgCluster.h"
 #include "tests/host/HostProgram.h"
+#include "tests/support/PgCluster.h"
+#include "tests/support/PgRelay.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ using vs::test::Termina;
 using vs::test::PgCluster;
 
 const char* const kSenha = "senha-do-servidor-81";
+const char* const kSenhaContador = "senha-do-contador-86";
 
 
 class ServerRoad : public ::testing::Test {
@@ -37,6 +39,8 @@ protected:
         auto& pg = PgCluster::Instance();
         // The company's login: the schema's owner, who also installs the module's functions.
         pg.Exec("postgres", std::string("CREATE ROLE \"VELMORRA\" LOGIN SUPERUSER PASSWORD '") + kSenha + "'");
+        // A login made in SQL without quotes: the server keeps it as contador.
+        pg.Exec("postgres", std::string("CREATE ROLE CONTADOR LOGIN SUPERUSER PASSWORD '") + kSenhaContador + "'");
     }
     void SetUp() override {
         auto& pg = PgCluster::Instance();
@@ -51,10 +55,13 @@ protected:
 
     std::string Uri() const { return "postgresql:///" + database + "?host=" + PgCluster::Instance().Folder(); }
 
-    Saida Host(const fs::path& pasta, const std::string& args) const {
-        std::string cmd = "env -u VS_ROLE_PASSWORD -u VS_ERP_USER -u VELMORRA_CHAVE_CRIPTOGRAFA VS_ERP_PASSWORD='" +
-                          std::string(kSenha) + "' VELMORRA_HOME='" + pasta.string() + "' '" VS_HOST_EXE "' " + args +
-                          " 2>&1";
+    Saida Host(const fs::path& pasta, const std::string& args) const { return HostWith(pasta, kSenha, args); }
+    // The host with VS_ERP_PASSWORD `password` (nullptr: unset).
+    static Saida HostWith(const fs::path& pasta, const char* password, const std::string& args) {
+        std::string cmd = "env -u VS_ROLE_PASSWORD -u VS_ERP_USER -u VELMORRA_CHAVE_CRIPTOGRAFA -u VS_ERP_PASSWORD -u "
+                          "PGPASSWORD " +
+                          (password ? "VS_ERP_PASSWORD='" + std::string(password) + "' " : std::string()) +
+                          "VELMORRA_HOME='" + pasta.string() + "' '" VS_HOST_EXE "' " + args + " 2>&1";
         return Roda(cmd);
     }
     std::string Valor(const std::string& sql) const {
@@ -140,6 +147,90 @@ TEST_F(ServerRoad, DemoOnAnEmptyServerDatabaseMakesTheSchemaAndTheCompanyOnceAnd
         EXPECT_FALSE(Tem(s.texto, "ORA-")) << s.texto;
         ExpectTheMainJobDone(s);
     }
+}
+
+// The login as the README's road makes it, on a server reached over TCP by its name: the URI's
+// user and password before the settings' and the environment's; a password the host made up is
+// never sent to a server; a refusal says which login on which server, and the server is named
+// as the user gave it. A login made in SQL without quotes (lower case) is taken.
+TEST_F(ServerRoad, TheLoginComesFromTheUriThenTheSettingsAndARefusalSaysWhichLoginOnWhichServer) {
+    vs::test::PgRelay relay(PgCluster::Instance().Folder());
+    const std::string server = "localhost:" + std::to_string(relay.Port());
+    const std::string module = "module=" + PgCluster::Instance().ServerReadable(VS_PG_MODULE) + "\n";
+    auto uri = [&](const std::string& login, const std::string& db) { return "'postgresql://" + login + server + "/" + db + "'"; };
+    struct Case {
+        const char* what;
+        std::string ini;       // [database] lines besides module
+        const char* password;  // VS_ERP_PASSWORD
+        std::string login;     // the URI's "user:password@", or ""
+        std::string db;
+        int rc;
+        std::string said;
+    } cases[] = {
+        {"the URI's login before the settings'", "user=OUTRO\npassword=errada\n", "errada-tambem",
+         std::string("VELMORRA:") + kSenha + "@", database, 0, "(server VELMORRA), user VELMORRA"},
+        {"the settings' password where the URI has none", std::string("password=") + kSenha + "\n", nullptr, "", database, 0,
+         "database " + database + " on the PostgreSQL server " + server},
+        {"the URI's password, wrong, before a right one in the environment", "", kSenha, "VELMORRA:errada@", database, 1,
+         "the PostgreSQL server " + server + " refused the login VELMORRA with the password given"},
+        {"no password anywhere: none made up, the refusal says so", "", nullptr, "", database, 1,
+         "the PostgreSQL server " + server + " asks a password of the login VELMORRA and none was given"},
+        {"a login made in SQL without quotes", "user=CONTADOR\n", kSenhaContador, "", database, 0, "user CONTADOR"},
+        {"a login the server does not have", "", kSenha, "NINGUEM@", database, 1,
+         "refused the login NINGUEM with the password given, or has no such login (ninguem was tried too: a login "
+         "created in SQL without quotes"},
+        {"a database the server does not have", "", kSenha, "", "nenhuma", 1,
+         "the PostgreSQL server " + server + " has no database nenhuma"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(home);
+        fs::create_directories(home);
+        std::ofstream(home / "velmorra.ini") << "[database]\n" << module << c.ini;
+        Saida s = HostWith(home, c.password, "--db " + uri(c.login, c.db) + " nota-entrada");
+        EXPECT_EQ(s.rc, c.rc) << s.texto;
+        EXPECT_TRUE(Tem(s.texto, c.said)) << s.texto;
+        for (const char* secret : {kSenha, kSenhaContador, "errada"}) EXPECT_FALSE(Tem(s.texto, secret)) << s.texto;
+        std::ifstream in(home / "velmorra.ini");
+        const std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (c.ini.find("password=") == std::string::npos) {
+            EXPECT_FALSE(Tem(ini, "\npassword=")) << ini;
+        }
+    }
+}
+
+// The server's functions are installed from the module the settings name, and only from it:
+// without one, or with one the server cannot load, the host says where this build's module is
+// and leaves the database without a schema.
+TEST_F(ServerRoad, TheFunctionsComeFromTheSettingsModuleOnly) {
+    const std::string module = PgCluster::Instance().ServerReadable(VS_PG_MODULE);
+    struct Case {
+        const char* what;
+        std::string module;  // the setting; "" none
+        int rc;
+        std::string said;
+    } cases[] = {
+        {"no module set", "", 1, "names no server module for its functions: copy "},
+        {"a module the server cannot read", "/nenhuma/pasta/vs_erpdb_pg.so", 1,
+         "cannot load the server module /nenhuma/pasta/vs_erpdb_pg.so"},
+        {"the module set", module, 0, "its functions are served by the server module " + module},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(home / "velmorra.ini") << "[database]\nmodule=" << c.module << "\n";
+        Saida s = Host(home, "--db '" + Uri() + "' nota-entrada");
+        EXPECT_EQ(s.rc, c.rc) << s.texto;
+        EXPECT_TRUE(Tem(s.texto, c.said)) << s.texto;
+        if (c.rc != 0) {
+            EXPECT_TRUE(Tem(s.texto, "vs_erpdb_pg.so")) << s.texto;
+            EXPECT_EQ(Valor("SELECT count(*) FROM pg_namespace WHERE nspname LIKE 'KODRU%'"), "0");
+        }
+    }
+    // Every C function of the schemas is the settings' module, none the build tree's.
+    const std::string functions = "SELECT count(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                  "WHERE n.nspname LIKE 'KODRU%' AND p.probin IS NOT NULL";
+    EXPECT_NE(Valor(functions), "0");
+    EXPECT_EQ(Valor(functions + " AND p.probin <> '" + module + "'"), "0");
 }
 
 // Two hosts with data folders of their own start at once on one empty server database: one
