@@ -3,7 +3,9 @@
 #include "erpdb/postgres/Wire.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -278,9 +280,21 @@ std::unique_ptr<ServerSession> ServerSession::Opened(const std::string& serverNa
 }
 
 void ServerSession::Start() {
-    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);  // the server's notices are not the user's
-    Exec("SET client_encoding = 'UTF8'; SET datestyle = 'ISO'; SET search_path TO \"KODRU\", pg_catalog");
-    SetLockWait(30000);
+    // The server's notices are not the user's; a FATAL one between statements says the server
+    // ends this session (a restart, an administrator).
+    serverEnded_ = false;
+    PQsetNoticeReceiver(
+        conn_,
+        [](void* self, const PGresult* r) {
+            const char* severity = PQresultErrorField(r, PG_DIAG_SEVERITY_NONLOCALIZED);
+            const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+            if ((severity && (std::strcmp(severity, "FATAL") == 0 || std::strcmp(severity, "PANIC") == 0)) ||
+                (state && std::strncmp(state, "57P0", 4) == 0))
+                static_cast<ServerSession*>(self)->serverEnded_ = true;
+        },
+        this);
+    Exec("SET client_encoding = 'UTF8'; SET datestyle = 'ISO'; SET search_path TO \"KODRU\", pg_catalog; "
+         "SET lock_timeout = " + std::to_string(lockWait_));
     CleanSession();
     Result r = Exec("SELECT upper(current_user)");
     user_ = PQgetvalue(r.r, 0, 0);
@@ -333,12 +347,64 @@ ServerSession::ServerSession(std::string serverName, std::string connInfo, pg_co
 
 ServerSession::~ServerSession() {
     // what the session kept in the global temporary tables goes with it
-    if (PQtransactionStatus(conn_) != PQTRANS_IDLE) PQclear(PQexec(conn_, "ROLLBACK"));
-    try {
-        CleanSession();
-    } catch (const EOraError&) {
+    if (!lost_) {
+        if (PQtransactionStatus(conn_) != PQTRANS_IDLE) PQclear(PQexec(conn_, "ROLLBACK"));
+        try {
+            CleanSession();
+        } catch (const EOraError&) {
+        }
     }
     PQfinish(conn_);
+}
+
+namespace {
+
+// What a lost connection tells the person, whatever the action was.
+EOraError Lost(const char* more = "") {
+    return EOraError::Make(3113, std::string("a conexão com o servidor de banco de dados caiu") + more);
+}
+
+// The calls that set what a session keeps for its life, as the ERP client's login makes them
+// (the NLS settings, the company): run again, in their order, on a new connection.
+bool SetsTheSession(const std::string& name) {
+    return name == "KODRU.SET_NLS_PARAMETERS" || name == "KODRU.PKG_KODRU.SET_EMPRESA";
+}
+
+}  // namespace
+
+void ServerSession::Alive() {
+    if (!lost_) {
+        // Outside a server transaction a connection that went away meanwhile (the server says
+        // so as it ends it) is opened again before the action, which then runs as if nothing
+        // had happened; inside one, the next statement tells.
+        if (begun_) return;
+        for (pollfd p{PQsocket(conn_), POLLIN, 0}; !serverEnded_ && PQstatus(conn_) == CONNECTION_OK && poll(&p, 1, 0) > 0;) {
+            if (PQconsumeInput(conn_) != 1) break;
+            (void)PQisBusy(conn_);  // reads what came: the server's word that it ends the session
+        }
+        if (!serverEnded_ && PQstatus(conn_) == CONNECTION_OK) return;
+        lost_ = true;
+    }
+    // The caller's transaction went with the connection: its statements are refused until it
+    // ends, so that none of them lands in a new transaction as if the rest were there.
+    if (txLost_) throw Lost("; o que a transação fez foi desfeito");
+    PQreset(conn_);
+    if (PQstatus(conn_) != CONNECTION_OK) throw Lost("; o servidor ainda não responde");
+    lost_ = false;
+    prepared_.clear();  // the old server process's
+    begun_ = ownBlock_ = blockSavepoint_ = endedBySql_ = false;
+    restore_ = Restore::Start;
+    try {
+        Start();
+        for (const auto& [name, args] : started_) {
+            static const std::string call = "SELECT \"KODRU\".vs_pkg_call($1, $2)";
+            RunPrepared(call, call, {name.c_str(), args.c_str()}, [](int) { return std::vector<unsigned>{kText, kText}; },
+                        0, true);
+        }
+    } catch (const EOraError&) {
+        lost_ = true;
+        throw;
+    }
 }
 
 void ServerSession::CleanSession() {
@@ -352,11 +418,13 @@ std::unique_ptr<vs::data::ISession> ServerSession::Connect(const std::string& se
 }
 
 std::string ServerSession::ExecuteServer(const std::string& sql) {
+    Alive();
     Result r = Exec(sql);
     return PQntuples(r.r) > 0 && PQnfields(r.r) > 0 ? PQgetvalue(r.r, 0, 0) : "";
 }
 
 void ServerSession::CreateUser(const std::string& name, const std::string& password) {
+    Alive();
     const std::string user = UpperAscii(name);
     char* verifier = PQencryptPasswordConn(conn_, password.c_str(), user.c_str(), "scram-sha-256");
     if (!verifier) throw EOraError::Make(1017, "invalid username/password; logon denied");
@@ -366,13 +434,26 @@ void ServerSession::CreateUser(const std::string& name, const std::string& passw
     Exec("GRANT USAGE ON SCHEMA \"KODRU\" TO " + Quoted(user));
 }
 
-void ServerSession::SetLockWait(int milliseconds) { Exec("SET lock_timeout = " + std::to_string(milliseconds)); }
+void ServerSession::SetLockWait(int milliseconds) {
+    lockWait_ = milliseconds;
+    if (!lost_) Exec("SET lock_timeout = " + std::to_string(milliseconds));
+}
 
 EOraError ServerSession::Failure(const PGresult* r) {
     const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
     const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     const char* constraint = r ? PQresultErrorField(r, PG_DIAG_CONSTRAINT_NAME) : nullptr;
     lastState_ = state ? state : "08000";
+    // The connection is gone (the server restarted or ended this session's process, or the
+    // network went away): whatever the server began for it is undone there.
+    if (PQstatus(conn_) == CONNECTION_BAD || lastState_.rfind("08", 0) == 0 || lastState_.rfind("57P0", 0) == 0) {
+        lost_ = true;
+        if (begun_ && explicitTx_) txLost_ = true;
+        begun_ = false;
+        restore_ = Restore::Start;
+        prepared_.clear();
+        return Lost();
+    }
     return ErrorFromServer(lastState_.c_str(), primary ? primary : PQerrorMessage(conn_), constraint);
 }
 
@@ -594,6 +675,7 @@ ServerSession::Result ServerSession::Run(const vs::sql::Translation& t, const Pa
 }
 
 std::unique_ptr<vs::data::ICursor> ServerSession::OpenCursor(const std::string& sql, const Params& params) {
+    Alive();
     vs::sql::TranslationPtr t = translator_.Translate(sql);
     if (t->kind != vs::sql::StatementKind::Select) throw EOraError::Make(24374, "define not done before fetch or execute and fetch");
     Result r = Run(*t, params, true);
@@ -602,6 +684,7 @@ std::unique_ptr<vs::data::ICursor> ServerSession::OpenCursor(const std::string& 
 
 int64_t ServerSession::Execute(const std::string& sql, Params& params) {
     using K = vs::sql::StatementKind;
+    Alive();
     vs::sql::TranslationPtr t = translator_.Translate(sql);
     switch (t->kind) {
         case K::Select: Run(*t, params, true); return 0;
@@ -735,7 +818,7 @@ void ServerSession::AsOneStatement(const std::function<void()>& work) {
 }
 
 void ServerSession::EndServerTx(const char* how) {
-    const bool was = begun_;
+    const bool was = begun_ && !lost_;
     begun_ = false;
     restore_ = Restore::Start;
     if (was) Exec(how);
@@ -769,6 +852,11 @@ Variant ServerSession::CallPackage(const std::string& name, std::vector<vs::sql:
     static const std::string call = "SELECT \"KODRU\".vs_pkg_call($1, $2)";
     Result r = RunPrepared(call, call, {upper.c_str(), args.c_str()},
                            [](int) { return std::vector<unsigned>{kText, kText}; }, 0, true);
+    if (SetsTheSession(upper)) {
+        auto same = std::find_if(started_.begin(), started_.end(), [&](const auto& c) { return c.first == upper; });
+        if (same != started_.end()) same->second = args;
+        else started_.emplace_back(upper, args);
+    }
     std::vector<Variant> back = Unpack(PQgetisnull(r.r, 0, 0) ? std::string() : std::string(PQgetvalue(r.r, 0, 0)));
     if (back.size() != targets.size() + 1) throw EOraError::Make(3113, "end-of-file on communication channel");
     for (std::size_t i = 0; i < targets.size(); ++i)
@@ -812,6 +900,7 @@ int64_t ServerSession::RunBlock(const vs::sql::Translation& t, Params& params) {
 }
 
 void ServerSession::CallProcedure(const std::string& name, Params& params) {
+    Alive();
     CallPackage(name, nullptr, &params);  // one statement: all of it or nothing
 }
 
@@ -832,6 +921,7 @@ void ServerSession::EndBySql(bool commit) {
 }
 
 void ServerSession::StartTransaction() {
+    Alive();
     if (InTransaction()) throw EOraError::Make(1453, "a transaction is already in progress on this session");
     // BEGIN goes to the server with the first statement
     if (!explicitTx_) restore_ = Restore::Start;
@@ -840,12 +930,15 @@ void ServerSession::StartTransaction() {
 }
 
 void ServerSession::Commit() {
-    explicitTx_ = endedBySql_ = false;
+    // What the lost connection's transaction did is gone: its commit is no success.
+    const bool gone = txLost_;
+    explicitTx_ = endedBySql_ = txLost_ = false;
+    if (gone) throw Lost("; o que a transação fez foi desfeito");
     EndServerTx("COMMIT");
 }
 
 void ServerSession::Rollback() {
-    explicitTx_ = endedBySql_ = false;
+    explicitTx_ = endedBySql_ = txLost_ = false;
     EndServerTx("ROLLBACK");
 }
 

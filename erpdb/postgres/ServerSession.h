@@ -6,6 +6,12 @@
 //   auto s = vs::erpdb::pg::ServerSession::Connect("ERP", "host=/run/pg dbname=erp user=maria");
 //   vs::data::ISession* handle = s.get();
 //
+// A lost connection (the server restarted, this session's server process ended, the network
+// gone) fails the action in progress with ORA-03113, "a conexão com o servidor de banco de dados
+// caiu", the server having undone what it had begun; the caller's transaction is refused until
+// it ends; the next action logs in again as the same user and runs again what the session's
+// start set (the NLS settings, the company).
+//
 // Outside StartTransaction each statement commits on its own; inside it a failed statement
 // leaves the transaction's earlier work (a savepoint where it is needed, sent with the statement
 // in one round trip). Statements are prepared on the server once per text. A busy row or table waits
@@ -99,6 +105,8 @@ private:
     void Start();
     // Clears the rows an ended session of this server process left in the global temporary tables.
     void CleanSession();
+    // Before an action: a lost connection opened again (or ORA-03113 while that cannot be).
+    void Alive();
     struct Result;
     class Block;
     // Runs a translated statement; a failure inside a transaction undoes it alone.
@@ -149,6 +157,12 @@ private:
     std::unordered_map<std::string, Prepared> prepared_;
     unsigned long prepareCount_ = 0;
     std::string lastState_;  // SQLSTATE of the last failure
+    bool lost_ = false;      // the connection went away; the next action opens it again
+    bool txLost_ = false;    // and with it the caller's transaction, which has not ended yet
+    bool serverEnded_ = false;  // the server said, between statements, that it ends the session
+    int lockWait_ = 30000;   // ms, lock_timeout of every connection of this session
+    // The calls that set the session's lasting state, by name with their packed arguments, in order.
+    std::vector<std::pair<std::string, std::string>> started_;
     bool explicitTx_ = false;
     bool endedBySql_ = false;  // a COMMIT or ROLLBACK in SQL ended the caller's transaction
     bool begun_ = false;        // BEGIN went to the server for the transaction statements run in

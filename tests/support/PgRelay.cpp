@@ -43,6 +43,11 @@ void PgRelay::Cut() {
     for (int i = 0; i < 200 && Open() > 0; ++i) usleep(10000);
 }
 
+void PgRelay::Down(bool down) {
+    down_ = down;
+    if (down) Cut();
+}
+
 int PgRelay::Open() {
     std::lock_guard<std::mutex> l(m_);
     return open_;
@@ -87,7 +92,7 @@ void PgRelay::Loop() {
             sockaddr_un u{};
             u.sun_family = AF_UNIX;
             std::strncpy(u.sun_path, socket_.c_str(), sizeof u.sun_path - 1);
-            if (c >= 0 && s >= 0 && connect(s, reinterpret_cast<sockaddr*>(&u), sizeof u) == 0) {
+            if (!down_ && c >= 0 && s >= 0 && connect(s, reinterpret_cast<sockaddr*>(&u), sizeof u) == 0) {
                 pairs.push_back({c, s});
             } else {
                 if (c >= 0) close(c);
@@ -105,7 +110,7 @@ void PgRelay::Loop() {
                 char buf[65536];
                 ssize_t n = read(from, buf, sizeof buf);
                 for (ssize_t done = 0; alive && n > 0 && done < n;) {
-                    ssize_t w = write(to, buf + done, static_cast<std::size_t>(n - done));
+                    ssize_t w = send(to, buf + done, static_cast<std::size_t>(n - done), MSG_NOSIGNAL);
                     if (w <= 0) alive = false;
                     else done += w;
                 }

@@ -24,6 +24,9 @@ public:
     int Port() const { return port_; }
     // Every connection relayed so far closed on both sides; new ones are relayed again.
     void Cut();
+    // While down, as a server that is down: what was relayed is cut, and each new connection
+    // closed as it comes.
+    void Down(bool down);
     // Connections relayed now.
     int Open();
 
@@ -32,7 +35,7 @@ private:
     std::string socket_;
     int listen_ = -1, port_ = 0;
     int wake_[2] = {-1, -1};
-    std::atomic<bool> stop_{false};
+    std::atomic<bool> stop_{false}, down_{false};
     std::atomic<int> cuts_{0};
     std::mutex m_;
     int open_ = 0;
