@@ -41,6 +41,9 @@ enum class Desfecho {
 struct Resultado {
     Desfecho desfecho = Desfecho::Indisponivel;
     std::string mensagem;
+    // What the library's error dialog said in a step of the road (the import, the print): that
+    // step failed, whatever came of the document ("" none).
+    std::string falha;
     double sequencial = 0;  // the invoice the account is about (new, or the one already imported)
 };
 

@@ -6,13 +6,13 @@
 
 namespace vs::host {
 
-namespace {
-
 std::string UmaLinha(std::string s) {
     for (char& c : s)
         if (c == '\r' || c == '\n') c = ' ';
     return s;
 }
+
+namespace {
 
 TComponent* Componente(TCustomForm& f) { return &f; }
 
@@ -48,6 +48,9 @@ void TUsuario::RunModal(TCustomForm& Form) {
         // The library's error dialog: what it says is what the user reads, then OK.
         std::string texto = a_.Texto(a_.Busca(f, "Memo1"));
         mensagens_.push_back({mtError, a_.Texto(f), texto});
+        std::string linha = UmaLinha(texto);
+        while (!linha.empty() && linha.back() == ' ') linha.pop_back();
+        erros_.push_back(linha);
         std::printf("velmorra-host:   error: %s -> OK\n", UmaLinha(texto).c_str());
         a_.Encerra(&Form, mrOk);
         return;
@@ -105,6 +108,27 @@ bool TUsuario::Shell(const vs::ui::ShellRequest& Request) {
 
 void TUsuario::Print(const vs::ui::PrintJob& Job) {
     std::printf("velmorra-host:   printed \"%s\", %d page(s)\n", Job.Title.c_str(), Job.Pages);
+}
+
+std::vector<std::string> ErrosDoPasso(vs::ui::IAutomacao* maos, const std::function<void()>& passo) {
+    if (!maos) {
+        passo();
+        return {};
+    }
+    TUsuario u(*maos);
+    vs::ui::IUIDriver* anterior = maos->InstalaDriver(&u);
+    try {
+        passo();
+    } catch (...) {
+        maos->InstalaDriver(anterior);
+        throw;
+    }
+    maos->InstalaDriver(anterior);
+    // the error dialog's texts are among the error boxes
+    std::vector<std::string> erros;
+    for (const MensagemVista& m : u.Mensagens())
+        if (m.tipo == mtError) erros.push_back(UmaLinha(m.texto));
+    return erros;
 }
 
 }  // namespace vs::host

@@ -35,6 +35,8 @@ public:
     void ArquivoParaAbrir(std::string f) { arquivo_ = std::move(f); }
 
     const std::vector<MensagemVista>& Mensagens() const { return mensagens_; }
+    // What the library's error dialog said, each time it came up: the step it came in failed.
+    const std::vector<std::string>& Erros() const { return erros_; }
     // The text of the last error or warning box shown after message number `Desde`.
     std::string UltimaRecusa(size_t Desde = 0) const;
     std::vector<std::string> Telas() const { return vistas_; }
@@ -59,8 +61,17 @@ private:
     std::vector<std::pair<std::string, TModalResult>> respostas_;
     std::vector<MensagemVista> mensagens_;
     std::vector<std::string> vistas_;
+    std::vector<std::string> erros_;
     std::string arquivo_;
     std::string clipboard_;
 };
+
+// A text as one line of the host's account (line ends as spaces).
+std::string UmaLinha(std::string s);
+
+// Runs `passo` (a step of the plug-in's, without screens of its own to play) with a person who
+// reads the library's error dialog and error boxes and presses OK; what they said, each time
+// (none: the step went through). Without automation the step runs as it is.
+std::vector<std::string> ErrosDoPasso(vs::ui::IAutomacao* maos, const std::function<void()>& passo);
 
 }  // namespace vs::host

@@ -38,6 +38,7 @@
 #include "host/client/Host.h"
 #include "host/client/Servidor.h"
 #include "host/client/Settings.h"
+#include "host/client/Usuario.h"
 #include "host/front/Front.h"
 #include "host/serve/Serve.h"
 #include "platform/data/WriteTransactions.h"
@@ -331,7 +332,12 @@ int Run(const Options& o) {
         e.empresa = std::strtod(o.company.c_str(), nullptr);
         for (const std::string& file : files) {
             vs::host::Resultado r = vs::host::Importa(e, file, o.command == "demo");
-            if (o.command == "import" && r.desfecho == vs::host::Desfecho::Recusada) {
+            // A step that met the library's error dialog failed: the run says so and does not end as a success.
+            if (!r.falha.empty()) {
+                std::fprintf(stderr, "velmorra-host: the road of %s failed: %s\n", std::filesystem::path(file).filename().c_str(),
+                             r.falha.c_str());
+                rc = 1;
+            } else if (o.command == "import" && r.desfecho == vs::host::Desfecho::Recusada) {
                 std::fprintf(stderr, "velmorra-host: the document was refused: %s\n", r.mensagem.c_str());
                 rc = 1;
             } else if (o.command == "import" && r.desfecho == vs::host::Desfecho::Indisponivel) {
@@ -344,7 +350,11 @@ int Run(const Options& o) {
         bool modal = !(!o.args.empty() && o.args[0] == "--modeless");
         std::printf("velmorra-host: Ex_F_Nota_Entrada_Novo (%s)\n", modal ? "modal" : "modeless");
         std::fflush(stdout);
-        plugin.Ex_F_Nota_Entrada_Novo(nullptr, modal);
+        for (const std::string& erro : vs::host::ErrosDoPasso(plugin.Automation ? plugin.Automation() : nullptr,
+                                                              [&] { plugin.Ex_F_Nota_Entrada_Novo(nullptr, modal); })) {
+            std::fprintf(stderr, "velmorra-host: the inbound-invoice list failed: %s\n", erro.c_str());
+            rc = 1;
+        }
     } else {
         auto entry = plugin.Need<Plugin::PrintFn>(o.args[0]);
         std::printf("velmorra-host: %s for invoice %s\n", o.args[0].c_str(), o.args[1].c_str());
@@ -355,8 +365,13 @@ int Run(const Options& o) {
         TRDprint printer(nullptr);
         printer.SetSaida("txt+pdf:" + base + ".txt");
         printer.OfereceSetup = false;
-        entry(nullptr, &printer, std::strtod(o.args[1].c_str(), nullptr));
-        if (printer.Impressoes() > 0)
+        const std::vector<std::string> erros = vs::host::ErrosDoPasso(
+            plugin.Automation ? plugin.Automation() : nullptr,
+            [&] { entry(nullptr, &printer, std::strtod(o.args[1].c_str(), nullptr)); });
+        for (const std::string& erro : erros) std::fprintf(stderr, "velmorra-host: the print failed: %s\n", erro.c_str());
+        if (!erros.empty())
+            rc = 1;
+        else if (printer.Impressoes() > 0)
             std::printf("velmorra-host: printed %d page(s) to %s.txt and %s.pdf\n", printer.PaginaAtual(), base.c_str(),
                         base.c_str());
         else

@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -231,6 +234,110 @@ TEST_F(ServerRoad, TheFunctionsComeFromTheSettingsModuleOnly) {
                                   "WHERE n.nspname LIKE 'KODRU%' AND p.probin IS NOT NULL";
     EXPECT_NE(Valor(functions), "0");
     EXPECT_EQ(Valor(functions + " AND p.probin <> '" + module + "'"), "0");
+}
+
+// A superuser's transaction holding a table locked: a host's statement that reaches the table
+// waits there until the gate opens, so that something can happen to it in the middle of its step.
+class Gate {
+public:
+    Gate(const std::string& database, const std::string& table) : database_(database) {
+        c_ = PQconnectdb(PgCluster::Instance().ConnInfo(database).c_str());
+        PQclear(PQexec(c_, ("BEGIN; LOCK TABLE " + table + " IN ACCESS EXCLUSIVE MODE").c_str()));
+    }
+    ~Gate() { PQfinish(c_); }
+    // The server process of the host's session waiting at the gate ("" when none came in time).
+    std::string Waiting() const {
+        for (int i = 0; i < 1200; ++i) {
+            auto pid = PgCluster::Instance().Column("postgres", "SELECT pid FROM pg_stat_activity WHERE wait_event_type = "
+                                                                "'Lock' AND datname = '" + database_ + "'");
+            if (!pid.empty()) return pid[0];
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return "";
+    }
+    void Open() { PQclear(PQexec(c_, "COMMIT")); }
+
+private:
+    std::string database_;
+    PGconn* c_;
+};
+
+// The connection lost in the middle of a step (the server process ended, the server restarted
+// fast or immediately, the network gone): the step fails with the clear message and the run
+// does not end as a success; nothing of the step is half written; the next run goes on where the
+// inbox says (an import that wrote nothing imports again, one saved and not closed is told so).
+TEST_F(ServerRoad, ALostConnectionInTheMiddleOfAStepFailsItClearlyAndNothingIsHalfWritten) {
+    auto& pg = PgCluster::Instance();
+    vs::test::PgRelay relay(pg.Folder());
+    const std::string uri = "'postgresql://localhost:" + std::to_string(relay.Port()) + "/" + database + "'";
+    const fs::path nfe = home / vs::erpdb::demo::kNFeRegular;
+    std::ofstream(nfe, std::ios::binary) << vs::erpdb::demo::Documento(vs::erpdb::demo::kNFeRegular)->texto;
+    const std::string key = "35261218734205000166550010000314571528164932";
+    const std::string invoice = " FROM \"KODRU_MAT\".\"NOTA_ENTRADA\" WHERE \"CHAVE_ACESSO_NFE\" = '" + key + "'";
+    Saida made = Host(home, "--db " + uri + " nota-entrada");  // the schema, before any gate
+    ASSERT_EQ(made.rc, 0) << made.texto;
+    struct Loss {
+        const char* what;
+        std::function<void(const std::string& pid)> happen;
+    } losses[] = {
+        {"the server process ended", [&](const std::string& pid) { pg.Exec("postgres", "SELECT pg_terminate_backend(" + pid + ")"); }},
+        {"the server restarted, fast", [&](const std::string&) { pg.Restart(false); }},
+        {"the server restarted, immediate", [&](const std::string&) { pg.Restart(true); }},
+        {"the network went away", [&](const std::string&) { relay.Cut(); }},
+    };
+    // The host's run with its step held at the gate on `table` while the connection is lost.
+    auto lost = [&](const Loss& loss, const std::string& table, const std::string& args) {
+        Gate gate(database, table);
+        Saida s;
+        std::thread run([&] { s = Host(home, "--db " + uri + " " + args); });
+        const std::string pid = gate.Waiting();
+        EXPECT_FALSE(pid.empty()) << "the step never reached " << table;
+        if (!pid.empty()) loss.happen(pid);
+        gate.Open();
+        run.join();
+        EXPECT_EQ(s.rc, 1) << s.texto;
+        EXPECT_TRUE(Tem(s.texto, "a conexão com o servidor de banco de dados caiu")) << s.texto;
+        return s;
+    };
+    for (const Loss& loss : losses) {
+        SCOPED_TRACE(loss.what);
+        pg.Exec(database, "DELETE FROM \"KODRU_MAT\".\"NOTA_ENTRADA\"");
+        {
+            SCOPED_TRACE("the import, as it writes the items");
+            // (after a restart the host's own next read may come while the server still starts: the
+            // run then ends there, with the same message)
+            lost(loss, "\"KODRU_MAT\".\"ITEM_ENTRADA\"", "import '" + nfe.string() + "'");
+            EXPECT_EQ(Valor("SELECT count(*)" + invoice), "0");
+            // nothing was written: the document imports again, whole, and closes
+            Saida again = Host(home, "--db " + uri + " import '" + nfe.string() + "'");
+            EXPECT_EQ(again.rc, 0) << again.texto;
+            EXPECT_EQ(Valor("SELECT count(*) FROM \"KODRU_MAT\".\"ITEM_ENTRADA\" i JOIN \"KODRU_MAT\".\"NOTA_ENTRADA\" n "
+                            "USING (\"SEQUENCIAL_NOTA_ENTRADA\") WHERE n.\"CHAVE_ACESSO_NFE\" = '" + key +
+                            "' AND n.\"SITUACAO\" <> 'A'"),
+                      "4");
+        }
+        const std::string seq = Valor("SELECT \"SEQUENCIAL_NOTA_ENTRADA\"" + invoice);
+        {
+            SCOPED_TRACE("the list, as it reads the invoices");
+            lost(loss, "\"KODRU_MAT\".\"NOTA_ENTRADA\"", "nota-entrada");
+        }
+        {
+            SCOPED_TRACE("the print, as it reads the invoice");
+            Saida s = lost(loss, "\"KODRU_MAT\".\"NOTA_ENTRADA\"", "print ex_imprime_nota_entrada_zorbelinda " + seq);
+            EXPECT_TRUE(Tem(s.texto, "the print failed")) << s.texto;
+        }
+    }
+    {
+        // The closing, after the save: the invoice stays saved, whole, and open, as the inbox tells.
+        pg.Exec(database, "DELETE FROM \"KODRU_MAT\".\"NOTA_ENTRADA\"");
+        Saida s = lost(losses[0], "\"KODRU_MAT\".\"NOTA_ENTRADA_DIVERGENCIA\"", "import '" + nfe.string() + "'");
+        EXPECT_EQ(Valor("SELECT \"SITUACAO\" || ' ' || (SELECT count(*) FROM \"KODRU_MAT\".\"ITEM_ENTRADA\" i WHERE "
+                        "i.\"SEQUENCIAL_NOTA_ENTRADA\" = n.\"SEQUENCIAL_NOTA_ENTRADA\") FROM \"KODRU_MAT\".\"NOTA_ENTRADA\" n "
+                        "WHERE \"CHAVE_ACESSO_NFE\" = '" + key + "'"),
+                  "A 4");
+        Saida again = Host(home, "--db " + uri + " import '" + nfe.string() + "'");
+        EXPECT_TRUE(Tem(again.texto, "A importação parou com a nota salva e não fechada")) << again.texto;
+    }
 }
 
 // Two hosts with data folders of their own start at once on one empty server database: one
