@@ -1,5 +1,6 @@
 #include "host/client/Servidor.h"
 
+#include <cctype>
 #include <filesystem>
 #include <stdexcept>
 
@@ -97,6 +98,47 @@ std::unique_ptr<vs::data::ISession> OpenServer(const Settings& s, const std::str
     return session;
 }
 
+void EnsureServerLogins(vs::data::ISession& session, const std::string& user, const std::string& password) {
+    auto& owner = dynamic_cast<vs::erpdb::pg::ServerSession&>(session);
+    auto has = [&](const std::string& role) {
+        return owner.ExecuteServer("SELECT count(*) FROM pg_roles WHERE rolname = " + vs::erpdb::pg::ConnValue(role)) != "0";
+    };
+    if (!has("KODRU_USER")) {
+        try {
+            owner.ExecuteServer("CREATE ROLE \"KODRU_USER\" NOLOGIN");
+        } catch (const vs::data::EOraError& e) {
+            if (!has("KODRU_USER"))  // not another host making it meanwhile
+                throw std::runtime_error("the login " + owner.UserName() + " may not make the role KODRU_USER, through "
+                                         "which the department's logins have their rights: " + e.Message);
+        }
+    }
+    if (owner.ExecuteServer("SELECT has_schema_privilege('KODRU_USER', 'KODRU', 'USAGE')") != "t")
+        owner.ExecuteServer(
+            "DO $$ DECLARE n text; BEGIN FOR n IN SELECT nspname FROM pg_namespace WHERE nspname LIKE 'KODRU%' LOOP "
+            "EXECUTE format('GRANT USAGE ON SCHEMA %I TO \"KODRU_USER\"', n); "
+            "EXECUTE format('GRANT ALL ON ALL TABLES IN SCHEMA %I TO \"KODRU_USER\"', n); "
+            "EXECUTE format('GRANT ALL ON ALL SEQUENCES IN SCHEMA %I TO \"KODRU_USER\"', n); "
+            "EXECUTE format('ALTER DEFAULT PRIVILEGES IN SCHEMA %I GRANT ALL ON TABLES TO \"KODRU_USER\"', n); "
+            "EXECUTE format('ALTER DEFAULT PRIVILEGES IN SCHEMA %I GRANT ALL ON SEQUENCES TO \"KODRU_USER\"', n); "
+            "END LOOP; END $$");
+    if (user.empty()) return;
+    // The system names its users in upper case; a login made in SQL without quotes is lower case.
+    std::string name;
+    for (char c : user) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string lower;
+    for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string login = has(name) ? name : has(lower) ? lower : "";
+    if (login.empty()) {
+        try {
+            owner.CreateUser(name, password);
+        } catch (const vs::data::EOraError&) {
+            if (!has(name)) throw;
+        }
+        login = name;
+    }
+    owner.ExecuteServer("GRANT \"KODRU_USER\" TO \"" + login + "\"");
+}
+
 std::string ServerDescription(vs::data::ISession& owner) {
     auto& s = dynamic_cast<vs::erpdb::pg::ServerSession&>(owner);
     return s.ExecuteServer("SELECT current_database()") + " on the PostgreSQL server " + s.Where();
@@ -111,6 +153,7 @@ std::string ServerUri(vs::data::ISession& owner) { return dynamic_cast<vs::erpdb
 }
 std::string ServerWhere(const Settings&) { WithoutServer(); }
 void TakeServerLogin(Settings&, const std::string&) { WithoutServer(); }
+void EnsureServerLogins(vs::data::ISession&, const std::string&, const std::string&) { WithoutServer(); }
 std::unique_ptr<vs::data::ISession> OpenServer(const Settings&, const std::string&, bool&) { WithoutServer(); }
 std::unique_ptr<vs::data::ISession> OpenServerSession(const Settings&, const std::string&, const std::string&,
                                                       const std::string&) {

@@ -25,6 +25,11 @@ void TakeServerLogin(Settings& s, const std::string& db);
 // (`made` tells) with its functions served by the module the setting module names; the lock
 // wait of the settings applies.
 std::unique_ptr<vs::data::ISession> OpenServer(const Settings& s, const std::string& db, bool& made);
+// The department's logins on the server: the role KODRU_USER, through which they have the rights
+// on every KODRU schema of the database (given once per database, and for the tables the owner
+// makes later), made when missing; and `user`, when given, a login with that role, made with
+// `password` where the server has no login of that name (one it has keeps its password).
+void EnsureServerLogins(vs::data::ISession& owner, const std::string& user = "", const std::string& password = "");
 // A session of `user` with `password` on the database `db` (or the settings') names.
 std::unique_ptr<vs::data::ISession> OpenServerSession(const Settings& s, const std::string& db, const std::string& user,
                                                       const std::string& password);

@@ -229,19 +229,27 @@ int Run(const Options& o) {
     };
 
     if (o.command == "server") {
-        if (!db) throw std::runtime_error("the department's server runs on the embedded ERP database");
         vs::host::FrontRun front;
         front.settings = vs::host::LoadFrontSettings(settings.file);
+        if (dono) vs::host::EnsureServerLogins(*dono);
         for (const auto& [user, password] : front.settings.demoUsers) {
-            EnsureUser(*db, user, password);
+            if (dono) vs::host::EnsureServerLogins(*dono, user, password);
+            else EnsureUser(*db, user, password);
             PrepareUserRows(owner(), user);
         }
         std::string docs = vs::host::DataFolder() + "/documentos";
         // The tax authority authorised the demo's documents and the manager service's store received them.
         vs::host::WriteDemoDocuments(docs, publica);
         std::printf("velmorra-host: the suppliers' documents to upload are in %s\n", docs.c_str());
-        front.db = db.get();
-        front.dbPath = std::filesystem::absolute(path).string();
+        // The logins are the database's: the embedded engine's salted hashes, or the server's own.
+        // (on the server by the database's URI without a login, which would go before the one proved)
+        if (dono)
+            front.proveLogin = [&, where = vs::host::ServerUri(*dono)](const std::string& user, const std::string& password) {
+                vs::host::OpenServerSession(settings, where, user, password);
+            };
+        else
+            front.proveLogin = [&](const std::string& user, const std::string& password) { db->Connect(user, password); };
+        front.dbPath = dono ? vs::host::ServerUri(*dono) : std::filesystem::absolute(path).string();
         front.company = o.company;
         front.staticFolder = HostFolder() + "/web-front";
         front.dataFolder = vs::host::DataFolder();

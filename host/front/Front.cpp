@@ -362,7 +362,7 @@ private:
         bool good = PlainName(user) && !password.empty() && company.find_first_not_of("0123456789") == std::string::npos;
         if (good) {
             try {
-                run_.db->Connect(user, password);  // the engine's salted hash
+                run_.proveLogin(user, password);  // the engine's salted hash, or the server's own check
             } catch (const std::exception&) {
                 good = false;
             }
