@@ -10,14 +10,10 @@
 #include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/NosXML.h"
 #include "src/xml_import/QuadroGeracoesAntigas.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarSql.h"
 
 using namespace vs::xml_import;
 using namespace importacao_xml::sql;
-
-namespace {
-using TForm2 = TQuadroGeracoesAntigas;
-}
 
 void TQuadroGeracoesAntigas::CarregaDadosNotaFiscalComum() {
     const bool nfe = nEspecie == "NFE";

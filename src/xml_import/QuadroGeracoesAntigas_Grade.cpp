@@ -10,13 +10,12 @@
 #include "platform/ui/Forms.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/QuadroGeracoesAntigas.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarSql.h"
 
 using namespace importacao_xml::sql;
 using vs::xml_import::NumeroDe;
 
 namespace {
-using TForm2 = TQuadroGeracoesAntigas;
 
 char PrimeiroDigito(const Variant& Cfop) {
     const std::string s = FloatToStr(NumeroDe(Cfop));
@@ -24,13 +23,13 @@ char PrimeiroDigito(const Variant& Cfop) {
 }
 }  // namespace
 
-void TForm2::RecusaCampo(const std::string& Texto, const std::string& Titulo, int Icone) {
+void TQuadroGeracoesAntigas::RecusaCampo(const std::string& Texto, const std::string& Titulo, int Icone) {
     if (vImportacaoMultiCTe) throw Exception(Texto);
     Application->MessageBox(Texto, Titulo, MB_OK | Icone);
     Abort();
 }
 
-std::string TForm2::validaCFOPEntrada() {
+std::string TQuadroGeracoesAntigas::validaCFOPEntrada() {
     static constexpr struct {
         char de, para;
         const char* texto;
@@ -69,12 +68,12 @@ std::string TQuadroGeracoesAntigas::MontaPesquisaComum(int Tipo) {
     return AbrePesquisaCodigo(sql, 2, nullptr);
 }
 
-double TForm2::FornecedorEmitente() {
+double TQuadroGeracoesAntigas::FornecedorEmitente() {
     TConsulta q("SELECT CODIGO_FORNECEDOR, UF FROM KODRU_MAT.FORNECEDOR WHERE CGC = :CGC", {{"CGC", Variant(CNPJEmitente)}});
     return q->IsEmpty() ? 0.0 : Num(q.q, "CODIGO_FORNECEDOR");
 }
 
-std::string TForm2::SQLCfopEntrada() {
+std::string TQuadroGeracoesAntigas::SQLCfopEntrada() {
     std::string regra = PesquisaCfopRegra();
     if (!regra.empty()) return regra;
     // The type of entry by the supplier's state against the company's; the codes are bound.
@@ -102,7 +101,7 @@ void TQuadroGeracoesAntigas::RxMemoryDataCfopParaValidateComum(TField* Sender) {
     RecusaCampo("CFOP Inválido, ou não cadastrado!\r\nCFOP: " + cfop, "Atenção", MB_ICONWARNING);
 }
 
-void TForm2::ConfereSituacao(TField* Campo, const char* Sql, const char* Parametro, const std::string& Texto,
+void TQuadroGeracoesAntigas::ConfereSituacao(TField* Campo, const char* Sql, const char* Parametro, const std::string& Texto,
                              const std::string& Titulo) {
     const std::string codigo = Campo->AsString();
     if (!Confere || codigo.empty()) return;

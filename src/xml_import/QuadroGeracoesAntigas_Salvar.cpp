@@ -14,28 +14,21 @@
 #include "src/xml_import/CaixaAposTransacao.h"
 #include "src/xml_import/MensagensImportacao.h"
 #include "src/xml_import/QuadroGeracoesAntigas.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarRegras.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarRegras.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarSql.h"
 
 using vs::xml_import::CodigoSituacao;
 using namespace importacao_xml;
 using namespace importacao_xml::sql;
 
-namespace {
-
-using TForm2 = TQuadroGeracoesAntigas;
-
-
-}  // namespace
-
 // ------------------------------------------------------------------------------------------
 // Refusals and checks
 
-void TForm2::RecusaGravacao(const std::string& Texto, const std::string& Titulo, int Icone) {
+void TQuadroGeracoesAntigas::RecusaGravacao(const std::string& Texto, const std::string& Titulo, int Icone) {
     RecusaGravacaoTexto(PrefixoRecusa() + Texto, Titulo, Icone);
 }
 
-void TForm2::RecusaGravacaoTexto(const std::string& texto, const std::string& Titulo, int Icone) {
+void TQuadroGeracoesAntigas::RecusaGravacaoTexto(const std::string& texto, const std::string& Titulo, int Icone) {
     if (vImportacaoMultiCTe) throw Exception(texto);
     // The save's checks run inside its transaction: the box waits for the rollback.
     throw ECaixaAposTransacao(texto, Titulo, MB_OK | Icone);
@@ -96,14 +89,14 @@ void TQuadroGeracoesAntigas::ValoresServicoEProdutosComum(double& Servico, doubl
 // ------------------------------------------------------------------------------------------
 // Quantities and units
 
-double TForm2::retornaQtd(const std::string& Unidade, double QuantidadeConvertida, double Quantidade, double Material) {
+double TQuadroGeracoesAntigas::retornaQtd(const std::string& Unidade, double QuantidadeConvertida, double Quantidade, double Material) {
     if (calcula_qtd != 0) return QuantidadeConvertida;
     TConsulta q("SELECT KODRU_MAT.F_FATOR_CONVERSAO_COMPRA(:CODIGO_MATERIAL, :UNIDADE) FATOR_CONVERSAO FROM DUAL",
                 {{"CODIGO_MATERIAL", Variant(Material)}, {"UNIDADE", Variant(Unidade)}});
     return Num(q.q, "FATOR_CONVERSAO") * Quantidade;
 }
 
-void TForm2::validaUnidadeMedidaItem(const std::string& Unidade) {
+void TQuadroGeracoesAntigas::validaUnidadeMedidaItem(const std::string& Unidade) {
     TConsulta q("SELECT 1 FROM KODRU_MAT.UNIDADE_MEDIDA WHERE CODIGO_UNIDADE_MEDIDA = :UNIDADE", {{"UNIDADE", Variant(AnsiUpperCase(Unidade))}});
     if (q->IsEmpty()) RecusaGravacao("Unidade de Medida informada não existe! Por Favor verifique!", "Nota Entrada", MB_ICONINFORMATION);
 }
@@ -111,16 +104,16 @@ void TForm2::validaUnidadeMedidaItem(const std::string& Unidade) {
 // ------------------------------------------------------------------------------------------
 // Grouping of the grid rows into invoice items
 
-Variant TForm2::TLinhaGrade::Valor(const std::string& Campo) const {
+Variant TQuadroGeracoesAntigas::TLinhaGrade::Valor(const std::string& Campo) const {
     for (auto& [n, v] : campos)
         if (SameText(n, Campo)) return v;
     return Variant::Null();
 }
-double TForm2::TLinhaGrade::Num(const std::string& Campo) const {
+double TQuadroGeracoesAntigas::TLinhaGrade::Num(const std::string& Campo) const {
     Variant v = Valor(Campo);
     return v.IsNullOrEmpty() || Trim(v.AsString()).empty() ? 0.0 : v.AsFloat();
 }
-std::string TForm2::TLinhaGrade::Txt(const std::string& Campo) const {
+std::string TQuadroGeracoesAntigas::TLinhaGrade::Txt(const std::string& Campo) const {
     Variant v = Valor(Campo);
     return v.IsNullOrEmpty() ? std::string() : Trim(v.AsString());
 }

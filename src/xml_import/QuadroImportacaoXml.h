@@ -11,10 +11,10 @@
 // states never runs in another unless that generation's slot names it.
 //
 // The frame is one class spread over several translation units: opening and binding
-// (U_..._V3_Novo.cpp), the load (_Carrega), the tax-group readers and look-ups (_Leitores), the
+// (QuadroImportacaoXml.cpp), the load (_Carrega), the tax-group readers and look-ups (_Leitores), the
 // mapping by entry category (_Mapeamento), the grid's checks (_Grade), and the save side
 // (_Salvar*, _Titulos, _Rateio, _Pedidos, _Paineis). What generations 1 and 2 share of their
-// rules is in ImportacaoGeracoesAntigas.cpp.
+// rules is in QuadroGeracoesAntigas*.cpp.
 
 #include <map>
 #include <memory>

@@ -15,10 +15,10 @@
 #include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/LeitoresImpostos.h"
 #include "src/xml_import/NosXML.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarRegras.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarRegras.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarSql.h"
 #include "src/xml_import/U_Dados_XML_Novo.h"
 
 using namespace vs::xml_import;

@@ -10,12 +10,12 @@
 #include "platform/rtl/SysUtils.h"
 #include "src/core/Rotinas.h"
 #include "src/core/U_KODRU.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarRegras.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarRegras.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/LeitoresImpostos.h"
 #include "src/xml_import/NosXML.h"
 #include "src/xml_import/CaixaAposTransacao.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarSql.h"
 
 using namespace vs::xml_import;
 using namespace importacao_xml;

@@ -44,7 +44,6 @@ using vs::test::ErpDb;
 namespace {
 
 namespace demo = vs::erpdb::demo;
-using TForm3 = TQuadroImportacaoXml;
 const char* const kChaveNFe = "35261218734205000166550010000314571528164932";
 const char* const kChaveCTe = "35261230917642000110570010000882141402751360";
 
@@ -118,7 +117,7 @@ protected:
     // or a CT-e from a file holding `texto`; `usuario` acts on the import form that opens,
     // expected by its name.
     void PeloDialogo(bool cte, const std::string& texto, const std::string& formulario,
-                     const std::function<void(TForm3&)>& usuario) {
+                     const std::function<void(TQuadroImportacaoXml&)>& usuario) {
         std::string entrada = kChaveNFe;
         if (cte) {
             entrada = pasta + "/cte.xml";
@@ -133,7 +132,7 @@ protected:
                 d->rdgTipoDocumentoClick(d->RGPTIPO);
             }
             d->edt_ChaveAcesso->SetText(entrada);
-            ui.ExpectModal(formulario, [&](TCustomForm& f) { usuario(static_cast<TForm3&>(f)); });
+            ui.ExpectModal(formulario, [&](TCustomForm& f) { usuario(static_cast<TQuadroImportacaoXml&>(f)); });
             d->B_ImportaClick(d->B_Importa);
             d->SetModalResult(mrCancel);
         });
@@ -146,9 +145,9 @@ protected:
     // As the other callers drive a form: the factory's form for the layout, the document, the
     // company and kind handed over, then shown modally.
     void Direto(const std::string& texto, const std::string& especie, const std::string& versao,
-                const std::function<void(TForm3&)>& usuario, TComponent* dono = nullptr) {
+                const std::function<void(TQuadroImportacaoXml&)>& usuario, TComponent* dono = nullptr) {
         TComponent* o = dono ? dono : lista;
-        TForm3* f = CriaFormularioImportacao(o, especie, versao);
+        TQuadroImportacaoXml* f = CriaFormularioImportacao(o, especie, versao);
         ASSERT_NE(f, nullptr);
         f->XMLDocument1->SetActive(false);
         f->XMLDocument1->SetXML(texto);
@@ -169,13 +168,13 @@ protected:
                 break;
             }
     }
-    void Categoria(TForm3& f, int categoria) {
+    void Categoria(TQuadroImportacaoXml& f, int categoria) {
         f.edt_Data->SetDate(EncodeDate(2026, 12, 15));
         f.edt_CategoriaEntrada->SetText(std::to_string(categoria));
         f.edt_CategoriaEntradaExit(f.edt_CategoriaEntrada);
     }
     // The NF-e's one unmapped item gets its material, as the user picks it.
-    void Material(TForm3& f, const std::string& codigoFornecedor, const std::string& material) {
+    void Material(TQuadroImportacaoXml& f, const std::string& codigoFornecedor, const std::string& material) {
         TDataSet* g = f.RxMemoryData;
         for (g->First(); !g->Eof(); g->Next())
             if (g->FieldByName("ProdutoDe")->AsString() == codigoFornecedor) {
@@ -185,7 +184,7 @@ protected:
             }
     }
     // The material columns each row shows for its material (name, units, factor 1, warehouse).
-    void ColunasDeMaterial(TForm3& f) {
+    void ColunasDeMaterial(TQuadroImportacaoXml& f) {
         TDataSet* g = f.RxMemoryData;
         for (g->First(); !g->Eof(); g->Next()) {
             auto m = erp.Rows("SELECT M.DESCRICAO, M.CODIGO_UNIDADE_MEDIDA, (SELECT MIN(E.CODIGO_ALMOXARIFADO) FROM KODRU_MAT.ESTOQUE E "
@@ -214,7 +213,7 @@ protected:
                  {{"N", Variant(nome)}});
     }
     // The freight of a direct-application item is charged to an account, typed by the user.
-    void DistribuicaoDoFrete(TForm3& f) {
+    void DistribuicaoDoFrete(TQuadroImportacaoXml& f) {
         TDataSet* g = f.RxMemoryData;
         g->First();
         if (g->FieldByName("AplicacaoDireta")->AsInteger() != 1) return;
@@ -349,7 +348,7 @@ protected:
 
 TEST_F(LayoutsAntigos, AnNFe310AndItsCTe200GoThroughTheSecondGeneration) {
     const std::string nfe = Autorizado(Documento("nfe310-torvale-31457.xml"));
-    PeloDialogo(false, nfe, "F_Nota_Entrada_DE_PARA_Produtos_V2_Novo", [&](TForm3& f) {
+    PeloDialogo(false, nfe, "F_Nota_Entrada_DE_PARA_Produtos_V2_Novo", [&](TQuadroImportacaoXml& f) {
         EXPECT_EQ(f.Caption(), "Importação de XML CTe 2.00 e NFe 3.10");
         Categoria(f, 1);
         Material(f, "TV-4105", "1004");
@@ -360,7 +359,7 @@ TEST_F(LayoutsAntigos, AnNFe310AndItsCTe200GoThroughTheSecondGeneration) {
     });
     ConfereNFe(nfe, Geracao::Segunda);
     for (const char* componente : {"FRETE PESO", "FRETE VALOR"}) ComponenteAprendido(componente);
-    PeloDialogo(true, Autorizado(Documento("cte200-rodavia-88214.xml")), "F_Nota_Entrada_DE_PARA_Produtos_V2_Novo", [&](TForm3& f) {
+    PeloDialogo(true, Autorizado(Documento("cte200-rodavia-88214.xml")), "F_Nota_Entrada_DE_PARA_Produtos_V2_Novo", [&](TQuadroImportacaoXml& f) {
         Categoria(f, 2);
         ColunasDeMaterial(f);
         DistribuicaoDoFrete(f);
@@ -373,7 +372,7 @@ TEST_F(LayoutsAntigos, AnNFe310AndItsCTe200GoThroughTheSecondGeneration) {
 
 TEST_F(LayoutsAntigos, AnNFe200AndItsCTe104GoThroughTheFirstGeneration) {
     const std::string nfe = Autorizado(Documento("nfe200-torvale-31457.xml"));
-    PeloDialogo(false, nfe, "F_Nota_Entrada_DE_PARA_Produtos", [&](TForm3& f) {
+    PeloDialogo(false, nfe, "F_Nota_Entrada_DE_PARA_Produtos", [&](TQuadroImportacaoXml& f) {
         EXPECT_EQ(f.Caption(), "Importação de XML");
         // Layout 2.00 dates the document in dEmi.
         EXPECT_EQ(static_cast<double>(f.edt_DataEmi->Date()), static_cast<double>(EncodeDate(2026, 12, 10)));
@@ -385,7 +384,7 @@ TEST_F(LayoutsAntigos, AnNFe200AndItsCTe104GoThroughTheFirstGeneration) {
     });
     ConfereNFe(nfe, Geracao::Primeira);
     for (const char* componente : {"FRETE PESO", "FRETE VALOR"}) ComponenteAprendido(componente);
-    PeloDialogo(true, Autorizado(Documento("cte104-rodavia-88214.xml")), "F_Nota_Entrada_DE_PARA_Produtos", [&](TForm3& f) {
+    PeloDialogo(true, Autorizado(Documento("cte104-rodavia-88214.xml")), "F_Nota_Entrada_DE_PARA_Produtos", [&](TQuadroImportacaoXml& f) {
         Categoria(f, 2);
         ColunasDeMaterial(f);
         DistribuicaoDoFrete(f);
@@ -406,7 +405,7 @@ TEST_F(LayoutsAntigos, AnNFe200AndItsCTe104GoThroughTheFirstGeneration) {
 
 TEST_F(LayoutsAntigos, ASaveThatFailsWritesNothingAndEachGenerationReportsItsOwnWay) {
     // The item the supplier's code does not map stays without material: the check refuses it.
-    Direto(Documento("nfe310-torvale-31457.xml"), "NFE", "3.10", [&](TForm3& f) {
+    Direto(Documento("nfe310-torvale-31457.xml"), "NFE", "3.10", [&](TQuadroImportacaoXml& f) {
         Categoria(f, 1);
         ui.ExpectMessage(" - Existe campo Para do produto que deve ser informado.");
         try {
@@ -418,7 +417,7 @@ TEST_F(LayoutsAntigos, ASaveThatFailsWritesNothingAndEachGenerationReportsItsOwn
             EXPECT_EQ(e.Message.rfind("Importação não realizada!\r\r", 0), 0u) << e.Message;
         }
     });
-    Direto(Documento("nfe200-torvale-31457.xml"), "NFE", "2.00", [&](TForm3& f) {
+    Direto(Documento("nfe200-torvale-31457.xml"), "NFE", "2.00", [&](TQuadroImportacaoXml& f) {
         Categoria(f, 1);
         ui.ExpectMessage("Existe campo Para do produto que deve ser informado.");
         // The first generation passes the refusal on as it came: the silent abort.
@@ -431,9 +430,9 @@ TEST_F(LayoutsAntigos, ASaveThatFailsWritesNothingAndEachGenerationReportsItsOwn
 TEST_F(LayoutsAntigos, TwoImportsOfOneDocumentNeverBothCommit) {
     const std::string nfe = Documento("nfe310-torvale-31457.xml");
     // Two forms loaded with the same document before either saves.
-    Direto(nfe, "NFE", "3.10", [&](TForm3& primeira) {
-        Direto(nfe, "NFE", "3.10", [&](TForm3& segunda) {
-            for (TForm3* f : {&primeira, &segunda}) {
+    Direto(nfe, "NFE", "3.10", [&](TQuadroImportacaoXml& primeira) {
+        Direto(nfe, "NFE", "3.10", [&](TQuadroImportacaoXml& segunda) {
+            for (TQuadroImportacaoXml* f : {&primeira, &segunda}) {
                 Categoria(*f, 1);
                 Material(*f, "TV-4105", "1004");
                 ColunasDeMaterial(*f);
@@ -456,7 +455,7 @@ TEST_F(LayoutsAntigos, TwoImportsOfOneDocumentNeverBothCommit) {
 
 TEST_F(LayoutsAntigos, WhatTheUserConfirmsIsLearnedAndTheLastImportWins) {
     // The category maps IPI 50 to "000"; the user confirms "049" instead, and TV-4105's material.
-    Direto(Documento("nfe310-torvale-31457.xml"), "NFE", "3.10", [&](TForm3& f) {
+    Direto(Documento("nfe310-torvale-31457.xml"), "NFE", "3.10", [&](TQuadroImportacaoXml& f) {
         Categoria(f, 1);
         Material(f, "TV-4105", "1004");
         ColunasDeMaterial(f);
@@ -480,7 +479,7 @@ TEST_F(LayoutsAntigos, WhatTheUserConfirmsIsLearnedAndTheLastImportWins) {
     for (auto [de, para] : {std::pair{std::string(kChaveNFe), std::string("35261218734205000166550010000314581528164935")},
                             std::pair{std::string("<nNF>31457</nNF>"), std::string("<nNF>31458</nNF>")}})
         for (std::size_t p; (p = outra.find(de)) != std::string::npos;) outra.replace(p, de.size(), para);
-    Direto(outra, "NFE", "2.00", [&](TForm3& f) {
+    Direto(outra, "NFE", "2.00", [&](TQuadroImportacaoXml& f) {
         Categoria(f, 1);
         TDataSet* g = f.RxMemoryData;
         int ipi050 = 0;
@@ -505,8 +504,8 @@ TEST_F(LayoutsAntigos, TheBatchDrivesTheFirstGenerationWithTheDocumentAndCompany
     // No source dialog exists: nothing of the form may come from one.
     ASSERT_EQ(F_Dados_XML_Novo, nullptr);
     for (const char* componente : {"FRETE PESO", "FRETE VALOR"}) ComponenteAprendido(componente);
-    TForm3* f = CriaFormularioImportacao(lista, "CTE", "1.04");
-    std::unique_ptr<TForm3, TComponentFree> guarda(f);
+    TQuadroImportacaoXml* f = CriaFormularioImportacao(lista, "CTE", "1.04");
+    std::unique_ptr<TQuadroImportacaoXml, TComponentFree> guarda(f);
     vImportacaoMultiCTe = true;
     f->CodigoEmpresa = 1;
     f->UfEmpresa = "PR";
@@ -595,7 +594,7 @@ TEST_F(LayoutsAntigos, EachOlderGenerationLooksUpTheCfopItsOwnWay) {
                           {"nfe200-torvale-31457.xml", "2.00", "5101", {"2101", "2352", "2556"}}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.versao) + " " + c.cfopDe);
-        Direto(Documento(c.fixture), "NFE", c.versao, [&](TForm3& f) {
+        Direto(Documento(c.fixture), "NFE", c.versao, [&](TQuadroImportacaoXml& f) {
             Categoria(f, 1);
             TDataSet* g = f.RxMemoryData;
             g->First();
@@ -623,13 +622,13 @@ TEST_F(LayoutsAntigos, TheFirstGenerationListsTheOrdersItems) {
                                              {"QUANTIDADE", 10 * numero}, {"CODIGO_UNIDADE_MEDIDA", "UN"}, {"VALOR_UNITARIO", 2.5},
                                              {"VALOR_TOTAL", 25 * numero}, {"APROVADO", 1}});
     }
-    std::unique_ptr<TForm3, TComponentFree> cte(CriaFormularioImportacao(lista, "CTE", "1.04"));
+    std::unique_ptr<TQuadroImportacaoXml, TComponentFree> cte(CriaFormularioImportacao(lista, "CTE", "1.04"));
     cte->XMLDocument1->SetXML(Documento("cte104-rodavia-88214.xml"));
     cte->ExecutaWS("CTE");
     auto* g1 = dynamic_cast<TF_Nota_Entrada_DE_PARA_Produtos*>(cte.get());
     ASSERT_NE(g1, nullptr);
     EXPECT_FALSE(g1->tabItensCompra->TabVisible());
-    std::unique_ptr<TForm3, TComponentFree> nfe(CriaFormularioImportacao(Application, "NFE", "2.00"));
+    std::unique_ptr<TQuadroImportacaoXml, TComponentFree> nfe(CriaFormularioImportacao(Application, "NFE", "2.00"));
     nfe->XMLDocument1->SetXML(Documento("nfe200-torvale-31457.xml"));
     nfe->ExecutaWS("NFE");
     g1 = dynamic_cast<TF_Nota_Entrada_DE_PARA_Produtos*>(nfe.get());
@@ -658,10 +657,10 @@ TEST_F(LayoutsAntigos, TheFirstGenerationListsTheOrdersItems) {
 
 TEST_F(LayoutsAntigos, TheRuleViewIsOneFormAndNeverOutlivesTheImports) {
     ASSERT_EQ(F_Nota_Entrada_Detalhe_Item_RegrasImposto, nullptr);
-    TForm3* a = CriaFormularioImportacao(lista, "NFE", "3.10");
+    TQuadroImportacaoXml* a = CriaFormularioImportacao(lista, "NFE", "3.10");
     TF_Nota_Entrada_Detalhe_Item_RegrasImposto* vista = F_Nota_Entrada_Detalhe_Item_RegrasImposto;
     ASSERT_NE(vista, nullptr);
-    TForm3* b = CriaFormularioImportacao(Application, "NFE", "2.00");
+    TQuadroImportacaoXml* b = CriaFormularioImportacao(Application, "NFE", "2.00");
     // A second import form reuses the view instead of making (and losing) another.
     EXPECT_EQ(F_Nota_Entrada_Detalhe_Item_RegrasImposto, vista);
     a->Free();
@@ -688,7 +687,7 @@ TEST_F(LayoutsAntigos, TheCarriersPlanMakesTheCTesTitles) {
     };
     const std::vector<Titulo> plano{{393.29, emissao + 15, 1}, {393.29, emissao + 30, 0}, {393.42, emissao + 45, 0}};
     for (const char* componente : {"FRETE PESO", "FRETE VALOR"}) ComponenteAprendido(componente);
-    Direto(Documento("cte200-rodavia-88214.xml"), "CTE", "2.00", [&](TForm3& f) {
+    Direto(Documento("cte200-rodavia-88214.xml"), "CTE", "2.00", [&](TQuadroImportacaoXml& f) {
         Categoria(f, 2);
         TDataSet* t = f.RxMTitulos;
         ASSERT_EQ(t->RecordCount(), 3);
@@ -729,7 +728,7 @@ TEST_F(LayoutsAntigos, TheCarriersPlanMakesTheCTesTitles) {
 TEST_F(LayoutsAntigos, EachOlderGenerationRefusesItsSaveWithItsOwnTexts) {
     struct Caso {
         const char* nome;
-        std::function<void(TForm3&)> prepara;
+        std::function<void(TQuadroImportacaoXml&)> prepara;
         std::string texto;  // without the opening of generation 2
         bool segundaApenas;
         bool antesDaTransacao = false;  // a silent abort in either generation
@@ -737,7 +736,7 @@ TEST_F(LayoutsAntigos, EachOlderGenerationRefusesItsSaveWithItsOwnTexts) {
     // A three-digit CFOP of interstate entry, registered, so the grid takes it.
     erp.Insert("KODRU_MAT.NATUREZA_OPERACAO", {{"CODIGO_NATUREZA_OPERACAO", "210"}, {"NOME", "ENTRADA"}, {"OPERACAO", "E"},
                                                 {"TIPO_NATUREZA", "FE"}, {"ATIVO", 1}});
-    auto primeiraLinha = [](TForm3& f, const char* campo, const Variant& v) {
+    auto primeiraLinha = [](TQuadroImportacaoXml& f, const char* campo, const Variant& v) {
         TDataSet* g = f.RxMemoryData;
         g->First();
         g->Edit();
@@ -745,13 +744,13 @@ TEST_F(LayoutsAntigos, EachOlderGenerationRefusesItsSaveWithItsOwnTexts) {
         g->Post();
     };
     const Caso casos[] = {
-        {"entrada amanhã", [](TForm3& f) { f.edt_Data->SetDate(EncodeDate(2026, 12, 16)); },
+        {"entrada amanhã", [](TQuadroImportacaoXml& f) { f.edt_Data->SetDate(EncodeDate(2026, 12, 16)); },
          "Operação não realizada! Data Entrada não pode ser superior a data atual.", false, true},
         // Three digits pass the CFOP's direction (it starts with 2) but not its length.
-        {"CFOP de 3 dígitos", [&](TForm3& f) { primeiraLinha(f, "CfopPara", Variant(std::string("210"))); },
+        {"CFOP de 3 dígitos", [&](TQuadroImportacaoXml& f) { primeiraLinha(f, "CfopPara", Variant(std::string("210"))); },
          "O Campo CFOP Para 210 não pode ser menor que 4 dígitos.", true},
         // The titles one cent short of the document's total.
-        {"títulos", [](TForm3& f) {
+        {"títulos", [](TQuadroImportacaoXml& f) {
              TDataSet* t = f.RxMTitulos;
              t->First();
              t->Edit();
@@ -759,7 +758,7 @@ TEST_F(LayoutsAntigos, EachOlderGenerationRefusesItsSaveWithItsOwnTexts) {
              t->Post();
          },
          "Valor dos Títulos não confere com os itens da nota.\r\nTítulos: 21.358,79 - Nota: 21.358,80", false},
-        {"sem quantidade", [&](TForm3& f) { primeiraLinha(f, "QuantidadeConvertida", Variant(0.0)); },
+        {"sem quantidade", [&](TQuadroImportacaoXml& f) { primeiraLinha(f, "QuantidadeConvertida", Variant(0.0)); },
          "Atenção! Existem itens sem quantidade informada!\r\nPara gravar o item é necessário que a quantidade esteja preenchida! "
          "Por Favor Verifique os itens!",
          false},
@@ -769,7 +768,7 @@ TEST_F(LayoutsAntigos, EachOlderGenerationRefusesItsSaveWithItsOwnTexts) {
             if (c.segundaApenas && std::string(versao) == "2.00") continue;
             SCOPED_TRACE(std::string(c.nome) + " " + versao);
             const bool segunda = std::string(versao) == "3.10";
-            Direto(Documento(segunda ? "nfe310-torvale-31457.xml" : "nfe200-torvale-31457.xml"), "NFE", versao, [&](TForm3& f) {
+            Direto(Documento(segunda ? "nfe310-torvale-31457.xml" : "nfe200-torvale-31457.xml"), "NFE", versao, [&](TQuadroImportacaoXml& f) {
                 Categoria(f, 1);
                 Material(f, "TV-4105", "1004");
                 ColunasDeMaterial(f);
@@ -802,7 +801,7 @@ TEST_F(LayoutsAntigos, RowsOfOneProductMakeOneItemInEitherGeneration) {
         erp.Exec("DELETE FROM KODRU_MAT.ITEM_ENTRADA");
         erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA");
         const bool segunda = std::string(versao) == "3.10";
-        Direto(Documento(segunda ? "nfe310-torvale-31457.xml" : "nfe200-torvale-31457.xml"), "NFE", versao, [&](TForm3& f) {
+        Direto(Documento(segunda ? "nfe310-torvale-31457.xml" : "nfe200-torvale-31457.xml"), "NFE", versao, [&](TQuadroImportacaoXml& f) {
             Categoria(f, 1);
             Material(f, "TV-4105", "1004");
             // TV-2040 (15 units, 6,180.00) is taken as TV-1020's material (40 units, 4,740.00).
@@ -839,7 +838,7 @@ TEST_F(LayoutsAntigos, RowsOfOneProductMakeOneItemInEitherGeneration) {
 // The unit-cost refresh of the older generations: generation 1 costs the goods gross of the line
 // discount, generation 2 net of it; an invoice none of whose items credits a tax keeps its costs.
 TEST_F(LayoutsAntigos, TheUnitCostRefreshCostsTheNewInvoicesItemsByEachGenerationsRoutine) {
-    Direto(Documento("nfe310-torvale-31457.xml"), "NFE", "3.10", [&](TForm3& f) {
+    Direto(Documento("nfe310-torvale-31457.xml"), "NFE", "3.10", [&](TQuadroImportacaoXml& f) {
         Categoria(f, 1);
         Material(f, "TV-4105", "1004");
         ColunasDeMaterial(f);
@@ -870,7 +869,7 @@ TEST_F(LayoutsAntigos, TheUnitCostRefreshCostsTheNewInvoicesItemsByEachGeneratio
         SCOPED_TRACE(std::string(c.versao) + (c.credita ? " with a credit" : " without credits"));
         erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET VALOR_UNITARIO = 55 WHERE SEQUENCIAL_NOTA_ENTRADA = :K", k);
         lista->Q_Nota_Entrada->Close();  // the list is read again on the invoice
-        std::unique_ptr<TForm3, TComponentFree> f(CriaFormularioImportacao(lista, "NFE", c.versao));
+        std::unique_ptr<TQuadroImportacaoXml, TComponentFree> f(CriaFormularioImportacao(lista, "NFE", c.versao));
         auto* antiga = dynamic_cast<TQuadroGeracoesAntigas*>(f.get());
         ASSERT_NE(antiga, nullptr);
         antiga->CodigoEmpresa = 1;
@@ -886,7 +885,7 @@ TEST_F(LayoutsAntigos, TheUnitCostRefreshCostsTheNewInvoicesItemsByEachGeneratio
 TEST_F(LayoutsAntigos, TheQuantityInTheItemsUnitFollowsThePurchaseFactor) {
     erp.Insert("KODRU_MAT.CONVERSAO_UNIDADE", {{"CODIGO_MATERIAL", 1004}, {"UNIDADE_MEDIDA_CONVERSAO", "CX"}, {"FATOR_CONVERSAO", 12},
                                                {"UNIDADE_DEFAULT", 0}});
-    std::unique_ptr<TForm3, TComponentFree> f(CriaFormularioImportacao(lista, "NFE", "3.10"));
+    std::unique_ptr<TQuadroImportacaoXml, TComponentFree> f(CriaFormularioImportacao(lista, "NFE", "3.10"));
     auto* g2 = dynamic_cast<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo*>(f.get());
     ASSERT_NE(g2, nullptr);
     struct Caso {
@@ -905,7 +904,7 @@ TEST_F(LayoutsAntigos, TheQuantityInTheItemsUnitFollowsThePurchaseFactor) {
 // without rule ids.
 TEST_F(LayoutsAntigos, TheFirstGenerationNeverAppliesTheAutomaticEntryTaxRules) {
     erp.SetConfig({{"INICIO_IMPOSTO_ENTRADA_AUTO", EncodeDate(2026, 1, 1)}});
-    Direto(Documento("nfe200-torvale-31457.xml"), "NFE", "2.00", [&](TForm3& f) {
+    Direto(Documento("nfe200-torvale-31457.xml"), "NFE", "2.00", [&](TQuadroImportacaoXml& f) {
         Categoria(f, 1);
         EXPECT_FALSE(f.vImpostoEntradaAutomatico);
         EXPECT_FALSE(f.btnVisualizaRegrasImpostos->Visible());
@@ -927,7 +926,7 @@ TEST_F(LayoutsAntigos, TheFirstGenerationNeverAppliesTheAutomaticEntryTaxRules) 
 TEST_F(LayoutsAntigos, TheFirstGenerationTakesTheEntryCfopsOfTheSuppliersState) {
     // an operation with a default IPI situation hands it to the row
     erp.Exec("UPDATE KODRU_MAT.NATUREZA_OPERACAO SET CST_PADRAO_IPI = '049' WHERE CODIGO_NATUREZA_OPERACAO = '2556'");
-    Direto(Documento("nfe200-torvale-31457.xml"), "NFE", "2.00", [&](TForm3& f) {
+    Direto(Documento("nfe200-torvale-31457.xml"), "NFE", "2.00", [&](TQuadroImportacaoXml& f) {
         Categoria(f, 1);
         TDataSet* g = f.RxMemoryData;
         g->First();
@@ -965,7 +964,7 @@ TEST_F(LayoutsAntigos, TheFirstGenerationTakesTheEntryCfopsOfTheSuppliersState) 
 // the thousand 1002 is counted in at 0.001), its warehouse; a blocked material empties the row.
 TEST_F(LayoutsAntigos, TheFirstGenerationFillsTheMaterialOfARowAndRefusesABlockedOne) {
     erp.Exec("UPDATE KODRU_MAT.MATERIAL SET SITUACAO = 'B' WHERE CODIGO_MATERIAL = 2003");
-    Direto(Documento("nfe200-torvale-31457.xml"), "NFE", "2.00", [&](TForm3& f) {
+    Direto(Documento("nfe200-torvale-31457.xml"), "NFE", "2.00", [&](TQuadroImportacaoXml& f) {
         Categoria(f, 1);
         TDataSet* g = f.RxMemoryData;
         ASSERT_TRUE(g->Locate("ProdutoDe", Variant("TV-3300"), {}));
@@ -1017,7 +1016,7 @@ TEST_F(LayoutsAntigos, TheFirstGenerationsOrdersAreTheHeadersListAndLeadTheMater
                                          {"QUANTIDADE", 70}, {"CODIGO_UNIDADE_MEDIDA", "RL"}, {"VALOR_UNITARIO", 2.5},
                                          {"VALOR_TOTAL", 175}, {"APROVADO", 1}});
     DialogoPesquisa pesquisa;
-    auto oferecidos = [&](TForm3& f) {
+    auto oferecidos = [&](TQuadroImportacaoXml& f) {
         std::vector<std::pair<std::string, std::string>> linhas;
         ui.ExpectModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& p) {
             TDataSet* q = p.Query;
@@ -1029,7 +1028,7 @@ TEST_F(LayoutsAntigos, TheFirstGenerationsOrdersAreTheHeadersListAndLeadTheMater
         EXPECT_EQ(f.MontaPesquisa(0), "");
         return linhas;
     };
-    Direto(Documento("nfe200-torvale-31457.xml"), "NFE", "2.00", [&](TForm3& f3) {
+    Direto(Documento("nfe200-torvale-31457.xml"), "NFE", "2.00", [&](TQuadroImportacaoXml& f3) {
         auto& f = dynamic_cast<TF_Nota_Entrada_DE_PARA_Produtos&>(f3);
         CabecalhoOrdens(f, true);
         EXPECT_FALSE(f.Memo_OrdemCompra->Enabled());
@@ -1061,7 +1060,7 @@ TEST_F(LayoutsAntigos, TheFirstGenerationsOrdersAreTheHeadersListAndLeadTheMater
         EXPECT_TRUE(Trim(f.Memo_OrdemCompra->Lines()->Text()).empty());
         EXPECT_EQ(f.qryItensCompra->RecordCount(), 0);
     });
-    Direto(Documento("cte104-rodavia-88214.xml"), "CTE", "1.04", [&](TForm3& f3) {
+    Direto(Documento("cte104-rodavia-88214.xml"), "CTE", "1.04", [&](TQuadroImportacaoXml& f3) {
         auto& f = dynamic_cast<TF_Nota_Entrada_DE_PARA_Produtos&>(f3);
         CabecalhoOrdens(f, false);
         EXPECT_TRUE(f.pTituloPagar->Visible());
@@ -1078,7 +1077,7 @@ TEST_F(LayoutsAntigos, TheFirstGenerationMapsAnNFeLineWithTheDocumentsTaxes) {
     const std::string pis = "<PISAliq>\n              <CST>01</CST>";
     ASSERT_NE(nfe.find(pis), std::string::npos);
     nfe.replace(nfe.find(pis), pis.size(), "<PISAliq>\n              <CST>02</CST>");
-    Direto(nfe, "NFE", "2.00", [&](TForm3& f) {
+    Direto(nfe, "NFE", "2.00", [&](TQuadroImportacaoXml& f) {
         Categoria(f, 1);
         TDataSet* g = f.RxMemoryData;
         ASSERT_TRUE(g->Locate("ProdutoDe", Variant("TV-1020"), {}));
@@ -1109,7 +1108,7 @@ TEST_F(LayoutsAntigos, TheFirstGenerationMapsEachCTeComponentByItsName) {
         SCOPED_TRACE(aprendido ? "learned" : "not learned");
         if (aprendido) ComponenteAprendido("FRETE PESO");
         const Linha* esperado = aprendido ? comParametro : semParametro;
-        Direto(Documento("cte104-rodavia-88214.xml"), "CTE", "1.04", [&](TForm3& f) {
+        Direto(Documento("cte104-rodavia-88214.xml"), "CTE", "1.04", [&](TQuadroImportacaoXml& f) {
             Categoria(f, 2);
             TDataSet* g = f.RxMemoryData;
             ASSERT_EQ(g->RecordCount(), 2);
@@ -1146,7 +1145,7 @@ TEST_F(LayoutsAntigos, TheFirstGenerationMapsEachCTeComponentByItsName) {
 // keeps its supplier; F3 in the category edit opens the category look-up and applies the pick.
 TEST_F(LayoutsAntigos, TheFirstGenerationRefusesAnUnknownTitleSupplierAndLooksUpTheCategoryOnF3) {
     DialogoPesquisa pesquisa;
-    Direto(Documento("cte104-rodavia-88214.xml"), "CTE", "1.04", [&](TForm3& f) {
+    Direto(Documento("cte104-rodavia-88214.xml"), "CTE", "1.04", [&](TQuadroImportacaoXml& f) {
         TDataSet* t = f.RxMTitulos;
         ASSERT_EQ(t->RecordCount(), 1);
         const std::string fornecedor = t->FieldByName("Fornecedor")->AsString();
@@ -1180,7 +1179,7 @@ TEST_F(LayoutsAntigos, TheFirstGenerationLearnsTheCTeParameterOfTheItemsOwnCompo
     erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 7001}, {"CODIGO_EMPRESA", 1}, {"NOTA_ENTRADA", 31457},
                                           {"CHAVE_ACESSO_NFE", kChaveNFe}, {"SITUACAO", "F"}, {"CODIGO_FORNECEDOR", 201},
                                           {"DATA_ENTRADA", EncodeDate(2026, 12, 12)}, {"DATA_EMISSAO", EncodeDate(2026, 12, 10)}});
-    Direto(Documento("cte104-rodavia-88214.xml"), "CTE", "1.04", [&](TForm3& f) {
+    Direto(Documento("cte104-rodavia-88214.xml"), "CTE", "1.04", [&](TQuadroImportacaoXml& f) {
         Categoria(f, 2);
         TDataSet* g = f.RxMemoryData;
         for (auto [componente, material] : {std::pair{"FRETE PESO", "3001"}, {"FRETE VALOR", "1004"}}) {
@@ -1215,7 +1214,7 @@ TEST_F(LayoutsAntigos, TheFirstGenerationLearnsTheCTeParameterOfTheItemsOwnCompo
 // The second generation's header carries the order list with its pick and clear buttons for an
 // NF-e; a CT-e shows its referenced documents instead.
 TEST_F(LayoutsAntigos, TheSecondGenerationsHeaderListsTheOrdersOfAnNFeAndClearsThem) {
-    Direto(Documento("nfe310-torvale-31457.xml"), "NFE", "3.10", [&](TForm3& f3) {
+    Direto(Documento("nfe310-torvale-31457.xml"), "NFE", "3.10", [&](TQuadroImportacaoXml& f3) {
         auto& f = dynamic_cast<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo&>(f3);
         CabecalhoOrdens(f, true);
         EXPECT_FALSE(f.grpDocReferenciados->Visible());
@@ -1228,7 +1227,7 @@ TEST_F(LayoutsAntigos, TheSecondGenerationsHeaderListsTheOrdersOfAnNFeAndClearsT
         EXPECT_TRUE(Trim(f.Memo_OrdemCompra->Lines()->Text()).empty());
         EXPECT_EQ(f.RxMemoryOrdemCompra->RecordCount(), 0);
     });
-    Direto(Documento("cte200-rodavia-88214.xml"), "CTE", "2.00", [&](TForm3& f3) {
+    Direto(Documento("cte200-rodavia-88214.xml"), "CTE", "2.00", [&](TQuadroImportacaoXml& f3) {
         auto& f = dynamic_cast<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo&>(f3);
         CabecalhoOrdens(f, false);
         EXPECT_TRUE(f.grpDocReferenciados->Visible());
@@ -1242,7 +1241,7 @@ TEST_F(LayoutsAntigos, TheSecondGenerationLearnsTheConfirmedCTeParameter) {
     erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 7001}, {"CODIGO_EMPRESA", 1}, {"NOTA_ENTRADA", 31457},
                                           {"CHAVE_ACESSO_NFE", kChaveNFe}, {"SITUACAO", "F"}, {"CODIGO_FORNECEDOR", 201},
                                           {"DATA_ENTRADA", EncodeDate(2026, 12, 12)}, {"DATA_EMISSAO", EncodeDate(2026, 12, 10)}});
-    Direto(Documento("cte200-rodavia-88214.xml"), "CTE", "2.00", [&](TForm3& f) {
+    Direto(Documento("cte200-rodavia-88214.xml"), "CTE", "2.00", [&](TQuadroImportacaoXml& f) {
         Categoria(f, 2);
         // One row per component, neither learned yet.
         TDataSet* g = f.RxMemoryData;
@@ -1309,7 +1308,7 @@ protected:
     // Presses "&DANFE" on the loaded NF-e form of a generation; the error text, "" when none.
     std::string Visualiza(const std::string& versao, const std::string& chave = kChaveNFe) {
         std::string erro;
-        Direto(Documento(versao == "3.10" ? "nfe310-torvale-31457.xml" : "nfe200-torvale-31457.xml"), "NFE", versao, [&](TForm3& f) {
+        Direto(Documento(versao == "3.10" ? "nfe310-torvale-31457.xml" : "nfe200-torvale-31457.xml"), "NFE", versao, [&](TQuadroImportacaoXml& f) {
             f.nChaveAcesso = chave;
             f.ChaveAcessoNFe.clear();
             if (!vs::xml_import::ChaveAcessoValida(chave))
@@ -1398,7 +1397,7 @@ TEST_F(LayoutsAntigos, TheSecondGenerationsGridChecksEachCompanyCode) {
         {"CfopPara", "2556", "", ""},
         {"IpiPara", "049", "", ""},
     };
-    Direto(Documento("nfe310-torvale-31457.xml"), "NFE", "3.10", [&](TForm3& f) {
+    Direto(Documento("nfe310-torvale-31457.xml"), "NFE", "3.10", [&](TQuadroImportacaoXml& f) {
         Categoria(f, 1);
         TDataSet* g = f.RxMemoryData;
         for (const Caso& c : casos) {
@@ -1435,7 +1434,7 @@ TEST_F(LayoutsAntigos, TheSecondGenerationsGridChecksEachCompanyCode) {
 
 // On a CT-e the IPI rate is the user's only while the situation taxes it.
 TEST_F(LayoutsAntigos, TheSecondGenerationsCTeIpiRateFollowsItsSituation) {
-    Direto(Documento("cte200-rodavia-88214.xml"), "CTE", "2.00", [&](TForm3& f) {
+    Direto(Documento("cte200-rodavia-88214.xml"), "CTE", "2.00", [&](TQuadroImportacaoXml& f) {
         Categoria(f, 2);
         TDataSet* g = f.RxMemoryData;
         g->First();
@@ -1462,7 +1461,7 @@ TEST_F(LayoutsAntigos, TheSecondGenerationsLoadTakesTheInstallmentsAndChecksThei
     const std::string nfe = Documento("nfe310-torvale-31457.xml");
     std::string semCobranca = nfe;
     semCobranca.erase(semCobranca.find("<cobr>"), semCobranca.find("</cobr>") + 7 - semCobranca.find("<cobr>"));
-    Direto(nfe, "NFE", "3.10", [&](TForm3& f) {
+    Direto(nfe, "NFE", "3.10", [&](TQuadroImportacaoXml& f) {
         TDataSet* t = f.RxMTitulos;
         ASSERT_EQ(t->RecordCount(), 2);
         double soma = 0;
@@ -1505,7 +1504,7 @@ TEST_F(LayoutsAntigos, TheSecondGenerationsCTeLoadsItsFatAndTheDocumentsItCarrie
                 "<vST>0</vST><vProd>350.00</vProd><vNF>350.00</vNF><nCFOP>5101</nCFOP><mod>04</mod></infNF>");
     cte.replace(cte.find("</infDoc>"), 9, std::string("<infNFe><chave>") + ausente + "</chave></infNFe></infDoc>");
     cte.replace(cte.find("</cobr>"), 7, "<dup><nDup>1</nDup><dVenc>2027-01-10</dVenc><vDup>1180.00</vDup></dup></cobr>");
-    Direto(cte, "CTE", "2.00", [&](TForm3& f) {
+    Direto(cte, "CTE", "2.00", [&](TQuadroImportacaoXml& f) {
         EXPECT_EQ(f.cxGrid1->Height(), 135);
         EXPECT_FALSE(f.Memo_OrdemCompra->Visible());
         TDataSet* t = f.RxMTitulos;
@@ -1549,7 +1548,7 @@ TEST_F(LayoutsAntigos, TheSecondGenerationsCategoryStepsRefuseInTheirBoxes) {
     std::string nfe = Documento("nfe310-torvale-31457.xml");
     const std::size_t segundo = nfe.find("<det nItem=\"2\"");
     nfe.erase(segundo, nfe.rfind("</det>") + 6 - segundo);
-    Direto(nfe, "NFE", "3.10", [&](TForm3& f) {
+    Direto(nfe, "NFE", "3.10", [&](TQuadroImportacaoXml& f) {
         f.edt_Data->SetDate(EncodeDate(2026, 12, 15));
         f.edt_CategoriaEntrada->SetText("99");
         ui.ExpectMessage(" - Categoria de entrada não cadastrada").Caption(".:: Informação ::.");
@@ -1582,7 +1581,7 @@ TEST_F(LayoutsAntigos, TheSecondGenerationMapsItsNFeWithTheDocumentsTaxesAndOrde
     erp.Insert("KODRU_MAT.ORDEM_COMPRA", {{"CODIGO_EMPRESA", 1}, {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 7},
                                           {"NUMERO_ORDEM", "2026/7"}, {"APROVADO", "S"}, {"ENVIADA", 1}});
     const std::string nfe = SubstituiTexto(Documento("nfe310-torvale-31457.xml"), "<xPed>OC-2026-0412</xPed>", "<xPed>2026/7</xPed>");
-    Direto(nfe, "NFE", "3.10", [&](TForm3& f) {
+    Direto(nfe, "NFE", "3.10", [&](TQuadroImportacaoXml& f) {
         Categoria(f, 1);
         TDataSet* g = f.RxMemoryData;
         ASSERT_TRUE(g->Locate("ProdutoDe", Variant("TV-1020"), {}));
@@ -1616,7 +1615,7 @@ TEST_F(LayoutsAntigos, TheSecondGenerationMapsItsNFeWithTheDocumentsTaxesAndOrde
 // Generation 2 maps a CT-e one row per freight component, each with its learned parameter.
 TEST_F(LayoutsAntigos, TheSecondGenerationMapsEachCTeComponentWithItsParameter) {
     for (const char* componente : {"FRETE PESO", "FRETE VALOR"}) ComponenteAprendido(componente);
-    Direto(Documento("cte200-rodavia-88214.xml"), "CTE", "2.00", [&](TForm3& f) {
+    Direto(Documento("cte200-rodavia-88214.xml"), "CTE", "2.00", [&](TQuadroImportacaoXml& f) {
         Categoria(f, 2);
         TDataSet* g = f.RxMemoryData;
         ASSERT_EQ(g->RecordCount(), 2);
@@ -1660,7 +1659,7 @@ TEST_F(LayoutsAntigos, TheOlderGenerationsSaveACTeByTheirOwnRules) {
         erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS");
         erp.Exec("DELETE FROM KODRU_MAT.ITEM_ENTRADA");
         erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA");
-        Direto(Documento(c.documento), "CTE", c.versao, [&](TForm3& f) {
+        Direto(Documento(c.documento), "CTE", c.versao, [&](TQuadroImportacaoXml& f) {
             Categoria(f, 2);
             ColunasDeMaterial(f);
             ui.ExpectMessage(c.mensagem);
@@ -1687,7 +1686,7 @@ TEST_F(LayoutsAntigos, TheSecondGenerationsDistributionCheckLeavesTheIpiOut) {
     for (double distribuido : {4740.00, 5048.10}) {
         SCOPED_TRACE(distribuido);
         const bool confere = distribuido == 4740.00;
-        Direto(Documento("nfe310-torvale-31457.xml"), "NFE", "3.10", [&](TForm3& f) {
+        Direto(Documento("nfe310-torvale-31457.xml"), "NFE", "3.10", [&](TQuadroImportacaoXml& f) {
             Categoria(f, 1);
             Material(f, "TV-4105", "1004");
             ColunasDeMaterial(f);
@@ -1739,7 +1738,7 @@ TEST_F(LayoutsAntigos, TheTitlesPopUpAddsAndDeletesATitleInEveryGeneration) {
                  {std::string(demo::Documento(demo::kCTeFrete)->texto), "4.00"}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.versao);
-        Direto(c.documento, "CTE", c.versao, [&](TForm3& f) {
+        Direto(c.documento, "CTE", c.versao, [&](TQuadroImportacaoXml& f) {
             Categoria(f, 2);
             EXPECT_EQ(f.cxGrid2->PopupMenu(), f.PopupMenu2);
             EXPECT_EQ(f.cxGridOC->PopupMenu(), f.PopupMenu2);

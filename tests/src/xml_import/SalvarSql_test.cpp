@@ -8,7 +8,7 @@
 
 #include "platform/data/DBTables.h"
 #include "src/core/U_KODRU.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarSql.h"
 #include "tests/support/ErpDb.h"
 
 using namespace importacao_xml::sql;

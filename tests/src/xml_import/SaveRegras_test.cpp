@@ -2,7 +2,7 @@
 // split, title numbers in due-date order, rows grouped into items without losing their codes.
 
 #include "src/xml_import/ImportacaoXmlComum.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarRegras.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarRegras.h"
 
 #include <gtest/gtest.h>
 

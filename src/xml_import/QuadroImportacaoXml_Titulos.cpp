@@ -12,20 +12,16 @@
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/U_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarRegras.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarRegras.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarSql.h"
 
 using namespace importacao_xml;
 using namespace importacao_xml::sql;
 
-namespace {
-using TForm3 = TQuadroImportacaoXml;
-}
-
 // ------------------------------------------------------------------------------------------
 // Titles of a CT-e, generated at the category confirmation
 
-void TForm3::geraTitulosAutomaticos() {
+void TQuadroImportacaoXml::geraTitulosAutomaticos() {
     if (vTipoDocumentoXML != "CTe") return;
     std::vector<TParcelaPlano> plano;
     std::string razao;
@@ -74,7 +70,7 @@ void TForm3::geraTitulosAutomaticos() {
     }
 }
 
-double TForm3::TotalAdiantamentos() {
+double TQuadroImportacaoXml::TotalAdiantamentos() {
     double total = 0;
     if (!RxMTitulos->Active()) return total;
     RxMTitulos->DisableControls();
@@ -87,7 +83,7 @@ double TForm3::TotalAdiantamentos() {
 // ------------------------------------------------------------------------------------------
 // Cost lines and trip expenses
 
-void TForm3::GravaDistribuicaoCusto(double Chave) {
+void TQuadroImportacaoXml::GravaDistribuicaoCusto(double Chave) {
     RxMDistribuicaoCusto->SetFiltered(false);
     const bool viagem = Num(q_CategoriaEntrada, "UTILIZA_DESPESA_VIAGEM") == 1;
     for (RxMDistribuicaoCusto->First(); !RxMDistribuicaoCusto->Eof(); RxMDistribuicaoCusto->Next()) {
@@ -135,7 +131,7 @@ void TForm3::GravaDistribuicaoCusto(double Chave) {
 // ------------------------------------------------------------------------------------------
 // Purchase-order deliveries
 
-void TForm3::GravaOrdensCompra(double Chave) {
+void TQuadroImportacaoXml::GravaOrdensCompra(double Chave) {
     if (Trim(Memo_OrdemCompra->Lines()->Text()).empty()) return;
     for (int i = 0; i < Memo_OrdemCompra->Lines()->Count(); ++i) {
         const std::string linha = Trim(Memo_OrdemCompra->Lines()->Strings(i));
@@ -159,7 +155,7 @@ void TForm3::GravaOrdensCompra(double Chave) {
 // ------------------------------------------------------------------------------------------
 // Payable titles
 
-void TForm3::GravaTitulos(double Chave) {
+void TQuadroImportacaoXml::GravaTitulos(double Chave) {
     if (!RxMTitulos->Active() || RxMTitulos->IsEmpty()) return;
     // The save's transaction holds the lock: what is read here stays as read until the commit.
     const std::string usuarioAtual = UsuarioAtual();
@@ -261,12 +257,12 @@ void TForm3::GravaTitulos(double Chave) {
 // ------------------------------------------------------------------------------------------
 // Row events of the titles and of the cost distribution
 
-void TForm3::Q_Titulo_AdiantamentoAfterOpen(TDataSet* DataSet) {
+void TQuadroImportacaoXml::Q_Titulo_AdiantamentoAfterOpen(TDataSet* DataSet) {
     for (const char* c : {"VALOR", "VALOR_ABERTO", "RESSARCIMENTO_ABERTO"})
         if (TField* f = DataSet->FindField(c)) f->DisplayFormat = ",0.00";
 }
 
-void TForm3::LigaEventosTitulosDistribuicao() {
+void TQuadroImportacaoXml::LigaEventosTitulosDistribuicao() {
     Q_Titulo_Adiantamento->AfterOpen = [this](TDataSet* d) { Q_Titulo_AdiantamentoAfterOpen(d); };
     // The pop-up of the titles and of the orders: its entries click the titles' buttons.
     Adiciona1->OnClick = [this](TObject* s) { Adiciona1Click(s); };
@@ -315,7 +311,7 @@ void TForm3::LigaEventosTitulosDistribuicao() {
     RxMDistribuicaoCusto->BeforePost = [this](TDataSet* d) { RxMDistribuicaoCustoBeforePost(d); };
 }
 
-void TForm3::sbInserirTituloClick(TObject*) {
+void TQuadroImportacaoXml::sbInserirTituloClick(TObject*) {
     if (vTipoDocumentoXML != "CTe") return;
     RxMTitulos->Append();
     RxMTitulos->FieldByName("Valor")->SetAsFloat(0);
@@ -326,20 +322,20 @@ void TForm3::sbInserirTituloClick(TObject*) {
     RxMTitulos->Post();
 }
 
-void TForm3::Adiciona1Click(TObject*) {
+void TQuadroImportacaoXml::Adiciona1Click(TObject*) {
     if (sbInserirTitulo->Enabled()) sbInserirTitulo->Click();
 }
 
-void TForm3::Exclui1Click(TObject*) {
+void TQuadroImportacaoXml::Exclui1Click(TObject*) {
     if (sbExcluirTitulo->Enabled()) sbExcluirTitulo->Click();
 }
 
-void TForm3::sbExcluirTituloClick(TObject*) {
+void TQuadroImportacaoXml::sbExcluirTituloClick(TObject*) {
     if (vTipoDocumentoXML != "CTe") return;
     if (RxMTitulos->Active() && !RxMTitulos->IsEmpty()) RxMTitulos->Delete();
 }
 
-void TForm3::cxGrid2DBTableView1FornedeorPropertiesButtonClick(TObject* Sender) {
+void TQuadroImportacaoXml::cxGrid2DBTableView1FornedeorPropertiesButtonClick(TObject* Sender) {
     if (Sender != cxGrid2DBTableView1) return;
     const std::string codigo = MontaPesquisa(6);
     if (codigo.empty() || !RxMTitulos->Active()) return;
@@ -360,18 +356,18 @@ void TQuadroImportacaoXml::FornecedorDoTitulo(TField* Sender) {
     RxMTitulos->FieldByName("RazaoSocial")->SetValue(q->Fields[0]->Value());
 }
 
-void TForm3::BExcluirDistribuicaoClick(TObject*) {
+void TQuadroImportacaoXml::BExcluirDistribuicaoClick(TObject*) {
     if (RxMDistribuicaoCusto->Active() && !RxMDistribuicaoCusto->IsEmpty()) RxMDistribuicaoCusto->Delete();
 }
 
-void TForm3::RxMDistribuicaoCustoBeforePost(TDataSet* d) {
+void TQuadroImportacaoXml::RxMDistribuicaoCustoBeforePost(TDataSet* d) {
     if (Num(d, "Valor") == 0 && Num(d, "CodigoContaContabil") > 0) throw Exception("É necessário informar o Valor! ");
 }
 
 // ------------------------------------------------------------------------------------------
 // Advance titles chosen by the user
 
-void TForm3::SelecionaTitulosAdiantamento() {
+void TQuadroImportacaoXml::SelecionaTitulosAdiantamento() {
     auto* d = Create<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3>(this, *this);
     F_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3 = d;
     d->rVALOR_TOTAL = nValotTotalNF;
@@ -406,6 +402,6 @@ Variant TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::EspecieTitulo() {
 }
 
 // The company's default species (KODRU_MAT.PARAMETRO_MATERIAIS), whatever the user's rights.
-Variant TForm3::EspeciePadraoEmpresa() {
+Variant TQuadroImportacaoXml::EspeciePadraoEmpresa() {
     return BuscaValor("KODRU_MAT.PARAMETRO_MATERIAIS", "SEQUENCIAL_ESPECIE_DEFAULT", "CODIGO_EMPRESA", "", Variant(CodigoEmpresa));
 }

@@ -9,13 +9,12 @@
 #include "src/core/U_Preview.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
-using TForm3 = TQuadroImportacaoXml;
 
 namespace {
 int U(double mm) { return static_cast<int>(std::lround(mm * kReportUnitsPerMm)); }
 }  // namespace
 
-void TForm3::CriaRelatorioDivergencia() {
+void TQuadroImportacaoXml::CriaRelatorioDivergencia() {
     Q_Divergencia->SQL.SetText(
         "SELECT X.DATA_IMPORTACAO, X.USUARIO_IMPORTACAO,\n"
         "       X.CHAVE_NFE, X.CODIGO_EMPRESA, X.CODIGO_RETORNO_SEFAZ, S.DESCRICAO_SEFAZ, E.RAZAO_SOCIAL\n"
@@ -115,7 +114,7 @@ void TForm3::CriaRelatorioDivergencia() {
     pagina->SetBounds(U(181), U(0.8), U(16), U(4));
 }
 
-void TForm3::B_NovoClick(TObject*) {
+void TQuadroImportacaoXml::B_NovoClick(TObject*) {
     Q_Divergencia->Close();
     Q_Divergencia->ParamByName("Codigo_Empresa")->SetAsFloat(CodigoEmpresa);
     Q_Divergencia->ParamByName("Data_Importacao")->SetAsDateTime(Date());
@@ -123,7 +122,7 @@ void TForm3::B_NovoClick(TObject*) {
     ExecutaPreview(this, *ppRDivergencia);
 }
 
-void TForm3::ppRDivergenciaBeforePrint(TBandReport*, bool&) {
+void TQuadroImportacaoXml::ppRDivergenciaBeforePrint(TBandReport*, bool&) {
     if (ppImage1->Visible() && ppImage1->Tag() == 0) {
         ppImage1->SetTag(1);
         try {

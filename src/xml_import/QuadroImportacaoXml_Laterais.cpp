@@ -10,12 +10,11 @@
 #include "src/core/U_KODRU.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarSql.h"
 
 using namespace importacao_xml::sql;
 
 namespace {
-using TForm3 = TQuadroImportacaoXml;
 
 void Aviso(const std::string& Texto) { MessageDlg(Texto, mtWarning, {mbOK}); }
 void Foca(TWinControl* c) {
@@ -40,7 +39,7 @@ bool Confirma() {
 }
 }  // namespace
 
-void TForm3::LigaEventosPaineisLaterais() {
+void TQuadroImportacaoXml::LigaEventosPaineisLaterais() {
     btnContrato->OnClick = [this](TObject* s) { btnContratoClick(s); };
     btnParcela->OnClick = [this](TObject* s) { btnParcelaClick(s); };
     edtContrato->OnExit = [this](TObject* s) { edtContratoExit(s); };
@@ -64,7 +63,7 @@ void TForm3::LigaEventosPaineisLaterais() {
 
 // ---------------------------------------------------------------- expense contract
 
-void TForm3::LimpaContrato() {
+void TQuadroImportacaoXml::LimpaContrato() {
     edtContrato->SetText("");
     txtContrato->SetCaption("");
     edtParcela->SetText("");
@@ -72,7 +71,7 @@ void TForm3::LimpaContrato() {
     edtDataVencimento->SetEditValue(Variant::Null());
 }
 
-void TForm3::btnContratoClick(TObject*) {
+void TQuadroImportacaoXml::btnContratoClick(TObject*) {
     Foca(edtContrato);
     if (codFornec <= 0) {
         LimpaContrato();
@@ -91,7 +90,7 @@ void TForm3::btnContratoClick(TObject*) {
     edtContratoExit(edtContrato);
 }
 
-void TForm3::edtContratoExit(TObject*) {
+void TQuadroImportacaoXml::edtContratoExit(TObject*) {
     const double contrato = NumeroPositivo(edtContrato->Text());
     if (contrato == 0) {
         LimpaContrato();
@@ -109,7 +108,7 @@ void TForm3::edtContratoExit(TObject*) {
     Foca(edtParcela);
 }
 
-void TForm3::btnParcelaClick(TObject*) {
+void TQuadroImportacaoXml::btnParcelaClick(TObject*) {
     Foca(edtParcela);
     const double contrato = NumeroPositivo(edtContrato->Text());
     if (contrato == 0) {
@@ -130,7 +129,7 @@ void TForm3::btnParcelaClick(TObject*) {
     edtParcelaExit(edtParcela);
 }
 
-void TForm3::edtParcelaExit(TObject*) {
+void TQuadroImportacaoXml::edtParcelaExit(TObject*) {
     const std::string parcela = Trim(edtParcela->Text());
     if (parcela.empty()) {
         NumeroTitulo.clear();
@@ -155,7 +154,7 @@ void TForm3::edtParcelaExit(TObject*) {
     if (F_Nota_Entrada_Novo) F_Nota_Entrada_Novo->v_numero_titulo = NumeroTitulo;
 }
 
-void TForm3::edtDataVencimentoExit(TObject*) {
+void TQuadroImportacaoXml::edtDataVencimentoExit(TObject*) {
     if (contrato_despesa != 1) return;
     Variant vencimento = edtDataVencimento->EditValue(), entrada = edt_Data->EditValue();
     if (vencimento.IsNullOrEmpty() || entrada.IsNullOrEmpty()) return;
@@ -167,7 +166,7 @@ void TForm3::edtDataVencimentoExit(TObject*) {
 
 // ---------------------------------------------------------------- occurrence reports
 
-void TForm3::btnAdicionaBOClick(TObject*) {
+void TQuadroImportacaoXml::btnAdicionaBOClick(TObject*) {
     {
         TConsulta c("SELECT CODIGO_CLIENTE, CGC FROM KODRU_FIN.CLIENTE WHERE ID_ENTIDADE = :E ORDER BY CODIGO_CLIENTE",
                     {{"E", Variant(IdEntidade)}});
@@ -218,7 +217,7 @@ void TForm3::btnAdicionaBOClick(TObject*) {
 
 // ---------------------------------------------------------------- cattle purchase orders
 
-void TForm3::btnAdicionaOcAnimaisClick(TObject*) {
+void TQuadroImportacaoXml::btnAdicionaOcAnimaisClick(TObject*) {
     Foca(cxGridOcAnimais);
     const char* const sql =
         "SELECT O.ID_ORDEM_COMPRA_GADO \"Número\", TO_CHAR(O.VALOR_TOTAL, '999G999G999G999D99') \"Valor\", E.ID_ENTIDADE \"Código\", "

@@ -11,12 +11,11 @@
 #include "src/core/U_KODRU_Sistema.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarSql.h"
 
 using namespace importacao_xml::sql;
 
 namespace {
-using TForm3 = TQuadroImportacaoXml;
 
 // "scheme://host:port" of an address, lower case; "" when it has none.
 std::string Origem(const std::string& Url) {
@@ -27,7 +26,7 @@ std::string Origem(const std::string& Url) {
 }
 }  // namespace
 
-void TForm3::btnPreviewClick(TObject*) {
+void TQuadroImportacaoXml::btnPreviewClick(TObject*) {
     std::string chave;
     for (char c : ChaveDocumento())
         if (c >= '0' && c <= '9') chave += c;

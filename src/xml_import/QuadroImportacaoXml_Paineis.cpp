@@ -12,15 +12,13 @@
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarRegras.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarRegras.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarSql.h"
 
 using namespace importacao_xml;
 using namespace importacao_xml::sql;
 
 namespace {
-using TForm3 = TQuadroImportacaoXml;
-
 
 int64_t InteiroDoTexto(const std::string& t) {
     int64_t v = 0;
@@ -96,7 +94,7 @@ void TQuadroImportacaoXml::ConfirmaCategoria() {
 
 // The "% Redução" column follows the ICMS situation of the current row: shown for a taxed
 // situation with a reduction, else hidden (a taxed one without reduction drops what was typed).
-void TForm3::MostraColunaReducao() {
+void TQuadroImportacaoXml::MostraColunaReducao() {
     TConsulta q("SELECT NVL(CODIGO_TIPO_TRIBUTACAO, 0) TIPO_TRIBUTACAO_ICMS, NVL(CODIGO_TIPO_REDUCAO, 0) TIPO_REDUCAO_ICMS "
                 "FROM KODRU_FIS.SITUACAO_TRIBUTARIA WHERE CODIGO_SITUACAO_TRIBUTARIA = :C",
                 {{"C", Variant(Txt(RxMemoryData, "IcmsDe").empty() ? std::string("0") : Txt(RxMemoryData, "IcmsDe"))}});
@@ -110,11 +108,11 @@ void TForm3::MostraColunaReducao() {
     }
 }
 
-void TForm3::AtualizaAvisoPreenchimento() {
+void TQuadroImportacaoXml::AtualizaAvisoPreenchimento() {
     lbPreenchimento->SetVisible(!(!Trim(edt_Data->Text()).empty() && InteiroDoTexto(edt_CategoriaEntrada->Text()) != 0));
 }
 
-void TForm3::LigaEventosCabecalho() {
+void TQuadroImportacaoXml::LigaEventosCabecalho() {
     edt_CategoriaEntrada->OnChange = [this](TObject*) { AtualizaAvisoPreenchimento(); };
     edt_CategoriaEntrada->OnKeyDown = [this](TObject*, Word& Key, TShiftState) {
         if (Key == 114) b_Pesquisa->Click();
@@ -127,7 +125,7 @@ void TForm3::LigaEventosCabecalho() {
     btnPreview->OnClick = [this](TObject* s) { btnPreviewClick(s); };
 }
 
-void TForm3::b_PesquisaClick(TObject* Sender) {
+void TQuadroImportacaoXml::b_PesquisaClick(TObject* Sender) {
     if (Sender != b_Pesquisa) return;
     Variant r = F_PesquisaGlobal5->Open(
         std::string("SELECT T.SEQUENCIAL_CATEGORIA_ENTRADA \"Código\", T.DESCRICAO \"Descrição\" FROM KODRU_MAT.CATEGORIA_NOTA_ENTRADA T WHERE ") +
@@ -141,7 +139,7 @@ void TForm3::b_PesquisaClick(TObject* Sender) {
 // ------------------------------------------------------------------------------------------
 // Panels and flags of the category
 
-void TForm3::LimpaDadosCategoria() {
+void TQuadroImportacaoXml::LimpaDadosCategoria() {
     NumeroTitulo.clear();
     SeqTituloPagar = 0;
     edtContrato->SetText("");
@@ -165,7 +163,7 @@ bool NovaDevolucaoFinanceiraAtiva(TcxDateEdit* data) {
 }
 }  // namespace
 
-void TForm3::ConfiguraPaineisCategoria() {
+void TQuadroImportacaoXml::ConfiguraPaineisCategoria() {
     solicita_boletim_ocorrencia = contrato_despesa = ordem_compra_animais = 0;
     for (TGroupBox* g : {gbOrdemCompraAnimais, gbContratoDespesas, gbBoletimOcorrencia, gbOrdemCompra}) g->SetVisible(false);
     cxDB_RegraFinanceira->SetVisible(false);
@@ -190,12 +188,12 @@ void TForm3::ConfiguraPaineisCategoria() {
     }
 }
 
-void TForm3::BuscaCreditoCategoria() {
+void TQuadroImportacaoXml::BuscaCreditoCategoria() {
     V_Categoria_CreditaICMS = static_cast<int>(Num(q_CategoriaEntrada, "CREDITA_ICMS"));
     V_Categoria_CreditaIPI = static_cast<int>(Num(q_CategoriaEntrada, "CREDITA_IPI"));
 }
 
-bool TForm3::CategoriaExigeOrdemCompra(double Categoria) {
+bool TQuadroImportacaoXml::CategoriaExigeOrdemCompra(double Categoria) {
     TConsulta q("SELECT NVL(OBRIGATORIO_ORDEM_COMPRA,0) FROM KODRU_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C",
                 {{"C", Variant(Categoria)}});
     return !q->IsEmpty() && q->Fields[0]->AsFloat() == 1;
@@ -204,7 +202,7 @@ bool TForm3::CategoriaExigeOrdemCompra(double Categoria) {
 // ------------------------------------------------------------------------------------------
 // Completion of the cost distribution at the save (the purchase orders' apportionment is in _Pedidos)
 
-void TForm3::GeraDistribuicaoMultiCte() {
+void TQuadroImportacaoXml::GeraDistribuicaoMultiCte() {
     // Only a batch run with its configured account: one line per component row.
     if (!vImportacaoMultiCTe || MultiCte_CONTA <= 0) return;
     RxMDistribuicaoCusto->SetFiltered(false);
@@ -222,7 +220,7 @@ void TForm3::GeraDistribuicaoMultiCte() {
     }
 }
 
-void TForm3::GeraDistribuicaoFrete() {
+void TQuadroImportacaoXml::GeraDistribuicaoFrete() {
     if (Num(q_CategoriaEntrada, "FRETE") != 1) return;
     double total = 0;
     for (RxMemoryData->First(); !RxMemoryData->Eof(); RxMemoryData->Next()) total += Num(RxMemoryData, "ProdutoValorLiquido");
@@ -258,7 +256,7 @@ void TForm3::GeraDistribuicaoFrete() {
 // ------------------------------------------------------------------------------------------
 // Referenced documents
 
-void TForm3::GravaDocumentosReferenciados(double Chave) {
+void TQuadroImportacaoXml::GravaDocumentosReferenciados(double Chave) {
     if (Num(q_CategoriaEntrada, "RELACIONAR_DOCUMENTOS") != 1) return;
     if (!RxMemoryDocRelacionados->Active()) return;
     std::string tipoNota = "NE";
@@ -323,7 +321,7 @@ void TForm3::GravaDocumentosReferenciados(double Chave) {
 // ------------------------------------------------------------------------------------------
 // Referenced documents of a CT-e as the grid shows them
 
-TColor TForm3::CorDocumentoReferenciado() {
+TColor TQuadroImportacaoXml::CorDocumentoReferenciado() {
     TDataSet* d = RxMemoryDocRelacionados;
     if (vTipoDocumentoXML != "CTe" || !d->Active() || d->IsEmpty()) return clWindowText;
     const std::string longo = "Documento referenciado não encontrado em Notas Entrada ou a Nota de Entrada não está fechada";
@@ -345,7 +343,7 @@ TColor TForm3::CorDocumentoReferenciado() {
     return clWindowText;
 }
 
-void TForm3::ConfereDocumentosReferenciados() {
+void TQuadroImportacaoXml::ConfereDocumentosReferenciados() {
     TDataSet* d = RxMemoryDocRelacionados;
     if (!d->Active() || d->IsEmpty()) return;
     TBookmark b = d->GetBookmark();

@@ -5,18 +5,17 @@
 #include "platform/ui/Dialogs.h"
 #include "src/core/U_KODRU.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarSql.h"
 #include "src/xml_import/U_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_V3.h"
 
 using namespace importacao_xml::sql;
 
 namespace {
-using TForm3 = TQuadroImportacaoXml;
 
 bool EmEdicao(TDataSet* d) { return d->State() == dsEdit || d->State() == dsInsert; }
 }  // namespace
 
-void TForm3::LigaEventosDistribuicao() {
+void TQuadroImportacaoXml::LigaEventosDistribuicao() {
     TcxGridDBTableView* v = cxGridDBDistribuicaoFinanceira;
     auto coluna = [&](const char* nome, const char* campo, const char* titulo, bool botao) {
         TcxGridDBColumn* c = v->CreateColumn();
@@ -51,21 +50,21 @@ void TForm3::LigaEventosDistribuicao() {
     };
 }
 
-Variant TForm3::DescricaoContaContabil(double Conta) {
+Variant TQuadroImportacaoXml::DescricaoContaContabil(double Conta) {
     TConsulta q("SELECT DESCRICAO FROM KODRU_FIS.CONTA_CONTABIL WHERE CONTA = :CONTA AND (CODIGO_EMPRESA = :EMPRESA OR CODIGO_EMPRESA IN "
                 "(SELECT F.CODIGO_EMPRESA FROM KODRU_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA))",
                 {{"CONTA", Variant(Conta)}, {"EMPRESA", Variant(CodigoEmpresa)}});
     return q->IsEmpty() ? Variant::Null() : q->Fields[0]->Value();
 }
 
-Variant TForm3::DescricaoObjetoCusto(const std::string& Codigo) {
+Variant TQuadroImportacaoXml::DescricaoObjetoCusto(const std::string& Codigo) {
     double codigo = 0;
     TConsulta q("SELECT DESCRICAO FROM KODRU_GER.OBJETO_CUSTO WHERE CODIGO_OBJETO_CUSTO = :C",
                 {{"C", TryStrToFloat(Codigo, codigo) ? Variant(codigo) : Variant(Codigo)}});
     return q->IsEmpty() ? Variant::Null() : q->Fields[0]->Value();
 }
 
-void TForm3::DescreveLinhaDistribuicao(const char* Campo, const Variant& Descricao) {
+void TQuadroImportacaoXml::DescreveLinhaDistribuicao(const char* Campo, const Variant& Descricao) {
     if (!EmEdicao(RxMDistribuicaoCusto)) RxMDistribuicaoCusto->Edit();
     RxMDistribuicaoCusto->FieldByName(Campo)->SetValue(Descricao);
 }
@@ -91,7 +90,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMDistribuicaoCustoCodigoObjetoC
 }
 
 // The account (8) and cost-object (9) look-ups of the distribution grid.
-void TForm3::BotaoDistribuicao(const std::string& Campo) {
+void TQuadroImportacaoXml::BotaoDistribuicao(const std::string& Campo) {
     const std::string codigo = MontaPesquisa(Campo == "CodigoContaContabil" ? 8 : 9);
     if (codigo.empty()) return;
     if (!RxMDistribuicaoCusto->Active()) RxMDistribuicaoCusto->Open();
@@ -102,7 +101,7 @@ void TForm3::BotaoDistribuicao(const std::string& Campo) {
     RxMDistribuicaoCusto->FieldByName(Campo)->SetAsString(codigo);
 }
 
-double TForm3::ValorTotalDistribuicaoDespesa() {
+double TQuadroImportacaoXml::ValorTotalDistribuicaoDespesa() {
     TDataSet* d = RxMDistribuicaoCusto;
     if (!d->Active() || EmEdicao(d) || d->IsEmpty()) return 0;
     const double item = Num(RxMemoryData, "id_item");
@@ -122,7 +121,7 @@ double TForm3::ValorTotalDistribuicaoDespesa() {
     return total;
 }
 
-void TForm3::BIncluirDistribuicaoClick(TObject*) {
+void TQuadroImportacaoXml::BIncluirDistribuicaoClick(TObject*) {
     // The expense total so far; what remains of the item's net value follows from it.
     const double despesas = ValorTotalDistribuicaoDespesa();
     TDataSet* d = RxMDistribuicaoCusto;

@@ -9,13 +9,12 @@
 #include "src/core/U_KODRU.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarSql.h"
 
 using namespace vs::xml_import;
 using namespace importacao_xml::sql;
 
 namespace {
-using TForm3 = TQuadroImportacaoXml;
 
 double CodigoMaterial(const std::string& Codigo) { return NumeroDe(Variant(Trim(Codigo))); }
 
@@ -29,7 +28,7 @@ void GravaLinha(TDataSet* d) {
 
 // Key list 97 holds the listed orders while a statement reads them, so that the keys enter it as
 // values, never as text of the statement.
-std::string TForm3::CondicaoOrdensListadas(const std::string& Expressao) {
+std::string TQuadroImportacaoXml::CondicaoOrdensListadas(const std::string& Expressao) {
     LimpaClausulaIn(97);
     for (int i = 0; i < Memo_OrdemCompra->Lines()->Count(); ++i) {
         const std::string linha = Trim(Memo_OrdemCompra->Lines()->Strings(i));
@@ -38,13 +37,13 @@ std::string TForm3::CondicaoOrdensListadas(const std::string& Expressao) {
     return Expressao + " IN (SELECT CARACTER FROM KODRU.CLAUSULA_IN WHERE CHAVE = 97)";
 }
 
-bool TForm3::ExistemOrdensListadas() const {
+bool TQuadroImportacaoXml::ExistemOrdensListadas() const {
     for (int i = 0; i < Memo_OrdemCompra->Lines()->Count(); ++i)
         if (!Trim(Memo_OrdemCompra->Lines()->Strings(i)).empty()) return true;
     return false;
 }
 
-void TForm3::RxMemoryDataProdutoParaValidate(TField* Sender) {
+void TQuadroImportacaoXml::RxMemoryDataProdutoParaValidate(TField* Sender) {
     std::string codigo = Trim(Sender->AsString());
     if (codigo.empty()) return;
     EmEdicao(RxMemoryData);
@@ -59,12 +58,12 @@ void TForm3::RxMemoryDataProdutoParaValidate(TField* Sender) {
     GBDistribuicao->SetVisible(direta == 1);
 }
 
-void TForm3::RxMemoryDataProdutoParaChange(TField*) { rxmDataProdutoChange(); }
+void TQuadroImportacaoXml::RxMemoryDataProdutoParaChange(TField*) { rxmDataProdutoChange(); }
 
 // The material read as available, with its own unit and the entry unit (the supplier's unit
 // when the material converts it, else its own); with an occurrence report, only a material
 // among the report's products. False when it is missing, blocked or not in the report.
-bool TForm3::LeMaterial(const std::string& Codigo, const std::string& UnidadeFornecedor, std::string& Nome,
+bool TQuadroImportacaoXml::LeMaterial(const std::string& Codigo, const std::string& UnidadeFornecedor, std::string& Nome,
                         std::string& Unidade, std::string& UnidadeEntrada, double BoletimOcorrencia) {
     const TLidosMapeamento::TMaterial* lido = nullptr;
     if (BoletimOcorrencia <= 0 && MaterialLido(Codigo, lido)) {
@@ -100,7 +99,7 @@ bool TForm3::LeMaterial(const std::string& Codigo, const std::string& UnidadeFor
 // direct orders, from the purchase requests behind the listed orders' items, or without orders
 // from the material (its warehouse when it is the company's, else the company's lowest warehouse
 // that stocks it). Empresa is the company of the warehouse chosen.
-TForm3::TDestinoMaterial TForm3::DestinoMaterial(const std::string& Codigo) {
+TQuadroImportacaoXml::TDestinoMaterial TQuadroImportacaoXml::DestinoMaterial(const std::string& Codigo) {
     TDestinoMaterial r;
     const Variant material(CodigoMaterial(Codigo));
     auto le = [&r](TConsulta& q) {
@@ -157,7 +156,7 @@ TForm3::TDestinoMaterial TForm3::DestinoMaterial(const std::string& Codigo) {
 
 // A material the mapping read at once: true with its row (null when it has none); false when
 // it must be read now.
-bool TForm3::MaterialLido(const std::string& Codigo, const TLidosMapeamento::TMaterial*& Lido) const {
+bool TQuadroImportacaoXml::MaterialLido(const std::string& Codigo, const TLidosMapeamento::TMaterial*& Lido) const {
     Lido = nullptr;
     if (!lidosMapeamento) return false;
     const double m = CodigoMaterial(Codigo);
@@ -169,7 +168,7 @@ bool TForm3::MaterialLido(const std::string& Codigo, const TLidosMapeamento::TMa
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::rxmDataProdutoChange() { MaterialDaLinha(); }
 
-void TForm3::MaterialDaLinha() {
+void TQuadroImportacaoXml::MaterialDaLinha() {
     TDataSet* d = RxMemoryData;
     std::string codigo = Trim(d->FieldByName("ProdutoPara")->AsString());
     if (codigo.empty()) return;
@@ -206,7 +205,7 @@ void TForm3::MaterialDaLinha() {
     if (editando && d->State() == dsBrowse) d->Edit();
 }
 
-void TForm3::AtualizaDadosMateriais() {
+void TQuadroImportacaoXml::AtualizaDadosMateriais() {
     TDataSet* d = RxMemoryData;
     if (!d->Active() || d->IsEmpty() || Trim(d->FieldByName("ProdutoPara")->AsString()).empty()) return;
     GravaLinha(d);
@@ -256,7 +255,7 @@ void TForm3::AtualizaDadosMateriais() {
 
 // ---------------------------------------------------------------- the current item's distribution
 
-void TForm3::FiltraDistribuicao(const std::string& Produto) {
+void TQuadroImportacaoXml::FiltraDistribuicao(const std::string& Produto) {
     int64_t codigo = 0;
     TryStrToInt64(Trim(Produto), codigo);
     if (!RxMDistribuicaoCusto->Active()) RxMDistribuicaoCusto->Open();
@@ -265,7 +264,7 @@ void TForm3::FiltraDistribuicao(const std::string& Produto) {
     RxMDistribuicaoCusto->SetFiltered(true);
 }
 
-void TForm3::RxMDistribuicaoCustoFilterRecord(TDataSet* DataSet, bool& Accept) {
+void TQuadroImportacaoXml::RxMDistribuicaoCustoFilterRecord(TDataSet* DataSet, bool& Accept) {
     auto inteiro = [](const std::string& t) {
         int64_t v = 0;
         return TryStrToInt64(Trim(t), v) ? v : 0;
@@ -274,7 +273,7 @@ void TForm3::RxMDistribuicaoCustoFilterRecord(TDataSet* DataSet, bool& Accept) {
              inteiro(DataSet->FieldByName("ProdutoPara")->AsString()) == inteiro(RxMemoryData->FieldByName("ProdutoPara")->AsString());
 }
 
-void TForm3::RxMemoryDataAfterScroll(TDataSet*) {
+void TQuadroImportacaoXml::RxMemoryDataAfterScroll(TDataSet*) {
     if (!RxMemoryData->Active() || RxMemoryData->IsEmpty()) return;
     const bool direta = Num(RxMemoryData, "AplicacaoDireta") == 1;
     if (direta) FiltraDistribuicao(RxMemoryData->FieldByName("ProdutoPara")->AsString());

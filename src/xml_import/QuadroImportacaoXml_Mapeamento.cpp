@@ -12,7 +12,7 @@
 #include "src/xml_import/LeitoresImpostos.h"
 #include "src/xml_import/NosXML.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarSql.h"
 
 using namespace vs::xml_import;
 

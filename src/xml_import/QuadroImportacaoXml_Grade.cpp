@@ -17,7 +17,7 @@
 #include "src/xml_import/CaixaAposTransacao.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarSql.h"
 
 using namespace vs::xml_import;
 

@@ -14,15 +14,11 @@
 #include "src/invoices/U_Nota_Entrada_Fechamento.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarSql.h"
 
 using namespace importacao_xml::sql;
 
-namespace {
-using TForm3 = TQuadroImportacaoXml;
-}
-
-void TForm3::GravaArquivoXML(double Chave) {
+void TQuadroImportacaoXml::GravaArquivoXML(double Chave) {
     // The bytes as received, whatever their size; the reads of the bindings never reach them.
     const std::string& texto = XMLDocument1->XML();
     if (texto.empty()) return;
@@ -30,12 +26,12 @@ void TForm3::GravaArquivoXML(double Chave) {
             {{"ARQUIVO", Variant(texto)}, {"N", Variant(Chave)}});
 }
 
-std::string TForm3::ChaveDocumento() const {
+std::string TQuadroImportacaoXml::ChaveDocumento() const {
     std::string chave = SubstituiTexto(ChaveAcessoNFe, "NFe", "");
     return chave.empty() ? nChaveAcesso : chave;
 }
 
-void TForm3::PosicionaListaNotaImportada(double Chave) {
+void TQuadroImportacaoXml::PosicionaListaNotaImportada(double Chave) {
     TQuery* q = F_Nota_Entrada_Novo->Q_Nota_Entrada;
     q->Close();
     for (const char* p : {"aberta", "divergente", "fechada", "advertencia", "cancelada", "denegada"})
@@ -114,7 +110,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ConcluiImportacao(double Chave, T
     Close();
 }
 
-void TForm3::ConfirmaRecebimento() {
+void TQuadroImportacaoXml::ConfirmaRecebimento() {
     const std::string chave = ChaveDocumento();
     {
         TConsulta h("SELECT COUNT(*) FROM KODRU_NFE.HISTORICO_MANIFESTO WHERE EVENTO = 1 AND CHAVE_ACESSO = :CHAVE",

@@ -18,16 +18,14 @@
 #include "src/invoices/U_Nota_Entrada_Fechamento.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarRegras.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarRegras.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarSql.h"
 
 using vs::xml_import::CodigoSituacao;
 using namespace importacao_xml;
 using namespace importacao_xml::sql;
 
 namespace {
-
-using TForm3 = TQuadroImportacaoXml;
 
 
 Variant ValorOuNulo(const std::string& Texto) {
@@ -92,7 +90,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValoresServicoEProdutos(double& S
 
 double TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValorIPICabecalho() { return ValorDocumento(ValorIPINota); }
 
-double TForm3::GravaCabecalho(const std::string& Cliente) {
+double TQuadroImportacaoXml::GravaCabecalho(const std::string& Cliente) {
     const double chave = ProximaSequencia("KODRU_MAT.SQ_NOTA_ENTRADA");
     if (F_Nota_Entrada_Detalhe_Novo && F_Nota_Entrada_Detalhe_Novo->Fechamento)
         F_Nota_Entrada_Detalhe_Novo->Fechamento->SequenceNotaEntradaImportacao = chave;
@@ -178,7 +176,7 @@ double TForm3::GravaCabecalho(const std::string& Cliente) {
     return chave;
 }
 
-void TForm3::GravaOrdensAnimais(double Chave) {
+void TQuadroImportacaoXml::GravaOrdensAnimais(double Chave) {
     if (ordem_compra_animais != 1 || RxMemoryOcAnimais->IsEmpty()) return;
     try {
         for (RxMemoryOcAnimais->First(); !RxMemoryOcAnimais->Eof(); RxMemoryOcAnimais->Next())
@@ -190,7 +188,7 @@ void TForm3::GravaOrdensAnimais(double Chave) {
     }
 }
 
-void TForm3::GravaBoletins(double Chave) {
+void TQuadroImportacaoXml::GravaBoletins(double Chave) {
     if (solicita_boletim_ocorrencia != 1 || RxMemoryBO->IsEmpty()) return;
     try {
         const bool marca = Num(q_CategoriaEntrada, "IMPRIME_NOTA_DEVOLUCAO") == 0;
@@ -212,7 +210,7 @@ void TForm3::GravaBoletins(double Chave) {
     }
 }
 
-bool TForm3::BoletimComPedidoCartao(double Chave) {
+bool TQuadroImportacaoXml::BoletimComPedidoCartao(double Chave) {
     TConsulta q("SELECT 1 FROM KODRU_VEN.BOLETIM_OCORRENCIA_DEV B, KODRU_VEN.PEDIDO P, KODRU_FIN.ESPECIE_COBRANCA E "
                 "WHERE B.SEQUENCIAL_NOTA_ENTRADA = :N AND P.SEQUENCIAL_PEDIDO = B.SEQUENCIAL_PEDIDO "
                 "AND E.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA AND E.TIPO = 'CT'",
@@ -223,7 +221,7 @@ bool TForm3::BoletimComPedidoCartao(double Chave) {
 // ------------------------------------------------------------------------------------------
 // Learned mappings
 
-void TForm3::AprendeProdutosFornecedor() {
+void TQuadroImportacaoXml::AprendeProdutosFornecedor() {
     // The supplier's first code of every material, read at once; a material written below is
     // read again when another row has it.
     std::map<double, std::optional<std::string>> primeiros;
@@ -276,7 +274,7 @@ void TForm3::AprendeProdutosFornecedor() {
     }
 }
 
-void TForm3::AprendeConversoesEMapeamentos() {
+void TQuadroImportacaoXml::AprendeConversoesEMapeamentos() {
     const double categoria = StrToFloatDef(Trim(edt_CategoriaEntrada->Text()), 0);
     // A mapping an earlier item of this save already found and set to the same value is not
     // written again: the items of a document repeat a few CFOPs and situations.

@@ -1,4 +1,4 @@
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarRegras.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarRegras.h"
 
 #include <algorithm>
 #include <cmath>

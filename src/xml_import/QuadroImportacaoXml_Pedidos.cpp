@@ -9,12 +9,11 @@
 #include "src/core/Rotinas.h"
 #include "src/core/U_KODRU.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarSql.h"
 
 using namespace importacao_xml::sql;
 
 namespace {
-using TForm3 = TQuadroImportacaoXml;
 
 // The order document number of "yyyy/n" (characters 1-4 the year, 6 on the number), or "".
 std::string BuscaNumeroOrdem(const std::string& Texto) {
@@ -37,7 +36,7 @@ double TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValorRateadoOrdemCompra(TDataSe
            R2(r * Num(item, "ValorIPI")) + R2(r * Num(item, "VALOR_ICMS_ST_RETIDO"));
 }
 
-void TForm3::LigaEventosPedidosRateio() {
+void TQuadroImportacaoXml::LigaEventosPedidosRateio() {
     RxMemoryOrdemCompra->AfterPost = [this](TDataSet*) { AtualizaListaOrdemCompra(); };
     RxMemoryOrdemCompra->AfterDelete = [this](TDataSet*) { AtualizaListaOrdemCompra(); };
     b_exclui_ordem->OnClick = [this](TObject*) {
@@ -55,7 +54,7 @@ void TForm3::LigaEventosPedidosRateio() {
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtualizaListaOrdemCompra() { ListaOrdensNoMemo(); }
 
-void TForm3::ListaOrdensNoMemo() {
+void TQuadroImportacaoXml::ListaOrdensNoMemo() {
     Memo_OrdemCompra->Lines()->Clear();
     if (!RxMemoryOrdemCompra->Active()) return;
     TBookmark b = RxMemoryOrdemCompra->GetBookmark();
@@ -64,7 +63,7 @@ void TForm3::ListaOrdensNoMemo() {
     if (RxMemoryOrdemCompra->BookmarkValid(b)) RxMemoryOrdemCompra->GotoBookmark(b);
 }
 
-void TForm3::AtualizaOrdensCompra() {
+void TQuadroImportacaoXml::AtualizaOrdensCompra() {
     if (!RxMemoryOrdemCompra->Active() || RxMemoryOrdemCompra->IsEmpty()) return;
     LimpaClausulaIn(98);
     LimpaClausulaIn(99);
@@ -138,7 +137,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::b_add_ordemClick(TObject*) {
     AtualizaDadosMateriais();
 }
 
-void TForm3::verificaOrdemCompraDireta() {
+void TQuadroImportacaoXml::verificaOrdemCompraDireta() {
     ordemCompraDireta = 0;
     for (int i = 0; i < Memo_OrdemCompra->Lines()->Count(); ++i) {
         const std::string linha = Trim(Memo_OrdemCompra->Lines()->Strings(i));
@@ -218,7 +217,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RateiaCustoOrdemCompra(double Mat
     }
 }
 
-void TForm3::RateiaCustoItensOrdemCompra() {
+void TQuadroImportacaoXml::RateiaCustoItensOrdemCompra() {
     RxMDistribuicaoCusto->SetFiltered(false);
     if (!RxMDistribuicaoCusto->IsEmpty() || !ExistemOrdensListadas()) return;
     const std::string ordens = CondicaoOrdensListadas("I.ANO_ORDEM_COMPRA || '/' || I.NUMERO_ORDEM_COMPRA");

@@ -25,8 +25,8 @@
 #include "src/xml_import/CaixaAposTransacao.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/MensagensImportacao.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarRegras.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarRegras.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarSql.h"
 
 using namespace importacao_xml;
 using namespace importacao_xml::sql;
@@ -37,7 +37,6 @@ namespace {
 
 const char* const kInformacao = ".:: Informação ::.";
 
-using TForm3 = TQuadroImportacaoXml;
 
 // A box of the checks; in the unattended batch the text comes back as the error instead.
 void Caixa(const std::string& Texto, const std::string& Titulo, int Flags) {
@@ -66,7 +65,7 @@ int64_t InteiroDoTexto(const std::string& t) {
 // ------------------------------------------------------------------------------------------
 // The frame
 
-void TForm3::B_GravaClick(TObject* Sender) {
+void TQuadroImportacaoXml::B_GravaClick(TObject* Sender) {
     // Until the invoice is written nobody edits the catalogues: each value of theirs is read
     // once. The closing and the editor shown after it read them afresh.
     std::optional<TLeituraUnicaCatalogos> catalogos(std::in_place);
@@ -145,7 +144,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaVinculosCategoria(double Cha
 // ------------------------------------------------------------------------------------------
 // Checks before the transaction (nothing written yet)
 
-void TForm3::ChecaDatasECategoria() {
+void TQuadroImportacaoXml::ChecaDatasECategoria() {
     const double hoje = std::floor(static_cast<double>(Date()));
     if (CampoVazio(edt_Data)) RecusaAntes(PrefixoRecusa() + "Operação não realizada! Data Entrada deve ser informada", edt_Data);
     if (std::floor(DataDoCampo(edt_Data)) > hoje)
@@ -215,7 +214,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ChecaAntesDaGravacao() {
 // ------------------------------------------------------------------------------------------
 // Checks inside the transaction
 
-void TForm3::ChecaDocumentoJaImportado() {
+void TQuadroImportacaoXml::ChecaDocumentoJaImportado() {
     const std::string chave = SubstituiTexto(ChaveAcessoNFe, "NFe", "");
     std::string motivo;
     if (!chave.empty()) {
@@ -228,7 +227,7 @@ void TForm3::ChecaDocumentoJaImportado() {
         throw Exception(nNF + " - Atenção! Documento já importado (" + motivo + "). A nota não foi gravada novamente.");
 }
 
-void TForm3::ChecaQuantidadeItensDocumento() {
+void TQuadroImportacaoXml::ChecaQuantidadeItensDocumento() {
     const int documento = QuantidadeItensDocumento;
     if (documento > 0 && RxMemoryData->RecordCount() != documento)
         throw Exception(nNF + " - Atenção! O documento tem " + IntToStr(documento) + " item(ns) e a importação tem " +
@@ -268,7 +267,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ChecaItens() {
     }
 }
 
-void TForm3::CopiaDistribuicao() {
+void TQuadroImportacaoXml::CopiaDistribuicao() {
     RxMDistribuicaoCusto->SetFiltered(false);
     RxMDistribuicaoCustoAux->Close();
     RxMDistribuicaoCustoAux->Open();
@@ -326,7 +325,7 @@ IXMLNodePtr Filho(IXMLNodePtr n, std::initializer_list<const char*> caminho) {
 }
 }  // namespace
 
-std::vector<TForm3::TFaturaCte> TForm3::FaturaCte() {
+std::vector<TQuadroImportacaoXml::TFaturaCte> TQuadroImportacaoXml::FaturaCte() {
     std::vector<TFaturaCte> r;
     if (!XMLDocument1->Active()) return r;
     IXMLNodePtr fat = Filho(XMLDocument1->DocumentElement(), {"CTe", "infCte", "infCTeNorm", "cobr", "fat"});
@@ -340,7 +339,7 @@ std::vector<TForm3::TFaturaCte> TForm3::FaturaCte() {
     return r;
 }
 
-std::string TForm3::ModalidadeFrete() {
+std::string TQuadroImportacaoXml::ModalidadeFrete() {
     if (!XMLDocument1->Active()) return "";
     IXMLNodePtr m = Filho(XMLDocument1->DocumentElement(), {"NFe", "infNFe", "transp", "modFrete"});
     return m ? Trim(m->Text()) : std::string();
