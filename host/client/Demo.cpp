@@ -413,8 +413,8 @@ Resultado Importa(Estrada& e, const std::string& arquivo, bool demo) {
             throw;
         }
         a.InstalaDriver(anterior);
-        // The library's error dialog, or a lost connection to the database in whatever box told it.
-        if (!u.Erros().empty()) r.falha = u.Erros().front();
+        // A lost connection to the database, in whatever box told it (the import's refusals come in
+        // boxes and in its error dialog alike: they are the document's, not a failed step).
         for (const MensagemVista& m : u.Mensagens())
             if (r.falha.empty() && m.texto.find("ORA-03113") != std::string::npos) r.falha = UmaLinha(m.texto);
 

@@ -41,8 +41,8 @@ enum class Desfecho {
 struct Resultado {
     Desfecho desfecho = Desfecho::Indisponivel;
     std::string mensagem;
-    // What the library's error dialog said in a step of the road (the import, the print): that
-    // step failed, whatever came of the document ("" none).
+    // Why a step of the road failed, whatever came of the document ("" none): the connection to
+    // the database lost, the invoice left saved and not closed, the print's error.
     std::string falha;
     double sequencial = 0;  // the invoice the account is about (new, or the one already imported)
 };

@@ -48,9 +48,6 @@ void TUsuario::RunModal(TCustomForm& Form) {
         // The library's error dialog: what it says is what the user reads, then OK.
         std::string texto = a_.Texto(a_.Busca(f, "Memo1"));
         mensagens_.push_back({mtError, a_.Texto(f), texto});
-        std::string linha = UmaLinha(texto);
-        while (!linha.empty() && linha.back() == ' ') linha.pop_back();
-        erros_.push_back(linha);
         std::printf("velmorra-host:   error: %s -> OK\n", UmaLinha(texto).c_str());
         a_.Encerra(&Form, mrOk);
         return;
@@ -126,8 +123,12 @@ std::vector<std::string> ErrosDoPasso(vs::ui::IAutomacao* maos, const std::funct
     maos->InstalaDriver(anterior);
     // the error dialog's texts are among the error boxes
     std::vector<std::string> erros;
-    for (const MensagemVista& m : u.Mensagens())
-        if (m.tipo == mtError) erros.push_back(UmaLinha(m.texto));
+    for (const MensagemVista& m : u.Mensagens()) {
+        if (m.tipo != mtError) continue;
+        std::string linha = UmaLinha(m.texto);
+        while (!linha.empty() && linha.back() == ' ') linha.pop_back();
+        erros.push_back(linha);
+    }
     return erros;
 }
 

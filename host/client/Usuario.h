@@ -35,8 +35,6 @@ public:
     void ArquivoParaAbrir(std::string f) { arquivo_ = std::move(f); }
 
     const std::vector<MensagemVista>& Mensagens() const { return mensagens_; }
-    // What the library's error dialog said, each time it came up: the step it came in failed.
-    const std::vector<std::string>& Erros() const { return erros_; }
     // The text of the last error or warning box shown after message number `Desde`.
     std::string UltimaRecusa(size_t Desde = 0) const;
     std::vector<std::string> Telas() const { return vistas_; }
@@ -61,7 +59,6 @@ private:
     std::vector<std::pair<std::string, TModalResult>> respostas_;
     std::vector<MensagemVista> mensagens_;
     std::vector<std::string> vistas_;
-    std::vector<std::string> erros_;
     std::string arquivo_;
     std::string clipboard_;
 };
