@@ -293,10 +293,12 @@ void ServerSession::Start() {
                 static_cast<ServerSession*>(self)->serverEnded_ = true;
         },
         this);
-    Exec("SET client_encoding = 'UTF8'; SET datestyle = 'ISO'; SET search_path TO \"KODRU\", pg_catalog; "
-         "SET lock_timeout = " + std::to_string(lockWait_));
-    CleanSession();
-    Result r = Exec("SELECT upper(current_user)");
+    // Each statement is planned once, when first run, and its plan kept for the session with any
+    // values, as Oracle shares a cursor; planning the system's large statements anew for each
+    // run cost more than running them.
+    Result r = Exec("SET client_encoding = 'UTF8'; SET datestyle = 'ISO'; SET search_path TO \"KODRU\", pg_catalog; "
+                    "SET lock_timeout = " + std::to_string(lockWait_) + "; SET plan_cache_mode = force_generic_plan; " +
+                    CleanSessionSql() + "; SELECT upper(current_user)");
     user_ = PQgetvalue(r.r, 0, 0);
     state_.user = user_;
 }
@@ -349,10 +351,7 @@ ServerSession::~ServerSession() {
     // what the session kept in the global temporary tables goes with it
     if (!lost_) {
         if (PQtransactionStatus(conn_) != PQTRANS_IDLE) PQclear(PQexec(conn_, "ROLLBACK"));
-        try {
-            CleanSession();
-        } catch (const EOraError&) {
-        }
+        PQclear(PQexec(conn_, CleanSessionSql().c_str()));
     }
     PQfinish(conn_);
 }
@@ -407,9 +406,9 @@ void ServerSession::Alive() {
     }
 }
 
-void ServerSession::CleanSession() {
-    Exec("DO $$ BEGIN IF to_regprocedure('\"KODRU\".vs_session_clean()') IS NOT NULL THEN "
-         "PERFORM \"KODRU\".vs_session_clean(); END IF; END $$");
+std::string ServerSession::CleanSessionSql() {
+    return "DO $$ BEGIN IF to_regprocedure('\"KODRU\".vs_session_clean()') IS NOT NULL THEN "
+           "PERFORM \"KODRU\".vs_session_clean(); END IF; END $$";
 }
 
 std::unique_ptr<vs::data::ISession> ServerSession::Connect(const std::string& serverName, const std::string& userName,

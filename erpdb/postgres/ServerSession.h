@@ -103,8 +103,9 @@ private:
     // The session's start on a new connection: encoding, dates, search path, lock wait, and what an
     // ended session of the same server process left.
     void Start();
-    // Clears the rows an ended session of this server process left in the global temporary tables.
-    void CleanSession();
+    // What clears this server process's rows in the global temporary tables: run as the session
+    // ends, and as one starts (an ended session of the same process number may have left some).
+    static std::string CleanSessionSql();
     // Before an action: a lost connection opened again (or ORA-03113 while that cannot be).
     void Alive();
     struct Result;
