@@ -477,8 +477,10 @@ test('two fronts on two ports serve one server database at once, as two machines
       await p.s.form(LIST).waitFor();
       await p.page.locator(`[data-form="${LIST}"] .tabs button[data-tab="tsNotasEntrada"]`).click();
       await p.s.settle();
-      await p.s.ctl(LIST, 'CkbFechadas').locator('input').check();
+      // (the worker says what the box shows once it took the click)
+      await p.s.ctl(LIST, 'CkbFechadas').locator('input').click();
       await p.s.settle();
+      assert.equal(await p.s.ctl(LIST, 'CkbFechadas').locator('input').isChecked(), true);
       await p.s.ctl(LIST, 'btnLocaliza').locator('button').click();
       await p.s.settle();
       const row = p.s.ctl(LIST, 'grdNotasEntrada').locator('.row', { hasText: number });
