@@ -2,6 +2,10 @@
 
 set(VS_WARNINGS -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers -Wno-restrict)
 set(VS_LIBRARY_TYPE STATIC)
+if(VS_FUZZ)
+  # clang warns of other things than the compiler the build is written for; the normal build keeps them errors
+  list(REMOVE_ITEM VS_WARNINGS -Werror -Wno-restrict)
+endif()
 if(VS_SANITIZE)
   # The sanitizers make GCC's flow analysis report uninitialised reads inside <regex> that
   # cannot happen; the normal build still checks them, every other warning stays an error.

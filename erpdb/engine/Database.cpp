@@ -416,17 +416,24 @@ std::unique_ptr<Session> Database::Connect(const std::string& userName, const st
     std::string user = NormName(userName);
     PasswordHash stored;
     int64_t uid = 0;
-    bool locked = false;
+    bool locked = false, known = false;
     OnAnchor(*impl_, [&] {
         sqlite::Stmt q(impl_->anchor, "SELECT salt, hash, iterations, user_id, locked FROM vs_sys_user WHERE name = ?1");
         q.Bind(1, user);
-        if (!q.Step()) ora::InvalidLogon();
+        if (!q.Step()) return;
+        known = true;
         stored.salt = q.Text(0);
         stored.hash = q.Text(1);
         stored.iterations = static_cast<int>(q.Int(2));
         uid = q.Int(3);
         locked = q.Int(4) != 0;
     });
+    // A user who does not exist (or has no password) is refused after the same work as a wrong
+    // password: the time of the answer does not tell which users exist.
+    if (!known || stored.hash.empty() || stored.iterations < 1) {
+        SpendPasswordCheck(password, kDefaultIterations);
+        ora::InvalidLogon();
+    }
     if (!VerifyPassword(password, stored)) ora::InvalidLogon();
     if (locked) ora::AccountLocked();
     return Guarded([&] { return std::unique_ptr<Session>(new Session(shared_from_this(), user, uid)); });

@@ -49,4 +49,9 @@ bool VerifyPassword(const std::string& password, const PasswordHash& stored) {
     return h.size() == stored.hash.size() && CRYPTO_memcmp(h.data(), stored.hash.data(), h.size()) == 0;
 }
 
+void SpendPasswordCheck(const std::string& password, int iterations) {
+    static const std::string salt(32, '0');
+    (void)Derive(password, salt, iterations < 1 ? 1 : iterations);
+}
+
 }  // namespace vs::erpdb

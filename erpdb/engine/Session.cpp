@@ -596,7 +596,7 @@ void Session::CallChecked(const std::string& fullName, Params& params) {
     for (auto& p : params)
         if (p.dir != ParamDir::Result) args.push_back({named ? p.name : std::string(), &p.value, p.type, true});
     Variant result;
-    impl_->Atomic([&] { impl_->OverLink(link, [&] { result = frontend::Invoke(*this, *def, args); }); });
+    impl_->Atomic([&, &over = link] { impl_->OverLink(over, [&] { result = frontend::Invoke(*this, *def, args); }); });
     if (def->isFunction)
         for (auto& p : params)
             if (p.dir == ParamDir::Result) p.value = CoerceTo(result, p.type);

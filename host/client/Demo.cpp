@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <pugixml.hpp>
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -17,6 +19,7 @@
 #include "platform/print/RDprint.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Forms.h"
+#include "platform/xml/ReceivedXml.h"
 
 namespace vs::host {
 
@@ -112,12 +115,20 @@ TComponent* Primeira(vs::ui::IAutomacao& a, TComponent* raiz, const char* const*
     return nullptr;
 }
 
-// The installments (due date dd/mm/yyyy, value as written) of a CT-e's billing group.
+// The installments (due date dd/mm/yyyy, value as written) of a CT-e's billing group, as the
+// user reads them on the document: each value as it was signed.
 std::vector<std::pair<std::string, std::string>> Duplicatas(const std::string& xml) {
     std::vector<std::pair<std::string, std::string>> r;
-    for (size_t p = xml.find("<dup>"); p != std::string::npos; p = xml.find("<dup>", p + 5)) {
-        std::string venc = Entre(xml.substr(p), "<dVenc>", 10), valor = Entre(xml.substr(p), "<vDup>", 20);
-        valor = valor.substr(0, valor.find('<'));
+    pugi::xml_document d;
+    if (!ParseReceivedXml(d, xml).empty()) return r;
+    for (const pugi::xpath_node& dup : d.select_nodes("//*[local-name()='dup']")) {
+        std::string venc, valor;
+        for (pugi::xml_node c : dup.node().children()) {
+            const std::string nome = c.name();
+            const std::string local = nome.substr(nome.find(':') + 1);
+            if (local == "dVenc") venc = XmlElementText(c);
+            if (local == "vDup") valor = XmlElementText(c);
+        }
         if (venc.size() == 10) r.push_back({venc.substr(8, 2) + "/" + venc.substr(5, 2) + "/" + venc.substr(0, 4), valor});
     }
     return r;
@@ -272,6 +283,14 @@ std::string Imprime(Estrada& e, double seq) {
 
 Resultado Importa(Estrada& e, const std::string& arquivo, bool demo) {
     Resultado r;
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(arquivo, ec);
+    if (!ec && bytes > e.tamanhoMaximoXml) {
+        r.desfecho = Desfecho::Recusada;
+        r.mensagem = "documento de " + std::to_string(bytes) + " bytes, acima do limite de " + std::to_string(e.tamanhoMaximoXml) +
+                     " bytes (tamanho_maximo_xml)";
+        return r;
+    }
     std::string xml = Le(arquivo);
     bool cte = xml.find("<cteProc") != std::string::npos || xml.find("<CTe") != std::string::npos;
     std::string chave = Entre(xml, cte ? "Id=\"CTe" : "Id=\"NFe", 44);

@@ -25,6 +25,9 @@ struct Estrada {
     // service's store), where the inbox consults it by its key.
     std::function<void(const std::string& chave, const std::string& xml)> publica;
     std::string pastaSaida;  // where printed pages go
+    // The most bytes of a document file the road reads (the plug-in's tamanho_maximo_xml): a
+    // larger file is refused before it is read, and nothing of it is made known to the services.
+    unsigned long long tamanhoMaximoXml = 10ull * 1024 * 1024;
     double empresa = 1;
     // Called with true where the host's own work begins (making the document known to the
     // services, reading back what the import left for its account) and with false where it

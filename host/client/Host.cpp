@@ -1,9 +1,13 @@
 #include "host/client/Host.h"
 
 #include <dlfcn.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <openssl/crypto.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -132,6 +136,11 @@ std::string RandomText(int n) {
     return s;
 }
 
+bool SameSecret(const std::string& given, const std::string& expected) {
+    return given.size() == expected.size() && !expected.empty() &&
+           CRYPTO_memcmp(given.data(), expected.data(), expected.size()) == 0;
+}
+
 // The fake tax authority on loopback, and the company's certificate it trusts: made for this run
 // (the password is kept only in the company's e-document settings), the NF-e component's
 // configuration file beside the executable pointing at the fake.
@@ -222,6 +231,21 @@ vs::fakes::SefazCertificados DemoCertificates(const std::string& folder, const s
     }
 }
 
+// The run folders ("execucao-<pid>-...") of hosts that ended without removing theirs (killed):
+// those of hosts still running on the data folder stay.
+void RemoveRunsOfEndedHosts(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("execucao-", 0) != 0) continue;
+        const pid_t pid = static_cast<pid_t>(std::atol(name.c_str() + 9));
+        if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        std::error_code rm;
+        fs::remove_all(e.path(), rm);
+    }
+}
+
 }  // namespace
 
 void FakeAuthority::Start(vs::erpdb::Database& db, const std::string& folder, bool tell) {
@@ -263,6 +287,7 @@ void FakeAuthority::Start(vs::erpdb::PackageSession& dono, const std::string& fo
     // This run's own component settings, pointing at this run's fake: another host on the same
     // data folder keeps its own, and the shared files are never rewritten under it.
     namespace fs = std::filesystem;
+    RemoveRunsOfEndedHosts(folder);
     runConfig = (fs::path(folder) / ("execucao-" + std::to_string(::getpid()) + "-" + RandomText(8))).string();
     {
         mode_t old = umask(077);

@@ -66,6 +66,9 @@ void PrepareUserRows(vs::erpdb::Database& db, const std::string& user);
 // The same through the schema owner's session `dono`, on either engine.
 void PrepareUserRows(vs::erpdb::PackageSession& dono, const std::string& user);
 std::string RandomText(int n);
+// Whether a secret given equals the one expected, in a time that does not tell how much of it
+// matched; an empty secret never does.
+bool SameSecret(const std::string& given, const std::string& expected);
 
 // The fake tax authority on loopback and the company's certificate it trusts, made for this run
 // (the password kept only in the company's e-document settings); this run's NF-e and CT-e

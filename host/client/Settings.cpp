@@ -71,7 +71,7 @@ void MakePrivateFolder(const std::string& folder) {
     fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace);
 }
 
-Settings LoadSettings(const std::string& db) {
+Settings LoadSettings(const std::string& db, bool makeMissing) {
     Settings s;
     s.file = SettingsFile();
     TMemIniFile ini(s.file);
@@ -102,7 +102,15 @@ Settings LoadSettings(const std::string& db) {
     s.trustedCaFolder = ini.ReadString("seguranca", "pasta_ac_confiaveis", "");
     if (std::string v = Env("VS_AC_CONFIAVEIS"); !v.empty()) s.trustedCaFolder = v;
     if (s.trustedCaFolder.empty()) s.trustedCaFolder = DataFolder() + "/ac-confiaveis";
+    std::string maximo = ini.ReadString("seguranca", "tamanho_maximo_xml", "");
+    if (std::string v = Env("VS_TAMANHO_MAXIMO_XML"); !v.empty()) maximo = v;
+    if (!maximo.empty()) {
+        char* end = nullptr;
+        const unsigned long long n = std::strtoull(maximo.c_str(), &end, 10);
+        if (end && *end == '\0' && n > 0) s.maxXmlBytes = n;
+    }
 
+    if (!makeMissing) return s;
     if (s.password.empty() && !OnServer(s, db)) {
         s.password = RandomSecret();
         ini.WriteString("database", "password", s.password);

@@ -125,7 +125,7 @@ int Run(const Options& o) {
     if (o.asAuthorised && o.command != "import") Usage(2);
     bool road = o.command == "demo" || o.command == "import" || o.command == "serve" || o.command == "server";
 
-    vs::host::Settings settings = vs::host::LoadSettings(o.db);
+    vs::host::Settings settings = vs::host::LoadSettings(o.db, !worker);
     // The plug-in checks a supplier's signer against the same folder, whatever the command.
     setenv("VS_AC_CONFIAVEIS", settings.trustedCaFolder.c_str(), 1);
     if (settings.generated) std::printf("velmorra-host: new passwords or keys made up and kept in %s\n", settings.file.c_str());
@@ -167,6 +167,11 @@ int Run(const Options& o) {
     if (worker) {
         settings.user = hand.user;
         settings.password = hand.password;
+        // The role's password came through the pipe; the plug-in reads it where the settings are.
+        if (!hand.rolePassword.empty()) {
+            settings.rolePassword = hand.rolePassword;
+            setenv("VS_ROLE_PASSWORD", hand.rolePassword.c_str(), 1);
+        }
     }
     std::unique_ptr<vs::erpdb::Session> donoEmbutido;
     auto owner = [&]() -> vs::erpdb::PackageSession& {
@@ -253,6 +258,7 @@ int Run(const Options& o) {
         front.company = o.company;
         front.staticFolder = HostFolder() + "/web-front";
         front.dataFolder = vs::host::DataFolder();
+        front.rolePassword = settings.rolePassword;
         return vs::host::RunFront(front);
     }
     std::unique_ptr<vs::data::ISession> session =
@@ -337,6 +343,7 @@ int Run(const Options& o) {
                         files.front().c_str());
         e.publica = publica;
         e.pastaSaida = vs::host::DataFolder() + "/impressoes";
+        e.tamanhoMaximoXml = settings.maxXmlBytes;
         e.empresa = std::strtod(o.company.c_str(), nullptr);
         for (const std::string& file : files) {
             vs::host::Resultado r = vs::host::Importa(e, file, o.command == "demo");

@@ -21,6 +21,8 @@
 #include "host/client/Host.h"
 #include "host/client/Settings.h"
 #include "platform/ui/Automacao.h"
+#include "platform/rtl/Encoding.h"
+#include "platform/ui/web/WebEvents.h"
 #include "platform/ui/web/WebWorker.h"
 
 namespace vs::host {
@@ -120,6 +122,13 @@ public:
             res.set_header("X-Frame-Options", "SAMEORIGIN");
         });
         s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+            // A worker's requests come from the front with its secret: anything else is refused
+            // before its body is read.
+            if (!run_.workerSecret.empty() && !SameSecret(req.get_header_value("X-VS-Worker"), run_.workerSecret)) {
+                res.status = 403;
+                res.set_header("Connection", "close");
+                return httplib::Server::HandlerResponse::Handled;
+            }
             // Another site's page in the same browser may not name this server.
             std::string host = req.get_header_value("Host");
             if (host != hostPort_ && host != "localhost:" + std::to_string(port_)) {
@@ -179,7 +188,7 @@ private:
 
     bool Authorised(const httplib::Request& req, httplib::Response& res) {
         if (!run_.workerSecret.empty()) {
-            if (req.get_header_value("X-VS-Worker") == run_.workerSecret) return true;
+            if (SameSecret(req.get_header_value("X-VS-Worker"), run_.workerSecret)) return true;
             res.status = 403;
             return false;
         }
@@ -225,13 +234,9 @@ private:
         if (!Authorised(req, res)) return;
         if (req.get_header_value("Content-Type").rfind("application/json", 0) != 0)
             return Bad(req, res, "not JSON");
-        json body = json::parse(req.body, nullptr, false);
-        if (body.is_discarded() || !body.is_object()) return Bad(req, res, "not a JSON object");
-        auto ev = body.find("events");
-        if (ev == body.end() || !ev->is_array() || ev->size() > 100) return Bad(req, res, "no list of events");
-        for (const json& e : *ev)
-            if (!e.is_object() || !e.contains("t") || !e["t"].is_string()) return Bad(req, res, "an event without its kind");
-        res.set_content(session_.worker->Exchange(body.dump()), "application/json");
+        vs::ui::web::EventsCheck check = vs::ui::web::CheckEvents(req.body);
+        if (!check.refusal.empty()) return Bad(req, res, check.refusal);
+        res.set_content(session_.worker->Exchange(req.body), "application/json");
     }
 
     void Upload(const httplib::Request& req, httplib::Response& res) {
@@ -240,6 +245,17 @@ private:
         json names = json::array();
         std::lock_guard<std::mutex> l(session_.uploads);
         auto range = req.files.equal_range("file");
+        // Every name is looked at before anything is stored: the upload is taken whole or not at all.
+        for (auto it = range.first; it != range.second; ++it) {
+            if (!IsValidUtf8(it->second.filename)) {
+                Log(req, "refused: a file name that is not UTF-8");
+                res.status = 400;
+                res.set_content(json{{"error", "O nome do arquivo enviado não é um texto válido; renomeie o arquivo e "
+                                               "envie de novo."}}.dump(),
+                                "application/json");
+                return;
+            }
+        }
         for (auto it = range.first; it != range.second; ++it) {
             const auto& f = it->second;
             std::string name = StoredName(++session_.serial, f.filename);

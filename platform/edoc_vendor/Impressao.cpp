@@ -14,6 +14,7 @@
 #include "platform/print/PageImage.h"
 #include "platform/print/Report.h"
 #include "platform/ui/UIDriver.h"
+#include "platform/xml/ReceivedXml.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ std::string Texto(pugi::xml_node n, const std::string& caminho) {
         if (j == std::string::npos) break;
         i = j + 1;
     }
-    return n ? n.child_value() : "";
+    return XmlElementText(n);
 }
 
 class Pagina {

@@ -609,6 +609,38 @@ std::time_t Instante(const std::string& t) {
     return timegm(&tm) - deslocamento;
 }
 
+// What ICP-Brasil allows as the certificate of a document's signer (an A1 or A3 of a holder):
+// "" or the rule it breaks. Where the certificate says nothing (no key usage, no extended key
+// usage), it restricts nothing.
+std::string RegrasDoAssinante(X509* x) {
+    // An authority's certificate signs certificates and lists, never documents.
+    if (auto* basicas = static_cast<BASIC_CONSTRAINTS*>(X509_get_ext_d2i(x, NID_basic_constraints, nullptr, nullptr))) {
+        const bool ac = basicas->ca != 0;
+        BASIC_CONSTRAINTS_free(basicas);
+        if (ac) return "o certificado do assinante é de autoridade certificadora (CA:TRUE), não de um titular";
+    }
+    const uint32_t uso = X509_get_key_usage(x);
+    if (uso != UINT32_MAX && !(uso & KU_DIGITAL_SIGNATURE))
+        return "o certificado do assinante não é de assinatura digital (uso da chave)";
+    // A holder's certificate is for client authentication and e-mail protection; one only for a
+    // TLS server (or any other use alone) signs no document.
+    const uint32_t estendido = X509_get_extended_key_usage(x);
+    if (estendido != UINT32_MAX && !(estendido & (XKU_SSL_CLIENT | XKU_SMIME)))
+        return "o certificado do assinante não é de assinatura de documentos (o uso estendido da chave não inclui "
+               "autenticação de cliente nem proteção de e-mail)";
+    EVP_PKEY* chave = X509_get0_pubkey(x);
+    if (!chave || EVP_PKEY_get_base_id(chave) != EVP_PKEY_RSA) return "a chave do certificado do assinante não é RSA";
+    if (const int bits = EVP_PKEY_get_bits(chave); bits < 2048)
+        return "a chave do certificado do assinante tem " + std::to_string(bits) + " bits (o mínimo é RSA de 2048 bits)";
+    return "";
+}
+
+std::string NomeComum(X509* x) {
+    char cn[512] = {0};
+    if (!x || X509_NAME_get_text_by_NID(X509_get_subject_name(x), NID_commonName, cn, sizeof cn) <= 0) return "";
+    return cn;
+}
+
 // The CNPJ (or CPF) of the certificate's holder where ICP-Brasil puts it: the subjectAltName's
 // otherName 2.16.76.1.3.3 (CNPJ) or 2.16.76.1.3.1 (birth date then CPF), else the CN's
 // "NAME:NUMBER".
@@ -695,10 +727,7 @@ std::string VerificaAssinaturaFornecedor(const std::string& xml, const std::stri
     const std::time_t quando = Instante(emissao);
     if (quando == 0) return naEmissao ? "data de emissão ilegível" : "data de recebimento da Sefaz ilegível";
     if (!cert) return "certificado do assinante ilegível";
-    // Where the certificate says what its key is for, signing must be among it.
-    const uint32_t uso = X509_get_key_usage(cert.get());
-    if (uso != UINT32_MAX && !(uso & KU_DIGITAL_SIGNATURE))
-        return "o certificado do assinante não é de assinatura digital (uso da chave)";
+    if (std::string e = RegrasDoAssinante(cert.get()); !e.empty()) return e;
     std::vector<X509_CRL*> crls = j.pastaCrl.empty() ? std::vector<X509_CRL*>() : LeCrls(j.pastaCrl);
     if (!crls.empty() || !CadeiasAceitas().Valida(store.get(), a.der, quando)) {
         StoreCtx ctx(X509_STORE_CTX_new());
@@ -710,7 +739,8 @@ std::string VerificaAssinaturaFornecedor(const std::string& xml, const std::stri
         X509_STORE_CTX_set_time(ctx.get(), 0, quando);
         if (!crls.empty()) {
             X509_STORE_CTX_set0_crls(ctx.get(), pilha.get());
-            X509_STORE_CTX_set_flags(ctx.get(), X509_V_FLAG_CRL_CHECK);
+            // Every certificate of the chain: an authority revoked above the signer revokes what it issued.
+            X509_STORE_CTX_set_flags(ctx.get(), X509_V_FLAG_CRL_CHECK | X509_V_FLAG_CRL_CHECK_ALL);
             X509_STORE_CTX_set_verify_cb(ctx.get(), SemCrlNaoReprova);
         }
         if (X509_verify_cert(ctx.get()) != 1) {
@@ -718,7 +748,11 @@ std::string VerificaAssinaturaFornecedor(const std::string& xml, const std::stri
             if (erro == X509_V_ERR_CERT_HAS_EXPIRED || erro == X509_V_ERR_CERT_NOT_YET_VALID)
                 return "certificado do assinante fora da validade " +
                        std::string(naEmissao ? "na emissão (" : "no recebimento pela Sefaz (") + emissao + ")";
-            if (erro == X509_V_ERR_CERT_REVOKED) return "certificado do assinante revogado";
+            if (erro == X509_V_ERR_CERT_REVOKED) {
+                if (X509_STORE_CTX_get_error_depth(ctx.get()) == 0) return "certificado do assinante revogado";
+                return "certificado da autoridade certificadora \"" + NomeComum(X509_STORE_CTX_get_current_cert(ctx.get())) +
+                       "\" da cadeia do assinante revogado";
+            }
             return std::string("certificado do assinante não emitido por autoridade confiável (") +
                    X509_verify_cert_error_string(erro) + ")";
         }

@@ -33,14 +33,17 @@ struct TJulgamentoAssinante {
     // ("2026-12-10T08:15:00-03:00"): the receipt of the protocol the authority confirmed. Empty:
     // the document's own emission (a value the signer chose).
     std::string instante;
-    // A folder of CRLs (PEM or DER); when it holds a CRL of the signer's issuer, a revoked
-    // certificate is refused. Empty: no revocation check.
+    // A folder of CRLs (PEM or DER); every certificate of the chain (the signer's and each
+    // authority's above it) that a CRL of its issuer there revokes is refused. Empty: no
+    // revocation check.
     std::string pastaCrl;
 };
 
 // VerificaAssinaturaFornecedor judged as `j` says; besides, the signed element must be the only
 // element of its name and its parent the only one of its own (no unsigned twin beside it), and
-// the certificate, where it states its key usage, must allow digital signatures.
+// the certificate must be one ICP-Brasil lets sign a document: a holder's (not CA:TRUE), for
+// digital signatures where it states its key usage, for client authentication or e-mail
+// protection where it states its extended key usage, with an RSA key of 2048 bits or more.
 std::string VerificaAssinaturaFornecedor(const std::string& xml, const std::string& id, const TJulgamentoAssinante& j);
 
 }  // namespace vs::edoc_vendor

@@ -32,6 +32,7 @@ struct TReceived {
   THttpResponse* response;
   size_t limit = 0;
   bool tooLarge = false;
+  bool head = false;  // a HEAD's Content-Length names no body it sends
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
@@ -45,7 +46,8 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
-  auto* r = static_cast<TReceived*>(user)->response;
+  auto* received = static_cast<TReceived*>(user);
+  auto* r = received->response;
   std::string_view line(data, size * count);
   if (line.rfind("HTTP/", 0) == 0) {
     // A new status line (after a redirect or a 100 Continue): start over.
@@ -55,6 +57,16 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     r->StatusText = sp2 == std::string_view::npos ? std::string() : Trim(line.substr(sp2 + 1));
   } else if (const size_t colon = line.find(':'); colon != std::string_view::npos) {
     r->Headers.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+    // A body announced larger than the limit is not waited for.
+    if (!received->head && ::SameText(r->Headers.back().first, "Content-Length")) {
+      const std::string& v = r->Headers.back().second;
+      char* end = nullptr;
+      const unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+      if (end && *end == '\0' && !v.empty() && n > received->limit) {
+        received->tooLarge = true;
+        return 0;  // curl stops the transfer
+      }
+    }
   }
   return size * count;
 }
@@ -184,6 +196,7 @@ THttpResponse Exchange(const THttpRequest& rq, std::string& location) {
 
   THttpResponse response;
   TReceived received{{}, &response, rq.MaxResponseBytes ? rq.MaxResponseBytes : LimiteRespostaHttp()};
+  received.head = ::SameText(rq.Method.empty() ? std::string("GET") : rq.Method, "HEAD");
   char errorText[CURL_ERROR_SIZE] = {0};
 
   const long connectMs = rq.ConnectTimeoutMs > 0 ? rq.ConnectTimeoutMs : kDefaultConnectTimeoutMs;
@@ -277,8 +290,8 @@ THttpResponse Exchange(const THttpRequest& rq, std::string& location) {
     curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 0L);
   }
   if (received.tooLarge)
-    throw ENetError(method + " " + rq.Url + ": resposta maior que o limite de " + std::to_string(received.limit) +
-                    " bytes (VS_HTTP_LIMITE_RESPOSTA)");
+    throw ENetRespostaGrande(method + " " + rq.Url + ": resposta maior que o limite de " + std::to_string(received.limit) +
+                             " bytes" + (rq.MaxResponseBytes ? "" : " (VS_HTTP_LIMITE_RESPOSTA)"));
   if (rc != CURLE_OK) {
     std::string text = errorText[0] ? errorText : curl_easy_strerror(rc);
     const std::string message = method + " " + rq.Url + ": " + text;

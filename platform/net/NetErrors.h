@@ -15,6 +15,14 @@ class ENetError : public Exception {
   const char* ClassName() const override { return "ENetError"; }
 };
 
+// An answer whose body (as its Content-Length announces it, or as it arrives) outgrows the
+// request's reply limit: the transfer is stopped there.
+class ENetRespostaGrande : public ENetError {
+ public:
+  explicit ENetRespostaGrande(const std::string& message) : ENetError(message) {}
+  const char* ClassName() const override { return "ENetRespostaGrande"; }
+};
+
 // The connect or total time-out of a request ran out.
 class ENetTimeout : public ENetError {
  public:

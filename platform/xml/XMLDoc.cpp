@@ -15,6 +15,7 @@
 // Reads of the DOM take pugixml's records directly where the layout was checked (see dom::).
 
 #include "platform/xml/XMLDoc.h"
+#include "platform/xml/ReceivedXml.h"
 
 #include <pugixml.hpp>
 
@@ -165,6 +166,26 @@ bool CheckRecords() {
 }
 
 }  // namespace dom
+
+// The value of the sibling nodes from n on as canonical XML has it, appended to out: text and
+// CDATA sections joined, comments (which the canonical form without comments drops) and
+// processing instructions (no text) passed over; false at anything else, an element.
+bool AppendText(void* n, std::string& out) {
+    for (; n; n = dom::NextSibling(n)) {
+        switch (dom::Type(n)) {
+        case pugi::node_pcdata:
+        case pugi::node_cdata:
+            out += dom::Value(n);
+            break;
+        case pugi::node_comment:
+        case pugi::node_pi:
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
 
 // Names are a few characters long: a loop costs less than a call into the C library.
 inline bool HasColon(std::string_view name) {
@@ -654,6 +675,72 @@ void CheckDepth(xml_node doc, std::size_t maxDepth, std::string_view text) {
         CheckDepthIn<dom::Library>(Ptr(doc), maxDepth, text);
 }
 
+// Does the text hold a comment, a CDATA section or a processing instruction (past the XML
+// declaration)? Beside them, white space may be part of a value.
+// Looked for by their second character, which a document seldom holds elsewhere: a search for
+// '<' would stop at every tag.
+bool HasMarkupBesideText(std::string_view t) {
+    for (char second : {'!', '?'})
+        for (std::size_t p = t.find(second, 1); p != std::string_view::npos; p = t.find(second, p + 1))
+            if (t[p - 1] == '<' && (second == '!' || p > 1)) return true;
+    return false;
+}
+
+// Removes the white space between the elements of each element at or below top that holds
+// elements (the layout's indentation), as parse_ws_pcdata_single would; an element of text keeps
+// all of its own. Walked without recursion.
+xml_node FirstElement(xml_node n) {
+    while (n && n.type() != pugi::node_element) n = n.next_sibling();
+    return n;
+}
+
+void DropLayoutWhiteSpace(xml_node top) {
+    for (xml_node n = top; n;) {
+        xml_node first = FirstElement(n.first_child());
+        if (first)
+            for (xml_node c = n.first_child(), next; c; c = next) {
+                next = c.next_sibling();
+                if (c.type() == pugi::node_pcdata &&
+                    std::string_view(c.value()).find_first_not_of(" \t\r\n") == std::string_view::npos)
+                    n.remove_child(c);
+            }
+        if (first) {
+            n = first;
+            continue;
+        }
+        // The next element in document order within top.
+        while (n != top && !FirstElement(n.next_sibling())) n = n.parent();
+        n = n == top ? xml_node() : FirstElement(n.next_sibling());
+    }
+}
+
+// Parses source (in any of the accepted encodings) into dom by the rules of XMLIntf.h; true when
+// an element name may have a prefix.
+bool ParseText(pugi::xml_document& dom, std::string_view source, bool preserveWhiteSpace, std::size_t maxDepth) {
+    std::string converted;
+    std::string_view text = Utf8Text(source, converted);
+    CheckReferences(text);
+    const bool prefixedNames = MayHavePrefixedElements(text);
+    // White space between a comment, a PI or a CDATA section and the text beside it is part of
+    // the value, as the canonical form keeps it: such a text is parsed keeping all white space,
+    // and only the layout's is dropped afterwards. The usual document has none of them.
+    const bool markup = !preserveWhiteSpace && HasMarkupBesideText(text);
+    unsigned opts = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_wconv_attribute | pugi::parse_eol |
+                    pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration | pugi::parse_doctype |
+                    pugi::parse_fragment |
+                    ((preserveWhiteSpace || markup) ? pugi::parse_ws_pcdata : pugi::parse_ws_pcdata_single);
+    pugi::xml_parse_result r = dom.load_buffer(text.data(), text.size(), opts, pugi::encoding_utf8);
+    if (!r)
+        throw EXMLDocError(std::string("XML document is not well-formed: ") + r.description() + " at " +
+                           Where(text, std::size_t(r.offset)));
+    CheckTopLevel(dom, text);
+    if (markup)
+        for (xml_node c = dom.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element) DropLayoutWhiteSpace(c);
+    CheckDepth(dom, maxDepth, text);
+    return prefixedNames;
+}
+
 }  // namespace
 
 // Bump allocation for a document's node objects, lists and slot arrays, inline on the common
@@ -742,7 +829,12 @@ struct XmlImpl {
                 return std::string(v, n);
             }
         }
-        throw EXMLDocError("Element " + Quoted(el.name()) + " does not contain a single text node");
+        // A value split by a comment, a processing instruction or a CDATA section is read whole,
+        // as its signature covers it.
+        std::string text;
+        if (!AppendText(f, text))
+            throw EXMLDocError("Element " + Quoted(el.name()) + " does not contain a single text node");
+        return text;
     }
 
     static void SetElementText(TXMLDocument* doc, xml_node el, TXMLNode* obj, std::string_view value) {
@@ -1368,8 +1460,21 @@ void TXMLNode::SetText(std::string_view value) {
 
 bool TXMLNode::IsTextElement() {
     if (kind_ != Kind::Element) return false;
-    xml_node f = El(dom_).first_child();
-    return f && !f.next_sibling() && (f.type() == pugi::node_pcdata || f.type() == pugi::node_cdata);
+    bool text = false;
+    for (void* c = dom::FirstChild(dom_); c; c = dom::NextSibling(c)) {
+        switch (dom::Type(c)) {
+        case pugi::node_pcdata:
+        case pugi::node_cdata:
+            text = true;
+            break;
+        case pugi::node_comment:
+        case pugi::node_pi:
+            break;
+        default:
+            return false;
+        }
+    }
+    return text;
 }
 
 bool TXMLNode::HasChildNodes() {
@@ -1959,21 +2064,7 @@ void TXMLDocument::SetActive(bool active) {
         if (source_.size() > maxSize_)
             throw EXMLDocError("XML document refused: " + std::to_string(source_.size()) +
                                " bytes exceed the limit of " + std::to_string(maxSize_) + " bytes");
-        std::string converted;
-        std::string_view text = Utf8Text(source_, converted);
-        CheckReferences(text);
-        prefixedNames = MayHavePrefixedElements(text);
-        unsigned opts = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_wconv_attribute |
-                        pugi::parse_eol | pugi::parse_comments | pugi::parse_pi |
-                        pugi::parse_declaration | pugi::parse_doctype | pugi::parse_fragment |
-                        ((parseOptions_ & poPreserveWhiteSpace) ? pugi::parse_ws_pcdata
-                                                                : pugi::parse_ws_pcdata_single);
-        pugi::xml_parse_result r = dom->load_buffer(text.data(), text.size(), opts, pugi::encoding_utf8);
-        if (!r)
-            throw EXMLDocError(std::string("XML document is not well-formed: ") + r.description() +
-                               " at " + Where(text, std::size_t(r.offset)));
-        CheckTopLevel(*dom, text);
-        CheckDepth(*dom, maxDepth_, text);
+        prefixedNames = ParseText(*dom, source_, (parseOptions_ & poPreserveWhiteSpace) != 0, maxDepth_);
     }
     impl_->dom = std::move(dom);
     prefixedNames_ = prefixedNames;
@@ -2044,4 +2135,25 @@ IXMLDocumentPtr LoadXMLData(std::string text) {
     auto d = std::make_shared<TXMLDocument>();
     d->LoadFromXML(std::move(text));
     return d;
+}
+
+std::string ParseReceivedXml(pugi::xml_document& dom, std::string_view text) {
+    try {
+        if (text.empty()) throw EXMLDocError("XML document refused: the text is empty");
+        const std::size_t limit = TXMLDocument::kDefaultMaxDocumentSize;
+        if (text.size() > limit)
+            throw EXMLDocError("XML document refused: " + std::to_string(text.size()) + " bytes exceed the limit of " +
+                               std::to_string(limit) + " bytes");
+        ParseText(dom, text, false, TXMLDocument::kDefaultMaxDepth);
+        return {};
+    } catch (const EXMLDocError& e) {
+        dom.reset();
+        return e.Message;
+    }
+}
+
+std::string XmlElementText(const pugi::xml_node& el) {
+    std::string text;
+    if (el.type() != pugi::node_element || !AppendText(Ptr(el.first_child()), text)) return {};
+    return text;
 }

@@ -201,6 +201,9 @@ private:
 
 class TXMLDocument final : public IXMLDocument, public std::enable_shared_from_this<TXMLDocument> {
 public:
+    static constexpr std::size_t kDefaultMaxDocumentSize = 64u * 1024u * 1024u;
+    static constexpr std::size_t kDefaultMaxDepth = 1000;
+
     TXMLDocument();
     ~TXMLDocument() override;
     TXMLDocument(const TXMLDocument&) = delete;
@@ -261,8 +264,8 @@ private:
     TXMLDocOptions options_ = doNodeAutoCreate | doNodeAutoIndent | doAutoPrefix | doNamespaceDecl;
     TParseOptions parseOptions_ = 0;
     std::string indent_ = "  ";
-    std::size_t maxSize_ = 64u * 1024u * 1024u;
-    std::size_t maxDepth_ = 1000;
+    std::size_t maxSize_ = kDefaultMaxDocumentSize;
+    std::size_t maxDepth_ = kDefaultMaxDepth;
     std::string source_;
     std::string fileName_;
     bool sourced_ = false;  // loaded from a text or a file, which must not be empty

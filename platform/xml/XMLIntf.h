@@ -19,9 +19,14 @@
 //   the owner's namespace, appended after the owner's last child (with indentation text beside it
 //   under doNodeAutoIndent), or an attribute with an empty value. Without the option the lookup
 //   fails with "Node "N" not found".
-// - Text of an element: none -> an empty text node is appended and the text is ""; exactly one
-//   text or CDATA child -> its value; anything else -> "Element "N" does not contain a single text
-//   node".
+// - Text of an element: none -> an empty text node is appended and the text is ""; text and CDATA
+//   children, with comments and processing instructions among them -> the text and CDATA joined,
+//   as canonical XML (and so a signature) reads the value; a child element -> "Element "N" does
+//   not contain a single text node". Setting the text takes at most one text or CDATA child, and
+//   fails with that message otherwise. IsTextElement: no child element and a text or CDATA child.
+// - White space beside a comment, a processing instruction or a CDATA section inside an element
+//   of text is part of its value; between the elements of an element that holds elements it is
+//   the layout, and kept only under poPreserveWhiteSpace.
 // - The namespace of an element lives in the tree as declarations: an element created in a
 //   namespace that is not in scope gets the declaring attribute, so the DOM always resolves it.
 //
@@ -214,7 +219,7 @@ public:
 
     virtual std::string Text() = 0;  // the single-text rule (see the top of this file)
     virtual void SetText(std::string_view value) = 0;
-    virtual bool IsTextElement() = 0;  // an element whose only child is a text or CDATA node
+    virtual bool IsTextElement() = 0;  // an element of text: no child element, a text or CDATA child
     virtual bool HasChildNodes() = 0;
 
     virtual TXMLNodeList& ChildNodes() = 0;

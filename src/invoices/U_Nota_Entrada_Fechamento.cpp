@@ -11,6 +11,7 @@
 #include "platform/edoc_vendor/Componentes.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
+#include "platform/xml/ReceivedXml.h"
 #include "src/core/Rotinas.h"
 #include "src/core/U_KODRU.h"
 #include "src/core/U_Login_Confirmacao.h"
@@ -911,10 +912,10 @@ void TFechamentoNotaEntrada::ChecaSefaz() {
             uf = nfe->UF;
             std::string resposta = nfe->ConsultarDistribuicaoDFeChave(CodigoOrgaoSefazUF(nfe->UF), nfe->CNPJ, chave);
             pugi::xml_document doc;
-            doc.load_string(resposta.c_str());
+            ParseReceivedXml(doc, resposta);
             std::vector<pugi::xml_node> zips;
             Coleta(doc, "docZip", zips);
-            std::string documento = zips.empty() ? resposta : nfe->DescompactarXMLZip(zips.back().text().get());
+            std::string documento = zips.empty() ? resposta : nfe->DescompactarXMLZip(XmlElementText(zips.back()));
             situacao = SituacaoDistribuicao(documento);
         } else {
             std::unique_ptr<TspdCTe> cte(CriaComponenteCTe(empresa));

@@ -17,6 +17,7 @@
 #include "platform/edoc_vendor/Verificacao.h"
 #include "platform/os/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/xml/ReceivedXml.h"
 #include "src/core/Rotinas.h"
 #include "src/core/U_DataModule_Library.h"
 #include "src/edoc/U_ControleTipoDocumento.h"
@@ -45,7 +46,7 @@ pugi::xml_node Busca(pugi::xml_node n, const char* local) {
     return {};
 }
 
-std::string Texto(pugi::xml_node n, const char* local) { return Trim(Filho(n, local).child_value()); }
+std::string Texto(pugi::xml_node n, const char* local) { return Trim(XmlElementText(Filho(n, local))); }
 
 std::string Configuracao(const char* ambiente, const char* chave) {
     if (const char* v = std::getenv(ambiente); v && *v) return v;
@@ -62,7 +63,7 @@ struct TConsulta {
 TConsulta LeConsulta(const std::string& resposta, bool cte) {
     TConsulta c;
     pugi::xml_document d;
-    if (!d.load_buffer(resposta.data(), resposta.size())) return c;
+    if (!ParseReceivedXml(d, resposta).empty()) return c;
     pugi::xml_node ret = Busca(d, cte ? "retConsSitCTe" : "retConsSitNFe");
     if (!ret) return c;
     c.cStat = std::atoi(Texto(ret, "cStat").c_str());
@@ -134,7 +135,7 @@ TAceiteDocumento AceiteDocumentoRecebido(const std::string& Xml, double Empresa)
     if (std::string r = RecusaTamanhoDocumento(Xml.size()); !r.empty()) return Recusado(r);
     if (vs::edoc_vendor::TemDeclaracaoDTD(Xml)) return Recusado("documento com DTD");
     pugi::xml_document d;
-    if (!d.load_buffer(Xml.data(), Xml.size())) return Recusado("XML mal formado");
+    if (!ParseReceivedXml(d, Xml).empty()) return Recusado("XML mal formado");
     pugi::xml_node raiz = d.document_element();
     const std::string nomeRaiz = Local(raiz.name());
     if (RaizCTeOS(nomeRaiz)) return Recusado(kRecusaCTeOS);
@@ -152,8 +153,7 @@ TAceiteDocumento AceiteDocumentoRecebido(const std::string& Xml, double Empresa)
     // The signature's digest is what the authority recorded of the document it authorised.
     pugi::xml_node assinatura = Filho(documento, "Signature");
     if (!assinatura) return Recusado("assinatura inválida (documento sem assinatura)");
-    const std::string digest =
-        Trim(Busca(Filho(assinatura, "SignedInfo"), "DigestValue").child_value());
+    const std::string digest = Trim(XmlElementText(Busca(Filho(assinatura, "SignedInfo"), "DigestValue")));
 
     std::string resposta;
     if (cte) {

@@ -8,7 +8,8 @@
 #include "src/xml_import/NosXML.h"
 #include "src/xml_import/U_Dados_XML_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_Novo_Caixa.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "src/xml_import/GeracaoImportacao.h"
+#include "src/xml_import/QuadroImportacaoXml.h"
 
 namespace {
 
@@ -28,9 +29,7 @@ void ImportaDocumento(TF_Nota_Entrada_Novo* Lista, double Empresa, const std::st
     if (!(Especie == "NFE" ? versao == "4.00" : (versao == "3.00" || versao == "4.00")))
         throw Exception("Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe! Chave de Acesso: " +
                         Chave);
-    std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> f(
-        Create<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(Lista));
-    F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = f.get();
+    std::unique_ptr<TQuadroImportacaoXml, TComponentFree> f(CriaFormularioImportacao(Lista, Especie, versao));
     f->CodigoEmpresa = Empresa;
     f->UfEmpresa = VarToStr(BuscaValor("KODRU_FIS.EMPRESA", "UF", "CODIGO_EMPRESA", "", Variant(Empresa)));
     f->nChaveAcesso = Chave;

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <charconv>
+#include <mutex>
+#include <set>
 
 #include "platform/rtl/SysUtils.h"
 
@@ -84,6 +86,24 @@ std::string CodigoSituacao(std::string_view Texto) {
 
 std::string Corta(std::string_view Texto, std::size_t Largura) {
     return std::string(Texto.substr(0, std::min(Largura, Texto.size())));
+}
+
+namespace {
+std::mutex mImportadas;
+std::set<std::string>& Importadas() {
+    static std::set<std::string> s;
+    return s;
+}
+}  // namespace
+
+void RegistraImportacaoDestaSessao(const std::string& Chave) {
+    std::lock_guard<std::mutex> l(mImportadas);
+    Importadas().insert(Chave);
+}
+
+bool ImportadaNestaSessao(const std::string& Chave) {
+    std::lock_guard<std::mutex> l(mImportadas);
+    return Importadas().count(Chave) != 0;
 }
 
 }  // namespace vs::xml_import

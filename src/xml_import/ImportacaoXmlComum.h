@@ -33,6 +33,16 @@ std::string CodigoSituacao(std::string_view Texto);
 // The text cut to the width of a string column.
 std::string Corta(std::string_view Texto, std::size_t Largura);
 
+// ---------------------------------------------------------------- imports under way
+
+// An invoice saved by an import less than this long ago and not yet through its close and the
+// recipient's confirmation is taken as another user's import still running (the close and the
+// confirmation take seconds; an import older than this stopped half-way).
+inline constexpr int kMinutosImportacaoEmAndamento = 15;
+// The keys whose import this process saved: its own import that stopped is never another user's.
+void RegistraImportacaoDestaSessao(const std::string& Chave);
+bool ImportadaNestaSessao(const std::string& Chave);
+
 // ---------------------------------------------------------------- access keys
 
 // The access key's check (one routine for the whole plug-in, in Rotinas).

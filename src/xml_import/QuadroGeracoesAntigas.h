@@ -63,8 +63,13 @@ public:
     // The order list and its buttons show for an NF-e, the referenced documents for a CT-e,
     // whose item grid is 135 high.
     void CarregaDadosNotaFiscalComum();
-    // A category that does not exist is refused in a box, the edit keeping the focus.
+    // The category's exit: its description; the first category above 0 is checked (one that
+    // does not exist, or that the user may not use, is refused in a box, the edit keeping the
+    // focus), applied and mapped; every category above 0 makes the CT-e's titles again. Nothing
+    // else of the form changes: the side lists stay as they are.
     void edt_CategoriaEntradaExitComum(TObject* Sender);
+    // Just after the first category is mapped (generation 2 lists the document's orders).
+    virtual void CategoriaAplicada() = 0;
 
 protected:
     // A new grid row with the supplier's side of an NF-e line (det): its number, code, name,
@@ -81,6 +86,13 @@ protected:
     // The titles must add up to the document's total, to the cent (generation 2's check).
     void ChecaTitulosComum();
     std::string BuscaEntidadeComum();
+    // The titles' local company: the user's local collection company, else the finance
+    // parameters' local company of the titles to pay, else the company itself.
+    Variant EmpresaLocalTitulos() override;
+    // The error box (after the rollback), then the silent abort.
+    [[noreturn]] void RecusaFornecedorInativo() override;
+    // The header with the generation's own columns (generation 2 the freight's cities).
+    double GravaCabecalhoComum(const std::string& Cliente, const importacao_xml::sql::TValores& Proprias);
     // A CT-e writes its service value (an empty one fails the save) and no products; an NF-e
     // its products and no service, whatever the category.
     void ValoresServicoEProdutosComum(double& Servico, double& Produtos);
@@ -109,7 +121,8 @@ protected:
     virtual bool BasesDoCTePeloTotal() const = 0;
     // The PIS and COFINS bases, each filled in when it is 0 (the fill-in base given).
     virtual void BasesPisCofins(double& Pis, double& Cofins, double BaseCompleta) = 0;
-    // VALOR_IPI_NFE, VALOR_PIS_NFE and VALOR_COFINS_NFE recomputed from the rate and the base.
+    // VALOR_PIS_NFE and VALOR_COFINS_NFE recomputed from the rate and the base, not rounded, and
+    // VALOR_IPI_NFE so for an item the document gives no IPI amount.
     virtual bool RecalculaValoresPelaAliquota() const = 0;
     // A base still 0 when the row is written (generation 1 writes value less discount).
     virtual double BaseRestante(double Base, double /*ValorMenosDesconto*/) = 0;
@@ -183,9 +196,3 @@ struct TConfiguracaoDANFE {
     std::string ArquivoCA;
 };
 TConfiguracaoDANFE& ConfiguracaoDANFE();
-
-// The import form of a document's layout: generation 1 for NF-e 2.00 and CT-e 1.04, generation 3
-// for NF-e 4.00 and CT-e 3.00/4.00, generation 2 for NF-e 3.10 and any other CT-e version; an NF-e
-// of another version gives nullptr. Defined with the generation-1 form.
-TQuadroImportacaoXml* CriaFormularioImportacao(TComponent* Owner, const std::string& Especie,
-                                                                  const std::string& Versao);

@@ -8,8 +8,11 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
+#include "src/xml_import/MensagensImportacao.h"
 #include "src/xml_import/QuadroGeracoesAntigas.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarRegras.h"
 #include "src/xml_import/QuadroImportacaoXml_SalvarSql.h"
 
 using namespace importacao_xml::sql;
@@ -152,14 +155,24 @@ void TQuadroGeracoesAntigas::FalhaRegraImpostoComum(const std::string& Prefixo, 
     B_SairClick(this);
 }
 
-void TQuadroGeracoesAntigas::edt_CategoriaEntradaExitComum(TObject* Sender) {
-    const double categoria = StrToFloatDef(Trim(edt_CategoriaEntrada->Text()), 0);
-    if (categoria > 0) {
-        TConsulta q("SELECT 1 FROM KODRU_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C", {{"C", Variant(categoria)}});
-        if (q->IsEmpty()) {
+void TQuadroGeracoesAntigas::edt_CategoriaEntradaExitComum(TObject*) {
+    const double categoria = static_cast<double>(importacao_xml::InteiroDoTexto(edt_CategoriaEntrada->Text()));
+    MostraDescricaoCategoria(categoria);
+    if (categoria <= 0) return;
+    // Applied once: a later category changes only the label and the titles, and the save reads
+    // the edit again.
+    if (old_Categoria == 0) {
+        ReabreCategoria(categoria);
+        auto recusa = [&](const std::string& Texto) {
             if (edt_CategoriaEntrada->CanFocus()) edt_CategoriaEntrada->SetFocus();
-            RecusaCampo(PrefixoRecusa() + "Categoria de entrada não cadastrada", ".:: Informação ::.", MB_ICONINFORMATION);
-        }
+            RecusaCampo(PrefixoRecusa() + Texto, kTituloInformacao, MB_ICONINFORMATION);
+        };
+        if (q_CategoriaEntrada->IsEmpty()) recusa("Categoria de entrada não cadastrada");
+        if (!CategoriaPermitidaUsuario(Variant(categoria))) recusa(kRecusaCategoriaUsuario);
+        SetSeqCategoriaEntrada(Variant(categoria));
+        old_Categoria = categoria;
+        buscaDeParaCategoria();
+        CategoriaAplicada();
     }
-    ConfirmaCategoria();
+    geraTitulosAutomaticos();
 }

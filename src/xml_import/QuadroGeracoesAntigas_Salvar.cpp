@@ -72,8 +72,29 @@ std::string TQuadroGeracoesAntigas::BuscaEntidadeComum() {
     return cliente;
 }
 
+Variant TQuadroGeracoesAntigas::EmpresaLocalTitulos() {
+    Variant local = EmpresaLocalCobranca();
+    if (local.IsNullOrEmpty()) {
+        TConsulta q("SELECT CODIGO_EMPRESA_LOCAL_TIT_PAGAR FROM KODRU_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :E",
+                    {{"E", Variant(CodigoEmpresa)}});
+        if (!q->IsEmpty()) local = q->Fields[0]->Value();
+    }
+    return local.IsNullOrEmpty() ? Variant(CodigoEmpresa) : local;
+}
+
+void TQuadroGeracoesAntigas::RecusaFornecedorInativo() {
+    RecusaGravacaoTexto("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ", "Erro",
+                        MB_ICONERROR);
+}
+
 // ------------------------------------------------------------------------------------------
 // Header
+
+double TQuadroGeracoesAntigas::GravaCabecalhoComum(const std::string& Cliente, const TValores& Proprias) {
+    const double chave = ProximaSequencia("KODRU_MAT.SQ_NOTA_ENTRADA");
+    InsereCabecalho(chave, Cliente, Proprias);
+    return chave;
+}
 
 void TQuadroGeracoesAntigas::ValoresServicoEProdutosComum(double& Servico, double& Produtos) {
     if (vTipoDocumentoXML == "CTe") {
@@ -190,7 +211,8 @@ void TQuadroGeracoesAntigas::GravaItensComum(double Chave) {
             aliqIpiNfe = aliqIpi;
             baseIpi = basePelaRegra("BaseCalculoIPI");
         }
-        if (RecalculaValoresPelaAliquota() && aliqIpiNfe > 0) valorIpi = R2(aliqIpiNfe * baseIpi / 100.0);
+        // The document's IPI is the item's; the rate over the base only for an item that has none.
+        if (RecalculaValoresPelaAliquota() && aliqIpiNfe > 0 && valorIpi == 0) valorIpi = aliqIpiNfe * baseIpi / 100.0;
 
         // ICMS and its substitution.
         const std::string icms = Txt(RxMemoryDataAux, "IcmsPara");
@@ -226,8 +248,9 @@ void TQuadroGeracoesAntigas::GravaItensComum(double Chave) {
             aliqCofins = Num(RxMemoryDataAux, "AliquotaCofins");
             valorPis = Num(RxMemoryDataAux, "ValorPIS");
             valorCofins = Num(RxMemoryDataAux, "ValorCofins");
-            if (RecalculaValoresPelaAliquota() && aliqPis > 0) valorPis = R2(aliqPis * basePis / 100.0);
-            if (RecalculaValoresPelaAliquota() && aliqCofins > 0) valorCofins = R2(aliqCofins * baseCofins / 100.0);
+            // Not rounded: the invoice's tax lines add the items up and round once.
+            if (RecalculaValoresPelaAliquota() && aliqPis > 0) valorPis = aliqPis * basePis / 100.0;
+            if (RecalculaValoresPelaAliquota() && aliqCofins > 0) valorCofins = aliqCofins * baseCofins / 100.0;
         }
         const double valorMenosDesconto = valor - desconto;
         basePis = BaseRestante(basePis, valorMenosDesconto);

@@ -1,10 +1,13 @@
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
+#include <set>
+
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "src/core/C_Global_Form.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
+#include "src/xml_import/NosXML.h"
 
 using namespace vs::xml_import;
 
@@ -12,7 +15,6 @@ bool vImportacaoMultiCTe = false;
 std::string vTipoDocumentoXML;
 bool vParametroCteGravado = false;
 
-TQuadroImportacaoXml* F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = nullptr;
 
 namespace {
 
@@ -204,8 +206,6 @@ void CamposItem(TDataSet* d, bool Auxiliar) {
 
 TQuadroImportacaoXml::TQuadroImportacaoXml(TComponent* AOwner)
     : TF_DetailGrid5(AOwner) {
-    SetName("F_Nota_Entrada_DE_PARA_Produtos_V3_Novo");
-    SetCaption("Importação de XML CTe 3.00 e NFe 4.00");
     SetBorderStyle(bsSizeable);
     SetWindowState(wsMaximized);
     B_Novo->SetCaption("&Imprimir Divergencias");
@@ -452,11 +452,9 @@ TQuadroImportacaoXml::TQuadroImportacaoXml(TComponent* AOwner)
     LigaEventosTitulosDistribuicao();
     LigaEventosPedidosRateio();
     CriaRelatorioDivergencia();
-    if (!F_Nota_Entrada_DE_PARA_Produtos_V3_Novo) F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = this;
 }
 
 TQuadroImportacaoXml::~TQuadroImportacaoXml() {
-    if (F_Nota_Entrada_DE_PARA_Produtos_V3_Novo == this) F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = nullptr;
     if (F_Nota_Entrada_Detalhe_Item_RegrasImposto && !F_Nota_Entrada_Detalhe_Item_RegrasImposto->Owner()) {
         F_Nota_Entrada_Detalhe_Item_RegrasImposto->Free();
         F_Nota_Entrada_Detalhe_Item_RegrasImposto = nullptr;
@@ -469,6 +467,23 @@ void TQuadroImportacaoXml::Recusa(const std::string& Mensagem, int Icone) {
     Abort();
 }
 
+void TQuadroImportacaoXml::ChecaItensNFe() {
+    IXMLNodePtr inf = Caminho(XMLDocument1->DocumentElement(), "NFe/infNFe");
+    std::set<std::string> numeros;
+    int itens = 0;
+    for (IXMLNodePtr det = PrimeiroFilho(inf, "det"); det; det = ProximoIrmao(det, "det")) {
+        ++itens;
+        const std::string numero = Trim(det->GetAttribute("nItem"));
+        if (!numeros.insert(numero).second)
+            throw Exception("A NF-e repete o item de número " + numero +
+                            " (nItem): o leiaute da NF-e não admite dois itens com o mesmo número.");
+    }
+    // The layout numbers items 1 to 990; a longer document is no NF-e.
+    if (itens > kMaximoItensNFe)
+        throw Exception("A NF-e tem " + std::to_string(itens) + " itens: o leiaute da NF-e admite no máximo " +
+                        std::to_string(kMaximoItensNFe) + " itens por documento.");
+}
+
 void TQuadroImportacaoXml::LeDocumentoCTe200() {
     XMLDocument1->SetActive(true);
     DocXMLCTe = procCTe_v200::GetcteProc200(XMLDocument1);
@@ -476,23 +491,6 @@ void TQuadroImportacaoXml::LeDocumentoCTe200() {
     const std::string cnpj = inf->Get_Dest()->Get_CNPJ();
     CNPJDestinatario = cnpj.empty() ? inf->Get_Dest()->Get_CPF() : cnpj;
     CNPJEmitente = inf->Get_Emit()->Get_CNPJ();
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& sEspecie) {
-    XMLDocument1->SetActive(true);
-    auto texto = [](std::string a, const std::string& b) { return a.empty() ? b : a; };
-    if (sEspecie != "NFE") {
-        LeDocumentoCTe200();
-    } else {
-        DocXML = procNFe_v400::GetnfeProc400(XMLDocument1);
-        auto inf = DocXML->Get_NFe()->Get_InfNFe();
-        // The layout numbers items 1 to 990 (nItem); a longer document is no NF-e.
-        if (const int itens = inf->Get_Det()->Count(); itens > kMaximoItensNFe)
-            throw Exception("A NF-e tem " + std::to_string(itens) + " itens: o leiaute da NF-e admite no máximo " +
-                            std::to_string(kMaximoItensNFe) + " itens por documento.");
-        CNPJDestinatario = texto(inf->Get_Dest()->Get_CNPJ(), inf->Get_Dest()->Get_CPF());
-        CNPJEmitente = texto(inf->Get_Emit()->Get_CNPJ(), inf->Get_Emit()->Get_CPF());
-    }
 }
 
 void TQuadroImportacaoXml::FormCreate(TObject* Sender) {

@@ -5,7 +5,8 @@
 //
 // The frame holds what the three generations really share: the screen and its tables, reading
 // the document through its binding, the mapping's and the save's sequence with its transaction,
-// the invoice header write and the hand-off after the commit. Every rule in which two
+// the columns of the invoice header every generation writes, the steps every generation states
+// alike (listed with the private members below). Every rule in which two
 // generations differ is a slot (the pure virtual members under "Rule slots" below): each
 // generation's form fills every slot itself, in its own files, so that a rule one generation
 // states never runs in another unless that generation's slot names it.
@@ -13,8 +14,9 @@
 // The frame is one class spread over several translation units: opening and binding
 // (QuadroImportacaoXml.cpp), the load (_Carrega), the tax-group readers and look-ups (_Leitores), the
 // mapping by entry category (_Mapeamento), the grid's checks (_Grade), and the save side
-// (_Salvar*, _Titulos, _Rateio, _Pedidos, _Paineis). What generations 1 and 2 share of their
-// rules is in QuadroGeracoesAntigas*.cpp.
+// (_Salvar*, _Titulos, _Rateio, _Pedidos, _Paineis). Each generation's rules are in its own
+// files (U_Nota_Entrada_DE_PARA_Produtos*.cpp); what generations 1 and 2 share of theirs is in
+// QuadroGeracoesAntigas*.cpp.
 
 #include <map>
 #include <memory>
@@ -32,6 +34,7 @@
 #include "platform/ui/cxGridEditors.h"
 #include "platform/xml/XMLIntf.h"
 #include "src/core/C_DetailGrid5.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarSql.h"
 #include "src/xml_bindings/procCTe_v200/procCTe_v200.h"
 #include "src/xml_bindings/procNFe_v400/procNFe_v400.h"
 
@@ -63,6 +66,8 @@ struct TTextosImpostoItem {
     std::string CstIPI, AliquotaIPI, BaseIPI, ValorIPI;
     std::string CstPIS, AliquotaPIS, BasePIS, ValorPIS;
     std::string CstCOFINS, AliquotaCOFINS, BaseCOFINS, ValorCOFINS;
+    // A CT-e of a Simples Nacional carrier (ICMSSN): its situation, no ICMS it charges.
+    bool SimplesNacional = false;
 };
 
 class TF_Nota_Entrada_Detalhe_Item_RegrasImposto;
@@ -479,10 +484,16 @@ public:
     virtual std::string BuscaEntidade() = 0;
     virtual void ValoresServicoEProdutos(double& Servico, double& Produtos) = 0;
     virtual double ValorIPICabecalho() = 0;
+    // The invoice header: its key drawn and the row written (InsereCabecalho with the
+    // generation's own columns); the key.
+    virtual double GravaCabecalho(const std::string& Cliente) = 0;
     virtual void AgrupaItensNota() = 0;
     virtual void GravaItens(double Chave) = 0;
     virtual void GravaVinculosCategoria(double Chave) = 0;  // cattle orders and occurrence reports
     virtual Variant EspecieTitulo() = 0;                    // SEQUENCIAL_ESPECIE_TITULO of the titles
+    virtual Variant EmpresaLocalTitulos() = 0;              // CODIGO_EMPRESA_LOCAL of the titles
+    // A title's supplier whose entity is inactive refuses the save.
+    [[noreturn]] virtual void RecusaFornecedorInativo() = 0;
     virtual void ConcluiImportacao(double Chave, TObject* Sender) = 0;
     [[noreturn]] virtual void FalhaImportacao(const Exception& E) = 0;
     // ================================================================
@@ -497,12 +508,27 @@ protected:
     void CarregaCabecalhoDocumento();
     void FornecedorDoTitulo(TField* Sender);
     std::string PesquisaPadrao(int Tipo);
-    // The category confirmed: its row, the mapping the first time, the side panels and titles.
-    void ConfirmaCategoria();
+    // The category's description in lblCategoria (empty for none or 0), and its row reopened in
+    // q_CategoriaEntrada.
+    void MostraDescricaoCategoria(double Categoria);
+    void ReabreCategoria(double Categoria);
+    // The NF-e's items as its layout admits them: each number (nItem) once, 990 at most; raises
+    // naming what it refuses.
+    void ChecaItensNFe();
     // Binds a CT-e through the 2.00 view and reads its two CNPJs.
     void LeDocumentoCTe200();
     // The entry and emission dates and the category, each opened by PrefixoRecusa().
     void ChecaDatasECategoria();
+    // A check's box; in the unattended batch its text is raised instead.
+    static void CaixaVerificacao(const std::string& Texto, const std::string& Titulo, int Flags);
+    // A refusal before the save's transaction: the box (unattended, the error), the focus on
+    // the field, the silent abort.
+    [[noreturn]] static void RecusaAntesDaGravacao(const std::string& Texto, TWinControl* Foco = nullptr);
+    static double DataDoCampo(TcxDateEdit* Campo);
+    static bool CampoVazio(TcxDateEdit* Campo);
+    // The user's local collection company for CodigoEmpresa (PARAMETRO_LOCAL_COBRANCA), Null
+    // when the user has none there.
+    Variant EmpresaLocalCobranca();
     // The company's default title species (PARAMETRO_MATERIAIS), Null when it has none.
     Variant EspeciePadraoEmpresa();
     // The CT-e import parameter of the grid's current component, from the item just written
@@ -512,6 +538,12 @@ protected:
     void ListaOrdensNoMemo();
     // The row's own material: its name, units, factor, warehouse and direct application.
     void MaterialDaLinha();
+    // The columns of KODRU_MAT.NOTA_ENTRADA every generation writes (the amounts, parties, dates,
+    // model and constants), then the generation's own (column, value) pairs; each value bound.
+    void InsereCabecalho(double Chave, const std::string& Cliente, const importacao_xml::sql::TValores& Proprias);
+    // ORIGEM_FRETE and DESTINO_FRETE: the cities of cMunicipioOrigem and cMunicipioDestino (Null
+    // for an empty code or one no city has).
+    importacao_xml::sql::TValores CidadesFrete();
     void GravaOrdensAnimais(double Chave);
     void GravaBoletins(double Chave);
     double ultimoAlmoxarifado_ = 0;  // warehouse of the last row grouped into an item
@@ -519,15 +551,26 @@ protected:
 private:
     void ChecaDocumentoJaImportado();
     void CopiaDistribuicao();
-    double GravaCabecalho(const std::string& Cliente);
+    // Steps every generation states alike, so they have no slot:
+    // - the supplier codes learned for the rows' materials (rows whose code has no digit, as a
+    //   CT-e's, teach none), the code kept as the document writes it, since the mapping of every
+    //   generation compares the whole code;
     void AprendeProdutosFornecedor();
+    // - the conversions of the document's units (in capitals, as every generation looks them up)
+    //   and the category's mappings of the unticked rows ("000" for no ICMS situation, "049" and
+    //   the padded codes for IPI, no PIS/COFINS mapping without a situation);
     void AprendeConversoesEMapeamentos();
+    // - the cost lines of RxMDistribuicaoCusto (a line without warehouse takes the last item's;
+    //   trip expenses only for a trip category's lines that name a trip, which only generation 3
+    //   makes);
     void GravaDistribuicaoCusto(double Chave);
+    // - the deliveries of the listed orders that exist;
     void GravaOrdensCompra(double Chave);
+    // - the titles in due-date order, numbered NumeroNota-1, -2 ..., with the slots' species,
+    //   local company and inactive-supplier refusal.
     void GravaTitulos(double Chave);
 
 protected:
     void ConfirmaRecebimento();  // the recipient's confirmation of an NF-e 4.00
 };
 
-extern TQuadroImportacaoXml* F_Nota_Entrada_DE_PARA_Produtos_V3_Novo;

@@ -33,8 +33,6 @@ TDateTime DataTexto(const std::string& ddmmaaaa) {
 
 }  // namespace
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() { CarregaCabecalhoDocumento(); }
-
 void TQuadroImportacaoXml::CarregaCabecalhoDocumento() {
     // 1. Reset
     Q_FormatoST->Close();
@@ -190,61 +188,6 @@ void TQuadroImportacaoXml::CarregaCabecalhoDocumento() {
     HabilitaDesabilitaColunasImpostoAuto();
 }
 
-// The titles of the load: the issuer's open advances the user takes, then the document's
-// installments less what the advances pay.
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaTitulos(const IXMLNodePtr& inf, bool nfe) {
-    Reabre(RxMTitulos);
-    Reabre(RxMemoryDocRelacionados);
-    LimpaClausulaIn(1);
-    Q_Titulo_Adiantamento->Close();
-    Q_Titulo_Adiantamento->ParamByName("CNPJ")->SetAsString(CNPJEmitente);
-    Q_Titulo_Adiantamento->ParamByName("CODIGO_EMPRESA")->SetAsFloat(CodigoEmpresa);
-    Q_Titulo_Adiantamento->Open();
-    // The document's total as written ("1500.5" is 1500.50).
-    nValotTotalNF = ValorXMLOuZero(ValorTotal);
-
-    int adiantamentos = Q_Titulo_Adiantamento->RecordCount();
-    if (adiantamentos == 1 && !vImportacaoMultiCTe) {
-        if (Application->MessageBox("Foi localizado um título de adiantamento lançado para esse fornecedor. Deseja "
-                                    "adicionar esse título na Nota Entrada?",
-                                    "Confirmação", MB_YESNO | MB_ICONQUESTION) == IDYES) {
-            double aberto = Q_Titulo_Adiantamento->FieldByName("VALOR_ABERTO")->AsFloat();
-            RxMTitulos->Append();
-            RxMTitulos->FieldByName("Valor")->SetAsFloat(aberto > nValotTotalNF ? nValotTotalNF : aberto);
-            RxMTitulos->FieldByName("NumeroDuplicata")
-                ->SetAsString(Corta(Q_Titulo_Adiantamento->FieldByName("NUMERO_TITULO")->AsString(), 7));
-            RxMTitulos->FieldByName("DataVencimento")->SetValue(Q_Titulo_Adiantamento->FieldByName("DATA_VENCIMENTO")->Value());
-            RxMTitulos->FieldByName("Fornecedor")->SetAsFloat(codFornec);
-            RxMTitulos->FieldByName("RazaoSocial")->SetAsString(NomeEmitente);
-            double seq = Q_Titulo_Adiantamento->FieldByName("SEQUENCIAL_TITULO_PAGAR")->AsFloat();
-            RxMTitulos->FieldByName("Sequencial")->SetAsFloat(seq);
-            RxMTitulos->FieldByName("SequencialTitulo")->SetAsFloat(seq);
-            RxMTitulos->FieldByName("Aprovado")
-                ->SetAsInteger(Q_Titulo_Adiantamento->FieldByName("SITUACAO_APROVACAO")->AsInteger());
-            RxMTitulos->FieldByName("Adiantamento")->SetAsInteger(1);
-            RxMTitulos->Post();
-            InsereClausulaIn(1, Variant(seq));
-        }
-    } else if (adiantamentos >= 2 && !vImportacaoMultiCTe) {
-        if (Application->MessageBox("Foram localizados adiantamentos lançados para esse fornecedor. Deseja selecionar os "
-                                    "títulos para adicionar na Nota Entrada?",
-                                    "Confirmação", MB_YESNO | MB_ICONQUESTION) == IDYES)
-            SelecionaTitulosAdiantamento();
-    }
-
-    double totalAdiantamentos = 0;
-    for (RxMTitulos->First(); !RxMTitulos->Eof(); RxMTitulos->Next())
-        if (RxMTitulos->FieldByName("Adiantamento")->AsInteger() == 1)
-            totalAdiantamentos += RxMTitulos->FieldByName("Valor")->AsFloat();
-
-    if (nValotTotalNF == 0 || nValotTotalNF > totalAdiantamentos) {
-        if (nfe)
-            LancaDuplicatas(Caminho(inf, "cobr"), totalAdiantamentos);
-        else
-            CarregaTitulosCTe(inf, totalAdiantamentos);
-    }
-}
-
 // The installments of a document: the first dup under cobr and every following sibling element
 // named dup (text nodes of an indented document in between are skipped). The advances taken
 // are subtracted once over the installments in due order, never from each of them.
@@ -334,56 +277,4 @@ void TQuadroImportacaoXml::CarregaTitulosCTe(const IXMLNodePtr& inf, double Adia
             novo(valor, emissao + Q_VerificaTransportadora->FieldByName("DIAS_VENCIMENTO")->AsFloat(),
                  criterio == "S" && numero == 1 && ultima > 1 ? 1 : 0);
     }
-}
-
-std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DataEmissaoXML(const IXMLNodePtr& infNFe) {
-    return TextoEm(infNFe, "ide/dhEmi");
-}
-
-IXMLNodePtr TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::NoDocumentosReferenciados(const IXMLNodePtr& infCte) {
-    return Caminho(infCte, "infCTeNorm/infDoc");
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDocumentosReferenciados(const IXMLNodePtr& inf) {
-    Reabre(RxMemoryDocRelacionados);
-    auto adiciona = [&](const std::string& chave, const char* especie) {
-        Q_BuscaNotaEntradaSaida->Close();
-        Q_BuscaNotaEntradaSaida->ParamByName("CHAVE")->SetAsString(chave);
-        Q_BuscaNotaEntradaSaida->ParamByName("CODIGO_EMPRESA")->SetAsFloat(CodigoEmpresa);
-        Q_BuscaNotaEntradaSaida->Open();
-        TDataSet* d = RxMemoryDocRelacionados;
-        d->Append();
-        d->FieldByName("chaveacesso")->SetAsString(chave);
-        if (!Q_BuscaNotaEntradaSaida->IsEmpty()) {
-            TDataSet* q = Q_BuscaNotaEntradaSaida;
-            d->FieldByName("DataEmissao")->SetAsString(q->FieldByName("DATA_EMISSAO")->AsString());
-            d->FieldByName("serie")->SetAsString(q->FieldByName("SERIE")->AsString());
-            d->FieldByName("Nota")->SetValue(q->FieldByName("DOCUMENTO")->Value());
-            d->FieldByName("Mod")->SetAsString(q->FieldByName("CODIGO_MODELO_DOCUMENTO")->AsString());
-            d->FieldByName("Valor")->SetAsString(q->FieldByName("VALOR_TOTAL")->AsString());
-            d->FieldByName("especie")->SetAsString(q->FieldByName("ESPECIE")->AsString());
-            d->FieldByName("sequencial_nota")->SetValue(q->FieldByName("SEQUENCIAL_NOTA")->Value());
-            d->FieldByName("tipo_doc")->SetAsString(q->FieldByName("TIPO_DOC")->AsString());
-            d->FieldByName("situacao")->SetAsString(q->FieldByName("SITUACAO")->AsString());
-            d->FieldByName("NotaNaoEncontrada")->SetAsInteger(0);
-        } else {
-            auto parte = [&](std::size_t pos, std::size_t n) {
-                return pos < chave.size() ? chave.substr(pos, n) : std::string();
-            };
-            d->FieldByName("NotaNaoEncontrada")->SetAsInteger(1);
-            d->FieldByName("serie")->SetAsString(parte(22, 3));
-            double nota = 0;
-            if (TryStrToFloat(parte(25, 9), nota)) d->FieldByName("Nota")->SetAsFloat(nota);
-            d->FieldByName("Mod")->SetAsString(parte(20, 2));
-            d->FieldByName("especie")->SetAsString(especie);
-            d->FieldByName("sequencial_nota")->SetAsFloat(0);
-            d->FieldByName("tipo_doc")->SetAsString("Não Encon.");
-            d->FieldByName("situacao")->SetAsString("");
-        }
-        d->Post();
-    };
-    for (IXMLNodePtr n = PrimeiroFilho(NoDocumentosReferenciados(inf), "infNFe"); n; n = ProximoIrmao(n, "infNFe"))
-        adiciona(TextoEm(n, "chave"), "NFe");
-    for (IXMLNodePtr n = PrimeiroFilho(inf, "infCteComp"); n; n = ProximoIrmao(n, "infCteComp"))
-        adiciona(TextoEm(n, "chCTe"), "CTe");
 }

@@ -281,41 +281,6 @@ void TQuadroImportacaoXml::ValidaSentidoCFOP(const std::string&) {
                         cauda + "! Por favor, verifique!");
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataCfopParaValidate(TField* Sender) {
-    if (!Confere) return;
-    const std::string cfop = Sender->AsString();
-    std::string sql;
-    MontaRegraCfop();
-    if (vTipoDocumentoXML == "NFe" && ExisteRegraNFE) {
-        sql = "SELECT * FROM (" + SQLRegraCFOPNFE + ") WHERE \"Código\" = :CFOP";
-    } else {
-        // Only this check asks for the supplier's state.
-        const std::string ufFornecedor = VarToStr(BuscaValor("KODRU_MAT.FORNECEDOR", "UF", "CGC", "", Variant(CNPJEmitente)));
-        sql = "SELECT CODIGO_NATUREZA_OPERACAO FROM KODRU_MAT.NATUREZA_OPERACAO WHERE OPERACAO = 'E' "
-              "AND CODIGO_NATUREZA_OPERACAO = :CFOP";
-        if (!(vPermiteTrasporteInterestadual == 1 && ExisteExcecaoUfCfop()))
-            sql += ufFornecedor == UfDestinatario ? " AND TIPO_NATUREZA = 'DE'" : " AND TIPO_NATUREZA = 'FE'";
-    }
-    auto existe = [&] {
-        auto q = Consulta(sql);
-        q->ParamByName("CFOP")->SetAsString(cfop);
-        q->Open();
-        return !q->IsEmpty();
-    };
-    bool valido;
-    if (lidosMapeamento) {
-        auto it = lidosMapeamento->cfops.find(sql + '\n' + cfop);
-        if (it == lidosMapeamento->cfops.end()) it = lidosMapeamento->cfops.emplace(sql + '\n' + cfop, existe()).first;
-        valido = it->second;
-    } else {
-        valido = existe();
-    }
-    if (!valido && !cfop.empty()) {
-        ValidaSentidoCFOP(cfop);
-        Recusa("CFOP Inválido, ou não cadastrado!\r\nCFOP: " + cfop, MB_ICONWARNING);
-    }
-}
-
 // The situations are catalogues, which BuscaValor reads once while the mapping's catalogue run
 // lives (as long as lidosMapeamento): the value kept here is the one it would give again.
 Variant TQuadroImportacaoXml::ColunaSituacao(const char* Tabela, const char* Coluna, const char* CampoChave,
@@ -332,78 +297,6 @@ Variant TQuadroImportacaoXml::ColunaSituacao(const char* Tabela, const char* Col
         }
     }
     return it->second;
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataIcmsParaValidate(TField* Sender) {
-    if (!Confere || Sender->AsString().empty()) return;
-    Variant v = ColunaSituacao("KODRU_FIS.SITUACAO_TRIBUTARIA", "CODIGO_SITUACAO_TRIBUTARIA", "CODIGO_SITUACAO_TRIBUTARIA",
-                               "", Sender->AsString());
-    if (VarIsNull(v)) {
-        if (vImportacaoMultiCTe) throw Exception("ICMS inválido.");
-        Application->MessageBox("ICMS inválido.", "ICMS", MB_ICONINFORMATION);
-        Abort();
-    }
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataIpiParaValidate(TField* Sender) {
-    if (!Confere || Sender->AsString().empty()) return;
-    Variant v = ColunaSituacao("KODRU_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_SITUACAO_IPI", "CODIGO_SITUACAO_IPI",
-                               "OPERACAO = 'E'", Sender->AsString());
-    if (VarIsNull(v)) {
-        if (vImportacaoMultiCTe) throw Exception("IPI inválido.");
-        Application->MessageBox("IPI inválido.", "IPI", MB_ICONINFORMATION);
-        Abort();
-    }
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataIpiParaChange(TField* Sender) {
-    if (!Confere) return;
-    const std::string codigo = Sender->AsString();
-    Variant tipo = ColunaSituacao("KODRU_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_TIPO_TRIBUTACAO", "CODIGO_SITUACAO_IPI",
-                                  "OPERACAO = 'E'", codigo);
-    if (!codigo.empty() && VarIsNull(tipo) &&
-        VarIsNull(ColunaSituacao("KODRU_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_SITUACAO_IPI", "CODIGO_SITUACAO_IPI",
-                                 "OPERACAO = 'E'", codigo)))
-        throw Exception("IPI inválido.");
-    if (vTipoDocumentoXML == "NFe") {
-        cxGrid1DBBandedTableViewALIQIPI->Options.Editing = false;
-        return;
-    }
-    bool tributado = VarToStr(tipo) == "1";
-    if (!tributado) RxMemoryData->FieldByName("AliquotaIPI")->SetAsFloat(0);
-    cxGrid1DBBandedTableViewALIQIPI->Options.Editing = tributado;
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataCofinsParaValidate(TField* Sender) {
-    if (!Confere || Sender->AsString().empty()) return;
-    const std::string codigo = Sender->AsString();
-    // tipo, PIS non-cumulative and cumulative, COFINS non-cumulative and cumulative
-    const std::vector<Variant> r = LinhaCatalogo(
-        "KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS",
-        "SELECT CODIGO_TIPO_TRIBUTACAO, ALIQ_PIS_NAO_CUMULATIVO, ALIQ_PIS_CUMULATIVO, "
-        "ALIQ_COFINS_NAO_CUMULATIVO, ALIQ_COFINS_CUMULATIVO FROM KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS "
-        "WHERE OPERACAO = 'E' AND CODIGO_SITUACAO_PIS_COFINS = :CODIGO",
-        codigo, [&](TQuery& q) { q.ParamByName("CODIGO")->SetAsString(codigo); });
-    if (r.size() < 5) {
-        if (vImportacaoMultiCTe) throw Exception("PIS/Cofins inválido.");
-        Application->MessageBox("PIS/Cofins inválido.", "PIS/Cofins", MB_ICONINFORMATION);
-        Abort();
-    }
-    const bool tipo1 = VarToStr(r[0]) == "1";
-    auto taxa = [&](std::size_t naoCumulativo, std::size_t cumulativo) -> Variant {
-        if (!VarIsNullOrEmpty(r[naoCumulativo])) return r[naoCumulativo];
-        if (!VarIsNullOrEmpty(r[cumulativo])) return r[cumulativo];
-        return tipo1 ? Variant::Null() : Variant(0.0);
-    };
-    TDataSet* d = RxMemoryData;
-    auto aplica = [&](const Variant& a, const char* campoAliq, const char* campoBase) {
-        if (VarIsNullOrEmpty(a)) return;
-        d->FieldByName(campoAliq)->SetValue(a);
-        if (d->FieldByName(campoBase)->AsFloat() == 0 && a.AsFloat() > 0)
-            d->FieldByName(campoBase)->SetAsFloat(d->FieldByName("ProdutoValorLiquido")->AsFloat());
-    };
-    aplica(taxa(1, 2), "AliquotaPis", "BaseCalculoPIS");
-    aplica(taxa(3, 4), "AliquotaCofins", "BaseCalculoCofins");
 }
 
 void TQuadroImportacaoXml::RxMemoryDataNotaRemessaValidate(TField* Sender) {

@@ -5,6 +5,7 @@
 #include "src/core/C_PesquisaGlobal5.h"
 #include "src/core/U_KODRU.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
+#include "src/xml_import/NosXML.h"
 
 namespace vs::xml_import {
 
@@ -156,6 +157,7 @@ std::string LeICMSCTeT(const std::shared_ptr<V>& I, TTextosImpostoItem& T) {
     for (std::string* s : {&T.CstICMS, &T.AliquotaICMS, &T.BaseICMS, &T.ValorICMS, &T.BaseICMSST, &T.AliquotaICMSST,
                            &T.ValorICMSST, &T.AliquotaICMSReducao})
         s->clear();
+    T.SimplesNacional = false;
     std::string& s = T.CstICMS;
     auto proprio = [&](const auto& g) {
         T.AliquotaICMS = g->Get_PICMS();
@@ -172,6 +174,12 @@ std::string LeICMSCTeT(const std::shared_ptr<V>& I, TTextosImpostoItem& T) {
         // pRedBC is the base reduction and vCred a presumed credit: neither is ST.
         proprio(g);
         T.AliquotaICMSReducao = g->Get_PRedBC();
+    } else if (IXMLNodePtr sn = PrimeiroFilho(I, "ICMSSN")) {
+        // A Simples Nacional carrier: situation 90 (written from layout 3.00 on, implied by
+        // indSN before), no rate, base or amount.
+        s = Trim(TextoEm(sn, "CST"));
+        if (s.empty()) s = "90";
+        T.SimplesNacional = true;
     } else {
         s.clear();
     }
@@ -261,8 +269,6 @@ std::string TQuadroImportacaoXml::LeCOFINSItemNFe(
 // Builds the statement of a look-up kind and shows it in the word-search dialog. Values of the
 // form enter the text only as numbers the program formatted (codes are read as numbers first);
 // texts are compared in the program, never pasted.
-std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MontaPesquisa(int Tipo) { return PesquisaPadrao(Tipo); }
-
 std::string TQuadroImportacaoXml::PesquisaPadrao(int Tipo) {
     auto numero = [](const std::string& t) { return FloatToStr(NumeroDe(Variant(t))); };
     const std::string material = numero(RxMemoryData->Active() ? RxMemoryData->FieldByName("ProdutoPara")->AsString() : "");
@@ -384,15 +390,6 @@ std::string TQuadroImportacaoXml::PesquisaPadrao(int Tipo) {
             return {};
     }
     return AbrePesquisaCodigo(sql, campo, nullptr);
-}
-
-std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PesquisaCfopRegra() {
-    MontaRegraCfop();
-    return vTipoDocumentoXML == "NFe" && ExisteRegraNFE ? SQLRegraCFOPNFE : std::string();
-}
-
-bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PesquisaCfopExcecaoUf() {
-    return vPermiteTrasporteInterestadual == 1 && ExisteExcecaoUfCfop();
 }
 
 std::string TQuadroImportacaoXml::AbrePesquisaCodigo(const std::string& SQL, int CampoPadrao, TParams*) {

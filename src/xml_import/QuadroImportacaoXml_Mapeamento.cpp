@@ -79,11 +79,6 @@ void TQuadroImportacaoXml::buscaDeParaCategoria() {
 }
 
 // The three rule lookups of the automatic entry-tax rules for the current row.
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FalhaRegraImposto(const std::string& Prefixo, const std::string& Aviso,
-                                                                const std::string& Erro) {
-    throw Exception(Prefixo + "\r" + (Aviso.empty() ? Erro : Aviso));
-}
-
 void TQuadroImportacaoXml::AplicaRegrasAutomaticas(bool Icms, bool Ipi, bool PisCofins) {
     TDataSet* d = RxMemoryData;
     const bool devolucao = q_CategoriaEntrada->Active() && !q_CategoriaEntrada->IsEmpty() &&
@@ -161,6 +156,13 @@ void TQuadroImportacaoXml::SituacoesDoParametroCte(TDataSet* Parametro) {
     for (auto [campo, coluna] : {std::pair{"AliquotaIPI", "ALIQUOTA_IPI"}, {"AliquotaPis", "ALIQUOTA_PIS"},
                                  {"AliquotaCofins", "ALIQUOTA_COFINS"}, {"AliquotaIcms", "ALIQUOTA_ICMS"}})
         RxMemoryData->FieldByName(campo)->SetValue(Parametro->FieldByName(coluna)->Value());
+    // The parameter's ICMS was learned of whichever carrier came first: a Simples Nacional
+    // carrier charges none, so its document takes neither that situation nor that rate (the
+    // category's mapping of its own situation, or the user, gives the situation).
+    if (Imp.SimplesNacional) {
+        RxMemoryData->FieldByName("IcmsPara")->SetAsString("");
+        RxMemoryData->FieldByName("AliquotaIcms")->SetAsFloat(0);
+    }
 }
 
 void TQuadroImportacaoXml::ImpostosComponenteSemParametro(bool Regras, const std::optional<std::string>& Cfop,
@@ -207,85 +209,6 @@ void TQuadroImportacaoXml::AtribuiProduto(const std::string& Material) {
     if (RxMemoryData->State() == dsBrowse) RxMemoryData->Edit();
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItemCTe(double categoria) {
-    TDataSet* d = RxMemoryData;
-    IXMLNodePtr inf = Caminho(XMLDocument1->DocumentElement(), "CTe/infCte");
-    const std::string vTPrest = TextoEm(inf, "vPrest/vTPrest");
-    QuantidadeItensDocumento = 1;
-    d->Append();
-    d->FieldByName("ProdutoDe")->SetAsString("");
-    d->FieldByName("id_item")->SetAsInteger(0);
-    d->FieldByName("ProdutoDescricao")->SetAsString("FRETE");
-    ValorNaColuna(vTPrest, "ProdutoUnitario");
-    ValorNaColuna(vTPrest, "ProdutoValor");
-    d->FieldByName("ProdutoValorLiquido")->SetAsFloat(d->FieldByName("ProdutoValor")->AsFloat());
-
-    Q_BuscaParametroImport->Close();
-    Q_BuscaParametroImport->ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA")->SetAsFloat(categoria);
-    Q_BuscaParametroImport->ParamByName("DESCRICAO")->SetAsString("FRETE");
-    Q_BuscaParametroImport->Open();
-    TDataSet* p = Q_BuscaParametroImport;
-    const std::string cfopDe = TextoEm(inf, "ide/CFOP");
-    auto icms = [&] {
-        LeImpostosCTe(Imp);
-        d->FieldByName("IcmsDe")->SetAsString(SemMenosUm(Imp.CstICMS));
-    };
-    if (!p->IsEmpty()) {
-        IdClassificacaoFiscal = static_cast<int>(p->FieldByName("ID_CLASSIFICACAO_FISCAL")->AsInteger());
-        d->FieldByName("ProdutoQtde")->SetAsFloat(1);
-        d->FieldByName("UnidadeMedida")->SetAsString(p->FieldByName("UNIDADE_MEDIDA")->AsString());
-        AtribuiProduto(p->FieldByName("CODIGO_MATERIAL")->AsString());
-        d->FieldByName("DescricaoProdutoPara")->SetAsString(Corta(p->FieldByName("MATERIAL_DESCRICAO_DE")->AsString(), 60));
-        d->FieldByName("CfopDe")->SetAsString(cfopDe);
-        bool temCfop = false, temIcms = false;
-        std::string cfopPara = DeParaCategoria(Q_NatOperacao, cfopDe, categoria, &temCfop);
-        icms();
-        std::string icmsPara = DeParaCategoria(Q_STIcmsPara, Imp.CstICMS, categoria, &temIcms);
-        if (vImpostoEntradaAutomatico) {
-            AplicaRegrasAutomaticas(true, true, true);
-            btnVisualizaRegrasImpostos->SetVisible(true);
-        } else {
-            SituacoesDoParametroCte(p);
-            d->FieldByName("CfopPara")->SetAsString(temCfop ? cfopPara : std::string());
-            if (temIcms) d->FieldByName("IcmsPara")->SetAsString(icmsPara);
-            // The parameter gives the rate; the base and value are the carrier's own, without
-            // them the item would carry a rate with no tax while the cost deducts it.
-            ValorNaColuna(Imp.BaseICMS, "BaseCalculoIcms");
-            ValorNaColuna(Imp.ValorICMS, "ValorIcms");
-            btnVisualizaRegrasImpostos->SetVisible(false);
-        }
-    } else {
-        d->FieldByName("ProdutoQtde")->SetAsFloat(1);
-        IdClassificacaoFiscal = 0;
-        d->FieldByName("CfopDe")->SetAsString(cfopDe);
-        bool temCfop = false, temIcms = false, temIpi = false;
-        std::string cfopPara = DeParaCategoria(Q_NatOperacao, cfopDe, categoria, &temCfop);
-        icms();
-        std::string icmsPara = DeParaCategoria(Q_STIcmsPara, Imp.CstICMS, categoria, &temIcms);
-        d->FieldByName("IpiDe")->SetAsString(Imp.CstIPI);
-        std::string ipiPara = DeParaCategoria(Q_IPIPara, CodigoSituacao(Imp.CstIPI), categoria, &temIpi);
-        auto achado = [](bool tem, const std::string& v) { return tem ? std::optional<std::string>(v) : std::nullopt; };
-        ImpostosComponenteSemParametro(vImpostoEntradaAutomatico, achado(temCfop, cfopPara), achado(temIcms, icmsPara),
-                                       achado(temIpi, ipiPara));
-    }
-    if (d->State() == dsBrowse) d->Edit();
-    for (const char* c : {"ValorFrete", "DescontoItem", "DespesasAcessorias"}) d->FieldByName(c)->SetAsFloat(0);
-    d->FieldByName("UnidadeMedida")->SetAsString("");
-    d->Post();
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeImpostosItemNFe(int Indice, TTextosImpostoItem& T) {
-    auto imposto = DocXML->Get_NFe()->Get_InfNFe()->Get_Det()->Get_Item(Indice)->Get_Imposto();
-    LeICMSNFe(imposto->Get_ICMS(), T);
-    LeIPINFe(imposto->Get_IPI(), T);
-    LeCOFINSNFe(imposto->Get_COFINS(), T);
-    LePISNFe(imposto->Get_PIS(), T);
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeImpostosCTe(TTextosImpostoItem& T) {
-    vs::xml_import::LeICMSCTe(DocXMLCTe->Get_CTe()->Get_InfCte()->Get_Imp()->Get_ICMS(), T);
-}
-
 std::vector<IXMLNodePtr> TQuadroImportacaoXml::ItensNFe() {
     IXMLNodePtr inf = Caminho(XMLDocument1->DocumentElement(), "NFe/infNFe");
     // Items are walked as elements, so an item list never gains an element by being read.
@@ -293,247 +216,6 @@ std::vector<IXMLNodePtr> TQuadroImportacaoXml::ItensNFe() {
     for (IXMLNodePtr det = PrimeiroFilho(inf, "det"); det; det = ProximoIrmao(det, "det")) itens.push_back(det);
     QuantidadeItensDocumento = static_cast<int>(itens.size());
     return itens;
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) {
-    TDataSet* d = RxMemoryData;
-    const std::vector<IXMLNodePtr> itens = ItensNFe();
-    // The category's mappings of a code, read once per code: the items of a document share a
-    // few CFOPs and situations, and nothing writes the mappings while they are read.
-    std::map<std::pair<TQuery*, std::string>, std::pair<bool, std::string>> deParaLidos;
-    auto dePara = [&](TQuery* q, const std::string& de, bool* achou) {
-        auto it = deParaLidos.find({q, de});
-        if (it == deParaLidos.end()) {
-            bool tem = false;
-            std::string para = DeParaCategoria(q, de, categoria, &tem);
-            it = deParaLidos.emplace(std::pair{q, de}, std::pair{tem, std::move(para)}).first;
-        }
-        *achou = it->second.first;
-        return it->second.second;
-    };
-    struct TPisCofinsPara {
-        bool achou = false;
-        double aliquotaPis = 0, aliquotaCofins = 0;
-        std::string para;
-    };
-    std::map<std::string, TPisCofinsPara> pisCofinsLidos;
-    // The supplier's learned products for every code of the document, in one statement.
-    struct TAprendido {
-        int classificacao = 0;
-        double fornecedor = 0;
-        std::string material;
-    };
-    std::map<std::string, TAprendido> aprendidos;
-    {
-        importacao_xml::sql::TValores codigos;
-        std::set<std::string> vistos;
-        for (const IXMLNodePtr& det : itens) {
-            const std::string codigo = TextoEm(det, "prod/cProd");
-            if (!codigo.empty() && vistos.insert(codigo).second)
-                codigos.push_back({"C" + std::to_string(codigos.size() + 1), Variant(codigo)});
-        }
-        if (!codigos.empty()) {
-            const int n = static_cast<int>(codigos.size());
-            codigos.push_back({"CNPJ", Variant(CNPJEmitente)});
-            importacao_xml::sql::TConsulta q(SQL_MateriaisFornecedor(n), codigos);
-            TField* codigo = q->Fields[0];
-            TField* material = q->FieldByName("CODIGO_MATERIAL");
-            TField* fornecedor = q->FieldByName("CODIGO_FORNECEDOR");
-            TField* classificacao = q->FieldByName("ID_CLASSIFICACAO_FISCAL");
-            for (q->First(); !q->Eof(); q->Next())
-                aprendidos.emplace(codigo->AsString(), TAprendido{static_cast<int>(classificacao->AsInteger()),
-                                                                  fornecedor->AsFloat(), material->AsString()});
-        }
-    }
-    // And the conversions of those materials, which the product's columns ask for each item.
-    if (lidosMapeamento && !aprendidos.empty()) {
-        importacao_xml::sql::TValores materiais;
-        std::set<double> vistos;
-        for (const auto& [codigo, a] : aprendidos) {
-            const double m = NumeroDe(Variant(a.material));
-            if (vistos.insert(m).second) materiais.push_back({"M" + std::to_string(materiais.size() + 1), Variant(m)});
-        }
-        importacao_xml::sql::TConsulta q(SQL_ConversoesMateriais(static_cast<int>(materiais.size())), materiais);
-        TField* material = q->Fields[0];
-        TField* unidade = q->Fields[1];
-        TField* fator = q->Fields[2];
-        for (q->First(); !q->Eof(); q->Next())
-            lidosMapeamento->fatores.emplace(std::pair{material->AsFloat(), unidade->AsString()}, fator->AsFloat());
-        lidosMapeamento->todosFatores.insert(vistos.begin(), vistos.end());
-        {
-            importacao_xml::sql::TValores valores = materiais;
-            valores.push_back({"E", Variant(CodigoEmpresa)});
-            importacao_xml::sql::TConsulta m(SQL_MateriaisMapeamento(static_cast<int>(materiais.size())), valores);
-            for (m->First(); !m->Eof(); m->Next()) {
-                TLidosMapeamento::TMaterial l;
-                l.aplicacao = m->FieldByName("APLICACAO_DIRETA")->Value();
-                l.nome = m->FieldByName("DESCRICAO")->AsString();
-                l.unidade = m->FieldByName("CODIGO_UNIDADE_MEDIDA")->AsString();
-                l.disponivel = m->FieldByName("SITUACAO")->AsString() == "D";
-                if (!m->FieldByName("PROPRIO")->IsNull()) {
-                    TDestinoMaterial d;
-                    d.achou = true;
-                    d.direta = static_cast<int>(m->FieldByName("DIRETA")->AsFloat());
-                    d.almoxarifado = m->FieldByName("ALMOXARIFADO")->AsFloat();
-                    d.empresa = m->FieldByName("CODIGO_EMPRESA")->AsFloat();
-                    l.proprio = d;
-                }
-                lidosMapeamento->materiais.emplace(m->Fields[0]->AsFloat(), std::move(l));
-            }
-        }
-        importacao_xml::sql::TConsulta u(SQL_UnidadesConversaoMateriais(static_cast<int>(materiais.size())), materiais);
-        for (u->First(); !u->Eof(); u->Next())
-            lidosMapeamento->unidadesConversao.emplace(u->Fields[0]->AsFloat(), u->Fields[1]->AsString());
-        lidosMapeamento->todosMateriais.insert(vistos.begin(), vistos.end());
-    }
-    auto pisCofinsPara = [&](const std::string& de) -> const TPisCofinsPara& {
-        auto it = pisCofinsLidos.find(de);
-        if (it != pisCofinsLidos.end()) return it->second;
-        Q_PISCofinsPara->Close();
-        Q_PISCofinsPara->ParamByName("CODIGO_DE")->SetAsString(de);
-        Q_PISCofinsPara->ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA")->SetAsFloat(categoria);
-        Q_PISCofinsPara->ParamByName("CODIGO_EMPRESA")->SetAsFloat(CodigoEmpresa);
-        Q_PISCofinsPara->Open();
-        TPisCofinsPara r;
-        if (!Q_PISCofinsPara->IsEmpty()) {
-            r.achou = true;
-            r.aliquotaPis = Q_PISCofinsPara->FieldByName("ALIQ_PIS_DEFAULT")->AsFloat();
-            r.aliquotaCofins = Q_PISCofinsPara->FieldByName("ALIQ_COFINS_DEFAULT")->AsFloat();
-            r.para = Q_PISCofinsPara->FieldByName("CODIGO_ST_PIS_COFINS_PARA")->AsString();
-        }
-        return pisCofinsLidos.emplace(de, std::move(r)).first->second;
-    };
-    for (int i = 0; i < static_cast<int>(itens.size()); ++i) {
-        const IXMLNodePtr& det = itens[static_cast<std::size_t>(i)];
-        // The product element's children are walked once for the dozen values read of them.
-        const TFilhosXML prod(PrimeiroFilho(det, "prod"));
-        auto P = [&](const char* c) { return prod.TextoEm(c); };
-        // 1. Supplier values
-        d->Append();
-        d->FieldByName("ProdutoDe")->SetAsString(Corta(P("cProd"), 20));
-        d->FieldByName("ProdutoDescricao")->SetAsString(Corta(P("xProd"), 40));
-        d->FieldByName("id_item")->SetAsInteger(StrToInt(det->GetAttribute("nItem")));
-        ValorNaColuna(P("qCom"), "ProdutoQtde");
-        d->FieldByName("UnidadeMedida")->SetAsString(Corta(P("uCom"), 20));
-        ValorNaColuna(P("vUnCom"), "ProdutoUnitario");
-        ValorNaColuna(P("vProd"), "ProdutoValor");
-        ValorNaColuna(P("vFrete"), "ValorFrete");
-        ValorNaColuna(P("vDesc"), "DescontoItem");
-        ValorNaColuna(P("vOutro"), "DespesasAcessorias");
-        const std::string cfopDe = P("CFOP");
-        d->FieldByName("CfopDe")->SetAsString(cfopDe);
-        // 2. Net value
-        double liquido = d->FieldByName("ProdutoValor")->AsFloat();
-        double desconto = d->FieldByName("DescontoItem")->AsFloat(), despesas = d->FieldByName("DespesasAcessorias")->AsFloat();
-        if (desconto > 0) liquido -= desconto;
-        if (despesas > 0) liquido += despesas;
-        d->FieldByName("ProdutoValorLiquido")->SetAsFloat(ArredondaCasas(liquido, 2));
-        // 3. Company product
-        const auto aprendido = aprendidos.find(P("cProd"));
-        const bool produto = aprendido != aprendidos.end();
-        double fornecedorProduto = 0;
-        std::string materialProduto;
-        if (produto) {
-            IdClassificacaoFiscal = aprendido->second.classificacao;
-            fornecedorProduto = aprendido->second.fornecedor;
-            materialProduto = aprendido->second.material;
-            AtribuiProduto(materialProduto);
-        } else {
-            IdClassificacaoFiscal = 0;
-            for (const char* c : {"ProdutoPara", "DescricaoProdutoPara", "CodigoAlmoxarifado", "AplicacaoDireta"})
-                d->FieldByName(c)->Clear();
-        }
-        // 4. CFOP
-        bool temCfop = false;
-        const std::string cfopPara = dePara(Q_NatOperacao, cfopDe, &temCfop);
-        // 5. ICMS
-        LeImpostosItemNFe(i, Imp);
-        d->FieldByName("IcmsDe")->SetAsString(SemMenosUm(Imp.CstICMS));
-        bool temIcms = false;
-        const std::string icmsPara = dePara(Q_STIcmsPara, Imp.CstICMS, &temIcms);
-        if (vImpostoEntradaAutomatico) {
-            AplicaRegrasAutomaticas(true, false, false);
-            ColunasSTRetidoEFCP(true);
-        } else {
-            d->FieldByName("CfopPara")->SetAsString(temCfop ? cfopPara : std::string());
-            d->FieldByName("IcmsPara")->SetAsString(temIcms ? icmsPara : std::string());
-        }
-        // 6. IPI
-        d->FieldByName("IpiDe")->SetAsString(SemMenosUm(Imp.CstIPI));
-        bool temIpi = false;
-        const std::string ipiPara = dePara(Q_IPIPara, CodigoSituacao(Imp.CstIPI), &temIpi);
-        if (vImpostoEntradaAutomatico) {
-            AplicaRegrasAutomaticas(false, true, false);
-        } else {
-            d->FieldByName("IpiPara")->SetAsString(temIpi ? ipiPara : std::string());
-            if (Imp.CstIPI.empty() && produto) {
-                Q_UltimoLancamento->Close();
-                Q_UltimoLancamento->ParamByName("CODIGO_FORNECEDOR")->SetAsFloat(fornecedorProduto);
-                Q_UltimoLancamento->ParamByName("CODIGO_MATERIAL")->SetAsString(materialProduto);
-                Q_UltimoLancamento->ParamByName("CODIGO_NATUREZA_OPERACAO")->SetAsString(cfopPara);
-                Q_UltimoLancamento->Open();
-                if (!Q_UltimoLancamento->IsEmpty())
-                    d->FieldByName("IpiPara")->SetAsString(Q_UltimoLancamento->FieldByName("SITUACAO_TRIBUTARIA_IPI")->AsString());
-            }
-        }
-        // 7. PIS/COFINS: the column shows the COFINS situation the mapping is read for.
-        d->FieldByName("CofinsDe")->SetAsString(SemMenosUm(Imp.CstCOFINS));
-        if (vImpostoEntradaAutomatico) {
-            AplicaRegrasAutomaticas(false, false, true);
-            btnVisualizaRegrasImpostos->SetVisible(true);
-        } else {
-            ValorNaColuna(Imp.AliquotaCOFINS, "AliquotaCofins");
-            ValorNaColuna(Imp.BaseCOFINS, "BaseCalculoCofins");
-            ValorNaColuna(Imp.ValorCOFINS, "ValorCofins");
-            ValorNaColuna(Imp.AliquotaPIS, "AliquotaPis");
-            ValorNaColuna(Imp.BasePIS, "BaseCalculoPIS");
-            ValorNaColuna(Imp.ValorPIS, "ValorPIS");
-            const TPisCofinsPara& pisCofins = pisCofinsPara(Imp.CstCOFINS);
-            if (pisCofins.achou) {
-                // A default rate computes its value on the document's base, or the net value.
-                auto padrao = [&](double a, const char* campoAliq, const char* campoBase, const char* campoValor) {
-                    if (a <= 0) return;
-                    d->FieldByName(campoAliq)->SetAsFloat(a);
-                    double base = d->FieldByName(campoBase)->AsFloat();
-                    if (base == 0) base = d->FieldByName("ProdutoValorLiquido")->AsFloat();
-                    d->FieldByName(campoBase)->SetAsFloat(ArredondaCasas(base, 2));
-                    d->FieldByName(campoValor)->SetAsFloat(ArredondaCasas(a * base / 100.0, 2));
-                    permiteAlterarAliqPISCOFINS = true;
-                };
-                padrao(pisCofins.aliquotaPis, "AliquotaPis", "BaseCalculoPIS", "ValorPIS");
-                padrao(pisCofins.aliquotaCofins, "AliquotaCofins", "BaseCalculoCofins", "ValorCofins");
-                d->FieldByName("CofinsPara")->SetAsString(pisCofins.para);
-            } else {
-                d->FieldByName("CofinsPara")->SetAsString("");
-            }
-        }
-        // 8. Amounts
-        if (!vImpostoEntradaAutomatico) {
-            ValorNaColuna(Imp.AliquotaICMS, "AliquotaIcms");
-            ValorNaColuna(Imp.AliquotaICMSST, "AliquotaIcmsST");
-            ValorNaColuna(Imp.AliquotaIPI, "AliquotaIPI");
-            ValorNaColuna(Imp.AliquotaICMSReducao, "ReducaoIcms");
-            ValorNaColuna(Imp.BaseICMS, "BaseCalculoIcms");
-            ValorNaColuna(Imp.BaseICMSST, "BaseCalculoIcmsST");
-            ValorNaColuna(Imp.BaseIPI, "BaseCalculoIPI");
-            ValorNaColuna(Imp.ValorICMS, "ValorIcms");
-            ValorNaColuna(Imp.ValorICMSST, "ValorIcmsST");
-            ColunasSTRetidoEFCP(false);
-            // The item's IPI joins its net value and a PIS base it has (the document's or the
-            // default rate's), whatever rate the base came with.
-            if (!Imp.ValorIPI.empty()) {
-                double ipi = ValorXML(Imp.ValorIPI);
-                d->FieldByName("ValorIPI")->SetAsFloat(ipi);
-                d->FieldByName("ProdutoValorLiquido")
-                    ->SetAsFloat(ArredondaCasas(d->FieldByName("ProdutoValorLiquido")->AsFloat() + ipi, 2));
-                if (const double basePis = d->FieldByName("BaseCalculoPIS")->AsFloat(); basePis != 0)
-                    d->FieldByName("BaseCalculoPIS")->SetAsFloat(ArredondaCasas(basePis + ipi, 2));
-            }
-            btnVisualizaRegrasImpostos->SetVisible(false);
-        }
-        // 9.
-        d->Post();
-    }
 }
 
 // The retained-ST and FCP texts of the item into their columns. The ST the issuer charged stays
@@ -609,10 +291,6 @@ bool TQuadroImportacaoXml::ExisteExcecaoUfCfop() {
     q->Open();
     return !q->IsEmpty();
 }
-
-// After the save's item insert of a CT-e: records the category's parameter for the item
-// description once per import form.
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaParametrosCte() { GravaParametroCteDoItem(); }
 
 void TQuadroImportacaoXml::GravaParametroCteDoItem() {
     if (vParametroCteGravado) return;

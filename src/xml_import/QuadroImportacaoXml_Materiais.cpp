@@ -9,9 +9,11 @@
 #include "src/core/U_KODRU.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarRegras.h"
 #include "src/xml_import/QuadroImportacaoXml_SalvarSql.h"
 
 using namespace vs::xml_import;
+using namespace importacao_xml;
 using namespace importacao_xml::sql;
 
 namespace {
@@ -166,8 +168,6 @@ bool TQuadroImportacaoXml::MaterialLido(const std::string& Codigo, const TLidosM
     return true;
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::rxmDataProdutoChange() { MaterialDaLinha(); }
-
 void TQuadroImportacaoXml::MaterialDaLinha() {
     TDataSet* d = RxMemoryData;
     std::string codigo = Trim(d->FieldByName("ProdutoPara")->AsString());
@@ -256,8 +256,7 @@ void TQuadroImportacaoXml::AtualizaDadosMateriais() {
 // ---------------------------------------------------------------- the current item's distribution
 
 void TQuadroImportacaoXml::FiltraDistribuicao(const std::string& Produto) {
-    int64_t codigo = 0;
-    TryStrToInt64(Trim(Produto), codigo);
+    const int64_t codigo = InteiroDoTexto(Produto);
     if (!RxMDistribuicaoCusto->Active()) RxMDistribuicaoCusto->Open();
     RxMDistribuicaoCusto->SetFiltered(false);
     RxMDistribuicaoCusto->SetFilter("ProdutoPara = " + IntToStr(codigo));
@@ -265,12 +264,9 @@ void TQuadroImportacaoXml::FiltraDistribuicao(const std::string& Produto) {
 }
 
 void TQuadroImportacaoXml::RxMDistribuicaoCustoFilterRecord(TDataSet* DataSet, bool& Accept) {
-    auto inteiro = [](const std::string& t) {
-        int64_t v = 0;
-        return TryStrToInt64(Trim(t), v) ? v : 0;
-    };
     Accept = RxMemoryData->Active() && !RxMemoryData->IsEmpty() &&
-             inteiro(DataSet->FieldByName("ProdutoPara")->AsString()) == inteiro(RxMemoryData->FieldByName("ProdutoPara")->AsString());
+             InteiroDoTexto(DataSet->FieldByName("ProdutoPara")->AsString()) ==
+                 InteiroDoTexto(RxMemoryData->FieldByName("ProdutoPara")->AsString());
 }
 
 void TQuadroImportacaoXml::RxMemoryDataAfterScroll(TDataSet*) {

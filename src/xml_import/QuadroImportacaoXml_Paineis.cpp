@@ -1,6 +1,6 @@
-// The header's entry category and what it drives: the confirmation that maps the document once,
-// the side panels and credit flags of the category, the purchase-order list, the completion of
-// the cost distribution at the save and the referenced documents written with the invoice.
+// The header's entry category and what it drives: its description and row, the side panels and
+// credit flags of the category, the purchase-order list, the completion of the cost distribution
+// at the save and the referenced documents written with the invoice.
 
 #include <cmath>
 
@@ -18,78 +18,20 @@
 using namespace importacao_xml;
 using namespace importacao_xml::sql;
 
-namespace {
-
-int64_t InteiroDoTexto(const std::string& t) {
-    int64_t v = 0;
-    return TryStrToInt64(Trim(t), v) ? v : 0;
-}
-
-void ReabreCategoria(TQuery* q, double categoria) {
-    q->Close();
-    q->ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA")->SetValue(Variant(categoria));
-    q->Open();
-}
-}  // namespace
-
 // ------------------------------------------------------------------------------------------
-// Category confirmation
+// The category's description and row
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(TObject*) { ConfirmaCategoria(); }
+void TQuadroImportacaoXml::MostraDescricaoCategoria(double Categoria) {
+    Variant d = Categoria > 0 ? BuscaValor("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", "DESCRICAO", "SEQUENCIAL_CATEGORIA_ENTRADA", "",
+                                           Variant(Categoria))
+                              : Variant::Null();
+    lblCategoria->SetCaption(d.IsNullOrEmpty() ? std::string() : d.AsString());
+}
 
-void TQuadroImportacaoXml::ConfirmaCategoria() {
-    vRealizaApontamentoRetornoNotaRemessa = 0;
-    vIdModalidadeTransporte = 0;
-    const double categoria = static_cast<double>(InteiroDoTexto(edt_CategoriaEntrada->Text()));
-    {
-        Variant d = categoria > 0 ? BuscaValor("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", "DESCRICAO", "SEQUENCIAL_CATEGORIA_ENTRADA", "",
-                                               Variant(categoria))
-                                  : Variant::Null();
-        lblCategoria->SetCaption(d.IsNullOrEmpty() ? std::string() : d.AsString());
-    }
-    if (categoria > 0) {
-        if (categoria != old_Categoria) permiteAlterarAliqPISCOFINS = false;
-        ReabreCategoria(q_CategoriaEntrada, categoria);
-        if (auto* c = static_cast<TcxGridDBBandedColumn*>(FindComponent("cxGrid1DBBandedTableView1QtdeCxPc")))
-            c->SetVisible(Num(q_CategoriaEntrada, "UTILIZA_QUANTIDADE_CAIXA") == 1);
-        if (q_CategoriaEntrada->IsEmpty()) {
-            if (edt_CategoriaEntrada->CanFocus()) edt_CategoriaEntrada->SetFocus();
-            throw Exception("Categoria de entrada não cadastrada");
-        }
-        if (!CategoriaPermitidaUsuario(Variant(categoria))) {
-            if (edt_CategoriaEntrada->CanFocus()) edt_CategoriaEntrada->SetFocus();
-            throw Exception(kRecusaCategoriaUsuario);
-        }
-        SetSeqCategoriaEntrada(Variant(categoria));
-        vPermiteTrasporteInterestadual = static_cast<int>(Num(q_CategoriaEntrada, "PERMITIR_TRANSP_INTERESTADUAL"));
-        if (old_Categoria == 0) {
-            buscaDeParaCategoria();
-            AtualizaOrdensCompra();
-        }
-        vRealizaApontamentoRetornoNotaRemessa = static_cast<int>(Num(q_CategoriaEntrada, "REALIZAR_APONTAMENTO_RET_REM"));
-        vCategoriaServico = static_cast<int>(Num(q_CategoriaEntrada, "SERVICOS"));
-        vIdModalidadeTransporte = static_cast<int>(Num(q_CategoriaEntrada, "ID_MODALIDADE_TRANSPORTE"));
-        // Quantities are typed only on returns and complements.
-        const bool quantidades = Num(q_CategoriaEntrada, "DEVOLUCAO") == 1 || Num(q_CategoriaEntrada, "NOTA_COMPLEMENTO") == 1;
-        for (const char* nome : {"cxGrid1DBBandedTableView1QuantidadeConvertida", "cxGrid1DBBandedTableView1QuantidadeCompra"})
-            if (auto* c = static_cast<TcxGridDBBandedColumn*>(FindComponent(nome))) c->Options.Editing = quantidades;
-        BuscaCreditoCategoria();
-        geraTitulosAutomaticos();
-    }
-    if (cxGrid1DBBandedTableView1NotaRemessa) cxGrid1DBBandedTableView1NotaRemessa->SetVisible(vRealizaApontamentoRetornoNotaRemessa == 1);
-    if (RxMemoryData->Active() && !RxMemoryData->IsEmpty()) {
-        MostraColunaReducao();
-        if (categoria > 0) {
-            LimpaDadosCategoria();
-            ConfiguraPaineisCategoria();
-        }
-    }
-    AtualizaAvisoPreenchimento();
-    HabilitaDesabilitaImpostoEntradaAutomatico();
-    // With trip expenses the lines are entered only in their editor.
-    const bool digita = !q_CategoriaEntrada->Active() || Num(q_CategoriaEntrada, "UTILIZA_DESPESA_VIAGEM") == 0;
-    for (TcxGridDBColumn* c : {cxGrid5DBConta, cxGrid5DBCodObjetoCusto, cxGrid5DBValor})
-        if (c) c->Options.Editing = digita;
+void TQuadroImportacaoXml::ReabreCategoria(double Categoria) {
+    q_CategoriaEntrada->Close();
+    q_CategoriaEntrada->ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA")->SetValue(Variant(Categoria));
+    q_CategoriaEntrada->Open();
 }
 
 // The "% Redução" column follows the ICMS situation of the current row: shown for a taxed

@@ -69,26 +69,6 @@ void TQuadroImportacaoXml::DescreveLinhaDistribuicao(const char* Campo, const Va
     RxMDistribuicaoCusto->FieldByName(Campo)->SetValue(Descricao);
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMDistribuicaoCustoCodigoContaContabilChange(TField* Sender) {
-    const std::string conta = Trim(Sender->AsString());
-    if (conta.empty() || conta == "0") return;
-    const Variant descricao = DescricaoContaContabil(Sender->AsFloat());
-    if (VarIsNull(descricao)) {
-        if (vImportacaoMultiCTe) throw Exception(PrefixoRecusa() + "Conta Contábil não existe!");
-        Application->MessageBox(PrefixoRecusa() + "Conta Contábil não existe!", ".:: Informação ::.", MB_ICONINFORMATION);
-        Abort();
-    }
-    DescreveLinhaDistribuicao("ContaContabil", descricao);
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMDistribuicaoCustoCodigoObjetoCustoChange(TField* Sender) {
-    const std::string objeto = Trim(Sender->AsString());
-    if (objeto.empty()) return;
-    const Variant descricao = DescricaoObjetoCusto(objeto);
-    if (VarIsNull(descricao)) throw Exception(PrefixoRecusa() + "Objeto de Custo não existe!");
-    DescreveLinhaDistribuicao("ObjetoCusto", descricao);
-}
-
 // The account (8) and cost-object (9) look-ups of the distribution grid.
 void TQuadroImportacaoXml::BotaoDistribuicao(const std::string& Campo) {
     const std::string codigo = MontaPesquisa(Campo == "CodigoContaContabil" ? 8 : 9);

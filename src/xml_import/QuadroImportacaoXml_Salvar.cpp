@@ -33,34 +33,6 @@ using namespace importacao_xml::sql;
 
 bool vImportadoComInconsistencia = false;
 
-namespace {
-
-const char* const kInformacao = ".:: Informação ::.";
-
-
-// A box of the checks; in the unattended batch the text comes back as the error instead.
-void Caixa(const std::string& Texto, const std::string& Titulo, int Flags) {
-    if (vImportacaoMultiCTe) throw Exception(Texto);
-    Application->MessageBox(Texto, Titulo, Flags);
-}
-
-// Refusal of a check before the transaction: the box (or, unattended, the error), the focus
-// on the field, the silent abort.
-[[noreturn]] void RecusaAntes(const std::string& Texto, TWinControl* Foco = nullptr) {
-    Caixa(Texto, kInformacao, MB_OK | MB_ICONINFORMATION);
-    if (Foco && Foco->CanFocus()) Foco->SetFocus();
-    Abort();
-}
-
-double DataDoCampo(TcxDateEdit* e) { return static_cast<double>(e->Date()); }
-bool CampoVazio(TcxDateEdit* e) { return e->EditValue().IsNullOrEmpty() || e->Date() == 0; }
-
-int64_t InteiroDoTexto(const std::string& t) {
-    int64_t v = 0;
-    return TryStrToInt64(Trim(t), v) ? v : 0;
-}
-
-}  // namespace
 
 // ------------------------------------------------------------------------------------------
 // The frame
@@ -114,6 +86,7 @@ void TQuadroImportacaoXml::B_GravaClick(TObject* Sender) {
         ImportandoXML = true;
         if (db->InTransaction()) db->Commit();
         comitado = true;
+        vs::xml_import::RegistraImportacaoDestaSessao(ChaveDocumento());
         // The invoice exists now: "&Importar" never writes it a second time.
         B_Grava->SetEnabled(false);
         consultas.reset();
@@ -128,87 +101,33 @@ void TQuadroImportacaoXml::B_GravaClick(TObject* Sender) {
     }
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FalhaImportacao(const Exception& E) { throw Exception("Erro ao importar nota " + NumeroNota + " - " + E.Message); }
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GeraLinhasCusto() {
-    RateiaCustoItensOrdemCompra();
-    GeraDistribuicaoMultiCte();
-    GeraDistribuicaoFrete();
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaVinculosCategoria(double Chave) {
-    GravaOrdensAnimais(Chave);
-    GravaBoletins(Chave);
-}
-
 // ------------------------------------------------------------------------------------------
 // Checks before the transaction (nothing written yet)
 
-void TQuadroImportacaoXml::ChecaDatasECategoria() {
-    const double hoje = std::floor(static_cast<double>(Date()));
-    if (CampoVazio(edt_Data)) RecusaAntes(PrefixoRecusa() + "Operação não realizada! Data Entrada deve ser informada", edt_Data);
-    if (std::floor(DataDoCampo(edt_Data)) > hoje)
-        RecusaAntes(PrefixoRecusa() + "Operação não realizada! Data Entrada não pode ser superior a data atual.", edt_Data);
-    if (CampoVazio(edt_DataEmi) || std::floor(DataDoCampo(edt_DataEmi)) > hoje)
-        RecusaAntes(PrefixoRecusa() + "Operação não realizada! Data Emissão não pode ser superior a data atual ou Data Emissão não informada.",
-                    edt_DataEmi);
-    const int64_t categoria = InteiroDoTexto(edt_CategoriaEntrada->Text());
-    if (categoria == 0) RecusaAntes(PrefixoRecusa() + "Operação não realizada! Categoria de Entrada deve ser informada.", edt_CategoriaEntrada);
+void TQuadroImportacaoXml::CaixaVerificacao(const std::string& Texto, const std::string& Titulo, int Flags) {
+    if (vImportacaoMultiCTe) throw Exception(Texto);
+    Application->MessageBox(Texto, Titulo, Flags);
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ChecaAntesDaGravacao() {
-    ChecaDatasECategoria();
+void TQuadroImportacaoXml::RecusaAntesDaGravacao(const std::string& Texto, TWinControl* Foco) {
+    CaixaVerificacao(Texto, kTituloInformacao, MB_OK | MB_ICONINFORMATION);
+    if (Foco && Foco->CanFocus()) Foco->SetFocus();
+    Abort();
+}
+
+double TQuadroImportacaoXml::DataDoCampo(TcxDateEdit* Campo) { return static_cast<double>(Campo->Date()); }
+bool TQuadroImportacaoXml::CampoVazio(TcxDateEdit* Campo) { return Campo->EditValue().IsNullOrEmpty() || Campo->Date() == 0; }
+
+void TQuadroImportacaoXml::ChecaDatasECategoria() {
+    const double hoje = std::floor(static_cast<double>(Date()));
+    if (CampoVazio(edt_Data)) RecusaAntesDaGravacao(PrefixoRecusa() + "Operação não realizada! Data Entrada deve ser informada", edt_Data);
+    if (std::floor(DataDoCampo(edt_Data)) > hoje)
+        RecusaAntesDaGravacao(PrefixoRecusa() + "Operação não realizada! Data Entrada não pode ser superior a data atual.", edt_Data);
+    if (CampoVazio(edt_DataEmi) || std::floor(DataDoCampo(edt_DataEmi)) > hoje)
+        RecusaAntesDaGravacao(PrefixoRecusa() + "Operação não realizada! Data Emissão não pode ser superior a data atual ou Data Emissão não informada.",
+                    edt_DataEmi);
     const int64_t categoria = InteiroDoTexto(edt_CategoriaEntrada->Text());
-    // The editor's rule would refuse it only after the invoice and its titles were written.
-    if (!CategoriaPermitidaUsuario(Variant(static_cast<double>(categoria))))
-        RecusaAntes(PrefixoRecusa() + kRecusaCategoriaUsuario, edt_CategoriaEntrada);
-    if (gbOrdemCompra->Visible() && CategoriaExigeOrdemCompra(static_cast<double>(categoria)) && RxMemoryOrdemCompra->IsEmpty())
-        RecusaAntes("Operação não realizada! Ordem de Compra deve ser preenchida, pois na Categoria Informada é Obrigatório.");
-    if (contrato_despesa == 1) {
-        if (InteiroDoTexto(edtContrato->Text()) == 0)
-            RecusaAntes("Operação não realizada! Contrato de Despesa deve ser preenchido, pois na Categoria Informada é Obrigatório.");
-        if (!CampoVazio(edtDataVencimento) && std::floor(DataDoCampo(edtDataVencimento)) < std::floor(DataDoCampo(edt_Data)))
-            RecusaAntes("Operação não realizada! A data de entrada da nota não pode ser maior que a data de vencimento da parcela do "
-                        "título do contrato");
-    }
-    if (ordem_compra_animais == 1 && RxMemoryOcAnimais->IsEmpty())
-        RecusaAntes("Operação não realizada! Uma Ordem de Compra de Animais deve ser informada, pois na Categoria Informada é "
-                    "Obrigatório.");
-    if (solicita_boletim_ocorrencia == 1 && RxMemoryBO->IsEmpty())
-        RecusaAntes("Operação não realizada! Um Boletim de Ocorrência deve ser informado, pois na Categoria Informada é Obrigatório.");
-    if (RxMTitulos->Active() && !RxMTitulos->IsEmpty() && Num(RxMTitulos, "Fornecedor") != codFornecNf) {
-        const std::string texto =
-            "O Fornecedor informado no Título a Pagar é diferente do Fornecedor da Nota de Entrada.\r"
-            "Deseja realmente importar a nota, sendo o fornecedor do título diferente do fornecedor da nota?";
-        if (vImportacaoMultiCTe) throw Exception(texto);
-        if (Application->MessageBox(texto, kInformacao, MB_YESNO | MB_ICONQUESTION) != IDYES)
-            RecusaAntes("Operação não realizada!");
-    }
-    if (vTipoDocumentoXML == "CTe" && RxMemoryDocRelacionados->Active() && !RxMemoryDocRelacionados->IsEmpty()) {
-        const std::string aspas = "\"";
-        for (RxMemoryDocRelacionados->First(); !RxMemoryDocRelacionados->Eof(); RxMemoryDocRelacionados->Next()) {
-            const std::string chaveRef = Txt(RxMemoryDocRelacionados, "chaveacesso");
-            TConsulta q(vs::xml_import::SQL_BuscaNotaEntradaSaida, {{"CHAVE", Variant(chaveRef)}, {"CODIGO_EMPRESA", Variant(CodigoEmpresa)}});
-            std::string primeira, fim;
-            if (q->IsEmpty()) {
-                primeira = "Atenção! Não foi encontrada a Nota de Entrada ou Saída correspondente a Nota informada em " + aspas +
-                           "Documentos Referenciados" + aspas + "!";
-                fim = "É necessário lança-la primeiro.";
-            } else if (Txt(q.q, "TIPO_DOC").substr(0, 1) == "E" && Txt(q.q, "SITUACAO") != "F") {
-                primeira = "Atenção! A Nota de Entrada correspondente a Nota informada em " + aspas + "Documentos Referenciados" +
-                           aspas + " não está " + aspas + "FECHADA" + aspas + "!";
-                fim = "É necessário fechar essa nota primeiro.";
-            } else if (Txt(q.q, "TIPO_DOC").substr(0, 1) == "S" && Txt(q.q, "SITUACAO") != "I") {
-                primeira = "Atenção! A Nota de Saida correspondente a Nota informada em " + aspas + "Documentos Referenciados" +
-                           aspas + " não está " + aspas + "AUTORIZADA" + aspas + "!";
-                fim = "É necessário verificar a situação da nota primeiro.";
-            }
-            if (!primeira.empty()) {
-                Caixa(primeira + "\rChave de acesso: " + chaveRef + "\r" + fim, "Erro", MB_OK | MB_ICONERROR);
-                Abort();
-            }
-        }
-    }
+    if (categoria == 0) RecusaAntesDaGravacao(PrefixoRecusa() + "Operação não realizada! Categoria de Entrada deve ser informada.", edt_CategoriaEntrada);
 }
 
 // ------------------------------------------------------------------------------------------
@@ -234,39 +153,6 @@ void TQuadroImportacaoXml::ChecaQuantidadeItensDocumento() {
                         IntToStr(RxMemoryData->RecordCount()) + ". Confirme a Categoria de Entrada novamente.");
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ChecaItens() {
-    ChecaQuantidadeItensDocumento();
-
-    RxMemoryData->SortOnFields("ProdutoPara;AgruparMaterial");
-    RxMemoryData->DisableControls();
-    std::string erro;
-    try {
-        for (RxMemoryData->First(); !RxMemoryData->Eof() && erro.empty(); RxMemoryData->Next()) {
-            if (!Marcado(RxMemoryData->FindField("AgruparMaterial"))) {
-                if (Nulo(RxMemoryData, "ProdutoPara")) erro = "Existe campo Para do produto que deve ser informado.";
-                else if (Nulo(RxMemoryData, "CfopPara")) erro = "Existe campo Para do CFOP que deve ser informado.";
-                else if (Nulo(RxMemoryData, "IcmsPara")) erro = "Existe campo Para do ICMS que deve ser informado.";
-                else if (Nulo(RxMemoryData, "IpiPara")) erro = "Existe campo Para do IPI que deve ser informado.";
-                else if (Nulo(RxMemoryData, "CofinsPara")) erro = "Existe campo Para do Pis/Cofins que deve ser informado.";
-                if (!erro.empty()) break;
-                RxMemoryData->EnableControls();
-                ValidaSentidoCFOP(Txt(RxMemoryData, "CfopPara"));
-                RxMemoryData->DisableControls();
-            }
-            if (Nulo(RxMemoryData, "SequencialNotaSaida") && vRealizaApontamentoRetornoNotaRemessa == 1)
-                erro = "Existe campo Nota Remessa que deve ser informado.";
-        }
-    } catch (...) {
-        RxMemoryData->EnableControls();
-        throw;
-    }
-    RxMemoryData->EnableControls();
-    if (!erro.empty()) {
-        if (vImportacaoMultiCTe) throw Exception(erro);
-        throw ECaixaAposTransacao(erro, kInformacao, MB_OK | MB_ICONINFORMATION);
-    }
-}
-
 void TQuadroImportacaoXml::CopiaDistribuicao() {
     RxMDistribuicaoCusto->SetFiltered(false);
     RxMDistribuicaoCustoAux->Close();
@@ -279,37 +165,6 @@ void TQuadroImportacaoXml::CopiaDistribuicao() {
             RxMDistribuicaoCustoAux->FieldByName("CodigoObjetoCusto")->SetValue(RxMDistribuicaoCusto->FieldByName("CodigoObjetoCusto")->Value());
         RxMDistribuicaoCustoAux->Post();
     }
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ChecaDistribuicao() {
-    CodigoProdutoAux = 0;
-    std::vector<std::string> produtos;
-    std::map<std::string, double> somaItens;
-    for (RxMemoryData->First(); !RxMemoryData->Eof(); RxMemoryData->Next()) {
-        const std::string p = Txt(RxMemoryData, "ProdutoPara");
-        if (Num(RxMemoryData, "AplicacaoDireta") == 1 && std::find(produtos.begin(), produtos.end(), p) == produtos.end())
-            produtos.push_back(p);
-        somaItens[p] += Num(RxMemoryData, "ProdutoValorLiquido") + Num(RxMemoryData, "ValorIcmsST");
-    }
-    for (const std::string& p : produtos) {
-        CodigoProdutoAux = StrToFloatDef(p, 0);
-        double somaDistribuicao = 0;
-        for (RxMDistribuicaoCustoAux->First(); !RxMDistribuicaoCustoAux->Eof(); RxMDistribuicaoCustoAux->Next())
-            if (Txt(RxMDistribuicaoCustoAux, "ProdutoPara") == p) somaDistribuicao += Num(RxMDistribuicaoCustoAux, "Valor");
-        // Compared in cents: sums of doubles that agree to the cent are the same amount.
-        if (!MesmosCentavos(somaDistribuicao, somaItens[p]))
-            throw Exception(nNF + " - Valor da Distribuição Financeira " + FloatToStr(RoundTo(somaDistribuicao, -2)) +
-                            " não confere com os itens da nota. Item: " + p + " = " + FloatToStr(RoundTo(somaItens[p], -2)));
-    }
-    RxMemoryData->SetFiltered(false);
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ChecaTitulos() {
-    if (!RxMTitulos->Active() || RxMTitulos->IsEmpty()) return;
-    double soma = 0;
-    for (RxMTitulos->First(); !RxMTitulos->Eof(); RxMTitulos->Next()) soma += Num(RxMTitulos, "Valor");
-    if (!MesmosCentavos(soma, ValorDocumento(ValorTotal)))
-        throw Exception(MensagemTitulosNaoConferem(soma, ValorDocumento(ValorTotal)));
 }
 
 // ------------------------------------------------------------------------------------------

@@ -1,6 +1,5 @@
-// After the commit: the received document stored with the invoice, the closing through the
-// invoice editor, the outcome and, for an NF-e, the recipient's confirmation sent with the
-// document's own access key.
+// After the commit: the received document stored with the invoice, the invoice list put on it
+// and, for an NF-e, the recipient's confirmation sent with the document's own access key.
 
 #include <memory>
 
@@ -43,71 +42,6 @@ void TQuadroImportacaoXml::PosicionaListaNotaImportada(double Chave) {
     q->Open();
     q->Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(Chave));
     if (F_Nota_Entrada_Detalhe_Novo) F_Nota_Entrada_Detalhe_Novo->MainTable = q;
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ConcluiImportacao(double Chave, TObject* Sender) {
-    // Why the close did not run or did not finish, told with the outcome; a refusal the close
-    // showed itself (an abort after its own message) needs no repeating.
-    std::string motivo;
-    if (F_Nota_Entrada_Novo) {
-        try {
-            if (!vImportacaoMultiCTe) {
-                pnlGerandoNota->SetLeft(ClientWidth() / 2 - pnlGerandoNota->Width() / 2);
-                pnlGerandoNota->SetTop(ClientHeight() / 2 - pnlGerandoNota->Height() / 2);
-                pnlGerandoNota->SetVisible(true);
-            }
-            if (F_Nota_Entrada_Detalhe_Novo && F_Nota_Entrada_Detalhe_Novo->Fechamento)
-                F_Nota_Entrada_Detalhe_Novo->Fechamento->SequenceNotaEntradaImportacao = Chave;
-            PosicionaListaNotaImportada(Chave);
-            GravaArquivoXML(Chave);
-            try {
-                if (F_Nota_Entrada_Detalhe_Novo && F_Nota_Entrada_Detalhe_Novo->b_conferir_notaClick) {
-                    F_Nota_Entrada_Detalhe_Novo->encontrouDivergencia = false;
-                    F_Nota_Entrada_Detalhe_Novo->b_conferir_notaClick();
-                    // The unattended close reports what it could not settle this way.
-                    if (F_Nota_Entrada_Detalhe_Novo->encontrouDivergencia) vImportadoComInconsistencia = true;
-                } else {
-                    vImportadoComInconsistencia = true;
-                    motivo = "O editor de notas de entrada não está disponível para fechar a nota.";
-                }
-            } catch (const EAbort&) {
-                vImportadoComInconsistencia = true;
-            } catch (const Exception& e) {
-                vImportadoComInconsistencia = true;
-                motivo = e.Message;
-            } catch (const std::exception& e) {
-                vImportadoComInconsistencia = true;
-                motivo = e.what();
-            }
-        } catch (...) {
-            pnlGerandoNota->SetVisible(false);
-            ImportandoXML = false;
-            throw;
-        }
-        pnlGerandoNota->SetVisible(false);
-    } else {
-        GravaArquivoXML(Chave);
-        vImportadoComInconsistencia = true;
-    }
-    // The close has run (or never will): the editor's next close is the user's own.
-    ImportandoXML = false;
-
-    if (!vImportacaoMultiCTe) {
-        if (vImportadoComInconsistencia) {
-            Application->MessageBox("Documento " + NumeroNota + " - Importado com inconsistências!" +
-                                        (motivo.empty() ? std::string() : "\r\n\r\n" + motivo),
-                                    "Atenção", MB_OK | MB_ICONWARNING);
-        } else {
-            if (UpperCase(nEspecie) == "NFE") ConfirmaRecebimento();
-            Application->MessageBox("Documento " + NumeroNota + " - Dados Importados com sucesso.", "Informação",
-                                    MB_OK | MB_ICONINFORMATION);
-        }
-    } else if (vImportadoComInconsistencia) {
-        throw Exception("Multi CTe importado com inconsistências" + (motivo.empty() ? std::string() : ": " + motivo));
-    }
-    if (F_Nota_Entrada_Novo && F_Nota_Entrada_Detalhe_Novo && !vImportacaoMultiCTe)
-        F_Nota_Entrada_Detalhe_Novo->AlteraRegistro(F_Nota_Entrada_Novo->Q_Nota_Entrada);
-    Close();
 }
 
 void TQuadroImportacaoXml::ConfirmaRecebimento() {

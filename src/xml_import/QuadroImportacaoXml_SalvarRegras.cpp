@@ -24,6 +24,11 @@ double ValorDocumento(const std::string& Texto, double Padrao) {
     return StrToFloat(t, fs);
 }
 
+std::int64_t InteiroDoTexto(const std::string& Texto) {
+    int64_t v = 0;
+    return TryStrToInt64(Trim(Texto), v) ? v : 0;
+}
+
 std::vector<TTituloPlano> TitulosDoPlano(double Total, const std::vector<TParcelaPlano>& Plano) {
     std::vector<TTituloPlano> r;
     double soma = 0;

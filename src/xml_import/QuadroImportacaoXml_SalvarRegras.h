@@ -18,6 +18,9 @@ bool MesmosCentavos(double A, double B);
 // is not a number raises the conversion error.
 double ValorDocumento(const std::string& Texto, double Padrao = 0);
 
+// A text holding a whole number (a category, a material code), trimmed; 0 when it holds none.
+std::int64_t InteiroDoTexto(const std::string& Texto);
+
 // One installment of a carrier's plan, in installment order.
 struct TParcelaPlano {
     int numero = 0;

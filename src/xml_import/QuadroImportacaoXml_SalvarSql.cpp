@@ -1,10 +1,12 @@
 #include "src/xml_import/QuadroImportacaoXml_SalvarSql.h"
 
 #include <memory>
+#include <set>
 #include <unordered_map>
 
 #include "src/core/Rotinas.h"
 #include "src/core/U_KODRU.h"
+#include "src/xml_import/ImportacaoXmlComum.h"
 
 #include "platform/rtl/SysUtils.h"
 
@@ -178,5 +180,15 @@ bool Marcado(TField* f) {
 }
 
 double R2(double Valor) { return ArredondaCasas(Valor, 2); }
+
+std::string ListaMateriais(TDataSet* Linhas, TValores& Valores) {
+    std::set<double> vistos;
+    for (Linhas->First(); !Linhas->Eof(); Linhas->Next()) {
+        double m = 0;
+        if (TryStrToFloat(Txt(Linhas, "ProdutoPara"), m) && vistos.insert(m).second)
+            Valores.push_back({"M" + std::to_string(Valores.size() + 1), Variant(m)});
+    }
+    return vs::xml_import::Marcadores("M", static_cast<int>(Valores.size()));
+}
 
 }  // namespace importacao_xml::sql

@@ -50,6 +50,9 @@ int Executa(const std::string& Sql, const TValores& Valores = {});
 // type and base of the item's CFOP (CODIGO_NATUREZA_OPERACAO, one of the columns) read by the
 // statement itself.
 void InsereItemEntrada(const TValores& Colunas);
+// The materials (ProdutoPara) of the rows as the list :M1 .. :Mn of a statement, each once, and
+// the list's text.
+std::string ListaMateriais(TDataSet* Linhas, TValores& Valores);
 // ProximaSequencia on a kept statement while a run keeps them.
 double ProximoValor(const std::string& Sequencia);
 

@@ -155,16 +155,16 @@ void TQuadroImportacaoXml::GravaOrdensCompra(double Chave) {
 // ------------------------------------------------------------------------------------------
 // Payable titles
 
+Variant TQuadroImportacaoXml::EmpresaLocalCobranca() {
+    TConsulta q("SELECT CODIGO_EMPRESA_LOCAL FROM KODRU_FIN.PARAMETRO_LOCAL_COBRANCA WHERE TRIM(USUARIO) = :U AND CODIGO_EMPRESA = :E",
+                {{"U", Variant(Trim(UsuarioAtual()))}, {"E", Variant(CodigoEmpresa)}});
+    return !q->IsEmpty() && !q->Fields[0]->IsNull() ? q->Fields[0]->Value() : Variant::Null();
+}
+
 void TQuadroImportacaoXml::GravaTitulos(double Chave) {
     if (!RxMTitulos->Active() || RxMTitulos->IsEmpty()) return;
     // The save's transaction holds the lock: what is read here stays as read until the commit.
-    const std::string usuarioAtual = UsuarioAtual();
-    Variant local = Variant(CodigoEmpresa);
-    {
-        TConsulta q("SELECT CODIGO_EMPRESA_LOCAL FROM KODRU_FIN.PARAMETRO_LOCAL_COBRANCA WHERE TRIM(USUARIO) = :U AND CODIGO_EMPRESA = :E",
-                    {{"U", Variant(Trim(usuarioAtual))}, {"E", Variant(CodigoEmpresa)}});
-        if (!q->IsEmpty() && !q->Fields[0]->IsNull()) local = q->Fields[0]->Value();
-    }
+    const Variant local = EmpresaLocalTitulos();
     struct TLinha {
         double fornecedor, vencimento, valor, sequencialTitulo;
         bool aprovado, adiantamento;
@@ -196,8 +196,7 @@ void TQuadroImportacaoXml::GravaTitulos(double Chave) {
         const TLinha& l = linhas[ordem[n]];
         if (std::find(fornecedoresAtivos.begin(), fornecedoresAtivos.end(), l.fornecedor) == fornecedoresAtivos.end()) {
             const Variant entidade = BuscaValor("kodru_mat.fornecedor", "id_entidade", "codigo_fornecedor", "", Variant(l.fornecedor));
-            if (EntidadeAtiva(entidade.AsFloat()) != 1)
-                throw Exception(nNF + " - Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
+            if (EntidadeAtiva(entidade.AsFloat()) != 1) RecusaFornecedorInativo();
             fornecedoresAtivos.push_back(l.fornecedor);
         }
         if (l.adiantamento) {
@@ -346,8 +345,6 @@ void TQuadroImportacaoXml::cxGrid2DBTableView1FornedeorPropertiesButtonClick(TOb
     RxMTitulos->FieldByName("Fornecedor")->SetAsString(codigo);
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMTitulosfornecedorChange(TField* Sender) { FornecedorDoTitulo(Sender); }
-
 void TQuadroImportacaoXml::FornecedorDoTitulo(TField* Sender) {
     if (Sender->IsNull() || Trim(Sender->AsString()).empty()) return;
     TConsulta q("SELECT RAZAO_SOCIAL FROM KODRU_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :F", {{"F", Variant(Sender->AsFloat())}});
@@ -380,25 +377,6 @@ void TQuadroImportacaoXml::SelecionaTitulosAdiantamento() {
     }
     F_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3 = nullptr;
     d->Free();
-}
-
-// The titles' species: the category's, else the company's default, each only when the user has
-// the right to it; neither refuses the save.
-Variant TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::EspecieTitulo() {
-    const std::string usuario = UpperCase(Trim(UsuarioAtual()));
-    TConsulta c("SELECT C.SEQUENCIAL_ESPECIE_TITULO FROM KODRU_MAT.CATEGORIA_NOTA_ENTRADA C WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :C "
-                "AND EXISTS (SELECT 1 FROM KODRU_FIN.ESPECIE_TITULO_USUARIO U WHERE U.ID_ESPECIE_TITULO = C.SEQUENCIAL_ESPECIE_TITULO "
-                "AND UPPER(TRIM(U.USUARIO)) = :U)",
-                {{"C", Variant(StrToFloatDef(Trim(edt_CategoriaEntrada->Text()), 0))}, {"U", Variant(usuario)}});
-    if (!c->IsEmpty() && !c->Fields[0]->IsNull()) return c->Fields[0]->Value();
-    TConsulta p("SELECT P.SEQUENCIAL_ESPECIE_DEFAULT FROM KODRU_MAT.PARAMETRO_MATERIAIS P WHERE P.CODIGO_EMPRESA = :E "
-                "AND EXISTS (SELECT 1 FROM KODRU_FIN.ESPECIE_TITULO_USUARIO U WHERE U.ID_ESPECIE_TITULO = P.SEQUENCIAL_ESPECIE_DEFAULT "
-                "AND UPPER(TRIM(U.USUARIO)) = :U)",
-                {{"E", Variant(CodigoEmpresa)}, {"U", Variant(usuario)}});
-    if (!p->IsEmpty() && !p->Fields[0]->IsNull()) return p->Fields[0]->Value();
-    if (vImportacaoMultiCTe) throw Exception("Espécie de Título não permitida para o usuário! Verifique!");
-    Application->MessageBox("Espécie de Título não permitida para o usuário! Verifique!", "Erro", MB_OK | MB_ICONERROR);
-    Abort();
 }
 
 // The company's default species (KODRU_MAT.PARAMETRO_MATERIAIS), whatever the user's rights.

@@ -14,8 +14,8 @@
 #include "src/xml_import/AceiteDocumento.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/NosXML.h"
+#include "src/xml_import/GeracaoImportacao.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
 using namespace vs::xml_import;
 
@@ -297,7 +297,6 @@ TQuadroImportacaoXml* TF_Dados_XML_Novo::inicializaDePara(const std::string& Tex
     // The layout chooses the generation of the import form.
     auto* f = CriaFormularioImportacao(this, sEspecie, versao);
     if (!f) Recusa("Versão de XML não suportada! Apenas permitida versão 2.00, 3.10 e 4.00 do layout da NFe!");
-    F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = f;
     try {
         f->XMLDocument1->SetActive(false);
         f->XMLDocument1->SetXML(Texto);
@@ -326,7 +325,16 @@ std::string TF_Dados_XML_Novo::BuscaXMLManager(const std::string& Chave) {
     r.Headers = {{"Accept", "text/html, */*"}, {"encode", "true"}, {"cnpj", cnpjEmpresa_}, {"grupo", xmlGrupo_}};
     r.UserName = xmlUsuario_;
     r.Password = xmlSenha_;
-    vs::net::THttpResponse resposta = vs::net::THttpClient().Send(r);
+    // A document larger than the import takes is refused as its answer begins, not read whole.
+    r.MaxResponseBytes = TamanhoMaximoDocumento();
+    vs::net::THttpResponse resposta;
+    try {
+        resposta = vs::net::THttpClient().Send(r);
+    } catch (const vs::net::ENetRespostaGrande&) {
+        Recusa("Documento recusado: documento acima do limite de " + std::to_string(r.MaxResponseBytes) +
+                   " bytes (tamanho_maximo_xml)",
+               MB_ICONERROR);
+    }
     if (!resposta.IsSuccess())
         throw Exception("HTTP " + IntToStr(resposta.StatusCode) + " " + resposta.StatusText + " - " + resposta.Body);
     return resposta.Body;

@@ -16,8 +16,6 @@
 #include "src/xml_import/LeitoresImpostos.h"
 #include "src/xml_import/NosXML.h"
 #include "src/xml_import/QuadroImportacaoXml_SalvarRegras.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "src/xml_import/QuadroImportacaoXml_SalvarSql.h"
 #include "src/xml_import/U_Dados_XML_Novo.h"
 
@@ -83,7 +81,7 @@ TF_Nota_Entrada_DE_PARA_Produtos::TF_Nota_Entrada_DE_PARA_Produtos(TComponent* A
     edt_CategoriaEntrada->OnKeyDown = [this](TObject*, Word& Key, TShiftState) {
         if (Key == 114) b_PesquisaClick(b_Pesquisa);
     };
-    if (!F_Nota_Entrada_DE_PARA_Produtos) F_Nota_Entrada_DE_PARA_Produtos = this;
+    F_Nota_Entrada_DE_PARA_Produtos = this;
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos::FormShow(TObject* Sender) {
@@ -121,6 +119,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos::ExecutaWS(const std::string& sEspecie) {
     tabItensCompra->SetTabVisible(sEspecie == "NFE");
     if (sEspecie == "NFE") {
         DocXML200 = procNFe_v200::GetnfeProc200(XMLDocument1);
+        ChecaItensNFe();
         auto inf = DocXML200->Get_NFe()->Get_InfNFe();
         CNPJDestinatario = texto(inf->Get_Dest()->Get_CNPJ(), inf->Get_Dest()->Get_CPF());
         CNPJEmitente = inf->Get_Emit()->Get_CNPJ();
@@ -361,6 +360,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos::MapeiaItemCTe(double Categoria) {
         Q_BuscaParametroImport->Open();
         TDataSet* p = Q_BuscaParametroImport;
         const bool parametro = !p->IsEmpty();
+        Imp = icms;  // the document's ICMS, which the parameter's yields to
         if (parametro) {
             d->FieldByName("UnidadeMedida")->SetAsString(p->FieldByName("UNIDADE_MEDIDA")->AsString());
             AtribuiProduto(p->FieldByName("CODIGO_MATERIAL")->AsString());
@@ -371,7 +371,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos::MapeiaItemCTe(double Categoria) {
         }
         d->FieldByName("CfopDe")->SetAsString(cfopDe);
         d->FieldByName("CfopPara")->SetAsString(DeParaCategoria(Q_NatOperacao, cfopDe, Categoria));
-        Imp = icms;
         d->FieldByName("IcmsDe")->SetAsString(SemMenosUm(Imp.CstICMS));
         bool temIcms = false;
         const std::string icmsPara = DeParaCategoria(Q_STIcmsPara, Imp.CstICMS, Categoria, &temIcms);
@@ -495,19 +494,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos::ConcluiImportacao(double Chave, TObject*)
     ImportandoXML = false;
     atualizaDadosCustoMedioUnitario(Chave);
     Close();
-}
-
-TQuadroImportacaoXml* CriaFormularioImportacao(TComponent* Owner, const std::string& Especie,
-                                                                  const std::string& Versao) {
-    if (Especie == "NFE") {
-        if (Versao == "2.00" || Versao == "2.0") return Create<TF_Nota_Entrada_DE_PARA_Produtos>(Owner);
-        if (Versao == "3.10") return Create<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(Owner);
-        if (Versao == "4.00") return Create<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(Owner);
-        return nullptr;
-    }
-    if (Versao == "1.04") return Create<TF_Nota_Entrada_DE_PARA_Produtos>(Owner);
-    if (Versao == "3.00" || Versao == "4.00") return Create<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(Owner);
-    return Create<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(Owner);
 }
 
 // The titles are the document's installments: they must add up to its total to the cent. Held

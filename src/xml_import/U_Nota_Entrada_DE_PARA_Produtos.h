@@ -86,6 +86,7 @@ public:
     void RxMemoryDataCofinsParaValidate(TField* Sender) override { RxMemoryDataCofinsParaValidateComum(Sender); }
     void RxMTitulosfornecedorChange(TField* Sender) override { RxMTitulosfornecedorChangeComum(Sender); }
     void edt_CategoriaEntradaExit(TObject* Sender) override { edt_CategoriaEntradaExitComum(Sender); }
+    void CategoriaAplicada() override {}
     void b_add_ordemClick(TObject* Sender) override { b_add_ordemClickComum(Sender); }
     void RateiaCustoOrdemCompra(double Material) override { RateiaCustoOrdemCompraComum(Material); }
     double ValorRateadoOrdemCompra(TDataSet* Item, double r, double Base) override {
@@ -132,6 +133,8 @@ protected:
     void ChecaDistribuicao() override {}
     // The header's IPI is the document's total IPI (GValorIPI; 0 for a CT-e).
     double ValorIPICabecalho() override;
+    // Only the common columns: no freight cities, transport modality, contract or FCP.
+    double GravaCabecalho(const std::string& Cliente) override { return GravaCabecalhoComum(Cliente, {}); }
     // A quantity with no value is refused even on a complement invoice.
     void ChecaQuantidadeGrupo(const TLinhaGrade& Primeira) override;
     // The item takes codes, units and rates from the run's first row and sums its amounts.

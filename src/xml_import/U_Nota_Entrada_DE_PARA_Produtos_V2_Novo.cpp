@@ -27,7 +27,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V2_No
     : TQuadroGeracoesAntigas(AOwner) {
     SetName("F_Nota_Entrada_DE_PARA_Produtos_V2_Novo");
     SetCaption("Importação de XML CTe 2.00 e NFe 3.10");
-    if (!F_Nota_Entrada_DE_PARA_Produtos_V2_Novo) F_Nota_Entrada_DE_PARA_Produtos_V2_Novo = this;
+    F_Nota_Entrada_DE_PARA_Produtos_V2_Novo = this;
 }
 
 TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::~TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo() {
@@ -52,10 +52,19 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::GeraLinhasCusto() {
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::edt_CategoriaEntradaExit(TObject* Sender) {
     edt_CategoriaEntradaExitComum(Sender);
-    // Confirming the category resets its side lists: the orders the items reference (xPed,
-    // year in characters 1-4 and number from the 6th) are listed once each, those that exist.
-    if (vTipoDocumentoXML != "NFe" || OrdensDocumento.empty() || !RxMemoryOrdemCompra->Active()) return;
+    AtualizaAvisoPreenchimento();
+    HabilitaDesabilitaImpostoEntradaAutomatico();
+    HabilitaDesabilitaColunasImpostoAuto();
+}
+
+// The orders the items reference (xPed, year in characters 1-4 and number from the 6th) join the
+// listed ones, each once, those that exist.
+void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::CategoriaAplicada() {
+    if (vTipoDocumentoXML != "NFe" || OrdensDocumento.empty()) return;
+    if (!RxMemoryOrdemCompra->Active()) RxMemoryOrdemCompra->Open();
     std::vector<std::pair<double, double>> listadas;
+    for (RxMemoryOrdemCompra->First(); !RxMemoryOrdemCompra->Eof(); RxMemoryOrdemCompra->Next())
+        listadas.emplace_back(Num(RxMemoryOrdemCompra, "ANO_ORDEM_COMPRA"), Num(RxMemoryOrdemCompra, "NUMERO_ORDEM_COMPRA"));
     for (const std::string& o : OrdensDocumento) {
         const double ano = TextoParaValor(o.substr(0, 4), 0);
         const double numero = o.size() > 5 ? TextoParaValor(o.substr(5), 0) : 0;
@@ -224,6 +233,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::ExecutaWS(const std::string& sEsp
     }
     XMLDocument1->SetActive(true);
     DocXML310 = procNFe_v310::GetnfeProc310(XMLDocument1);
+    ChecaItensNFe();
     auto inf = DocXML310->Get_NFe()->Get_InfNFe();
     auto texto = [](std::string a, const std::string& b) { return a.empty() ? b : a; };
     CNPJDestinatario = texto(inf->Get_Dest()->Get_CNPJ(), inf->Get_Dest()->Get_CPF());

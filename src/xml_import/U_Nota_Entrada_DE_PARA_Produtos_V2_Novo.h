@@ -49,8 +49,9 @@ public:
     void RxMemoryDataIpiParaChange(TField* Sender) override { RxMemoryDataIpiParaChangeComum(Sender); }
     void RxMemoryDataCofinsParaValidate(TField* Sender) override { RxMemoryDataCofinsParaValidateComum(Sender); }
     void RxMTitulosfornecedorChange(TField* Sender) override { RxMTitulosfornecedorChangeComum(Sender); }
-    // The category checked, confirmed, and the document's order references listed again.
+    // The category's exit, then the notice and the automatic entry-tax switch.
     void edt_CategoriaEntradaExit(TObject* Sender) override;
+    void CategoriaAplicada() override;
     // ---- purchase orders: picked by their number, the cost in four rounded terms
     void b_add_ordemClick(TObject* Sender) override { b_add_ordemClickComum(Sender); }
     void AtualizaListaOrdemCompra() override { ListaOrdensNoMemo(); }
@@ -81,6 +82,8 @@ protected:
     std::string BuscaEntidade() override { return BuscaEntidadeComum(); }
     void ValoresServicoEProdutos(double& Servico, double& Produtos) override { ValoresServicoEProdutosComum(Servico, Produtos); }
     double ValorIPICabecalho() override;
+    // The header's columns of its Part: the freight's cities besides the common ones.
+    double GravaCabecalho(const std::string& Cliente) override { return GravaCabecalhoComum(Cliente, CidadesFrete()); }
     void AgrupaItensNota() override { AgrupaItensNotaComum(); }
     void GravaItens(double Chave) override { GravaItensComum(Chave); }
     void GravaVinculosCategoria(double) override {}

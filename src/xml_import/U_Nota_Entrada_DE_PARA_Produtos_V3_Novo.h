@@ -1,14 +1,15 @@
 #pragma once
 // TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo (global F_Nota_Entrada_DE_PARA_Produtos_V3_Novo): the
 // third-generation import form, for an NF-e 4.00 or a CT-e 3.00/4.00, on the import frame. Its
-// rules fill every slot of the frame; their bodies are in the frame's translation units beside
-// the steps they serve (_Carrega, _Mapeamento, _Grade, _Salvar* ...).
+// rules fill every slot of the frame; their bodies are in this generation's own files
+// (U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.cpp and its _Salvar), never in the frame's.
 
 #include "src/xml_import/QuadroImportacaoXml.h"
 
 class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TQuadroImportacaoXml {
 public:
-    explicit TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(TComponent* AOwner) : TQuadroImportacaoXml(AOwner) {}
+    explicit TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(TComponent* AOwner);
+    ~TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo() override;
 
     // ---- opening and load: the NF-e 4.00 and CT-e 3.00 bindings, advance titles, the NF-e keys
     // of a CT-e's infDoc checked against the company's invoices
@@ -61,10 +62,16 @@ protected:
     std::string BuscaEntidade() override;
     void ValoresServicoEProdutos(double& Servico, double& Produtos) override;
     double ValorIPICabecalho() override;
+    double GravaCabecalho(const std::string& Cliente) override;
     void AgrupaItensNota() override;
     void GravaItens(double Chave) override;
     void GravaVinculosCategoria(double Chave) override;
     Variant EspecieTitulo() override;
+    // The user's local collection company, else the company itself.
+    Variant EmpresaLocalTitulos() override;
+    [[noreturn]] void RecusaFornecedorInativo() override;
     void ConcluiImportacao(double Chave, TObject* Sender) override;
     [[noreturn]] void FalhaImportacao(const Exception& E) override;
 };
+
+extern TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* F_Nota_Entrada_DE_PARA_Produtos_V3_Novo;

@@ -10,6 +10,7 @@
 #include "platform/edoc_vendor/Componentes.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/xml/ReceivedXml.h"
 #include "src/core/Rotinas.h"
 #include "src/core/U_KODRU.h"
 #include "src/edoc/U_ControleTipoDocumento.h"
@@ -31,7 +32,7 @@ pugi::xml_node Desce(pugi::xml_node n, const std::string& nome) {
     return {};
 }
 
-std::string ValorXml(pugi::xml_node n, const std::string& nome) { return Desce(n, nome).child_value(); }
+std::string ValorXml(pugi::xml_node n, const std::string& nome) { return XmlElementText(Desce(n, nome)); }
 
 TDateTime DataHora(const std::string& v) {
     if (v.size() < 19) return TDateTime(0);
@@ -85,7 +86,7 @@ int TCaixaEntradaXML::ConsultaDistribuicaoNSU(const std::string& Especie) {
             cte ? static_cast<TspdCTe*>(comp.get())->ConsultarDistribuicaoDFe(orgao, cnpj, nkUltimo, ult)
                 : static_cast<TspdNFe*>(comp.get())->ConsultarDistribuicaoDFe(orgao, cnpj, nkUltimo, ult);
         pugi::xml_document d;
-        d.load_buffer(resposta.data(), resposta.size());
+        ParseReceivedXml(d, resposta);
         pugi::xml_node ret = Desce(d, "retDistDFeInt");
         const std::string cStat = ValorXml(ret, "cStat"), ultNSU = ValorXml(ret, "ultNSU"), maxNSU = ValorXml(ret, "maxNSU");
         const bool espera = cStat == "656" || cStat == "137";
@@ -111,7 +112,7 @@ int TCaixaEntradaXML::ConsultaDistribuicaoNSU(const std::string& Especie) {
         for (pugi::xpath_node z : d.select_nodes("//*[local-name()='docZip']")) {
             const std::string schema = z.node().attribute("schema").value();
             const std::string nsu = z.node().attribute("NSU").value();
-            const std::string doc = comp->DescompactarXMLZip(z.node().child_value());
+            const std::string doc = comp->DescompactarXMLZip(XmlElementText(z.node()));
             if (RecebeDocumentoDistribuicao(Especie, schema, nsu, doc, id)) ++recebidos;
         }
         if (ultNSU.empty() || ultNSU == ult) break;
@@ -129,7 +130,7 @@ bool TCaixaEntradaXML::RecebeDocumentoDistribuicao(const std::string& Especie, c
     const bool resumo = Schema.find(cte ? "resCTe" : "resNFe") != std::string::npos;
     if (!completo && !resumo) return false;
     pugi::xml_document d;
-    if (!d.load_buffer(Xml.data(), Xml.size())) return false;
+    if (!ParseReceivedXml(d, Xml).empty()) return false;
     pugi::xml_node raiz = d.document_element();
     std::string chave, cnpj, nome, emissao, total, situacao = "AUTORIZADA", serie, numero;
     if (resumo) {

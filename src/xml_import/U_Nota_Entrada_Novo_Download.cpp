@@ -12,6 +12,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "platform/xml/ReceivedXml.h"
 #include "src/core/C_Global_Form.h"
 #include "src/core/Rotinas.h"
 #include "src/core/U_KODRU.h"
@@ -19,6 +20,7 @@
 #include "src/edoc/U_ControleTipoDocumento.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
+#include "src/xml_import/AceiteDocumento.h"
 #include "src/xml_import/U_Nota_Entrada_ExportarXml.h"
 #include "src/xml_import/U_Nota_Entrada_Novo_Caixa.h"
 
@@ -36,9 +38,9 @@ struct TDocZip {
 std::vector<TDocZip> DocZips(const std::string& Resposta) {
     std::vector<TDocZip> r;
     pugi::xml_document d;
-    if (!d.load_buffer(Resposta.data(), Resposta.size())) throw Exception("Resposta da distribuição não é XML");
+    if (!ParseReceivedXml(d, Resposta).empty()) throw Exception("Resposta da distribuição não é XML");
     for (pugi::xpath_node n : d.select_nodes("//*[local-name()='docZip']"))
-        r.push_back({n.node().attribute("schema").value(), n.node().child_value()});
+        r.push_back({n.node().attribute("schema").value(), XmlElementText(n.node())});
     return r;
 }
 
@@ -115,6 +117,12 @@ void TCaixaEntradaXML::btnForcarDownloadXMLClick(const std::string& Chave, const
         std::unique_ptr<TspdComponente> c(cte ? static_cast<TspdComponente*>(CriaComponenteCTe(empresa))
                                               : static_cast<TspdComponente*>(CriaComponenteNFe(empresa)));
         const std::string xml = c->DescompactarXMLZip(inteiro->conteudo);
+        // The inbox stores no document the import would refuse for its size.
+        if (const std::string motivo = RecusaTamanhoDocumento(xml.size()); !motivo.empty()) {
+            Log("Não é permitido importar a chave " + Chave + ": " + motivo, clRed);
+            vAborta = true;
+            return;
+        }
         GravaXml(Chave, IdRetorno, Especie, xml);
         Executa(std::string("UPDATE KODRU_FIS.MDE_CONSULTARETORNO SET CIENCIAOPERACAO_CONFIRMADA = 'S', XML_DOWNLOAD = 'S', "
                             "XML_EXPORTADO = 'S'") +

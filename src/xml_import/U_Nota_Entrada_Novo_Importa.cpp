@@ -16,6 +16,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "platform/xml/ReceivedXml.h"
 #include "src/core/C_Global_Form.h"
 #include "src/core/Rotinas.h"
 #include "src/core/U_DataModule_Library.h"
@@ -24,7 +25,9 @@
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/xml_import/AceiteDocumento.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "src/xml_import/GeracaoImportacao.h"
+#include "src/xml_import/ImportacaoXmlComum.h"
+#include "src/xml_import/QuadroImportacaoXml.h"
 #include "src/xml_import/U_Nota_Entrada_Novo_Caixa.h"
 
 using nota_entrada_detalhe::Executa;
@@ -32,7 +35,7 @@ using nota_entrada_detalhe::TConsultaTemp;
 
 namespace {
 
-using Formulario = std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree>;
+using Formulario = std::unique_ptr<TQuadroImportacaoXml, TComponentFree>;
 
 pugi::xml_node Filho(pugi::xml_node n, const std::string& caminho) {
     size_t i = 0;
@@ -52,7 +55,7 @@ pugi::xml_node Filho(pugi::xml_node n, const std::string& caminho) {
     return n;
 }
 
-std::string Texto(pugi::xml_node n, const std::string& caminho) { return Filho(n, caminho).child_value(); }
+std::string Texto(pugi::xml_node n, const std::string& caminho) { return XmlElementText(Filho(n, caminho)); }
 
 // The information element of a processed document (or of the bare document).
 pugi::xml_node Informacao(const pugi::xml_document& d, bool& cte) {
@@ -115,7 +118,7 @@ std::string CNPJDestinatario(const pugi::xml_document& d, const std::string& Esp
 
 std::string CNPJDestinatarioXml(const std::string& Xml, const std::string& Especie) {
     pugi::xml_document d;
-    if (!d.load_buffer(Xml.data(), Xml.size())) return "";
+    if (!ParseReceivedXml(d, Xml).empty()) return "";
     return CNPJDestinatario(d, Especie);
 }
 
@@ -163,7 +166,7 @@ std::string VerificaDocumentoLido(const std::string& Xml, const std::string& Cha
     if (std::string recusa = ChaveRecusada(Chave); !recusa.empty()) return recusa;
     pugi::xml_document d;
     if (!lido) {
-        if (!d.load_buffer(Xml.data(), Xml.size())) return "XML mal formado";
+        if (!ParseReceivedXml(d, Xml).empty()) return "XML mal formado";
         lido = &d;
     }
     return VerificaDocumento(*lido, Xml, Chave);
@@ -224,10 +227,10 @@ void TCaixaEntradaXML::b_importa_notaClick(TObject*) {
         Log("Consultando situação da NFe na Sefaz.", clBlack);
         const std::string resposta = nfe->ConsultarDistribuicaoDFeChave(CodigoOrgaoSefaz(nfe->UF), nfe->CNPJ, chave);
         pugi::xml_document doc;
-        if (doc.load_buffer(resposta.data(), resposta.size())) {
+        if (ParseReceivedXml(doc, resposta).empty()) {
             pugi::xpath_node_set zips = doc.select_nodes("//*[local-name()='docZip']");
             const std::string documento =
-                zips.empty() ? resposta : nfe->DescompactarXMLZip(zips[zips.size() - 1].node().child_value());
+                zips.empty() ? resposta : nfe->DescompactarXMLZip(XmlElementText(zips[zips.size() - 1].node()));
             r = LeRetornoDistribuicaoDFe(documento, evento_sefaz);
             if (zips.empty() && r.situacao == "656") {
                 Log("Consumo indevido na distribuição da Sefaz: aguarde uma hora antes de consultar novamente.", clBlue);
@@ -305,7 +308,7 @@ void TCaixaEntradaXML::ImportaXmlNotaEntrada(double Empresa, const std::string& 
     Formulario f;
     if (Especie == "CTE") {
         try {
-            f.reset(static_cast<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo*>(PreparaImportacaoCTe(xml, Especie)));
+            f.reset(static_cast<TQuadroImportacaoXml*>(PreparaImportacaoCTe(xml, Especie)));
         } catch (const EAbort&) {
             erro("Operação abortada");
         } catch (const Exception& e) {
@@ -315,8 +318,7 @@ void TCaixaEntradaXML::ImportaXmlNotaEntrada(double Empresa, const std::string& 
         if (VersaoXmlCTe(xml, Especie) != "4.00")
             Recusa(this, "Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe! Chave de Acesso: " + Chave);
         try {
-            f.reset(Create<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(Lista));
-            F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = f.get();
+            f.reset(CriaFormularioImportacao(Lista, Especie, "4.00"));
             f->CodigoEmpresa = Empresa;
             f->UfEmpresa = Q_ParametrosEDoc->IsEmpty() ? "" : Q_ParametrosEDoc->FieldByName("UF")->AsString();
             f->nChaveAcesso = Chave;
@@ -330,11 +332,23 @@ void TCaixaEntradaXML::ImportaXmlNotaEntrada(double Empresa, const std::string& 
         }
         {
             TConsultaTemp c("SELECT N.*, " + SituacaoImportacaoSql("N") +
-                                " SITUACAO_IMPORTACAO FROM KODRU_MAT.NOTA_ENTRADA N WHERE N.CODIGO_EMPRESA = :CODIGO_EMPRESA AND "
-                                "N.CHAVE_ACESSO_NFE = :CHAVE_ACESSO",
-                            {{"CODIGO_EMPRESA", Variant(Empresa)}, {"CHAVE_ACESSO", Variant(Chave)}});
+                                " SITUACAO_IMPORTACAO, CASE WHEN N.DATA_CRIACAO IS NOT NULL AND SYSDATE - N.DATA_CRIACAO < :JANELA "
+                                "THEN 1 ELSE 0 END RECENTE FROM KODRU_MAT.NOTA_ENTRADA N WHERE N.CODIGO_EMPRESA = :CODIGO_EMPRESA "
+                                "AND N.CHAVE_ACESSO_NFE = :CHAVE_ACESSO",
+                            {{"CODIGO_EMPRESA", Variant(Empresa)},
+                             {"CHAVE_ACESSO", Variant(Chave)},
+                             {"JANELA", Variant(vs::xml_import::kMinutosImportacaoEmAndamento / 1440.0)}});
             if (!c.q->IsEmpty()) {
                 const std::string pendente = c.q->FieldByName("SITUACAO_IMPORTACAO")->AsString();
+                // Saved moments ago by another user's import that is still closing it or sending
+                // the recipient's confirmation: not one that stopped.
+                if (!pendente.empty() && c.q->FieldByName("RECENTE")->AsInteger() == 1 &&
+                    !vs::xml_import::ImportadaNestaSessao(Chave))
+                    Recusa(this, "Outro usuário está importando este documento neste momento: a nota de entrada " +
+                                     c.q->FieldByName("NOTA_ENTRADA")->AsString() + " foi salva às " +
+                                     FormatDateTime("hh:nn", c.q->FieldByName("DATA_CRIACAO")->AsDateTime()) +
+                                     " e a importação dela ainda não terminou.\r\nAguarde o fim dessa importação e atualize a "
+                                     "caixa de entrada.\r\nChave de Acesso: " + Chave);
                 std::string falta;
                 if (pendente == "Salva e não fechada")
                     falta = "\r\nA importação parou com a nota salva e não fechada: feche-a na lista de notas de entrada.";
@@ -372,7 +386,7 @@ void TCaixaEntradaXML::ImportaXmlNotaEntrada(double Empresa, const std::string& 
 std::string TCaixaEntradaXML::VersaoXmlCTe(const std::string& Xml, const std::string& Especie) {
     if (Especie == "NFE") return VersaoXmlNFe(Xml);
     pugi::xml_document d;
-    if (!d.load_buffer(Xml.data(), Xml.size())) throw Exception("XML do CTe mal formado");
+    if (!ParseReceivedXml(d, Xml).empty()) throw Exception("XML do CTe mal formado");
     if (NomeLocal(d.document_element().name()) == "GTVeProc") {
         Log("Erro ao importar XML - Tipo GTVe!", clRed);
         const bool multi = Lista->pgPrincipal->ActivePage() == Lista->tsMultiCTE;
@@ -395,8 +409,7 @@ TComponent* TCaixaEntradaXML::PreparaImportacaoCTe(const std::string& Xml, const
         Log("Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe!", clRed);
         Abort();
     }
-    Formulario f(Create<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(Lista));
-    F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = f.get();
+    Formulario f(CriaFormularioImportacao(Lista, Especie, versao));
     f->XMLDocument1->SetActive(false);
     f->XMLDocument1->SetXML(Xml);
     f->ExecutaWS(Especie);
@@ -431,7 +444,7 @@ TCaixaEntradaXML::TXmlManual TCaixaEntradaXML::LeXmlManual(const std::string& Ar
     if (!x.Recusa.empty()) return x;
     auto documento = std::make_shared<pugi::xml_document>();
     const pugi::xml_document& d = *documento;
-    x.Completo = static_cast<bool>(documento->load_buffer(x.Texto.data(), x.Texto.size()));
+    x.Completo = ParseReceivedXml(*documento, x.Texto).empty();
     if (x.Completo) x.Documento = std::move(documento);
     bool cte = false;
     pugi::xml_node inf = Informacao(d, cte);
@@ -512,12 +525,6 @@ void TCaixaEntradaXML::GravaXmlManual(const TXmlManual& x) {
         Log("Não é permitido importar a chave " + x.Chave + ", pois já possui uma nota de entrada", clRed);
         return;
     }
-    qryImportaXMLValidaRetorno->Close();
-    qryImportaXMLValidaRetorno->ParamByName("CHAVE")->SetAsString(x.Chave);
-    qryImportaXMLValidaRetorno->Open();
-    qryImportaXMLValidaDownload->Close();
-    qryImportaXMLValidaDownload->ParamByName("CHAVE")->SetAsString(x.Chave);
-    qryImportaXMLValidaDownload->Open();
     // The file's own text, as LeXmlManual parsed it (a load made otherwise parses it here).
     const std::string destinatario = x.Documento ? CNPJDestinatario(*x.Documento, x.Especie) : CNPJDestinatarioXml(x.Texto, x.Especie);
     if (SomenteNumeros(destinatario) != cnpjEmpresa || cnpjEmpresa.empty()) {
@@ -533,6 +540,25 @@ void TCaixaEntradaXML::GravaXmlManual(const TXmlManual& x) {
         Log("Não é permitido importar a chave " + x.Chave + ": " + motivo, clRed);
         return;
     }
+    // Two users loading the key at once: the second waits here for the first's rows and then
+    // finds them, so the key keeps one inbox row and one stored document.
+    TDatabase* db = qryImportaXMLValidaRetorno->Database();
+    const bool propria = !db->InTransaction();
+    if (propria) db->StartTransaction();
+    struct TTransacao {
+        TDatabase* db;
+        bool propria;
+        ~TTransacao() {
+            if (propria && db->InTransaction()) db->Rollback();
+        }
+    } transacao{db, propria};
+    Executa("LOCK TABLE KODRU_FIS.MDE_CONSULTARETORNO IN EXCLUSIVE MODE");
+    qryImportaXMLValidaRetorno->Close();
+    qryImportaXMLValidaRetorno->ParamByName("CHAVE")->SetAsString(x.Chave);
+    qryImportaXMLValidaRetorno->Open();
+    qryImportaXMLValidaDownload->Close();
+    qryImportaXMLValidaDownload->ParamByName("CHAVE")->SetAsString(x.Chave);
+    qryImportaXMLValidaDownload->Open();
     if (!qryImportaXMLValidaDownload->IsEmpty()) {
         Log("Não é permitido importar a chave " + x.Chave + " já possui download", clRed);
         return;
@@ -573,6 +599,7 @@ void TCaixaEntradaXML::GravaXmlManual(const TXmlManual& x) {
             "       ARQUIVO_XML_INVALIDO = 'N', ORIGEM_XML = 'M', IGNORAR_IMPORTACAO = 0\n"
             " WHERE ID_MDECONSULTARETORNO = :ID",
             {{"ID", id}});
+    if (propria) db->Commit();
     Log(novo ? "Importada a chave " + x.Chave + "com sucesso" : "Importada a chave " + x.Chave + " com retorno DFe com sucesso",
         clGreen);
 }

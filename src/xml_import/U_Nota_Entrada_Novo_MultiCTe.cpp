@@ -14,8 +14,8 @@
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/xml_import/AceiteDocumento.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "src/xml_import/GeracaoImportacao.h"
+#include "src/xml_import/QuadroImportacaoXml.h"
 #include "src/xml_import/U_Nota_Entrada_Novo_Caixa.h"
 
 using nota_entrada_detalhe::Executa;
@@ -230,33 +230,9 @@ void TCaixaEntradaXML::ImportaMultiCTe(double Empresa, const std::string& Chave,
         f->MultiCte_DESCR_CONTA_CONTABIL_MC = Q_ParametroMultiCte->FieldByName("DESCR_CONTA_CONTABIL_MC")->AsString();
         f->MultiCte_DESCR_OBJETO_CUSTO_MC = Q_ParametroMultiCte->FieldByName("DESCR_OBJETO_CUSTO_MC")->AsString();
     };
-    if (VersaoXmlCTe(xml, "CTE") != "3.00") {
-        // The 4.00 layout goes to the second generation.
-        std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo, TComponentFree> f(
-            Create<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(Lista));
-        F_Nota_Entrada_DE_PARA_Produtos_V2_Novo = f.get();
-        f->CodigoEmpresa = Empresa;
-        f->UfEmpresa = Q_ParametrosEDoc->IsEmpty() ? "" : Q_ParametrosEDoc->FieldByName("UF")->AsString();
-        f->nChaveAcesso = Chave;
-        f->nEspecie = "CTE";
-        ImportacaoAutomatica = true;
-        f->ImportacaoAutomatica = true;
-        vImportacaoMultiCTe = true;
-        f->XMLDocument1->SetActive(false);
-        f->XMLDocument1->SetXML(xml);
-        f->ExecutaWS("CTE");
-        f->FormShow(f.get());
-        f->edt_DataEmi->SetDate(emissao);
-        f->edt_Data->SetDate(emissao);
-        f->edt_CategoriaEntrada->SetText(FormatFloat("0", id_categoria_MultiCTe));
-        f->edt_CategoriaEntradaExit(f->edt_CategoriaEntrada);
-        distribuicao(f.get());
-        f->B_GravaClick(f->B_Grava);
-        return;
-    }
-    std::unique_ptr<TQuadroImportacaoXml, TComponentFree> f(
-        Create<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(Lista));
-    F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = f.get();
+    const std::string versao = VersaoXmlCTe(xml, "CTE");
+    std::unique_ptr<TQuadroImportacaoXml, TComponentFree> f(CriaFormularioImportacao(Lista, "CTE", versao, TViaImportacao::LoteMultiCTe));
+    const bool terceira = GeracaoDoLayout("CTE", versao, TViaImportacao::LoteMultiCTe) == 3;
     f->CodigoEmpresa = Empresa;
     f->UfEmpresa = Q_ParametrosEDoc->IsEmpty() ? "" : Q_ParametrosEDoc->FieldByName("UF")->AsString();
     f->nChaveAcesso = Chave;
@@ -267,8 +243,13 @@ void TCaixaEntradaXML::ImportaMultiCTe(double Empresa, const std::string& Chave,
     f->XMLDocument1->SetActive(false);
     f->XMLDocument1->SetXML(xml);
     f->ExecutaWS("CTE");
-    f->HabilitaDesabilitaImpostoEntradaAutomatico();
-    f->CarregaDadosNotaFiscal();
+    // Generation 3 is loaded step by step; the older ones load in their show.
+    if (terceira) {
+        f->HabilitaDesabilitaImpostoEntradaAutomatico();
+        f->CarregaDadosNotaFiscal();
+    } else {
+        f->FormShow(f.get());
+    }
     f->edt_DataEmi->SetDate(emissao);
     f->edt_Data->SetDate(emissao);
     f->edt_CategoriaEntrada->SetText(FormatFloat("0", id_categoria_MultiCTe));

@@ -10,7 +10,9 @@ import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, statSync, existsSync, rmSync, writeFileSync, renameSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import http from 'node:http';
 import https from 'node:https';
+import net from 'node:net';
 import { chromium } from 'playwright-core';
 import { chromiumPath, screens, outDir } from './harness.mjs';
 import { login } from './protocol.mjs';
@@ -44,6 +46,8 @@ async function startCluster() {
   };
 }
 let cluster;
+// The company's login's password: the cluster's on the server.
+const databasePassword = () => (ON_SERVER ? cluster.password : 'Senha-do-banco-7');
 
 // The server on a database of its own (or `database`, another server's); resolves once it printed
 // its address.
@@ -60,7 +64,7 @@ async function startServer(env = {}, { database } = {}) {
   const onDatabase = ON_SERVER ? readFileSync(settings, 'utf8').match(/^database=(.*)$/m)[1] : path.join(home, 'erp.db');
   const child = spawn(exe, ['serve'], {
     env: { ...process.env, VELMORRA_HOME: home, VS_SERVER_PORT: '0', VS_SERVER_DEMO_USERS: demo,
-      VS_SERVER_FAIL_DELAY: '2', ...(ON_SERVER ? { VS_ERP_PASSWORD: cluster.password } : {}), ...env },
+      VS_SERVER_FAIL_DELAY: '2', VS_ERP_PASSWORD: databasePassword(), VS_ROLE_PASSWORD: 'Papel-do-banco-8', ...env },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
   let out = '';
@@ -128,7 +132,8 @@ let browser;
 
 before(async () => {
   if (ON_SERVER) cluster = await startCluster();
-  server = await startServer();
+  // the tests' people close their pages without leaving: their sessions stay open meanwhile
+  server = await startServer({ VS_SERVER_USER_SESSIONS: '10' });
   browser = await chromium.launch({
     executablePath: chromiumPath(), headless: true,
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
@@ -291,6 +296,15 @@ test('two people at once, each importing their own supplier\'s NF-e, see only th
   await Promise.all([ana.s.form(LIST).waitFor(), bruno.s.form(LIST).waitFor()]);
   const pids = [await server.workerOf('ANA'), await server.workerOf('BRUNO')];
   assert.notEqual(pids[0], pids[1], 'a process of its own for each login');
+  // A worker's environment holds no password: its own user's came through the pipe.
+  for (const pid of pids) {
+    const env = readFileSync(`/proc/${pid}/environ`, 'latin1').split('\0');
+    for (const name of ['VS_ERP_PASSWORD', 'VS_ROLE_PASSWORD', 'VS_SERVER_DEMO_USERS'])
+      assert.ok(!env.some((e) => e.startsWith(name + '=')), `${name} in the environment of worker ${pid}`);
+    const seen = env.join('\n') + readFileSync(`/proc/${pid}/cmdline`, 'latin1');
+    for (const secret of [USERS.ANA, USERS.BRUNO, databasePassword(), 'Papel-do-banco-8'])
+      assert.ok(!seen.includes(secret), `a password in the environment or command line of worker ${pid}`);
+  }
 
   const [cookieA] = await ana.context.cookies();
   assert.equal(cookieA.name, 'vs_sessao');
@@ -400,8 +414,17 @@ test('a login renews the id; logout ends the worker; a dead worker tells its use
   await logIn(p.page, 'ANA', USERS.ANA);
   await p.s.form(LIST).waitFor();
   const victim = await server.workerOf('ANA');
+  const marked = await p.page.evaluate(async () => {
+    const f = new FormData();
+    f.append('file', new Blob(['<nota/>']), 'marca-morta.xml');
+    return (await fetch('/api/upload', { method: 'POST', body: f })).status;
+  });
+  assert.equal(marked, 200);
+  const folder = folderWith(server.home, '1-marca-morta.xml');
+  assert.ok(folder, 'the upload is in the session\'s folder');
   process.kill(victim, 'SIGKILL');
   await server.waitLog(new RegExp(`worker ${victim} of ANA died: killed by signal 9`));
+  assert.equal(existsSync(folder), false, 'the killed worker\'s folder, with the user\'s uploads, is removed');
   await p.s.ctl(LIST, 'btnImportarManual').locator('button').click({ timeout: 5000 }).catch(() => {});
   await p.page.locator('[data-form="SessaoEncerrada"]').waitFor();
   assert.match(await p.page.locator('[data-form="SessaoEncerrada"]').innerText(), /A sessão terminou/);
@@ -575,14 +598,26 @@ test('a full or unwritable session folder is told to the user; the front killed 
     rmSync(srv.home + '/sessoes');
     renameSync(srv.home + '/sessoes.ok', srv.home + '/sessoes');
 
-    // The front dies at once: its worker ends by itself, cleanly.
+    // The front dies at once, Bruno's worker with it: Ana's worker ends by itself, cleanly;
+    // Bruno's folder and the front's own run folder of the authority's settings stay behind.
+    const bruno = await sessionOf(srv, 'BRUNO');
+    assert.equal((await client(srv.url, bruno.cookie, bruno.token).upload('marca-bruno.xml', '<nota/>')).status, 200);
+    const brunoFolder = folderWith(srv.home, '1-marca-bruno.xml');
     const pid = await srv.workerOf('ANA');
+    srv.child.kill('SIGSTOP');
+    process.kill(await srv.workerOf('BRUNO'), 'SIGKILL');
     srv.child.kill('SIGKILL');
     assert.ok(await waitGone(pid), 'the worker ended with the front');
     const log = readdirSync(srv.home + '/logs').find((f) => f.startsWith('sessao-ANA-' + ana.cookie.slice(10, 18)));
     assert.match(readFileSync(path.join(srv.home, 'logs', log), 'utf8'), /LibExit/);
-    // Started again on the same data, the user logs in.
+    const runsOf = (p) => readdirSync(srv.home + '/sefaz').filter((f) => f.startsWith(`execucao-${p}-`));
+    assert.equal(runsOf(srv.child.pid).length, 1, 'the killed front left its run folder');
+    assert.ok(existsSync(brunoFolder), 'the killed worker left its folder');
+    // Started again on the same data: what the killed processes left is gone, the user logs in.
     again = await startServer({ VELMORRA_HOME: srv.home });
+    assert.equal(existsSync(brunoFolder), false, 'a killed worker\'s folder is removed at start');
+    assert.deepEqual(runsOf(srv.child.pid), [], 'a killed front\'s run folder is removed at start');
+    assert.equal(runsOf(again.child.pid).length, 1, 'the running front keeps its own');
     assert.equal((await apiLogin(again.url, 'ANA', USERS.ANA)).status, 200);
   } finally {
     await srv.stop();
@@ -643,6 +678,314 @@ test('load: twenty people at once on the front\'s own protocol, each with a work
     // every upload sits in its own session's folder, and only there
     const found = readdirSync(srv.home + '/sessoes').flatMap((f) => readdirSync(path.join(srv.home, 'sessoes', f, 'uploads')));
     assert.deepEqual(found.sort(), people.map(([u]) => `1-${u}.xml`).sort());
+  } finally {
+    assert.equal(await srv.stop(), 0);
+  }
+});
+
+// ---- the front as anyone on the network reaches it
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// An answer whose body came whole (by its Content-Length).
+function whole(got) {
+  const end = got.indexOf('\r\n\r\n');
+  if (end < 0) return false;
+  const m = got.slice(0, end).match(/\r\ncontent-length: *(\d+)/i);
+  return !!m && got.length - end - 4 >= Number(m[1]);
+}
+
+// Bytes (a latin1 string) on a connection of their own, from `from` (an address of the loopback
+// network); what came back until the answer was whole, the server closed or `ms` passed.
+function rawHttp(base, text, { from = '127.0.0.1', ms = 5000 } = {}) {
+  const u = new URL(base);
+  return new Promise((resolve) => {
+    let got = '';
+    const sock = net.connect({ host: u.hostname, port: Number(u.port), localAddress: from });
+    const done = () => { clearTimeout(timer); sock.destroy(); resolve(got); };
+    const timer = setTimeout(done, ms);
+    sock.on('data', (d) => { got += d.toString('latin1'); if (whole(got)) done(); });
+    sock.on('close', done);
+    sock.on('error', done);
+    if (text) sock.write(Buffer.from(text, 'latin1'));
+  });
+}
+const statusOf = (reply) => Number((reply.match(/^HTTP\/1\.1 (\d{3})/) || [])[1] || 0);
+const bodyOf = (reply) => Buffer.from(reply.slice(reply.indexOf('\r\n\r\n') + 4), 'latin1').toString('utf8');
+
+// A request's head as a client of its own writes it.
+function headOf(base, method, p, headers = {}) {
+  const u = new URL(base);
+  return `${method} ${p} HTTP/1.1\r\nHost: ${u.host}\r\nOrigin: ${u.origin}\r\n` +
+    Object.entries(headers).map(([k, v]) => `${k}: ${v}\r\n`).join('') + '\r\n';
+}
+
+// A login as the login page sends it, from `from`: its status, body and how long it took.
+function loginFrom(base, user, password, { from = '127.0.0.1', cookie } = {}) {
+  const u = new URL('/login', base);
+  const body = JSON.stringify({ Usuario: user, Senha: password, Empresa: '1', Idioma: '1' });
+  const t0 = performance.now();
+  return new Promise((resolve, reject) => {
+    const req = http.request(u, {
+      method: 'POST', localAddress: from, agent: false,
+      headers: { 'Content-Type': 'application/json', 'Content-Length': Buffer.byteLength(body), Origin: u.origin,
+        ...(cookie ? { Cookie: cookie } : {}) },
+    }, (res) => {
+      let text = '';
+      res.setEncoding('utf8');
+      res.on('data', (d) => { text += d; });
+      res.on('end', () => resolve({ status: res.statusCode, body: text, ms: performance.now() - t0,
+        cookie: (res.headers['set-cookie'] || [''])[0].split(';')[0] }));
+    });
+    req.on('error', reject);
+    req.end(body);
+  });
+}
+
+// The session folder holding the file `name` uploaded into it.
+function folderWith(home, name) {
+  return readdirSync(home + '/sessoes').map((f) => path.join(home, 'sessoes', f))
+    .find((f) => existsSync(path.join(f, 'uploads', name)));
+}
+
+test('a hundred connections sending a byte every 2 s, or never ending their request, leave the login page to a person', async () => {
+  const srv = await startServer({ VS_SERVER_REQUEST_TIME: '4' });
+  const u = new URL(srv.url);
+  const open = new Set();
+  let stopped = false;
+  let timedOut = 0;
+  // Each slow connection that ends is replaced by another at once.
+  const slow = () => {
+    if (stopped) return;
+    const sock = net.connect({ host: u.hostname, port: Number(u.port) });
+    const head = `GET / HTTP/1.1\r\nHost: ${u.host}\r\nX-Lento: ${'a'.repeat(200)}`;
+    let i = 0;
+    sock.on('connect', () => sock.write(head[i++]));
+    const tick = setInterval(() => { if (i < head.length && !sock.destroyed) sock.write(head[i++]); }, 2000);
+    sock.on('data', (d) => { if (/^HTTP\/1\.1 408/.test(String(d))) ++timedOut; });
+    sock.on('error', () => {});
+    sock.once('close', () => { clearInterval(tick); open.delete(sock); slow(); });
+    open.add(sock);
+  };
+  try {
+    for (let i = 0; i < 100; ++i) slow();
+    await sleep(1000);
+    for (let round = 0; round < 6; ++round) {
+      const r = await fetch(srv.url, { signal: AbortSignal.timeout(3000) });
+      assert.equal(r.status, 200, `round ${round}`);
+      assert.match(await r.text(), /data-form="Login"/);
+      await sleep(1000);
+    }
+    assert.ok(timedOut > 0, 'a request whose head does not come in time is answered 408 and its connection closed');
+  } finally {
+    stopped = true;
+    for (const s of open) s.destroy();
+    assert.equal(await srv.stop(), 0);
+  }
+});
+
+test('a request is refused on its head, before its body is read; a body in chunks counts as one of declared size; one user\'s sessions and a session\'s folder are capped', async () => {
+  const srv = await startServer({ VS_SERVER_REQUEST_LIMIT: '4096', VS_SERVER_UPLOAD_LIMIT: '8192',
+    VS_SERVER_SESSION_QUOTA: '20000', VS_SERVER_USER_SESSIONS: '2' });
+  try {
+    const ana = await sessionOf(srv, 'ANA');
+    const mine = { Cookie: ana.cookie, 'X-CSRF-Token': ana.token };
+    const mb20 = String(20 << 20);
+    const form = 'multipart/form-data; boundary=x';
+    // Only the head is sent: each answer comes without waiting for a body.
+    const cases = [
+      ['an upload of 20 MiB without a session', { 'Content-Type': form, 'Content-Length': mb20 }, '/api/upload', 401, /Sessão não iniciada/],
+      ['an upload of 20 MiB past the limit', { ...mine, 'Content-Type': form, 'Content-Length': mb20 }, '/api/upload', 413, /tamanho permitido/],
+      ['an upload without the session\'s token', { Cookie: ana.cookie, 'Content-Type': form, 'Content-Length': String(5 << 20) }, '/api/upload', 403, /token da sessão/],
+      ['a login of 15 MiB', { 'Content-Type': 'application/json', 'Content-Length': String(15 << 20) }, '/login', 413, /grande demais/],
+      ['a login in chunks', { 'Content-Type': 'application/json', 'Transfer-Encoding': 'chunked' }, '/login', 411, /tamanho do conteúdo/],
+      ['a body for no route', { 'Content-Length': mb20 }, '/api/outra', 404, /Não encontrado/],
+      ['a compressed body', { ...mine, 'Content-Type': 'application/json', 'Content-Encoding': 'gzip', 'Content-Length': '100000' }, '/api/events', 415, /compactada/],
+      ['a body without its size', { ...mine, 'Content-Type': 'application/json' }, '/api/events', 411, /tamanho do conteúdo/],
+    ];
+    for (const [what, headers, p, status, said] of cases) {
+      const t0 = performance.now();
+      const reply = await rawHttp(srv.url, headOf(srv.url, 'POST', p, headers), { ms: 4000 });
+      assert.equal(statusOf(reply), status, `${what}:\n${reply}`);
+      assert.match(bodyOf(reply), said, what);
+      assert.ok(performance.now() - t0 < 3000, `${what}: answered on its head`);
+    }
+    // In chunks: past the limit by what came, within it served.
+    const chunked = (text) => text.match(/[\s\S]{1,1000}/g).map((c) => c.length.toString(16) + '\r\n' + c + '\r\n').join('') + '0\r\n\r\n';
+    const eventsHead = headOf(srv.url, 'POST', '/api/events', { ...mine, 'Content-Type': 'application/json', 'Transfer-Encoding': 'chunked' });
+    const over = await rawHttp(srv.url, eventsHead + chunked(JSON.stringify({ events: [{ t: 'poll', pad: 'x'.repeat(8000) }] })));
+    assert.equal(statusOf(over), 413, over);
+    assert.match(bodyOf(over), /grande demais/);
+    const within = await rawHttp(srv.url, eventsHead + chunked(JSON.stringify({ events: [{ t: 'poll' }] })));
+    assert.equal(statusOf(within), 200, within);
+    assert.match(bodyOf(within), /"results"/);
+
+    // Eight requests of one session on their way (uploads whose bodies are still coming): a ninth
+    // is told to wait, and the session goes on once they are done.
+    const coming = [];
+    for (let i = 0; i < 8; ++i) {
+      const sock = net.connect({ host: '127.0.0.1', port: Number(new URL(srv.url).port) });
+      sock.on('error', () => {});
+      sock.write(headOf(srv.url, 'POST', '/api/upload', { ...mine, 'Content-Type': form, 'Transfer-Encoding': 'chunked' }) + '5\r\n--x\r\n');
+      coming.push(sock);
+    }
+    await sleep(500);
+    const ninth = await rawHttp(srv.url, headOf(srv.url, 'POST', '/api/events', { ...mine, 'Content-Type': 'application/json',
+      'Transfer-Encoding': 'chunked' }) + '0\r\n\r\n');
+    assert.equal(statusOf(ninth), 429, ninth);
+    assert.match(bodyOf(ninth), /Requisições demais desta sessão ao mesmo tempo/);
+    for (const sock of coming) sock.destroy();
+    await sleep(500);
+
+    // A session's folder: full after three uploads of 6,000 bytes, each within the upload limit.
+    const c = client(srv.url, ana.cookie, ana.token);
+    const statuses = [];
+    let said = '';
+    for (let i = 0; i < 4; ++i) {
+      const r = await c.upload(`nota-${i}.xml`, 'x'.repeat(6000));
+      statuses.push(r.status);
+      said = await r.text();
+    }
+    assert.deepEqual(statuses, [200, 200, 200, 507]);
+    assert.match(JSON.parse(said).error, /espaço desta sessão para arquivos \(20 KB\) está cheio/);
+
+    // One user's sessions: two at most, the third login told why; another user still gets in, and
+    // a login from a browser that holds one of them takes its place.
+    const second = await loginFrom(srv.url, 'ANA', USERS.ANA);
+    assert.equal(second.status, 200);
+    const third = await loginFrom(srv.url, 'ANA', USERS.ANA);
+    assert.equal(third.status, 429);
+    assert.match(JSON.parse(third.body).error, /ANA já tem 2 sessões abertas, o máximo por usuário/);
+    assert.equal((await loginFrom(srv.url, 'BRUNO', USERS.BRUNO)).status, 200);
+    assert.equal((await loginFrom(srv.url, 'ANA', USERS.ANA, { cookie: second.cookie })).status, 200);
+  } finally {
+    assert.equal(await srv.stop(), 0);
+  }
+});
+
+test('only the server\'s own names reach it: a page of another name that resolves to it (DNS rebinding) gets nothing', async () => {
+  const srv = await startServer({ VS_SERVER_NAMES: 'fiscal.example' });
+  const port = new URL(srv.url).port;
+  const rebinding = await chromium.launch({
+    executablePath: chromiumPath(), headless: true,
+    args: ['--disable-gpu', '--no-first-run', `--host-resolver-rules=MAP rebind.example 127.0.0.1, MAP fiscal.example 127.0.0.1`],
+  });
+  try {
+    const page = await (await rebinding.newContext()).newPage();
+    const evil = await page.goto(`http://rebind.example:${port}/`);
+    assert.equal(evil.status(), 421);
+    assert.match(await page.innerText('body'), /não atende por esse endereço/);
+    // its script logs in from its own origin: refused all the same
+    const tried = await page.evaluate(async (pw) => (await fetch('/login', { method: 'POST',
+      headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ Usuario: 'ANA', Senha: pw }) })).status, USERS.ANA);
+    assert.equal(tried, 421);
+    // the configured name and the address serve the login page
+    for (const base of [`http://fiscal.example:${port}/`, srv.url]) {
+      const r = await page.goto(base);
+      assert.equal(r.status(), 200, base);
+      await page.locator('[data-form="Login"]').waitFor();
+    }
+    assert.match(srv.log(), /unknown Host 'rebind\.example:\d+'/);
+  } finally {
+    await rebinding.close();
+    assert.equal(await srv.stop(), 0);
+  }
+});
+
+test('logins: another\'s failures never lock the user out, tries at once count as tries in a row, an unknown user takes as long as a known one', async () => {
+  const srv = await startServer({ VS_SERVER_FAIL_DELAY: '3' });
+  try {
+    // Someone tries Ana's password from addresses of their own, and is slowed down there...
+    for (const from of ['127.0.0.2', '127.0.0.3']) assert.equal((await loginFrom(srv.url, 'ANA', 'adivinha-1', { from })).status, 401);
+    assert.equal((await loginFrom(srv.url, 'ANA', 'adivinha-2', { from: '127.0.0.2' })).status, 429);
+    // ...while Ana at hers gets in.
+    assert.equal((await loginFrom(srv.url, 'ANA', USERS.ANA, { from: '127.0.0.1' })).status, 200);
+
+    // Forty wrong passwords at once from one address: one is checked, as of forty in a row.
+    const atOnce = await Promise.all(Array.from({ length: 40 }, (_, i) => loginFrom(srv.url, 'BRUNO', `errada-${i}`, { from: '127.0.0.4' })));
+    const counts = {};
+    for (const r of atOnce) counts[r.status] = (counts[r.status] || 0) + 1;
+    assert.deepEqual(counts, { 401: 1, 429: 39 });
+
+    // A known user's wrong password and a user who does not exist, each from an address of its own.
+    const known = [];
+    const unknown = [];
+    for (let i = 0; i < 8; ++i) {
+      known.push((await loginFrom(srv.url, 'BRUNO', 'errada', { from: `127.0.1.${2 * i + 1}` })).ms);
+      unknown.push((await loginFrom(srv.url, `NINGUEM${i}`, 'errada', { from: `127.0.1.${2 * i + 2}` })).ms);
+    }
+    const median = (a) => a.slice().sort((x, y) => x - y)[a.length >> 1];
+    const ratio = median(unknown) / median(known);
+    assert.ok(ratio > 0.6 && ratio < 1.6, `median ${median(unknown).toFixed(1)} ms unknown, ${median(known).toFixed(1)} ms known`);
+  } finally {
+    assert.equal(await srv.stop(), 0);
+  }
+});
+
+test('only the person\'s actions keep a session open: the tab\'s own polling does not', async () => {
+  const srv = await startServer({ VS_SERVER_IDLE: '4' });
+  try {
+    const [quiet, busy] = [await sessionOf(srv, 'ANA'), await sessionOf(srv, 'BRUNO')];
+    const q = client(srv.url, quiet.cookie, quiet.token);
+    const b = client(srv.url, busy.cookie, busy.token);
+    // the open tab polls every half second; Bruno acts now and then
+    const end = Date.now() + 7000;
+    let last = { quiet: 0, busy: 0 };
+    while (Date.now() < end) {
+      last = { quiet: (await q.events([{ t: 'poll' }])).status, busy: (await b.events([{ t: 'hello' }])).status };
+      await sleep(500);
+    }
+    assert.deepEqual(last, { quiet: 410, busy: 200 });
+    await srv.waitLog(/session of ANA ended: idle/);
+    assert.doesNotMatch(srv.log(), /session of BRUNO ended/);
+  } finally {
+    assert.equal(await srv.stop(), 0);
+  }
+});
+
+test('events the browser could not have sent are answered 400 and the worker goes on; an upload whose name is not UTF-8 is refused whole', async () => {
+  const p = await sessionOf(server, 'ANA');
+  const c = client(server.url, p.cookie, p.token);
+  const deep = '{"events":[' + '['.repeat(200000) + ']'.repeat(200000) + ']}';  // 400 KB
+  for (const [what, raw] of [['nested lists', deep], ['a key whose shift is a number', '{"events":[{"t":"key","key":13,"shift":1}]}'],
+    ['a box\'s answer whose copies are a text', '{"events":[{"t":"answer","id":1,"copies":"2"}]}']]) {
+    const r = await c.events(null, raw);
+    assert.equal(r.status, 400, what);
+    assert.match((await r.json()).error, /malformada/, what);
+  }
+  assert.equal((await c.events([{ t: 'hello' }])).status, 200, 'the worker answers');
+  const pid = await server.workerOf('ANA');
+  assert.ok(alive(pid));
+
+  // A name of bytes that are no UTF-8: nothing of the upload is stored.
+  assert.equal((await c.upload('marca.xml', '<nota/>')).status, 200);
+  const folder = folderWith(server.home, '1-marca.xml');
+  const body = '--vsx\r\nContent-Disposition: form-data; name="file"; filename="boa.xml"\r\nContent-Type: text/xml\r\n\r\n<a/>\r\n' +
+    '--vsx\r\nContent-Disposition: form-data; name="file"; filename="nota-\xff\xfe.xml"\r\nContent-Type: text/xml\r\n\r\n<b/>\r\n--vsx--\r\n';
+  const reply = await rawHttp(server.url, headOf(server.url, 'POST', '/api/upload', { Cookie: p.cookie, 'X-CSRF-Token': p.token,
+    'Content-Type': 'multipart/form-data; boundary=vsx', 'Content-Length': String(body.length) }) + body);
+  assert.equal(statusOf(reply), 400, reply);
+  assert.match(bodyOf(reply), /nome do arquivo enviado não é um texto válido/);
+  assert.deepEqual(readdirSync(path.join(folder, 'uploads')), ['1-marca.xml']);
+});
+
+test('a person whose session\'s folder is full is told so on the screen, in words', async () => {
+  const srv = await startServer({ VS_SERVER_SESSION_QUOTA: '30000' });
+  try {
+    const p = await newPerson(srv);
+    await logIn(p.page, 'ANA', USERS.ANA);
+    await p.s.form(LIST).waitFor();
+    const [cookie] = await p.context.cookies();
+    const token = await p.page.locator('meta[name="vs-csrf"]').getAttribute('content');
+    assert.equal((await client(srv.url, `vs_sessao=${cookie.value}`, token).upload('grande.xml', 'x'.repeat(29000))).status, 200);
+    const file = srv.home + '/documentos/nfe-torvale-31457.xml';
+    const { open } = await p.s.openManualLoad(LIST, file);
+    await open.locator('input[type=file]').setInputFiles(file);
+    await open.locator('[data-button=OK]').click();
+    const notice = p.page.locator('#notice');
+    await p.page.waitForFunction(() => !document.getElementById('notice').hidden);
+    assert.match(await notice.innerText(), /O espaço desta sessão para arquivos \(29 KB\) está cheio/);
+    await p.context.close();
   } finally {
     assert.equal(await srv.stop(), 0);
   }

@@ -190,3 +190,16 @@ test('a page control shows the page whose tab is clicked; a 10,000-row grid scro
   assert.equal(focused, '9999', 'the clicked row is the focused one');
   await s.shot('23-grade-10000-linhas');
 });
+
+test('events the browser side could not have sent are answered 400, and the screens go on', async () => {
+  const statuses = await page.evaluate(async () => {
+    const send = async (body) => (await fetch('/api/events', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body })).status;
+    return [
+      await send('{"events":[' + '['.repeat(200000) + ']'.repeat(200000) + ']}'),  // 400 KB of nested lists
+      await send('{"events":[{"t":"key","key":13,"shift":1}]}'),
+      await send('{"events":[{"t":"poll"}]}'),
+    ];
+  });
+  assert.deepEqual(statuses, [400, 400, 200]);
+  await s.form(F).waitFor();
+});

@@ -32,9 +32,9 @@ using vs::test::Termina;
 
 const char* const kNaoDisponivel = "is not in this build";
 
-Saida Host(const fs::path& home, const std::string& args) {
+Saida Host(const fs::path& home, const std::string& args, const std::string& ambiente = "") {
     std::string cmd =
-        "env -u VS_ROLE_PASSWORD -u VS_ERP_USER -u VS_ERP_PASSWORD -u VELMORRA_CHAVE_CRIPTOGRAFA VELMORRA_HOME='" +
+        "env -u VS_ROLE_PASSWORD -u VS_ERP_USER -u VS_ERP_PASSWORD -u VELMORRA_CHAVE_CRIPTOGRAFA " + ambiente + "VELMORRA_HOME='" +
         home.string() + "' '" VS_HOST_EXE "' " + args + " 2>&1";
     return Roda(cmd);
 }
@@ -254,6 +254,24 @@ TEST_F(HostRoad, ImportRefusesWhatTheSystemRefusesWithItsMessage) {
     }
 }
 
+// A file larger than the import takes is refused by its size before the host reads it or makes it
+// known to the services: nothing of it reaches the inbox.
+TEST_F(HostRoad, ImportRefusesAFileLargerThanTheLimitBeforeReadingIt) {
+    const std::string texto = vs::erpdb::demo::Documento(vs::erpdb::demo::kNFeRegular)->texto;
+    const fs::path arquivo = home / "grande.xml";
+    std::ofstream(arquivo, std::ios::binary) << texto;
+    const std::string limite = std::to_string(texto.size() - 1);
+    Saida s = Host(home, "import " + arquivo.string(), "VS_TAMANHO_MAXIMO_XML=" + limite + " ");
+    if (Tem(s.texto, kNaoDisponivel)) GTEST_SKIP() << "the XML import is not in this build:\n" << s.texto;
+    EXPECT_EQ(s.rc, 1) << s.texto;
+    EXPECT_TRUE(Tem(s.texto, "the document was refused: documento de " + std::to_string(texto.size()) + " bytes, acima do limite de " +
+                                 limite + " bytes (tamanho_maximo_xml)"))
+        << s.texto;
+    EXPECT_FALSE(Tem(s.texto, "Ex_F_Nota_Entrada_Novo (modal); the user imports")) << s.texto;
+    auto b = Banco();
+    EXPECT_EQ(b->QueryValue("SELECT COUNT(*) FROM KODRU_FIS.MDE_XMLNFE").AsInteger(), 0);
+}
+
 // A document the authority never authorised, signed by a certificate the trusted folder accepts
 // and carrying an invented protocol (status 100, any nProt, its own digest as digVal), is refused
 // with the authority's answer and leaves nothing; so is one changed and signed again under the
@@ -320,6 +338,101 @@ TEST_F(HostRoad, AForgedDocumentIsRefusedUnlessTheAuthorityAuthorisedIt) {
                   .AsInteger(),
               1);
     EXPECT_EQ(Conteudo(), antes);
+}
+
+// A comment, a CDATA section or a processing instruction inside a signed value does not change
+// what is imported: the demo NF-e with its first due date, an installment's value, a product code,
+// its issuer's name, number and total split, then its carrier's CT-e with its due date split, are
+// imported as they were signed (the inbox's row, the items' materials, the titles). A comment and
+// a CDATA section are outside what the signature covers, so the document keeps its supplier's
+// signature and the authority's digVal; a processing instruction is signed, so that document is
+// signed again and the authority told of it.
+TEST_F(HostRoad, AValueSplitByACommentACdataSectionOrAProcessingInstructionIsImportedAsSigned) {
+    namespace demo = vs::erpdb::demo;
+    struct Forma {
+        const char* nome;
+        const char* abre;
+        const char* fecha;
+        bool assinada;  // the signature covers it: signed again and told to the authority
+    } formas[] = {
+        {"a comment", "<!---->", "", false},
+        {"a CDATA section", "<![CDATA[", "]]>", false},
+        {"a processing instruction", "<?velmorra conferido?>", "", true},
+    };
+    // The value's element with its text split after `corte` characters.
+    auto Parte = [](std::string t, const std::string& elemento, const std::string& valor, size_t corte, const Forma& f) {
+        const std::string de = "<" + elemento + ">" + valor + "</";
+        const size_t p = t.find(de);
+        EXPECT_NE(p, std::string::npos) << de;
+        if (p == std::string::npos) return t;
+        const std::string para = "<" + elemento + ">" + valor.substr(0, corte) + f.abre + valor.substr(corte) + f.fecha + "</";
+        return t.replace(p, de.size(), para);
+    };
+    const std::string chaveNFe = "35261218734205000166550010000314571528164932", chaveCTe = "35261230917642000110570010000882141402751360";
+    for (const Forma& f : formas) {
+        SCOPED_TRACE(f.nome);
+        fs::remove_all(home);
+        fs::create_directories(home);
+        std::string nfe = demo::Documento(demo::kNFeRegular)->texto;
+        nfe = Parte(nfe, "dVenc", "2027-01-09", 9, f);
+        nfe = Parte(nfe, "vDup", "10679.40", 3, f);
+        nfe = Parte(nfe, "cProd", "TV-1020", 3, f);
+        nfe = Parte(nfe, "xNome", "EMBALAGENS TORVALE INDUSTRIA E COMERCIO S.A.", 11, f);
+        nfe = Parte(nfe, "nNF", "31457", 2, f);
+        nfe = Parte(nfe, "vNF", "21358.80", 5, f);
+        std::string cte = Parte(demo::Documento(demo::kCTeFrete)->texto, "dVenc", "2027-01-09", 9, f);
+        if (f.assinada) {
+            nfe = vs::fakes::AssinaDocumento(nfe, "NFe" + chaveNFe);
+            cte = vs::fakes::AssinaDocumento(cte, "CTe" + chaveCTe);
+        }
+        const std::string opcoes = f.assinada ? " --as-authorised" : "";
+        const fs::path arquivoNFe = home / "nfe.xml", arquivoCTe = home / "cte.xml";
+        std::ofstream(arquivoNFe, std::ios::binary) << nfe;
+        std::ofstream(arquivoCTe, std::ios::binary) << cte;
+
+        Saida s = Host(home, "import " + arquivoNFe.string() + opcoes);
+        if (Tem(s.texto, kNaoDisponivel)) GTEST_SKIP() << "the XML import is not in this build:\n" << s.texto;
+        ASSERT_EQ(s.rc, 0) << s.texto;
+        Saida t = Host(home, "import " + arquivoCTe.string() + opcoes);
+        ASSERT_EQ(t.rc, 0) << t.texto;
+
+        auto b = Banco();
+        auto caixa = b->Query("SELECT NOME_EMITENTE, NNF, VALOR_TOTAL, CNPJ_EMITENTE FROM KODRU_FIS.MDE_CONSULTARETORNO WHERE CHAVE = :c",
+                              {{"c", Variant(chaveNFe)}});
+        ASSERT_EQ(caixa.size(), 1u);
+        EXPECT_EQ(caixa[0][0].AsString(), "EMBALAGENS TORVALE INDUSTRIA E COMERCIO S.A.");
+        EXPECT_EQ(caixa[0][1].AsInteger(), 31457);
+        EXPECT_NEAR(caixa[0][2].AsFloat(), 21358.80, 0.001);
+        EXPECT_EQ(caixa[0][3].AsString(), "18734205000166");
+        struct Nota {
+            const char* chave;
+            std::vector<int> materiais;
+            std::vector<std::pair<const char*, double>> titulos;  // due date, value
+        } notas[] = {
+            {chaveNFe.c_str(), {1001, 1002, 1003, 1004}, {{"2027-01-09", 10679.40}, {"2027-02-08", 10679.40}}},
+            {chaveCTe.c_str(), {3001}, {{"2027-01-09", 1180.00}}},
+        };
+        for (const Nota& n : notas) {
+            SCOPED_TRACE(n.chave);
+            const vs::data::Params k{{"c", Variant(n.chave)}};
+            const std::string daNota = " WHERE SEQUENCIAL_NOTA_ENTRADA = (SELECT SEQUENCIAL_NOTA_ENTRADA FROM KODRU_MAT.NOTA_ENTRADA "
+                                       "WHERE CHAVE_ACESSO_NFE = :c)";
+            auto materiais = b->Query("SELECT CODIGO_MATERIAL FROM KODRU_MAT.ITEM_ENTRADA" + daNota + " ORDER BY CODIGO_MATERIAL", k);
+            ASSERT_EQ(materiais.size(), n.materiais.size()) << s.texto << t.texto;
+            for (size_t i = 0; i < materiais.size(); ++i) EXPECT_EQ(materiais[i][0].AsInteger(), n.materiais[i]);
+            auto titulos = b->Query("SELECT TO_CHAR(DATA_VENCIMENTO, 'YYYY-MM-DD'), VALOR FROM KODRU_FIN.TITULO_PAGAR" + daNota +
+                                        " ORDER BY DATA_VENCIMENTO",
+                                    k);
+            ASSERT_EQ(titulos.size(), n.titulos.size()) << s.texto << t.texto;
+            for (size_t i = 0; i < titulos.size(); ++i) {
+                EXPECT_EQ(titulos[i][0].AsString(), n.titulos[i].first);
+                EXPECT_NEAR(titulos[i][1].AsFloat(), n.titulos[i].second, 0.001);
+            }
+        }
+        EXPECT_TRUE(Tem(s.texto, "due 09/01/2027")) << s.texto;
+        b.reset();
+        db.reset();
+    }
 }
 
 // Two users importing two different documents at the same moment, each in a host of its own on

@@ -335,6 +335,8 @@ TEST_F(ServerRoad, ALostConnectionInTheMiddleOfAStepFailsItClearlyAndNothingIsHa
                         "i.\"SEQUENCIAL_NOTA_ENTRADA\" = n.\"SEQUENCIAL_NOTA_ENTRADA\") FROM \"KODRU_MAT\".\"NOTA_ENTRADA\" n "
                         "WHERE \"CHAVE_ACESSO_NFE\" = '" + key + "'"),
                   "A 4");
+        // The user comes back later, when no import of it can still be under way.
+        pg.Exec(database, "UPDATE \"KODRU_MAT\".\"NOTA_ENTRADA\" SET \"DATA_CRIACAO\" = \"DATA_CRIACAO\" - interval '1 day'");
         Saida again = Host(home, "--db " + uri + " import '" + nfe.string() + "'");
         EXPECT_TRUE(Tem(again.texto, "A importação parou com a nota salva e não fechada")) << again.texto;
     }

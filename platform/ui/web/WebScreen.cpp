@@ -26,6 +26,7 @@
 #include "platform/ui/User.h"
 #include "platform/ui/cxGrid.h"
 #include "platform/ui/web/TextPdf.h"
+#include "platform/ui/web/WebEvents.h"
 #include "platform/ui/web/WebRender.h"
 
 using nlohmann::json;
@@ -100,7 +101,9 @@ std::string Lower(std::string s) {
 
 TShiftState ShiftOf(const json& ev) {
     TShiftState s;
-    std::string m = ev.value("shift", std::string());
+    auto it = ev.find("shift");
+    if (it != ev.end() && !it->is_string()) throw Refused{"the event's shift is not a text"};
+    std::string m = it == ev.end() ? std::string() : it->get<std::string>();
     if (m.find('s') != std::string::npos) s.Include(ssShift);
     if (m.find('c') != std::string::npos) s.Include(ssCtrl);
     if (m.find('a') != std::string::npos) s.Include(ssAlt);
@@ -478,11 +481,14 @@ private:
 
     void Run(Request& r) {
         results_ = json::array();
-        json req = json::parse(r.text, nullptr, false);
-        if (req.is_discarded() || !req.is_object() || !req.contains("events") || !req["events"].is_array()) {
-            results_.push_back({{"error", "malformed request"}});
+        // Decoded whole before any of its events runs.
+        EventsCheck check = CheckEvents(r.text);
+        if (!check.refusal.empty()) {
+            results_.push_back({{"error", "malformed request"}, {"why", check.refusal}});
+            std::clog << "[web] malformed request: " << check.refusal << '\n';
             return;
         }
+        json req = json::parse(r.text, nullptr, false);
         for (const json& ev : req["events"]) {
             try {
                 if (!ev.is_object() || !ev.contains("t") || !ev["t"].is_string()) throw Refused{"malformed event"};
@@ -495,6 +501,11 @@ private:
             } catch (const ETestFailure& e) {
                 results_.push_back({{"refused", e.what()}});
                 std::clog << "[web] refused: " << e.what() << '\n';
+                break;
+            } catch (const json::exception& e) {
+                // a field read as another type than it came: the event is refused, the screens go on
+                results_.push_back({{"refused", "malformed event"}});
+                std::clog << "[web] refused a malformed event: " << e.what() << '\n';
                 break;
             }
         }
@@ -695,7 +706,7 @@ private:
                                               : user::DblClickCell(k.grid, k.row, k.col);
             if (t == "cellbutton") {
                 if (!k.view) throw Refused{"the column has no button"};
-                return user::ClickCellButton(k.view, k.row, k.col, ev.value("button", 0));
+                return user::ClickCellButton(k.view, k.row, k.col, ev.contains("button") ? IntOf(ev, "button") : 0);
             }
             std::string v = TextOf(ev, "value");
             if (k.view) {

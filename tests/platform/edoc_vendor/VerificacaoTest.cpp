@@ -6,14 +6,21 @@
 
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/pkcs12.h>
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
 #include <xmlsec/xmldsig.h>
 #include <xmlsec/xmltree.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -436,6 +443,188 @@ TEST_F(Verificacao, TheSignerIsJudgedAtTheReceiptWithItsKeyUsageAndItsIssuersLis
         EXPECT_EQ(VerificaAssinaturaFornecedor(xml, kId, TJulgamentoAssinante{pasta, c.instante, c.pastaCrl}), c.motivo);
     }
     fs::remove_all(crl);
+}
+
+// An ICP-Brasil-like chain made here: a root, an intermediate authority under it, and signers under
+// the intermediate for the issuer's CNPJ, each certificate with the extensions its case gives it
+// (OpenSSL's configuration words), valid from 2020 to 2039.
+class CadeiaDeTeste {
+public:
+    explicit CadeiaDeTeste(const fs::path& pasta) : pasta_(pasta) {
+        fs::remove_all(pasta_);
+        fs::create_directories(pasta_ / "ac");
+        chaveRaiz_.reset(EVP_EC_gen("P-256"));
+        raiz_.reset(Emite(chaveRaiz_.get(), "AC Raiz Teste", nullptr, nullptr,
+                          {{NID_basic_constraints, "critical,CA:TRUE"}, {NID_key_usage, "critical,keyCertSign,cRLSign"}}));
+        chaveIntermediaria_.reset(EVP_EC_gen("P-256"));
+        intermediaria_.reset(Emite(chaveIntermediaria_.get(), "AC Intermediaria Teste", raiz_.get(), chaveRaiz_.get(),
+                                   {{NID_basic_constraints, "critical,CA:TRUE,pathlen:0"},
+                                    {NID_key_usage, "critical,keyCertSign,cRLSign"}}));
+        for (auto [arquivo, x] : {std::pair{"raiz.pem", raiz_.get()}, std::pair{"intermediaria.pem", intermediaria_.get()}}) {
+            std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen((pasta_ / "ac" / arquivo).c_str(), "wb"), std::fclose);
+            if (!f || PEM_write_X509(f.get(), x) != 1) throw std::runtime_error("cannot write the chain");
+        }
+    }
+    std::string Autoridades() const { return (pasta_ / "ac").string(); }
+
+    // A signer of kCnpj with an RSA key of `bits` and these extensions, in an A1 file.
+    vs::fakes::SefazCertificados Signatario(const std::string& nome, int bits, const std::vector<std::pair<int, const char*>>& extensoes) {
+        EVP_PKEY* chave = Chave(bits);
+        std::unique_ptr<X509, void (*)(X509*)> x(Emite(chave, "FORNECEDOR TESTE:" + kCnpj, intermediaria_.get(),
+                                                       chaveIntermediaria_.get(), extensoes),
+                                                 X509_free);
+        vs::fakes::SefazCertificados r;
+        r.cnpj = kCnpj;
+        r.senhaPfx = "assina";
+        r.clientePfx = (pasta_ / (nome + ".pfx")).string();
+        std::unique_ptr<PKCS12, void (*)(PKCS12*)> p12(PKCS12_create(r.senhaPfx.c_str(), "assinante", chave, x.get(), nullptr, 0,
+                                                                     0, 0, 0, 0),
+                                                       PKCS12_free);
+        std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(r.clientePfx.c_str(), "wb"), std::fclose);
+        if (!p12 || !f || i2d_PKCS12_fp(f.get(), p12.get()) != 1) throw std::runtime_error("cannot write " + r.clientePfx);
+        seriais_[nome] = ASN1_INTEGER_get(X509_get_serialNumber(x.get()));
+        return r;
+    }
+    // A CRL of the root revoking the intermediate, or of the intermediate revoking these signers,
+    // written (PEM) into the folder `pasta`.
+    void Lista(const fs::path& pasta, bool daRaiz, bool revogaIntermediaria, const std::vector<std::string>& signatarios = {}) {
+        fs::create_directories(pasta);
+        X509* emissor = daRaiz ? raiz_.get() : intermediaria_.get();
+        std::unique_ptr<X509_CRL, void (*)(X509_CRL*)> crl(X509_CRL_new(), X509_CRL_free);
+        X509_CRL_set_version(crl.get(), 1);
+        X509_CRL_set_issuer_name(crl.get(), X509_get_subject_name(emissor));
+        std::unique_ptr<ASN1_TIME, void (*)(ASN1_TIME*)> agora(X509_gmtime_adj(nullptr, -86400), ASN1_TIME_free),
+            proxima(X509_gmtime_adj(nullptr, 30 * 86400), ASN1_TIME_free);
+        X509_CRL_set1_lastUpdate(crl.get(), agora.get());
+        X509_CRL_set1_nextUpdate(crl.get(), proxima.get());
+        std::vector<long> revogados;
+        if (revogaIntermediaria) revogados.push_back(ASN1_INTEGER_get(X509_get_serialNumber(intermediaria_.get())));
+        for (const std::string& s : signatarios) revogados.push_back(seriais_.at(s));
+        for (long serial : revogados) {
+            X509_REVOKED* r = X509_REVOKED_new();
+            ASN1_INTEGER* n = ASN1_INTEGER_new();
+            ASN1_INTEGER_set(n, serial);
+            X509_REVOKED_set_serialNumber(r, n);
+            ASN1_INTEGER_free(n);
+            X509_REVOKED_set_revocationDate(r, agora.get());
+            X509_CRL_add0_revoked(crl.get(), r);
+        }
+        X509_CRL_sort(crl.get());
+        X509_CRL_sign(crl.get(), daRaiz ? chaveRaiz_.get() : chaveIntermediaria_.get(), EVP_sha256());
+        std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen((pasta / (daRaiz ? "raiz.crl" : "intermediaria.crl")).c_str(), "wb"),
+                                                std::fclose);
+        if (!f || PEM_write_X509_CRL(f.get(), crl.get()) != 1) throw std::runtime_error("cannot write the CRL");
+    }
+
+private:
+    using Chave_ = std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)>;
+    // One key of each size serves every signer: the cases differ in their certificates.
+    EVP_PKEY* Chave(int bits) {
+        auto it = chaves_.find(bits);
+        if (it == chaves_.end()) it = chaves_.emplace(bits, Chave_(EVP_RSA_gen(static_cast<unsigned>(bits)), EVP_PKEY_free)).first;
+        return it->second.get();
+    }
+    X509* Emite(EVP_PKEY* chave, const std::string& cn, X509* emissor, EVP_PKEY* chaveEmissor,
+                const std::vector<std::pair<int, const char*>>& extensoes) {
+        X509* x = X509_new();
+        X509_set_version(x, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(x), ++serial_);
+        ASN1_TIME_set_string(X509_getm_notBefore(x), "20200101000000Z");
+        ASN1_TIME_set_string(X509_getm_notAfter(x), "20391231235959Z");
+        X509_set_pubkey(x, chave);
+        X509_NAME* nome = X509_get_subject_name(x);
+        X509_NAME_add_entry_by_txt(nome, "C", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("BR"), -1, -1, 0);
+        X509_NAME_add_entry_by_txt(nome, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(cn.c_str()), -1, -1, 0);
+        X509_set_issuer_name(x, emissor ? X509_get_subject_name(emissor) : nome);
+        X509V3_CTX ctx;
+        X509V3_set_ctx_nodb(&ctx);
+        X509V3_set_ctx(&ctx, emissor ? emissor : x, x, nullptr, nullptr, 0);
+        for (const auto& [nid, valor] : extensoes) {
+            X509_EXTENSION* e = X509V3_EXT_conf_nid(nullptr, &ctx, nid, valor);
+            if (!e) throw std::runtime_error(std::string("bad extension ") + valor);
+            X509_add_ext(x, e, -1);
+            X509_EXTENSION_free(e);
+        }
+        X509_sign(x, chaveEmissor ? chaveEmissor : chave, EVP_sha256());
+        return x;
+    }
+
+    fs::path pasta_;
+    long serial_ = 100;
+    std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> chaveRaiz_{nullptr, EVP_PKEY_free}, chaveIntermediaria_{nullptr, EVP_PKEY_free};
+    std::unique_ptr<X509, void (*)(X509*)> raiz_{nullptr, X509_free}, intermediaria_{nullptr, X509_free};
+    std::map<int, Chave_> chaves_;
+    std::map<std::string, long> seriais_;
+};
+
+// ICP-Brasil's rules for the certificate of a document's signer: a holder's certificate (not an
+// authority's), for digital signatures, for client authentication or e-mail protection where it
+// names its uses, with an RSA key of at least 2048 bits; and no certificate of its chain revoked
+// by a list of the CRL folder, the intermediate authority included.
+TEST(VerificacaoIcpBrasil, TheSignerAndEveryCertificateOfItsChainFollowTheRules) {
+    const fs::path pasta = fs::temp_directory_path() / ("vs_icp_" + std::to_string(::getpid()));
+    CadeiaDeTeste cadeia(pasta);
+    const char* const titular = "critical,digitalSignature,nonRepudiation,keyEncipherment";
+    const std::string recebimento = "2024-03-14T10:05:00-03:00";
+    const fs::path semRevogacao = pasta / "crl-nenhuma", intermediariaRevogada = pasta / "crl-raiz",
+                   signatarioRevogado = pasta / "crl-intermediaria";
+    const std::string estendido =
+        "o certificado do assinante não é de assinatura de documentos (o uso estendido da chave não inclui autenticação de "
+        "cliente nem proteção de e-mail)";
+    struct Caso {
+        const char* nome;
+        int bits;
+        std::vector<std::pair<int, const char*>> extensoes;
+        fs::path crl;
+        std::string motivo;
+    } casos[] = {
+        {"a holder's certificate for client authentication and e-mail", 2048,
+         {{NID_basic_constraints, "critical,CA:FALSE"}, {NID_key_usage, titular}, {NID_ext_key_usage, "clientAuth,emailProtection"}},
+         semRevogacao, ""},
+        {"no extended key usage", 2048, {{NID_key_usage, titular}}, semRevogacao, ""},
+        {"e-mail protection alone", 2048, {{NID_key_usage, titular}, {NID_ext_key_usage, "emailProtection"}}, semRevogacao, ""},
+        {"a TLS server and client", 2048, {{NID_key_usage, titular}, {NID_ext_key_usage, "serverAuth,clientAuth"}}, semRevogacao, ""},
+        {"a TLS server alone", 2048, {{NID_key_usage, titular}, {NID_ext_key_usage, "serverAuth"}}, semRevogacao, estendido},
+        {"code signing alone", 2048, {{NID_key_usage, titular}, {NID_ext_key_usage, "codeSigning"}}, semRevogacao, estendido},
+        {"an authority's certificate", 2048,
+         {{NID_basic_constraints, "critical,CA:TRUE"}, {NID_key_usage, "critical,digitalSignature,keyCertSign,cRLSign"}},
+         semRevogacao, "o certificado do assinante é de autoridade certificadora (CA:TRUE), não de um titular"},
+        {"a 1024-bit key", 1024, {{NID_key_usage, titular}}, semRevogacao,
+         "a chave do certificado do assinante tem 1024 bits (o mínimo é RSA de 2048 bits)"},
+        {"the intermediate authority revoked by the root's list", 2048, {{NID_key_usage, titular}}, intermediariaRevogada,
+         "certificado da autoridade certificadora \"AC Intermediaria Teste\" da cadeia do assinante revogado"},
+        {"the signer revoked by the intermediate's list", 2048, {{NID_key_usage, titular}}, signatarioRevogado,
+         "certificado do assinante revogado"},
+    };
+    std::vector<vs::fakes::SefazCertificados> signatarios;
+    for (const Caso& c : casos) signatarios.push_back(cadeia.Signatario(c.nome, c.bits, c.extensoes));
+    // Lists of both authorities that revoke nothing; the root's revoking the intermediate; the
+    // intermediate's revoking the last case's signer.
+    cadeia.Lista(semRevogacao, true, false);
+    cadeia.Lista(semRevogacao, false, false);
+    cadeia.Lista(intermediariaRevogada, true, true);
+    cadeia.Lista(intermediariaRevogada, false, false);
+    cadeia.Lista(signatarioRevogado, true, false);
+    cadeia.Lista(signatarioRevogado, false, false, {casos[std::size(casos) - 1].nome});
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        const Caso& c = casos[i];
+        SCOPED_TRACE(c.nome);
+        const std::string xml = vs::fakes::AssinaDocumento(Processada(), kId, signatarios[i]);
+        ASSERT_EQ(VerificaAssinaturaXml(xml, kId), "");  // each one a sound signature as such
+        EXPECT_EQ(VerificaAssinaturaFornecedor(xml, kId, vs::edoc_vendor::TJulgamentoAssinante{cadeia.Autoridades(), recebimento,
+                                                                                                 c.crl.string()}),
+                  c.motivo);
+    }
+    // Without lists, revocation is not judged; the other rules stand.
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        const Caso& c = casos[i];
+        SCOPED_TRACE(std::string(c.nome) + ", no CRL folder");
+        const std::string xml = vs::fakes::AssinaDocumento(Processada(), kId, signatarios[i]);
+        const bool revogacao = c.crl != semRevogacao;
+        EXPECT_EQ(VerificaAssinaturaFornecedor(xml, kId, vs::edoc_vendor::TJulgamentoAssinante{cadeia.Autoridades(), recebimento, ""}),
+                  revogacao ? "" : c.motivo);
+    }
+    fs::remove_all(pasta);
 }
 
 // What is stored and read later is the whole text: an element beside the signed one with its

@@ -206,6 +206,34 @@ TEST(HttpClient, ABodyBeyondTheLimitIsRefusedAsItArrivesEvenCompressed) {
   EXPECT_GE(LimiteRespostaHttp(), size_t(64) << 20);
 }
 
+// A body its Content-Length announces beyond the limit is refused at the headers: the client
+// never waits for it (the server here sends none until the test ends).
+TEST(HttpClient, ABodyAnnouncedBeyondTheLimitIsRefusedBeforeItArrives) {
+  FakeService svc;
+  std::atomic<bool> fim{false};
+  svc.server.Get("/anunciado", [&](const httplib::Request&, httplib::Response& rs) {
+    rs.set_content_provider(size_t(200) << 20, "application/octet-stream", [&](size_t, size_t, httplib::DataSink&) {
+      for (int i = 0; i < 100 && !fim; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      return false;
+    });
+  });
+  THttpRequest rq;
+  rq.Url = svc.Url("/anunciado");
+  rq.MaxResponseBytes = 1u << 20;
+  rq.TimeoutMs = 4000;
+  const auto antes = std::chrono::steady_clock::now();
+  EXPECT_THROW(THttpClient().Send(rq), ENetRespostaGrande);
+  EXPECT_LT(std::chrono::steady_clock::now() - antes, std::chrono::seconds(2));
+  fim = true;
+  // A HEAD's Content-Length announces no body.
+  svc.server.Get("/curto", [&](const httplib::Request&, httplib::Response& rs) { rs.set_content(std::string(10, 'x'), "text/plain"); });
+  THttpRequest h;
+  h.Method = "HEAD";
+  h.Url = svc.Url("/curto");
+  h.MaxResponseBytes = 4;
+  EXPECT_EQ(THttpClient().Send(h).StatusCode, 200);
+}
+
 TEST(HttpClient, ARedirectTakesCredentialsOnlyWithinItsOrigin) {
   FakeService svc, outro;
   int recebidos = 0;

@@ -414,4 +414,49 @@ TEST_F(WebScreen, AFileTheShellOpensIsOfferedToTheBrowser) {
     EXPECT_EQ(form_->abriu, SE_ERR_FNF);
 }
 
+TEST_F(WebScreen, ARequestTheBrowserSideCouldNotHaveSentIsRefusedWholeAndTheScreensGoOn) {
+    Run([&](Browser& b) {
+        const std::string soma = std::to_string(b.Id("B_Soma"));
+        const std::string grade = std::to_string(b.Id("Grade"));
+        struct Case {
+            const char* what;
+            std::string request;
+            const char* why;
+        };
+        const Case cases[] = {
+            {"a key with its shift as a number", R"({"events":[{"t":"key","key":13,"shift":1}]})", "shift"},
+            {"a grid's key with its shift as a list", R"({"events":[{"t":"key","id":)" + grade + R"(,"key":40,"shift":["s"]}]})", "shift"},
+            {"a cell button named instead of numbered",
+             R"({"events":[{"t":"cellbutton","id":)" + grade + R"(,"row":0,"col":0,"button":"x"}]})", "button"},
+            {"a box's answer whose cancel is a text", R"({"events":[{"t":"answer","id":1,"cancel":"sim"}]})", "cancel"},
+            {"a print answer with its copies as a text", R"({"events":[{"t":"answer","id":1,"copies":"2"}]})", "copies"},
+            {"an open answer whose files are numbers", R"({"events":[{"t":"answer","id":1,"files":[1,2]}]})", "files"},
+            {"an id past what a number of the screens holds", R"({"events":[{"t":"click","id":4294967296}]})", "id"},
+            {"an id with a fraction", R"({"events":[{"t":"click","id":1.5}]})", "id"},
+            {"a check box's value as a text", R"({"events":[{"t":"check","id":1,"value":"true"}]})", "value"},
+            // a valid click first: nothing of a refused request runs
+            {"a click beside a malformed event", R"({"events":[{"t":"click","id":)" + soma + R"(},{"t":"fill","id":1,"value":5}]})",
+             "value"},
+            {"lists nested past the events' own shape", R"({"events":[[[[[[1]]]]]]})", "nests deeper"},
+            {"more events than one request carries",
+             [] {
+                 std::string r = R"({"events":[)";
+                 for (int i = 0; i <= 100; ++i) r += std::string(i ? "," : "") + R"({"t":"poll"})";
+                 return r + "]}";
+             }(),
+             "more than 100"},
+        };
+        for (const Case& c : cases) {
+            json r = json::parse(worker_->Exchange(c.request));
+            ASSERT_EQ(r["results"].size(), 1u) << c.what << ": " << r.dump();
+            EXPECT_EQ(r["results"][0].value("error", ""), "malformed request") << c.what << ": " << r.dump();
+            EXPECT_NE(r["results"][0].value("why", "").find(c.why), std::string::npos) << c.what << ": " << r.dump();
+        }
+        // The screens still answer a person.
+        json ok = b.Send({{{"t", "click"}, {"id", b.Id("B_Soma")}}});
+        EXPECT_EQ(ok["results"][0], json({{"ok", 1}}));
+    });
+    EXPECT_EQ(form_->soma, 1);
+}
+
 }  // namespace

@@ -4,7 +4,10 @@
 #include <fstream>
 #include <functional>
 
+#include <pugixml.hpp>
+
 #include "platform/rtl/Classes.h"
+#include "platform/xml/ReceivedXml.h"
 #include "platform/xml/XMLDoc.h"
 
 namespace {
@@ -206,29 +209,51 @@ TEST(XMLDoc, ReceivedTextIsKeptByteForByteWhileTheDomChanges) {
     EXPECT_NE(d->SaveToXML().find("<c"), std::string::npos);
 }
 
-TEST(XMLDoc, TextFollowsTheSingleTextRule) {
+// An element's text is what canonical XML makes of it (what a signature covers): its text and
+// CDATA sections joined, comments and processing instructions passed over, the white space beside
+// them kept, whether the parse keeps white space or not. A write still needs at most one text node.
+TEST(XMLDoc, TextIsTheElementsCanonicalText) {
+    // textElement: what IsTextElement says before the text is read.
     struct Case {
         const char* xml;
         const char* text;  // nullptr: the single-text error
+        bool textElement, writable;
     } cases[] = {
-        {"<a>x</a>", "x"},
-        {"<a> x \n</a>", " x \n"},
-        {"<a><![CDATA[<b>&amp;]]></a>", "<b>&amp;"},
-        {"<a></a>", ""},
-        {"<a><b/></a>", nullptr},
-        {"<a>x<!--c--></a>", nullptr},
-        {"<a>\n<![CDATA[x]]>\n</a>", nullptr},
+        {"<a>x</a>", "x", true, true},
+        {"<a> x \n</a>", " x \n", true, true},
+        {"<a><![CDATA[<b>&amp;]]></a>", "<b>&amp;", true, true},
+        {"<a></a>", "", false, true},
+        {"<a>2027-01-0<!---->9</a>", "2027-01-09", true, false},
+        {"<a>2027-01-0<![CDATA[9]]></a>", "2027-01-09", true, false},
+        {"<a>2027-01-0<?velmorra x?>9</a>", "2027-01-09", true, false},
+        {"<a>x<!--c--></a>", "x", true, false},
+        {"<a><!--c--></a>", "", false, false},
+        {"<a>12<!--c--> <!--d-->34</a>", "12 34", true, false},
+        {"<a>\n<![CDATA[x]]>\n</a>", "\nx\n", true, false},
+        {"<a>&#50;<!--c-->&lt;<![CDATA[&lt;]]></a>", "2<&lt;", true, false},
+        {"<a><b/></a>", nullptr, false, false},
+        {"<a>x<!--c--><b/></a>", nullptr, false, false},
     };
-    for (const auto& c : cases) {
-        auto root = Load(c.xml)->DocumentElement();
-        if (c.text) {
-            EXPECT_EQ(root->Text(), c.text) << c.xml;
-        } else {
-            EXPECT_EQ(ErrorOf([&] { root->Text(); }),
-                      "EXMLDocError: Element \"a\" does not contain a single text node")
-                << c.xml;
-            EXPECT_EQ(ErrorOf([&] { root->SetText("y"); }),
-                      "EXMLDocError: Element \"a\" does not contain a single text node");
+    for (bool preserve : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.xml) + (preserve ? " (white space kept)" : ""));
+            auto d = std::make_shared<TXMLDocument>();
+            d->SetOptions(doNodeAutoCreate);
+            d->SetParseOptions(preserve ? TParseOptions(poPreserveWhiteSpace) : TParseOptions(0));
+            d->LoadFromXML(c.xml);
+            auto root = d->DocumentElement();
+            const std::string single = "EXMLDocError: Element \"a\" does not contain a single text node";
+            EXPECT_EQ(root->IsTextElement(), c.textElement);
+            if (c.text)
+                EXPECT_EQ(root->Text(), c.text);
+            else
+                EXPECT_EQ(ErrorOf([&] { root->Text(); }), single);
+            if (c.writable) {
+                root->SetText("y");
+                EXPECT_EQ(root->Text(), "y");
+            } else {
+                EXPECT_EQ(ErrorOf([&] { root->SetText("y"); }), single);
+            }
         }
     }
     // An empty element gets one empty text node, once.
@@ -239,6 +264,60 @@ TEST(XMLDoc, TextFollowsTheSingleTextRule) {
     EXPECT_EQ(b->ChildNodes().Count(), 1);
     b->SetText("v");
     EXPECT_EQ(d->SaveToXML(), "<a><b>v</b></a>");
+}
+
+// Beside a comment, a processing instruction or a CDATA section, the layout's white space between
+// elements stays out of the child lists, as in a document without them, and a value keeps its
+// own. Read straight from pugixml, a received text gives the same values and the same refusals.
+TEST(XMLDoc, AReceivedTextReadsAlikeThroughTheDomAndStraightFromPugixml) {
+    const std::string comMarcas =
+        "<?xml version=\"1.0\"?>\n<!-- enviado -->\n<r>\n  <!-- nota -->\n  <a>1<!--x--> <!--y-->2</a>\n"
+        "  <b><![CDATA[3]]> </b>\n  <c>\n  </c>\n  <d>\n    <e>4<?pi?></e>\n  </d>\n</r>\n";
+    const std::string semMarcas = "<r>\n  <a>1 2</a>\n  <b>3 </b>\n  <c>\n  </c>\n  <d>\n    <e>4</e>\n  </d>\n</r>\n";
+    for (bool marcas : {true, false}) {
+        const std::string& texto = marcas ? comMarcas : semMarcas;
+        SCOPED_TRACE(texto);
+        auto d = std::make_shared<TXMLDocument>();
+        d->LoadFromXML(texto);
+        auto r = d->DocumentElement();
+        EXPECT_EQ(r->ChildNodes().Count(), marcas ? 5 : 4);  // the comment, a, b, c, d
+        EXPECT_EQ(r->ChildValue("a"), "1 2");
+        EXPECT_EQ(r->ChildValue("b"), "3 ");
+        EXPECT_EQ(r->ChildValue("c"), "\n  ");
+        auto dd = r->ChildNodes().FindNode("d");
+        EXPECT_EQ(dd->ChildNodes().Count(), 1);
+        EXPECT_EQ(dd->ChildValue("e"), "4");
+
+        pugi::xml_document x;
+        ASSERT_EQ(ParseReceivedXml(x, texto), "");
+        pugi::xml_node rx = x.document_element();
+        EXPECT_EQ(XmlElementText(rx.child("a")), "1 2");
+        EXPECT_EQ(XmlElementText(rx.child("b")), "3 ");
+        EXPECT_EQ(XmlElementText(rx.child("c")), "\n  ");
+        EXPECT_EQ(XmlElementText(rx.child("d").child("e")), "4");
+        EXPECT_EQ(XmlElementText(rx.child("d")), "");  // it holds an element
+        EXPECT_EQ(XmlElementText(rx.child("z")), "");
+    }
+    // The encodings and refusals of the DOM.
+    pugi::xml_document x;
+    ASSERT_EQ(ParseReceivedXml(x, "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r><a>A\xE7\xE3o</a></r>"), "");
+    EXPECT_EQ(XmlElementText(x.document_element().child("a")), "A\xC3\xA7\xC3\xA3o");
+    struct Recusa {
+        const char* texto;
+        const char* erro;
+    } recusas[] = {
+        {"", "XML document refused: the text is empty"},
+        {"<!DOCTYPE r><r/>", "XML document refused: document type declarations (DTD) are not accepted"},
+        {"<r>&e;</r>", "XML document refused: entity reference \"&e;\" at line 1, column 4"},
+        {"<r/>x", "XML document is not well-formed: content after the root element at line 1, column 5"},
+        {"<r><a></r>", "XML document is not well-formed: "},
+    };
+    for (const Recusa& c : recusas) {
+        SCOPED_TRACE(c.texto);
+        const std::string erro = ParseReceivedXml(x, c.texto);
+        EXPECT_EQ(erro.substr(0, std::string(c.erro).size()), c.erro);
+        EXPECT_FALSE(x.document_element());
+    }
 }
 
 TEST(XMLDoc, LookupComparesNamesExactlyAndNamespacesWithoutCase) {

@@ -154,6 +154,54 @@ TEST_F(Distribuicao, ByNsuAcrossTwoCallsAndTheWaitAfter656) {
     (void)chaveCte;
 }
 
+// A distributed document's inbox row shows its values as the document has them, whatever
+// comment, CDATA section or processing instruction splits them: key, issuer, number, series,
+// emission and total, of a full document and of a summary.
+TEST_F(Distribuicao, ADistributedDocumentsRowShowsItsValuesWhateverMarkupSplitsThem) {
+    auto Troca = [](std::string t, const std::string& de, const std::string& para) {
+        const size_t p = t.find(de);
+        EXPECT_NE(p, std::string::npos) << de;
+        return p == std::string::npos ? t : t.replace(p, de.size(), para);
+    };
+    std::string nfe = demo::Documento(demo::kNFeRegular)->texto;
+    nfe = Troca(nfe, "<CNPJ>18734205000166</CNPJ>", "<CNPJ>18734205<!-- emitente -->000166</CNPJ>");
+    nfe = Troca(nfe, "<xNome>EMBALAGENS TORVALE", "<xNome>EMBALAGENS <![CDATA[TORVALE]]>");
+    nfe = Troca(nfe, "<nNF>31457</nNF>", "<nNF>31<?velmorra x?>457</nNF>");
+    nfe = Troca(nfe, "<serie>1</serie>", "<serie><![CDATA[1]]></serie>");
+    nfe = Troca(nfe, "<dhEmi>2026-12-10T08:42:15-03:00</dhEmi>", "<dhEmi>2026-12-10T<!---->08:42:15-03:00</dhEmi>");
+    nfe = Troca(nfe, "<vNF>21358.80</vNF>", "<vNF>21358<!---->.80</vNF>");
+    const std::string chaveResumo = "35240312345678000190550010000010011000010011";
+    const std::string resumo =
+        "<resNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.01\"><chNFe>3524031234567800019055<?x?>0010000010011000010011"
+        "</chNFe><CNPJ>1234567800<!---->0190</CNPJ><xNome>EMBALAGENS <![CDATA[PAULISTA]]></xNome><dhEmi>2024-03-14T10:00:00-03:00"
+        "</dhEmi><vNF>1<!---->0.00</vNF><cSitNFe>1</cSitNFe></resNFe>";
+    sefaz.PublicaNFe(kChaveNFe, nfe);
+    sefaz.PublicaNFe(chaveResumo, resumo, "resNFe_v1.01.xsd");
+    AbreCaixa();
+    EXPECT_EQ(caixa->ConsultaDistribuicaoNSU("NFE"), 2);
+    struct Linha {
+        std::string chave, cnpj, nome, serie, emissao;
+        int numero;
+        double total;
+    } linhas[] = {
+        {kChaveNFe, "18734205000166", "EMBALAGENS TORVALE INDUSTRIA E COMERCIO S.A.", "1", "10/12/2026 08:42:15", 31457, 21358.80},
+        {chaveResumo, "12345678000190", "EMBALAGENS PAULISTA", "1", "14/03/2024 10:00:00", 1001, 10.00},
+    };
+    for (const Linha& l : linhas) {
+        SCOPED_TRACE(l.chave);
+        auto r = erp.Rows("SELECT CNPJ_EMITENTE, NOME_EMITENTE, SERIE, TO_CHAR(DHEMI, 'DD/MM/YYYY HH24:MI:SS'), NNF, VALOR_TOTAL "
+                          "FROM KODRU_FIS.MDE_CONSULTARETORNO WHERE CHAVE = :K",
+                          {{"K", Variant(l.chave)}});
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0][0].AsString(), l.cnpj);
+        EXPECT_EQ(r[0][1].AsString(), l.nome);
+        EXPECT_EQ(r[0][2].AsString(), l.serie);
+        EXPECT_EQ(r[0][3].AsString(), l.emissao);
+        EXPECT_EQ(r[0][4].AsInteger(), l.numero);
+        EXPECT_NEAR(r[0][5].AsFloat(), l.total, 0.001);
+    }
+}
+
 TEST_F(Distribuicao, DanfeAndDacteExport) {
     const std::string pasta = Pasta() + "/saida";
     fs::remove_all(pasta);

@@ -5,8 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
+#include <thread>
 
 #include "platform/edoc_vendor/XmlSec.h"
+#include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/AceiteDocumento.h"
 #include "tests/src/xml_import/CaixaEntradaFixture.h"
 #include "tests/support/fakes/DocumentoAssinado.h"
@@ -157,6 +160,39 @@ TEST_F(Importacao, ManualLoadStoresOnlyTrustedFiles) {
     EXPECT_EQ(erp.Value("SELECT ID_MDECONSULTARETORNO FROM KODRU_FIS.MDE_XMLNFE WHERE CHAVE = :K", {{"K", Variant(outra.chave)}})
                   .AsInteger(),
               9);
+}
+
+// Two users loading one file at the same moment: the second waits for the first's rows, finds
+// them and stores nothing, so the key keeps one inbox row and one stored document.
+TEST_F(Importacao, TwoLoadsOfOneFileAtOnceLeaveOneInboxRow) {
+    NFe nfe = NovaNFe(1260);
+    // This user's session waits for the other's write as an office's does.
+    erp.Db().SetLockWait(20000);
+    auto propria = erp.ConnectPrepared();
+    db->SetHandle(propria.get());
+    session = std::move(propria);
+    AbreCaixa();
+    // The file as the button reads it; no dialog is open while a session writes.
+    const auto arquivo = caixa->LeXmlManual(Arquivo("boa.xml", nfe.xml));
+    // The other user's load, written and not yet committed when this user's starts.
+    auto outro = erp.ConnectPrepared();
+    outro->StartTransaction();
+    vs::data::Params k{{"K", Variant(nfe.chave)}};
+    outro->Execute("INSERT INTO KODRU_FIS.MDE_CONSULTARETORNO (ID_MDECONSULTARETORNO, CODIGO_EMPRESA, CHAVE, TIPO_CONSULTA, "
+                   "SITUACAO_NFE, XML_DOWNLOAD, ORIGEM_XML) VALUES (900, 1, :K, 'NFE', 'AUTORIZADA', 'S', 'M')",
+                   k);
+    outro->Execute("INSERT INTO KODRU_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, ID_MDECONSULTARETORNO, TIPO_CONSULTA) "
+                   "VALUES (900, :K, 900, 'NFE')",
+                   k);
+    std::thread termina([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        outro->Commit();
+    });
+    caixa->GravaXmlManual(arquivo);
+    termina.join();
+    EXPECT_EQ(LogLinhas().back(), "Não é permitido importar a chave " + nfe.chave + " já possui download");
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_FIS.MDE_CONSULTARETORNO WHERE CHAVE = :K", k).AsInteger(), 1);
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_FIS.MDE_XMLNFE WHERE CHAVE = :K", k).AsInteger(), 1);
 }
 
 // Files the inbox cannot take say what they are, by their name or by the key they carry, before
@@ -314,6 +350,27 @@ TEST(CaixaDocumentos, LayoutsTheInboxTakes) {
     EXPECT_EQ(LeiauteForaDaCaixa("NFe", ""), caixa + "a NF-e sem versão não é importada por esta biblioteca");
 }
 
+// The full document the distribution hands over is not stored when it is larger than the import
+// takes: the inbox keeps no copy of it.
+TEST_F(Importacao, TheDownloadStoresNoDocumentLargerThanTheLimit) {
+    NFe nfe = NovaNFe(2010);
+    Documento(1, nfe.chave);
+    sefaz.PublicaNFe(nfe.chave, nfe.xml);
+    const std::string limite = std::to_string(nfe.xml.size() - 1);
+    setenv("VS_TAMANHO_MAXIMO_XML", limite.c_str(), 1);
+    struct Limite {
+        ~Limite() { unsetenv("VS_TAMANHO_MAXIMO_XML"); }
+    } guarda;
+    AbreCaixa();
+    Marca(nfe.chave);
+    user::Click(caixa->b_importa_nota);
+    auto log = LogLinhas();
+    const std::string recusa = "Não é permitido importar a chave " + nfe.chave + ": documento de " + std::to_string(nfe.xml.size()) +
+                               " bytes, acima do limite de " + limite + " bytes (tamanho_maximo_xml)";
+    EXPECT_NE(std::find(log.begin(), log.end(), recusa), log.end()) << ::testing::PrintToString(log);
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_FIS.MDE_XMLNFE").AsInteger(), 0);
+}
+
 TEST_F(Importacao, ImportRefusalsAndTheSummaryOnlyDownload) {
     NFe nfe = NovaNFe(2000);
     Documento(1, nfe.chave);
@@ -343,16 +400,32 @@ TEST_F(Importacao, ImportRefusalsAndTheSummaryOnlyDownload) {
     EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_FIS.MDE_XMLNFE").AsInteger(), 1);
 }
 
-// Importing again a document whose import stopped half-way says what is left to do.
+// Importing again a document whose import stopped half-way says what is left to do; one another
+// user's import saved moments ago, and is still closing or confirming, is that user's import under
+// way, whatever state it has reached; this user's own import, saved here, stopped.
 TEST_F(Importacao, ASecondImportOfAnInterruptedOneSaysWhatIsLeft) {
+    const std::string andamento = "Outro usuário está importando este documento neste momento: a nota de entrada ";
     struct Caso {
         const char* situacao;
-        const char* falta;
-    } casos[] = {{"A", "A importação parou com a nota salva e não fechada: feche-a na lista de notas de entrada."},
-                 {"F", "A importação parou com a nota fechada sem a confirmação do destinatário: envie a Confirmação da "
-                       "Operação pelo botão \"Manifestação\"."}};
+        const char* criacao;  // DATA_CRIACAO of the invoice, as SQL
+        std::string inicio, fim;
+        bool nossa = false;  // saved by this process
+    } casos[] = {
+        {"A", "NULL", "Uma nota de entrada com esta chave de acesso já existe cadastrada",
+         "A importação parou com a nota salva e não fechada: feche-a na lista de notas de entrada."},
+        {"F", "NULL", "Uma nota de entrada com esta chave de acesso já existe cadastrada",
+         "A importação parou com a nota fechada sem a confirmação do destinatário: envie a Confirmação da "
+         "Operação pelo botão \"Manifestação\"."},
+        {"A", "SYSDATE - 1/24", "Uma nota de entrada com esta chave de acesso já existe cadastrada",
+         "A importação parou com a nota salva e não fechada: feche-a na lista de notas de entrada."},
+        {"A", "SYSDATE - 1/1440", andamento, ""},
+        {"F", "SYSDATE", andamento, ""},
+        {"A", "SYSDATE", "Uma nota de entrada com esta chave de acesso já existe cadastrada",
+         "A importação parou com a nota salva e não fechada: feche-a na lista de notas de entrada.", true},
+    };
     std::vector<NFe> notas;
-    for (int id = 1; id <= 2; ++id) {
+    const int n = static_cast<int>(std::size(casos));
+    for (int id = 1; id <= n; ++id) {
         NFe nfe = NovaNFe(4000 + id);
         Documento(id, nfe.chave, {{"XML_DOWNLOAD", "S"}});
         erp.Insert("KODRU_FIS.MDE_XMLNFE", {{"ID_XMLNFE", id}, {"CHAVE", nfe.chave}, {"ID_MDECONSULTARETORNO", id},
@@ -361,15 +434,23 @@ TEST_F(Importacao, ASecondImportOfAnInterruptedOneSaysWhatIsLeft) {
         sefaz.AutorizaDocumento(nfe.xml);
         Nota(10 + id, 4000 + id, {{"CHAVE_ACESSO_NFE", nfe.chave}, {"IMPORTADA", 1}, {"ESPECIE", "NFE"},
                                   {"SITUACAO", casos[id - 1].situacao}});
+        erp.Exec(std::string("UPDATE KODRU_MAT.NOTA_ENTRADA SET DATA_CRIACAO = ") + casos[id - 1].criacao +
+                     " WHERE SEQUENCIAL_NOTA_ENTRADA = :S",
+                 {{"S", Variant(10.0 + id)}});
+        if (casos[id - 1].nossa) vs::xml_import::RegistraImportacaoDestaSessao(nfe.chave);
         notas.push_back(nfe);
     }
     AbreCaixa();
-    for (int id = 1; id <= 2; ++id) {
-        SCOPED_TRACE(casos[id - 1].situacao);
+    for (int id = 1; id <= n; ++id) {
+        const Caso& c = casos[id - 1];
+        SCOPED_TRACE(std::string(c.situacao) + " " + c.criacao);
         Marca(notas[id - 1].chave);
         user::Click(caixa->b_importa_nota);
-        EXPECT_THAT(LogLinhas().back(), ::testing::StartsWith("Uma nota de entrada com esta chave de acesso já existe cadastrada"));
-        EXPECT_THAT(LogLinhas().back(), ::testing::EndsWith("Chave de Acesso: " + notas[id - 1].chave + "\r\n" + casos[id - 1].falta));
+        EXPECT_THAT(LogLinhas().back(), ::testing::StartsWith(c.inicio));
+        if (!c.fim.empty())
+            EXPECT_THAT(LogLinhas().back(), ::testing::EndsWith("Chave de Acesso: " + notas[id - 1].chave + "\r\n" + c.fim));
+        else
+            EXPECT_THAT(LogLinhas().back(), ::testing::EndsWith("Chave de Acesso: " + notas[id - 1].chave));
         EXPECT_EQ(CorLog(static_cast<int>(LogLinhas().size()) - 1), clRed);
         user::Click(lista->btnLocaliza);
     }

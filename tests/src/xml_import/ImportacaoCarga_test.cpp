@@ -201,20 +201,37 @@ TEST_F(Importacao, LoadsTheHeaderAndEveryInstallmentOfAnIndentedDocument) {
     EXPECT_NE(f->XMLDocument1->XML().find("Carne | dianteiro A1"), std::string::npos);
 }
 
-// nItem runs from 1 to 990: the 990th item is taken, a 991st refuses the document by name.
-TEST_F(Importacao, AnNFeOfMoreItemsThanItsLayoutAdmitsIsRefused) {
+// nItem runs from 1 to 990, each number once: the 990th item is taken, a 991st or a number given
+// twice refuses the document by name; the same product in two items is two items.
+TEST_F(Importacao, AnNFeIsLoadedOnlyWithTheItemsItsLayoutAdmits) {
     std::vector<TItemTeste> itens(990, kItem1);
     {
         std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> f(Form(NFe(itens, "1500.5", 1)));
         EXPECT_EQ(f->CNPJEmitente, "07361529000180");
     }
+    std::string repetido = NFe({kItem1, kItem2, kItem1}, "1500.5", 1);
+    const std::string terceiro = "<det nItem=\"3\"";
+    repetido.replace(repetido.find(terceiro), terceiro.size(), "<det nItem=\"1\"");
     itens.push_back(kItem2);
-    try {
-        Form(NFe(itens, "1500.5", 1));
-        ADD_FAILURE() << "a 991-item NF-e was loaded";
-    } catch (Exception& e) {
-        EXPECT_EQ(e.Message, "A NF-e tem 991 itens: o leiaute da NF-e admite no máximo 990 itens por documento.");
+    struct Caso {
+        std::string xml, recusa;
+    } casos[] = {
+        {NFe(itens, "1500.5", 1), "A NF-e tem 991 itens: o leiaute da NF-e admite no máximo 990 itens por documento."},
+        {repetido, "A NF-e repete o item de número 1 (nItem): o leiaute da NF-e não admite dois itens com o mesmo número."},
+    };
+    for (const Caso& c : casos) {
+        try {
+            Form(c.xml);
+            ADD_FAILURE() << "loaded: " << c.recusa;
+        } catch (Exception& e) {
+            EXPECT_EQ(e.Message, c.recusa);
+        }
+        // The refused document's form is the caller's to release.
+        if (F_Nota_Entrada_DE_PARA_Produtos_V3_Novo) F_Nota_Entrada_DE_PARA_Produtos_V3_Novo->Free();
     }
+    std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> f(Form(NFe({kItem1, kItem2, kItem1}, "1500.5", 1)));
+    MapeiaNaCategoria10(*f);
+    EXPECT_EQ(f->RxMemoryData->RecordCount(), 3);
 }
 
 TEST_F(Importacao, AnAdvanceIsTakenOnceOverTheInstallments) {
@@ -711,7 +728,8 @@ TEST_F(Dialogo, EachLayoutOpensTheFormOfItsGenerationAndAnUnknownOneIsRefused) {
 
 // Every source of the dialog gets the inbox's checks before an import form opens: by key, a
 // document without its signature or changed after the authority authorised it; from a file, a
-// CT-e the authority never authorised, and one larger than the limit, refused before it is read.
+// CT-e the authority never authorised; and, from the service or a file, one larger than the
+// limit, refused before it is read.
 TEST_F(Dialogo, EverySourceRefusesWhatTheAuthorityDidNotAuthorise) {
     const std::string autorizada = Autorizada(NFe({kItem1}, "1050.00", 1));
     std::string semAssinatura = autorizada;
@@ -726,6 +744,12 @@ TEST_F(Dialogo, EverySourceRefusesWhatTheAuthorityDidNotAuthorise) {
         manager.Documento(kChave, texto);
         Importa(kChave, [&, m = motivo] { ui.ExpectMessage("Documento recusado: " + m); });
     }
+    // By key, a document larger than the limit is refused as the service's answer begins.
+    manager.Documento(kChave, autorizada);
+    const std::string limite = std::to_string(autorizada.size() - 1);
+    setenv("VS_TAMANHO_MAXIMO_XML", limite.c_str(), 1);
+    Importa(kChave, [&] { ui.ExpectMessage("Documento recusado: documento acima do limite de " + limite + " bytes (tamanho_maximo_xml)"); });
+    unsetenv("VS_TAMANHO_MAXIMO_XML");
 
     const std::string cte = vs::erpdb::demo::Documento(vs::erpdb::demo::kCTeFrete)->texto;
     const std::string arquivo = pasta + "/cte.xml";

@@ -25,6 +25,7 @@
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
+#include "src/xml_import/GeracaoImportacao.h"
 #include "src/xml_import/QuadroGeracoesAntigas.h"
 #include "src/xml_import/U_Dados_XML_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos.h"
@@ -788,6 +789,123 @@ TEST_F(LayoutsAntigos, EachOlderGenerationRefusesItsSaveWithItsOwnTexts) {
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA"), 0);
 }
 
+// The older generations' titles go to the user's local collection company, else to the finance
+// parameters' local company of payables, else to the company itself; a title of a supplier whose
+// entity is inactive refuses the save in the error box, after the rollback.
+TEST_F(LayoutsAntigos, TheOlderGenerationsTitlesTakeTheirLocalCompanyAndAnActiveSupplier) {
+    struct Caso {
+        const char* nome;
+        const char* preparo;
+        double local;
+    } casos[] = {
+        {"nenhum parâmetro", "UPDATE KODRU_FIN.PARAMETROS SET CODIGO_EMPRESA_LOCAL_TIT_PAGAR = NULL", 1},
+        {"parâmetro financeiro", "UPDATE KODRU_FIN.PARAMETROS SET CODIGO_EMPRESA_LOCAL_TIT_PAGAR = 5", 5},
+        {"local de cobrança do usuário", "INSERT INTO KODRU_FIN.PARAMETRO_LOCAL_COBRANCA (CODIGO_EMPRESA, USUARIO, CODIGO_EMPRESA_LOCAL) "
+                                         "VALUES (1, :U, 9)", 9},
+    };
+    auto importa = [&](bool segunda, const std::function<void(TQuadroImportacaoXml&)>& antes, bool recusa) {
+        Direto(Documento(segunda ? "nfe310-torvale-31457.xml" : "nfe200-torvale-31457.xml"), "NFE", segunda ? "3.10" : "2.00",
+               [&](TQuadroImportacaoXml& f) {
+                   Categoria(f, 1);
+                   Material(f, "TV-4105", "1004");
+                   ColunasDeMaterial(f);
+                   antes(f);
+                   if (recusa) {
+                       ui.ExpectMessage("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ")
+                           .Caption("Erro");
+                       EXPECT_ANY_THROW(f.B_GravaClick(f.B_Grava));
+                       return;
+                   }
+                   ui.ExpectMessage(segunda ? "Documento 31457 - Dados Importados com sucesso." : "Dados Importados com sucesso.");
+                   if (segunda) EsperaEditor();
+                   f.B_GravaClick(f.B_Grava);
+               });
+    };
+    for (const Caso& c : casos)
+        for (bool segunda : {true, false}) {
+            SCOPED_TRACE(std::string(c.nome) + (segunda ? " 3.10" : " 2.00"));
+            erp.Exec("DELETE FROM KODRU_FIN.TITULO_PAGAR");
+            erp.Exec("DELETE FROM KODRU_MAT.ITEM_ENTRADA");
+            erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA");
+            erp.Exec(c.preparo, {{"U", Variant(erp.User())}});
+            importa(segunda, [](TQuadroImportacaoXml&) {}, false);
+            auto locais = erp.Rows("SELECT DISTINCT T.CODIGO_EMPRESA_LOCAL FROM KODRU_FIN.TITULO_PAGAR T, KODRU_MAT.NOTA_ENTRADA N "
+                                   "WHERE N.SEQUENCIAL_NOTA_ENTRADA = T.SEQUENCIAL_NOTA_ENTRADA AND N.CHAVE_ACESSO_NFE = :C",
+                                   {{"C", Variant(kChaveNFe)}});
+            ASSERT_EQ(locais.size(), 1u);
+            EXPECT_EQ(locais[0][0].AsFloat(), c.local);
+        }
+    // The carrier's entity inactive, and the document's second title made out to the carrier.
+    erp.Exec("UPDATE KODRU_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 103");
+    for (bool segunda : {true, false}) {
+        SCOPED_TRACE(segunda ? "inativo 3.10" : "inativo 2.00");
+        erp.Exec("DELETE FROM KODRU_FIN.TITULO_PAGAR");
+        erp.Exec("DELETE FROM KODRU_MAT.ITEM_ENTRADA");
+        erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA");
+        importa(segunda, [](TQuadroImportacaoXml& f) {
+            TDataSet* t = f.RxMTitulos;
+            t->Last();
+            t->Edit();
+            t->FieldByName("Fornecedor")->SetAsFloat(203);
+            t->Post();
+        }, true);
+        EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA"), 0);
+    }
+}
+
+// The item's taxes as each older generation writes them: generation 2 computes PIS and COFINS as
+// the rate over the base (1.65 % and 7.6 % of 70.30: 1.15995 and 5.3428, which their columns keep
+// to the cent), where generation 1 keeps the document's 1.20 and 5.40; either keeps the
+// document's IPI (2.29, not the 2.28475 of 3.25 % over 70.30), and only generation 2 computes it,
+// not rounded, for an item the document gives none.
+TEST_F(LayoutsAntigos, EachOlderGenerationWritesTheItemsTaxesByItsOwnRule) {
+    struct Caso {
+        bool segunda;
+        double pis, cofins, ipi, ipiSemValor;
+    } casos[] = {{true, 1.16, 5.34, 2.29, 2.28475}, {false, 1.20, 5.40, 2.29, 0}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.segunda ? "3.10" : "2.00");
+        erp.Exec("DELETE FROM KODRU_FIN.TITULO_PAGAR");
+        erp.Exec("DELETE FROM KODRU_MAT.ITEM_ENTRADA");
+        erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA");
+        Direto(Documento(c.segunda ? "nfe310-torvale-31457.xml" : "nfe200-torvale-31457.xml"), "NFE", c.segunda ? "3.10" : "2.00",
+               [&](TQuadroImportacaoXml& f) {
+                   Categoria(f, 1);
+                   Material(f, "TV-4105", "1004");
+                   ColunasDeMaterial(f);
+                   TDataSet* g = f.RxMemoryData;
+                   for (g->First(); !g->Eof(); g->Next()) {
+                       const std::string de = g->FieldByName("ProdutoDe")->AsString();
+                       if (de != "TV-2040" && de != "TV-4105") continue;
+                       g->Edit();
+                       // The situations first: their rules may set the rates.
+                       g->FieldByName("CofinsPara")->SetAsString("50");
+                       g->FieldByName("IpiPara")->SetAsString("000");
+                       for (auto [campo, valor] : {std::pair{"AliquotaPis", 1.65}, {"BaseCalculoPIS", 70.30}, {"ValorPIS", 1.20},
+                                                   {"AliquotaCofins", 7.6}, {"BaseCalculoCofins", 70.30}, {"ValorCofins", 5.40},
+                                                   {"AliquotaIPI", 3.25}, {"BaseCalculoIPI", 70.30}})
+                           g->FieldByName(campo)->SetAsFloat(valor);
+                       g->FieldByName("ValorIPI")->SetAsFloat(de == "TV-2040" ? 2.29 : 0.0);
+                       g->Post();
+                   }
+                   ui.ExpectMessage(c.segunda ? "Documento 31457 - Dados Importados com sucesso." : "Dados Importados com sucesso.");
+                   if (c.segunda) EsperaEditor();
+                   f.B_GravaClick(f.B_Grava);
+               });
+        auto item = [&](double material) {
+            auto r = erp.Rows("SELECT VALOR_PIS_NFE, VALOR_COFINS_NFE, VALOR_IPI_NFE FROM KODRU_MAT.ITEM_ENTRADA WHERE CODIGO_MATERIAL = :M",
+                              {{"M", Variant(material)}});
+            EXPECT_EQ(r.size(), 1u);
+            return r.empty() ? std::vector<Variant>(3, Variant(-1.0)) : r[0];
+        };
+        auto a = item(1002), b = item(1004);
+        EXPECT_NEAR(a[0].AsFloat(), c.pis, 1e-9);
+        EXPECT_NEAR(a[1].AsFloat(), c.cofins, 1e-9);
+        EXPECT_NEAR(a[2].AsFloat(), c.ipi, 1e-9);
+        EXPECT_NEAR(b[2].AsFloat(), c.ipiSemValor, 1e-9);
+    }
+}
+
 // Two document items of one own product make one invoice item: its quantity and value are the
 // sums, its unit value the value over the quantity; the quantity in the item's unit follows the
 // material's purchase factor in generation 2 and the converted quantity in generation 1.
@@ -1234,6 +1352,57 @@ TEST_F(LayoutsAntigos, TheSecondGenerationsHeaderListsTheOrdersOfAnNFeAndClearsT
     });
 }
 
+// The older layouts, too, number each item once: a document with two items numbered 1 is refused
+// when it is bound.
+TEST_F(LayoutsAntigos, AnOlderNFeThatRepeatsAnItemNumberIsRefused) {
+    for (auto [xml, versao] : {std::pair{"nfe200-torvale-31457.xml", "2.00"}, {"nfe310-torvale-31457.xml", "3.10"}}) {
+        SCOPED_TRACE(versao);
+        std::string texto = Documento(xml);
+        const std::string segundo = "<det nItem=\"2\"";
+        ASSERT_NE(texto.find(segundo), std::string::npos);
+        texto.replace(texto.find(segundo), segundo.size(), "<det nItem=\"1\"");
+        std::unique_ptr<TQuadroImportacaoXml, TComponentFree> f(CriaFormularioImportacao(lista, "NFE", versao));
+        f->XMLDocument1->SetActive(false);
+        f->XMLDocument1->SetXML(texto);
+        try {
+            f->ExecutaWS("NFE");
+            ADD_FAILURE() << "bound";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message, "A NF-e repete o item de número 1 (nItem): o leiaute da NF-e não admite dois itens com o mesmo número.");
+        }
+    }
+}
+
+// The older generations' category exit: an expense-contract category shows no contract panel
+// (their forms have none), and leaving the field again with another category changes only the
+// label, neither the mapped rows nor the orders listed since nor the applied category.
+TEST_F(LayoutsAntigos, AnOlderGenerationsCategoryIsAppliedOnceAndShowsNoPanelOfTheThirdGeneration) {
+    erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET CONTRATO_DESPESA = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    const std::string frete =
+        erp.Value("SELECT DESCRICAO FROM KODRU_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 2").AsString();
+    for (auto [xml, versao] : {std::pair{"nfe200-torvale-31457.xml", "2.00"}, {"nfe310-torvale-31457.xml", "3.10"}}) {
+        SCOPED_TRACE(versao);
+        Direto(Documento(xml), "NFE", versao, [&](TQuadroImportacaoXml& f3) {
+            auto& f = dynamic_cast<TQuadroGeracoesAntigas&>(f3);
+            Categoria(f, 1);
+            EXPECT_FALSE(f.gbContratoDespesas->Visible());
+            EXPECT_FALSE(f.gbOrdemCompra->Visible());
+            EXPECT_EQ(f.contrato_despesa, 0);
+            const int linhas = f.RxMemoryData->RecordCount();
+            ASSERT_GT(linhas, 0);
+            AnexaOrdem7(f);
+            f.edt_CategoriaEntrada->SetText("2");
+            f.edt_CategoriaEntradaExit(f.edt_CategoriaEntrada);
+            EXPECT_EQ(f.lblCategoria->Caption(), frete);
+            EXPECT_EQ(Trim(f.Memo_OrdemCompra->Lines()->Text()), "2026/7");
+            EXPECT_EQ(f.RxMemoryOrdemCompra->RecordCount(), 1);
+            EXPECT_EQ(f.RxMemoryData->RecordCount(), linhas);
+            EXPECT_EQ(f.SeqCategoriaEntrada().AsInteger(), 1);
+            EXPECT_FALSE(f.gbContratoDespesas->Visible());
+        });
+    }
+}
+
 // The second generation learns the freight's CT-e parameter the user confirmed (the category had
 // none): its material, unit and situations, as the next import proposes them.
 TEST_F(LayoutsAntigos, TheSecondGenerationLearnsTheConfirmedCTeParameter) {
@@ -1643,16 +1812,18 @@ TEST_F(LayoutsAntigos, TheSecondGenerationMapsEachCTeComponentWithItsParameter) 
 // for a user without any species right.
 TEST_F(LayoutsAntigos, TheOlderGenerationsSaveACTeByTheirOwnRules) {
     erp.Exec("UPDATE KODRU_MAT.MATERIAL SET APLICACAO_DIRETA = 0 WHERE CODIGO_MATERIAL = 3001");
-    erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 1, EMPENHO_FRETE = 4101, SEQUENCIAL_ESPECIE_TITULO = 2 "
-             "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 2");
+    // A category of the third generation's kinds too: a transport modality and an expense contract.
+    erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 1, EMPENHO_FRETE = 4101, SEQUENCIAL_ESPECIE_TITULO = 2, "
+             "ID_MODALIDADE_TRANSPORTE = 7, CONTRATO_DESPESA = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 2");
     erp.Exec("DELETE FROM KODRU_FIN.ESPECIE_TITULO_USUARIO");
     for (const char* componente : {"FRETE PESO", "FRETE VALOR"}) ComponenteAprendido(componente);
     struct Caso {
         const char* documento;
         const char* versao;
         const char* mensagem;
-    } casos[] = {{"cte200-rodavia-88214.xml", "2.00", "Documento 88214 - Dados Importados com sucesso."},
-                 {"cte104-rodavia-88214.xml", "1.04", "Dados Importados com sucesso."}};
+        double origem, destino;  // the freight's cities (cMunIni, cMunFim), 0 for none
+    } casos[] = {{"cte200-rodavia-88214.xml", "2.00", "Documento 88214 - Dados Importados com sucesso.", 3549805, 4128104},
+                 {"cte104-rodavia-88214.xml", "1.04", "Dados Importados com sucesso.", 0, 0}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.versao);
         erp.Exec("DELETE FROM KODRU_FIN.TITULO_PAGAR");
@@ -1673,6 +1844,81 @@ TEST_F(LayoutsAntigos, TheOlderGenerationsSaveACTeByTheirOwnRules) {
         auto especies = erp.Rows("SELECT DISTINCT SEQUENCIAL_ESPECIE_TITULO FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = :K", k);
         ASSERT_EQ(especies.size(), 1u);
         EXPECT_EQ(especies[0][0].AsInteger(), 1);
+        // The header's columns are those of the generation's own list: no transport modality,
+        // contract instalment or FCP amounts; the freight's cities in generation 2 only.
+        auto h = erp.Rows("SELECT NVL(ORIGEM_FRETE, 0), NVL(DESTINO_FRETE, 0), ID_MODALIDADE_TRANSPORTE, ID_CONTRATO, "
+                          "VENCIMENTO_PARCELA, VALOR_FCP_ST, VALOR_FCP_ST_RET FROM KODRU_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K",
+                          k);
+        ASSERT_EQ(h.size(), 1u);
+        EXPECT_EQ(h[0][0].AsFloat(), c.origem);
+        EXPECT_EQ(h[0][1].AsFloat(), c.destino);
+        for (int i = 2; i <= 6; ++i) EXPECT_TRUE(h[0][i].IsNull()) << i;
+    }
+}
+
+// A Simples Nacional carrier's CT-e (ICMSSN: situation 90 from layout 3.00 on, indSN before, no
+// rate) in every generation: the learned freight parameter's situation and rate (000 at 12 %, a
+// carrier of the normal regime's) do not stand for it; the row shows the document's 90, no rate,
+// and takes the category's mapping of 90 once there is one, with which the item is written with
+// no ICMS.
+TEST_F(LayoutsAntigos, ASimplesNacionalCarriersCTeTakesNeitherTheLearnedSituationNorItsRate) {
+    erp.Exec("UPDATE KODRU_MAT.MATERIAL SET APLICACAO_DIRETA = 0 WHERE CODIGO_MATERIAL = 3001");
+    for (const char* componente : {"FRETE PESO", "FRETE VALOR"}) ComponenteAprendido(componente);
+    auto simples = [](std::string texto, const std::string& grupo) {
+        const std::size_t a = texto.find("<ICMS00>"), b = texto.find("</ICMS00>") + 9;
+        texto.replace(a, b - a, grupo);
+        return texto;
+    };
+    struct Caso {
+        std::string versao, xml;
+    } casos[] = {
+        {"4.00", simples(demo::Documento(demo::kCTeFrete)->texto, "<ICMSSN><CST>90</CST><indSN>1</indSN></ICMSSN>")},
+        {"2.00", simples(Documento("cte200-rodavia-88214.xml"), "<ICMSSN><indSN>1</indSN></ICMSSN>")},
+        {"1.04", simples(Documento("cte104-rodavia-88214.xml"), "<ICMSSN><indSN>1</indSN></ICMSSN>")},
+    };
+    auto linhas = [](TQuadroImportacaoXml& f, const std::string& para) {
+        TDataSet* g = f.RxMemoryData;
+        ASSERT_GT(g->RecordCount(), 0);
+        for (g->First(); !g->Eof(); g->Next()) {
+            EXPECT_EQ(g->FieldByName("IcmsDe")->AsString(), "90");
+            EXPECT_EQ(g->FieldByName("IcmsPara")->AsString(), para);
+            EXPECT_EQ(g->FieldByName("AliquotaIcms")->AsFloat(), 0);
+            EXPECT_EQ(g->FieldByName("ValorIcms")->AsFloat(), 0);
+        }
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.versao);
+        Direto(c.xml, "CTE", c.versao, [&](TQuadroImportacaoXml& f) {
+            Categoria(f, 2);
+            linhas(f, "");
+        });
+    }
+    erp.Insert("KODRU_MAT.DEPARA_SITUACAO_TRIBUTARIA", {{"ID_DEPARA_ST", 990}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 2}, {"CODIGO_ST_DE", "90"},
+                                                        {"CODIGO_ST_PARA", "090"}});
+    Direto(casos[0].xml, "CTE", "4.00", [&](TQuadroImportacaoXml& f) {
+        Categoria(f, 2);
+        linhas(f, "090");
+    });
+    for (const Caso& c : {casos[1], casos[2]}) {
+        SCOPED_TRACE(c.versao + " gravado");
+        erp.Exec("DELETE FROM KODRU_FIN.TITULO_PAGAR");
+        erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS");
+        erp.Exec("DELETE FROM KODRU_MAT.ITEM_ENTRADA");
+        erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA");
+        Direto(c.xml, "CTE", c.versao, [&](TQuadroImportacaoXml& f) {
+            Categoria(f, 2);
+            linhas(f, "090");
+            ColunasDeMaterial(f);
+            ui.ExpectMessage(c.versao == "2.00" ? "Documento 88214 - Dados Importados com sucesso." : "Dados Importados com sucesso.");
+            if (c.versao == "2.00") EsperaEditor();
+            f.B_GravaClick(f.B_Grava);
+        });
+        auto itens = erp.Rows("SELECT CODIGO_SITUACAO_TRIBUTARIA, ICMS, ALIQUOTA_ICMS_NFE, VALOR_ICMS_NFE, CREDITA_ICMS FROM KODRU_MAT.ITEM_ENTRADA");
+        ASSERT_FALSE(itens.empty());
+        for (auto& i : itens) {
+            EXPECT_EQ(i[0].AsString(), "090");
+            for (int k = 1; k <= 4; ++k) EXPECT_EQ(i[k].AsFloat(), 0) << k;
+        }
     }
 }
 

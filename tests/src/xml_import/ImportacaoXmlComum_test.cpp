@@ -1,6 +1,7 @@
 // The import's reading of document texts and access keys.
 
 #include "src/xml_import/ImportacaoXmlComum.h"
+#include "src/xml_import/GeracaoImportacao.h"
 
 #include <gtest/gtest.h>
 
@@ -49,3 +50,21 @@ TEST(ChaveAcesso, FortyFourDigitsWithTheirCheckDigit) {
 }
 
 }  // namespace
+
+// The generation each road hands a layout to: the source dialog's dispatcher and the inbox's
+// import, and the Multi-CTe batch (which routes a CT-e 2.0 to generation 1 and a CT-e 4.00 to
+// generation 2).
+TEST(GeracaoDoLayout, EachRoadSendsEachLayoutToItsGeneration) {
+    struct Caso {
+        const char *especie, *versao;
+        int dialogo, lote;
+    } casos[] = {
+        {"NFE", "2.00", 1, 1}, {"NFE", "2.0", 1, 1}, {"NFE", "3.10", 2, 2}, {"NFE", "4.00", 3, 3}, {"NFE", "1.10", 0, 0},
+        {"NFE", "", 0, 0},     {"CTE", "1.04", 1, 1}, {"CTE", "2.0", 2, 1}, {"CTE", "2.00", 2, 2}, {"CTE", "3.00", 3, 3},
+        {"CTE", "4.00", 3, 2}, {"CTE", "1.03", 2, 2},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(GeracaoDoLayout(c.especie, c.versao), c.dialogo) << c.especie << " " << c.versao;
+        EXPECT_EQ(GeracaoDoLayout(c.especie, c.versao, TViaImportacao::LoteMultiCTe), c.lote) << c.especie << " " << c.versao;
+    }
+}

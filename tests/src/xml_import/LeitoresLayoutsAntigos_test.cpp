@@ -88,7 +88,8 @@ TEST(LeitoresLayoutsAntigos, CTe104Icms) {
               (Lido{"90", "12.00", "1200.00", "144.00", "", "", "20.00"}));
     EXPECT_EQ(le("<ICMS00><CST>00</CST><vBC>4380.00</vBC><pICMS>12.00</pICMS><vICMS>525.60</vICMS></ICMS00>"),
               (Lido{"00", "12.00", "4380.00", "525.60", "", "", ""}));
-    EXPECT_EQ(le("<ICMSSN><indSN>1</indSN></ICMSSN>"), Lido{});
+    // A Simples Nacional carrier's group: situation 90, which it implies, and no ICMS.
+    EXPECT_EQ(le("<ICMSSN><indSN>1</indSN></ICMSSN>"), (Lido{"90", "", "", "", "", "", ""}));
 }
 
 }  // namespace
@@ -156,7 +157,7 @@ TEST(LeitoresLayoutsAntigos, TheSecondGenerationsCTeIcms) {
     EXPECT_EQ(le("<ICMS45><CST>40</CST></ICMS45>"), (Lido{"40", "0", "0", "0", "", ""}));
     EXPECT_EQ(le("<ICMS20><CST>20</CST><pRedBC>10.00</pRedBC><vBC>900.00</vBC><pICMS>12.00</pICMS><vICMS>108.00</vICMS></ICMS20>"),
               (Lido{"20", "12.00", "900.00", "108.00", "", ""}));
-    EXPECT_EQ(le("<ICMSSN><indSN>1</indSN></ICMSSN>"), Lido{});
+    EXPECT_EQ(le("<ICMSSN><indSN>1</indSN></ICMSSN>"), (Lido{"90", "", "", "", "", ""}));
 }
 
 }  // namespace

@@ -762,26 +762,52 @@ TEST_F(Save, AdvanceTitlesAreTakenInTheListsOrderAndTheOrderColumnShowsOnlyWhenU
     EXPECT_EQ(ordem, (std::vector<int>{602, 601}));
 }
 
-// Two lines of one product merge into one item whose IPI is the rate over the summed base, not
-// rounded (3.25 % of 70.30 = 2.28475, which rounded would be 2.28): the invoice's IPI line adds
-// the items up and rounds once. VALOR_IPI keeps the lines' own 0.63 + 1.66.
-TEST_F(Save, AMergedItemsIpiIsTheRateOverItsBaseNotRounded) {
-    TLinhaItem a = kItem10, b = kItem10b;
-    a.ipiPara = b.ipiPara = "050";
-    auto* f = Importacao({a, b}, {}, "50.00");
-    const std::pair<double, double> ipi[] = {{19.50, 0.63}, {50.80, 1.66}};
-    TDataSet* d = f->RxMemoryData;
-    int k = 0;
-    for (d->First(); !d->Eof(); d->Next(), ++k) {
-        d->Edit();
-        d->FieldByName("AliquotaIPI")->SetAsFloat(3.25);
-        d->FieldByName("BaseCalculoIPI")->SetAsFloat(ipi[k].first);
-        d->FieldByName("ValorIPI")->SetAsFloat(ipi[k].second);
-        d->Post();
+// An item's IPI is the document's: two lines of one product at 3.25 % over 19.50 and 50.80 carry
+// 0.63 and 1.66, so the item has 2.29 (the rate over the summed base would be 2.28475) and the
+// invoice's IPI line credits 2.29; 990 lines of 2.28 (3.25 % of 70.30) credit 2,257.20, not the
+// 2,261.90 of the rates. A line whose document gives no IPI amount takes the rate over its base,
+// not rounded (the IPI line rounds once).
+TEST_F(Save, AnItemsIpiIsTheDocumentsAndTheInvoicesIpiLineCreditsIt) {
+    struct Linha {
+        double base, valor;
+    };
+    struct Caso {
+        const char* nome;
+        std::vector<Linha> linhas;
+        double item, linhaIpi;
+    };
+    const std::vector<Caso> casos = {
+        {"duas linhas", {{19.50, 0.63}, {50.80, 1.66}}, 2.29, 2.29},
+        {"990 linhas", std::vector<Linha>(990, Linha{70.30, 2.28}), 2257.20, 2257.20},
+        {"sem valor no documento", {{70.30, 0}}, 2.28475, 2.28},
+    };
+    erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA_IPI", {{"CODIGO_SITUACAO_IPI", "050"}, {"CODIGO_TIPO_TRIBUTACAO", 1}});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (F_Nota_Entrada_DE_PARA_Produtos_V3_Novo) F_Nota_Entrada_DE_PARA_Produtos_V3_Novo->Free();
+        erp.Exec("DELETE FROM KODRU_MAT.TRIBUTACAO_ENTRADA");
+        erp.Exec("DELETE FROM KODRU_FIN.TITULO_PAGAR");
+        erp.Exec("DELETE FROM KODRU_MAT.ITEM_ENTRADA");
+        erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA");
+        TLinhaItem l = kItem10;
+        l.ipiPara = "050";
+        auto* f = Importacao(std::vector<TLinhaItem>(c.linhas.size(), l), {}, FormatFloat("0.00", 30.0 * c.linhas.size()));
+        TDataSet* d = f->RxMemoryData;
+        std::size_t k = 0;
+        for (d->First(); !d->Eof(); d->Next(), ++k) {
+            d->Edit();
+            d->FieldByName("AliquotaIPI")->SetAsFloat(3.25);
+            d->FieldByName("BaseCalculoIPI")->SetAsFloat(c.linhas[k].base);
+            d->FieldByName("ValorIPI")->SetAsFloat(c.linhas[k].valor);
+            d->Post();
+        }
+        auto itens = ItensPorCfop(f, "VALOR_IPI_NFE");
+        ASSERT_EQ(itens.size(), 1u);
+        EXPECT_NEAR(itens[0][1].AsFloat(), c.item, 1e-6);
+        auto linha = erp.Rows("SELECT SUM(IMPOSTO_CALCULADO), SUM(IMPOSTO_CREDITADO) FROM KODRU_MAT.TRIBUTACAO_ENTRADA "
+                              "WHERE CODIGO_TIPO_IMPOSTO = 2");
+        ASSERT_EQ(linha.size(), 1u);
+        EXPECT_NEAR(linha[0][0].AsFloat(), c.linhaIpi, 1e-6);
+        EXPECT_NEAR(linha[0][1].AsFloat(), c.linhaIpi, 1e-6);
     }
-    auto itens = ItensPorCfop(f, "VALOR_IPI_NFE, VALOR_IPI, BASE_CALCULO_IPI");
-    ASSERT_EQ(itens.size(), 1u);
-    EXPECT_NEAR(itens[0][1].AsFloat(), 2.28475, 1e-9);
-    EXPECT_NEAR(itens[0][2].AsFloat(), 2.29, 1e-9);
-    EXPECT_NEAR(itens[0][3].AsFloat(), 70.30, 1e-9);
 }

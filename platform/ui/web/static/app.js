@@ -998,7 +998,12 @@
         busy(true);
         try {
           const r = await fetch('/api/upload', { method: 'POST', body: form, credentials: 'same-origin' });
-          if (!r.ok) { notice(r.status === 413 ? 'Arquivo grande demais.' : 'HTTP ' + r.status); return; }
+          if (!r.ok) {
+            // the server says why in the person's words (a full session, a name it cannot take)
+            const said = await r.json().then((x) => x.error).catch(() => '');
+            notice(said || (r.status === 413 ? 'Arquivo grande demais.' : 'HTTP ' + r.status));
+            return;
+          }
           const names = (await r.json()).files;
           answer({ files: names });
         } finally { busy(false); }

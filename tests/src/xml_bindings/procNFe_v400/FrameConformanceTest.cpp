@@ -95,6 +95,21 @@ TEST(ProcNFe400Frame, ConformanceTable) {
         {"a leaf holding text and a comment fails on write", Proc("<ide><cUF>3<!--x-->5</cUF></ide>"), AC,
          [](const Root& r) { Inf(r)->Get_Ide()->Set_CUF("1"); return ""; },
          "EXMLDocError: Element \"cUF\" does not contain a single text node", ""},
+        // A value split by a comment, a CDATA section or a processing instruction reads as its
+        // signature covers it: a date, an amount, a code, a text, a list's text item.
+        {"leaves split by a comment, a CDATA section and a processing instruction read whole",
+         Proc("<ide><cUF>3<!--x-->5</cUF><dhEmi>2026-12-1<![CDATA[0]]>T08:00:00-03:00</dhEmi></ide>"
+              "<emit><CNPJ>187342050<?velmorra x?>00166</CNPJ><xNome>EMBALAGENS <!-- - -->TORVALE</xNome></emit>"
+              "<det nItem=\"1\"><prod><cProd>TV-<![CDATA[1020]]></cProd><NVE>AA<!---->0001</NVE><vProd>5048<?p?>.10</vProd></prod></det>"),
+         AC,
+         [](const Root& r) {
+             auto i = Inf(r);
+             auto p = i->Get_Det()->Get_Item(0)->Get_Prod();
+             return i->Get_Ide()->Get_CUF() + "|" + i->Get_Ide()->Get_DhEmi() + "|" + i->Get_Emit()->Get_CNPJ() + "|" +
+                    i->Get_Emit()->Get_XNome() + "|" + p->Get_CProd() + "|" + p->Get_NVE()->Get_Item(0) + "|" +
+                    p->Get_VProd();
+         },
+         "35|2026-12-10T08:00:00-03:00|18734205000166|EMBALAGENS TORVALE|TV-1020|AA0001|5048.10", ""},
         {"a child in another namespace is not found", Proc("<emit><CNPJ xmlns=\"urn:x\">1</CNPJ></emit>"), AC,
          [](const Root& r) { return Inf(r)->Get_Emit()->Get_CNPJ(); },
          "", "<CNPJ xmlns=\"urn:x\">1</CNPJ><CNPJ></CNPJ>"},

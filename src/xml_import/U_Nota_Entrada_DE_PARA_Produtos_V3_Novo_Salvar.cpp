@@ -1,0 +1,681 @@
+// The third generation's save rules: the checks before the transaction, the cost lines made
+// before the checks, the row, distribution and title checks, the entity, the header's values,
+// the grouping of rows into items and the items with their taxes, the cattle orders and
+// occurrence reports, the titles' species and the end of a committed save.
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/edoc_vendor/Componentes.h"
+#include "platform/rtl/Math.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "src/core/Rotinas.h"
+#include "src/core/U_KODRU.h"
+#include "src/edoc/U_ControleTipoDocumento.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
+#include "src/invoices/U_Nota_Entrada_Fechamento.h"
+#include "src/invoices/U_Nota_Entrada_Novo.h"
+#include "src/xml_import/CaixaAposTransacao.h"
+#include "src/xml_import/ImportacaoXmlComum.h"
+#include "src/xml_import/MensagensImportacao.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarRegras.h"
+#include "src/xml_import/QuadroImportacaoXml_SalvarSql.h"
+
+using vs::xml_import::CodigoSituacao;
+using namespace importacao_xml;
+using namespace importacao_xml::sql;
+
+namespace {
+
+Variant ValorOuNulo(const std::string& Texto) {
+    return Trim(Texto).empty() ? Variant::Null() : Variant(ValorDocumento(Texto));
+}
+
+// A tax situation's row by its code (empty without one); read once per code while the save's
+// catalogue run lives.
+std::vector<Variant> Situacao(const std::string& Tabela, const std::string& Sql, const std::string& Codigo) {
+    return LinhaCatalogo(Tabela, Sql, Codigo, [&](TQuery& q) { q.ParamByName("C")->SetValue(Variant(Codigo)); });
+}
+
+double NumeroLido(const Variant& v) { return v.IsNullOrEmpty() ? 0 : v.AsFloat(); }
+
+}  // namespace
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FalhaImportacao(const Exception& E) { throw Exception("Erro ao importar nota " + NumeroNota + " - " + E.Message); }
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GeraLinhasCusto() {
+    RateiaCustoItensOrdemCompra();
+    GeraDistribuicaoMultiCte();
+    GeraDistribuicaoFrete();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaVinculosCategoria(double Chave) {
+    GravaOrdensAnimais(Chave);
+    GravaBoletins(Chave);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ChecaAntesDaGravacao() {
+    ChecaDatasECategoria();
+    const int64_t categoria = InteiroDoTexto(edt_CategoriaEntrada->Text());
+    // The editor's rule would refuse it only after the invoice and its titles were written.
+    if (!CategoriaPermitidaUsuario(Variant(static_cast<double>(categoria))))
+        RecusaAntesDaGravacao(PrefixoRecusa() + kRecusaCategoriaUsuario, edt_CategoriaEntrada);
+    if (gbOrdemCompra->Visible() && CategoriaExigeOrdemCompra(static_cast<double>(categoria)) && RxMemoryOrdemCompra->IsEmpty())
+        RecusaAntesDaGravacao("Operação não realizada! Ordem de Compra deve ser preenchida, pois na Categoria Informada é Obrigatório.");
+    if (contrato_despesa == 1) {
+        if (InteiroDoTexto(edtContrato->Text()) == 0)
+            RecusaAntesDaGravacao("Operação não realizada! Contrato de Despesa deve ser preenchido, pois na Categoria Informada é Obrigatório.");
+        if (!CampoVazio(edtDataVencimento) && std::floor(DataDoCampo(edtDataVencimento)) < std::floor(DataDoCampo(edt_Data)))
+            RecusaAntesDaGravacao("Operação não realizada! A data de entrada da nota não pode ser maior que a data de vencimento da parcela do "
+                        "título do contrato");
+    }
+    if (ordem_compra_animais == 1 && RxMemoryOcAnimais->IsEmpty())
+        RecusaAntesDaGravacao("Operação não realizada! Uma Ordem de Compra de Animais deve ser informada, pois na Categoria Informada é "
+                    "Obrigatório.");
+    if (solicita_boletim_ocorrencia == 1 && RxMemoryBO->IsEmpty())
+        RecusaAntesDaGravacao("Operação não realizada! Um Boletim de Ocorrência deve ser informado, pois na Categoria Informada é Obrigatório.");
+    if (RxMTitulos->Active() && !RxMTitulos->IsEmpty() && Num(RxMTitulos, "Fornecedor") != codFornecNf) {
+        const std::string texto =
+            "O Fornecedor informado no Título a Pagar é diferente do Fornecedor da Nota de Entrada.\r"
+            "Deseja realmente importar a nota, sendo o fornecedor do título diferente do fornecedor da nota?";
+        if (vImportacaoMultiCTe) throw Exception(texto);
+        if (Application->MessageBox(texto, kTituloInformacao, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            RecusaAntesDaGravacao("Operação não realizada!");
+    }
+    if (vTipoDocumentoXML == "CTe" && RxMemoryDocRelacionados->Active() && !RxMemoryDocRelacionados->IsEmpty()) {
+        const std::string aspas = "\"";
+        for (RxMemoryDocRelacionados->First(); !RxMemoryDocRelacionados->Eof(); RxMemoryDocRelacionados->Next()) {
+            const std::string chaveRef = Txt(RxMemoryDocRelacionados, "chaveacesso");
+            TConsulta q(vs::xml_import::SQL_BuscaNotaEntradaSaida, {{"CHAVE", Variant(chaveRef)}, {"CODIGO_EMPRESA", Variant(CodigoEmpresa)}});
+            std::string primeira, fim;
+            if (q->IsEmpty()) {
+                primeira = "Atenção! Não foi encontrada a Nota de Entrada ou Saída correspondente a Nota informada em " + aspas +
+                           "Documentos Referenciados" + aspas + "!";
+                fim = "É necessário lança-la primeiro.";
+            } else if (Txt(q.q, "TIPO_DOC").substr(0, 1) == "E" && Txt(q.q, "SITUACAO") != "F") {
+                primeira = "Atenção! A Nota de Entrada correspondente a Nota informada em " + aspas + "Documentos Referenciados" +
+                           aspas + " não está " + aspas + "FECHADA" + aspas + "!";
+                fim = "É necessário fechar essa nota primeiro.";
+            } else if (Txt(q.q, "TIPO_DOC").substr(0, 1) == "S" && Txt(q.q, "SITUACAO") != "I") {
+                primeira = "Atenção! A Nota de Saida correspondente a Nota informada em " + aspas + "Documentos Referenciados" +
+                           aspas + " não está " + aspas + "AUTORIZADA" + aspas + "!";
+                fim = "É necessário verificar a situação da nota primeiro.";
+            }
+            if (!primeira.empty()) {
+                CaixaVerificacao(primeira + "\rChave de acesso: " + chaveRef + "\r" + fim, "Erro", MB_OK | MB_ICONERROR);
+                Abort();
+            }
+        }
+    }
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ChecaItens() {
+    ChecaQuantidadeItensDocumento();
+
+    RxMemoryData->SortOnFields("ProdutoPara;AgruparMaterial");
+    RxMemoryData->DisableControls();
+    std::string erro;
+    try {
+        for (RxMemoryData->First(); !RxMemoryData->Eof() && erro.empty(); RxMemoryData->Next()) {
+            if (!Marcado(RxMemoryData->FindField("AgruparMaterial"))) {
+                if (Nulo(RxMemoryData, "ProdutoPara")) erro = "Existe campo Para do produto que deve ser informado.";
+                else if (Nulo(RxMemoryData, "CfopPara")) erro = "Existe campo Para do CFOP que deve ser informado.";
+                else if (Nulo(RxMemoryData, "IcmsPara")) erro = "Existe campo Para do ICMS que deve ser informado.";
+                else if (Nulo(RxMemoryData, "IpiPara")) erro = "Existe campo Para do IPI que deve ser informado.";
+                else if (Nulo(RxMemoryData, "CofinsPara")) erro = "Existe campo Para do Pis/Cofins que deve ser informado.";
+                if (!erro.empty()) break;
+                RxMemoryData->EnableControls();
+                ValidaSentidoCFOP(Txt(RxMemoryData, "CfopPara"));
+                RxMemoryData->DisableControls();
+            }
+            if (Nulo(RxMemoryData, "SequencialNotaSaida") && vRealizaApontamentoRetornoNotaRemessa == 1)
+                erro = "Existe campo Nota Remessa que deve ser informado.";
+        }
+    } catch (...) {
+        RxMemoryData->EnableControls();
+        throw;
+    }
+    RxMemoryData->EnableControls();
+    if (!erro.empty()) {
+        if (vImportacaoMultiCTe) throw Exception(erro);
+        throw ECaixaAposTransacao(erro, kTituloInformacao, MB_OK | MB_ICONINFORMATION);
+    }
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ChecaDistribuicao() {
+    CodigoProdutoAux = 0;
+    std::vector<std::string> produtos;
+    std::map<std::string, double> somaItens;
+    for (RxMemoryData->First(); !RxMemoryData->Eof(); RxMemoryData->Next()) {
+        const std::string p = Txt(RxMemoryData, "ProdutoPara");
+        if (Num(RxMemoryData, "AplicacaoDireta") == 1 && std::find(produtos.begin(), produtos.end(), p) == produtos.end())
+            produtos.push_back(p);
+        somaItens[p] += Num(RxMemoryData, "ProdutoValorLiquido") + Num(RxMemoryData, "ValorIcmsST");
+    }
+    for (const std::string& p : produtos) {
+        CodigoProdutoAux = StrToFloatDef(p, 0);
+        double somaDistribuicao = 0;
+        for (RxMDistribuicaoCustoAux->First(); !RxMDistribuicaoCustoAux->Eof(); RxMDistribuicaoCustoAux->Next())
+            if (Txt(RxMDistribuicaoCustoAux, "ProdutoPara") == p) somaDistribuicao += Num(RxMDistribuicaoCustoAux, "Valor");
+        // Compared in cents: sums of doubles that agree to the cent are the same amount.
+        if (!MesmosCentavos(somaDistribuicao, somaItens[p]))
+            throw Exception(nNF + " - Valor da Distribuição Financeira " + FloatToStr(RoundTo(somaDistribuicao, -2)) +
+                            " não confere com os itens da nota. Item: " + p + " = " + FloatToStr(RoundTo(somaItens[p], -2)));
+    }
+    RxMemoryData->SetFiltered(false);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ChecaTitulos() {
+    if (!RxMTitulos->Active() || RxMTitulos->IsEmpty()) return;
+    double soma = 0;
+    for (RxMTitulos->First(); !RxMTitulos->Eof(); RxMTitulos->Next()) soma += Num(RxMTitulos, "Valor");
+    if (!MesmosCentavos(soma, ValorDocumento(ValorTotal)))
+        throw Exception(MensagemTitulosNaoConferem(soma, ValorDocumento(ValorTotal)));
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ConcluiImportacao(double Chave, TObject* Sender) {
+    // Why the close did not run or did not finish, told with the outcome; a refusal the close
+    // showed itself (an abort after its own message) needs no repeating.
+    std::string motivo;
+    if (F_Nota_Entrada_Novo) {
+        try {
+            if (!vImportacaoMultiCTe) {
+                pnlGerandoNota->SetLeft(ClientWidth() / 2 - pnlGerandoNota->Width() / 2);
+                pnlGerandoNota->SetTop(ClientHeight() / 2 - pnlGerandoNota->Height() / 2);
+                pnlGerandoNota->SetVisible(true);
+            }
+            if (F_Nota_Entrada_Detalhe_Novo && F_Nota_Entrada_Detalhe_Novo->Fechamento)
+                F_Nota_Entrada_Detalhe_Novo->Fechamento->SequenceNotaEntradaImportacao = Chave;
+            PosicionaListaNotaImportada(Chave);
+            GravaArquivoXML(Chave);
+            try {
+                if (F_Nota_Entrada_Detalhe_Novo && F_Nota_Entrada_Detalhe_Novo->b_conferir_notaClick) {
+                    F_Nota_Entrada_Detalhe_Novo->encontrouDivergencia = false;
+                    F_Nota_Entrada_Detalhe_Novo->b_conferir_notaClick();
+                    // The unattended close reports what it could not settle this way.
+                    if (F_Nota_Entrada_Detalhe_Novo->encontrouDivergencia) vImportadoComInconsistencia = true;
+                } else {
+                    vImportadoComInconsistencia = true;
+                    motivo = "O editor de notas de entrada não está disponível para fechar a nota.";
+                }
+            } catch (const EAbort&) {
+                vImportadoComInconsistencia = true;
+            } catch (const Exception& e) {
+                vImportadoComInconsistencia = true;
+                motivo = e.Message;
+            } catch (const std::exception& e) {
+                vImportadoComInconsistencia = true;
+                motivo = e.what();
+            }
+        } catch (...) {
+            pnlGerandoNota->SetVisible(false);
+            ImportandoXML = false;
+            throw;
+        }
+        pnlGerandoNota->SetVisible(false);
+    } else {
+        GravaArquivoXML(Chave);
+        vImportadoComInconsistencia = true;
+    }
+    // The close has run (or never will): the editor's next close is the user's own.
+    ImportandoXML = false;
+
+    if (!vImportacaoMultiCTe) {
+        if (vImportadoComInconsistencia) {
+            Application->MessageBox("Documento " + NumeroNota + " - Importado com inconsistências!" +
+                                        (motivo.empty() ? std::string() : "\r\n\r\n" + motivo),
+                                    "Atenção", MB_OK | MB_ICONWARNING);
+        } else {
+            if (UpperCase(nEspecie) == "NFE") ConfirmaRecebimento();
+            Application->MessageBox("Documento " + NumeroNota + " - Dados Importados com sucesso.", "Informação",
+                                    MB_OK | MB_ICONINFORMATION);
+        }
+    } else if (vImportadoComInconsistencia) {
+        throw Exception("Multi CTe importado com inconsistências" + (motivo.empty() ? std::string() : ": " + motivo));
+    }
+    if (F_Nota_Entrada_Novo && F_Nota_Entrada_Detalhe_Novo && !vImportacaoMultiCTe)
+        F_Nota_Entrada_Detalhe_Novo->AlteraRegistro(F_Nota_Entrada_Novo->Q_Nota_Entrada);
+    Close();
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::BuscaEntidade() {
+    std::string cliente;
+    if (Num(q_CategoriaEntrada, "DEVOLUCAO") == 1) {
+        TConsulta q("SELECT CODIGO_CLIENTE FROM KODRU_FIN.CLIENTE WHERE ID_ENTIDADE = :ID", {{"ID", Variant(IdEntidade)}});
+        if (q->IsEmpty())
+            throw Exception(nNF + " - Atenção! Para notas de devolução a entidade cadastrada deve ser um Cliente.");
+        cliente = q->Fields[0]->AsString();
+    } else {
+        TConsulta q("SELECT CODIGO_FORNECEDOR FROM KODRU_MAT.FORNECEDOR WHERE ID_ENTIDADE = :ID", {{"ID", Variant(IdEntidade)}});
+        if (q->IsEmpty()) {
+            codFornec = 0;
+            throw Exception(nNF + " - Atenção! Para notas de entrada a entidade cadastrada deve ser um Fornecedor.");
+        }
+        codFornec = q->Fields[0]->AsFloat();
+        codigo_fornecedor = codFornec;
+    }
+    if (EntidadeAtiva(IdEntidade) != 1)
+        throw Exception(nNF + " - Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades!");
+    RxMemoryData->SortOnFields("ProdutoPara");
+    return cliente;
+}
+
+// A service category writes the service value (a CT-e's, else the products') and no products.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValoresServicoEProdutos(double& Servico, double& Produtos) {
+    Produtos = ValorDocumento(TotalProdutos);
+    Servico = 0;
+    if (vCategoriaServico != 0) {
+        Servico = StrToFloat(SubstituiTexto(vTipoDocumentoXML == "CTe" ? valorServico : TotalProdutos, ".", ","));
+        Produtos = 0;
+    }
+}
+
+double TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValorIPICabecalho() { return ValorDocumento(ValorIPINota); }
+
+// The header with this generation's own columns: the freight's cities, the category's transport
+// modality, the expense contract's instalment and the FCP amounts. The invoice editor learns the
+// key as soon as it is drawn.
+double TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaCabecalho(const std::string& Cliente) {
+    const double chave = ProximaSequencia("KODRU_MAT.SQ_NOTA_ENTRADA");
+    if (F_Nota_Entrada_Detalhe_Novo && F_Nota_Entrada_Detalhe_Novo->Fechamento)
+        F_Nota_Entrada_Detalhe_Novo->Fechamento->SequenceNotaEntradaImportacao = chave;
+    const bool contrato = contrato_despesa == 1;
+    TValores proprias = CidadesFrete();
+    proprias.insert(
+        proprias.end(),
+        {{"ID_MODALIDADE_TRANSPORTE",
+          vIdModalidadeTransporte >= 1 ? Variant(static_cast<double>(vIdModalidadeTransporte)) : Variant::Null()},
+         {"ID_CONTRATO", contrato ? Variant(StrToFloatDef(Trim(edtContrato->Text()), 0)) : Variant::Null()},
+         {"VENCIMENTO_PARCELA",
+          contrato && !edtDataVencimento->EditValue().IsNullOrEmpty() ? Variant(edtDataVencimento->Date()) : Variant::Null()},
+         {"VALOR_FCP_ST", ValorOuNulo(Valor_FCP_ST)},
+         {"VALOR_FCP_ST_RET", ValorOuNulo(Valor_FCP_ST_RET)}});
+    InsereCabecalho(chave, Cliente, proprias);
+    return chave;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AgrupaItensNota() {
+    RxMemoryData->SortOnFields("ProdutoPara;AgruparMaterial");
+    std::vector<TLinhaAgrupamento> linhas;
+    // Every row's values in the order of the fields, found by the name's first field.
+    std::vector<std::vector<Variant>> valores;
+    std::unordered_map<std::string, std::size_t> coluna;
+    std::size_t posicao = 0;
+    for (TField* f : RxMemoryData->Fields) coluna.emplace(UpperCase(f->FieldName), posicao++);
+    for (RxMemoryData->First(); !RxMemoryData->Eof(); RxMemoryData->Next()) {
+        TLinhaAgrupamento l;
+        l.produto = Txt(RxMemoryData, "ProdutoPara");
+        if (l.produto.empty()) (void)StrToFloat(l.produto);  // an empty material cannot be read as a number
+        l.notaSaida = Num(RxMemoryData, "SequencialNotaSaida");
+        l.agrupar = Marcado(RxMemoryData->FindField("AgruparMaterial"));
+        l.cfop = Txt(RxMemoryData, "CfopPara");
+        l.icms = Txt(RxMemoryData, "IcmsPara");
+        l.ipi = Txt(RxMemoryData, "IpiPara");
+        l.cofins = Txt(RxMemoryData, "CofinsPara");
+        linhas.push_back(l);
+        std::vector<Variant> v;
+        v.reserve(coluna.size());
+        for (TField* f : RxMemoryData->Fields) v.push_back(f->Value());
+        valores.push_back(std::move(v));
+    }
+    // Every name asked below is a literal, so its place is found once and kept by the literal's
+    // address (the same text under two addresses is only found twice).
+    std::unordered_map<const char*, std::size_t> posicoes;
+    // The row's own value, not a copy: every value read is only read or set on another field.
+    static const Variant nulo = Variant::Null();
+    auto valor = [&](std::size_t i, const char* c) -> const Variant& {
+        auto [it, nova] = posicoes.try_emplace(c, std::string::npos);
+        if (nova)
+            if (auto k = coluna.find(UpperCase(c)); k != coluna.end()) it->second = k->second;
+        return it->second >= valores[i].size() ? nulo : valores[i][it->second];
+    };
+    auto num = [&](std::size_t i, const char* c) {
+        const Variant& v = valor(i, c);
+        if (v.IsNullOrEmpty()) return 0.0;
+        // A number's text is never blank: only other values are read as text first.
+        const bool numero = v.Type() == varDouble || v.Type() == varInt64;
+        return !numero && Trim(v.AsString()).empty() ? 0.0 : v.AsFloat();
+    };
+    auto txt = [&](std::size_t i, const char* c) {
+        const Variant& v = valor(i, c);
+        return v.IsNullOrEmpty() ? std::string() : Trim(v.AsString());
+    };
+
+    RxMemoryDataAux->Close();
+    RxMemoryDataAux->Open();
+    // The fields of the open table, found once per name: nothing here opens or changes it again.
+    std::unordered_map<const char*, TField*> campos;
+    auto poe = [&](const char* c, const Variant& v) {
+        auto [it, novo] = campos.try_emplace(c, nullptr);
+        if (novo) it->second = RxMemoryDataAux->FindField(c);
+        if (it->second) it->second->SetValue(v);
+    };
+    btnVisualizaRegrasImpostos->SetVisible(vImpostoEntradaAutomatico);
+    const bool semQuantidadeRecusada = Num(q_CategoriaEntrada, "DEVOLUCAO") == 0 && Num(q_CategoriaEntrada, "NOTA_COMPLEMENTO") == 0;
+    const bool cte = vTipoDocumentoXML == "CTe";
+    for (const auto& grupo : AgrupaItens(linhas)) {
+        const std::size_t p = grupo.front();
+        if (semQuantidadeRecusada && !linhas[p].agrupar && num(p, "QuantidadeConvertida") == 0)
+            throw Exception("Atenção! Existem itens sem quantidade informada!\r\nPara gravar o item é necessário que a quantidade "
+                            "esteja preenchida! Por Favor Verifique os itens!");
+        RxMemoryDataAux->Append();
+        for (const char* c : {"id_item", "ProdutoPara", "DescricaoProdutoPara", "FatorConversao", "QuantidadeCompra", "AplicacaoDireta",
+                              "QtdeCxPc"})
+            poe(c, valor(p, c));
+        if (vImpostoEntradaAutomatico)
+            for (const char* c : {"id_parametro_imp_ent_ICMS", "id_parametro_imp_ent_IPI", "id_parametro_imp_ent_PISCOFINS"})
+                poe(c, valor(p, c));
+        if (vRealizaApontamentoRetornoNotaRemessa == 1) poe("SequencialNotaSaida", valor(p, "SequencialNotaSaida"));
+
+        double qtde = 0, convertida = 0;
+        static constexpr const char* somados[] = {
+            "ProdutoValor", "BaseCalculoIcms", "ValorIcms", "BaseCalculoIcmsST", "ValorIcmsST", "BaseCalculoIPI", "ValorIPI",
+            "BaseCalculoPIS", "BaseCalculoCofins", "DescontoItem", "DespesasAcessorias", "BASE_CALCULO_ICMS_ST_RETIDO",
+            "VALOR_ICMS_ST_RETIDO", "BASE_CALCULO_FCP_ST", "VALOR_FCP_ST", "BASE_CALCULO_FCP_ST_RET", "VALOR_FCP_ST_RET",
+            "ValorPIS", "ValorCofins"};
+        constexpr std::size_t kValor = 0, kValorIcmsST = 4, kBasePIS = 7, kBaseCofins = 8, kValorPIS = 17, kValorCofins = 18;
+        static_assert(std::string_view(somados[kValor]) == "ProdutoValor" && std::string_view(somados[kValorIcmsST]) == "ValorIcmsST" &&
+                      std::string_view(somados[kBasePIS]) == "BaseCalculoPIS" &&
+                      std::string_view(somados[kBaseCofins]) == "BaseCalculoCofins" &&
+                      std::string_view(somados[kValorPIS]) == "ValorPIS" && std::string_view(somados[kValorCofins]) == "ValorCofins");
+        double soma[std::size(somados)] = {};
+        for (std::size_t i : grupo) {
+            for (std::size_t k = 0; k < std::size(somados); ++k) soma[k] += num(i, somados[k]);
+            if (!linhas[i].agrupar) {
+                qtde += num(i, "ProdutoQtde");
+                convertida += num(i, "QuantidadeConvertida");
+                poe("CodigoAlmoxarifado", valor(i, "CodigoAlmoxarifado"));
+                for (const char* c : {"UnidadeMedida", "UnidadeMaterial", "UnidadeEstoque", "ValorFrete", "CfopPara", "IcmsPara",
+                                      "CofinsPara", "IpiPara"})
+                    poe(c, valor(i, c));
+            } else {
+                qtde = num(i, "ProdutoQtde");
+                convertida = num(i, "QuantidadeConvertida");
+                if (num(i, "CodigoAlmoxarifado") > 0) poe("CodigoAlmoxarifado", valor(i, "CodigoAlmoxarifado"));
+                for (const char* c : {"UnidadeMedida", "UnidadeMaterial", "UnidadeEstoque"})
+                    if (!txt(i, c).empty()) poe(c, valor(i, c));
+            }
+            if (!cte || i == p)
+                for (const char* c : {"AliquotaIPI", "AliquotaPis", "AliquotaCofins", "AliquotaIcms", "AliquotaIcmsST"}) poe(c, valor(i, c));
+            for (const char* c : {"ReducaoIcms", "ALIQUOTA_ICMS_ST_RETIDO", "ALIQUOTA_RED_ICMS_ST_RETIDO", "ALIQUOTA_CALCULO_FCP_ST",
+                                  "ALIQUOTA_CALCULO_FCP_ST_RET"})
+                poe(c, valor(i, c));
+            ultimoAlmoxarifado_ = num(i, "CodigoAlmoxarifado") > 0 || !linhas[i].agrupar ? num(i, "CodigoAlmoxarifado") : ultimoAlmoxarifado_;
+        }
+        for (std::size_t k = 0; k < std::size(somados); ++k) poe(somados[k], Variant(soma[k]));
+        poe("ProdutoQtde", Variant(qtde));
+        poe("QuantidadeConvertida", Variant(convertida));
+        poe("ProdutoUnitario", Variant(qtde > 0 ? soma[kValor] / qtde : 0.0));
+        if (soma[kValorPIS] == 0 && Num(RxMemoryDataAux, "AliquotaPis") > 0)
+            poe("ValorPIS", Variant(Num(RxMemoryDataAux, "AliquotaPis") * soma[kBasePIS] / 100.0));
+        if (soma[kValorCofins] == 0 && Num(RxMemoryDataAux, "AliquotaCofins") > 0)
+            poe("ValorCofins", Variant(Num(RxMemoryDataAux, "AliquotaCofins") * soma[kBaseCofins] / 100.0));
+        if (vImpostoEntradaAutomatico)
+            poe("FORMATO_ICMS_ST_RETIDO", valor(grupo.back(), "FORMATO_ICMS_ST_RETIDO"));
+        else
+            poe("FORMATO_ICMS_ST_RETIDO", soma[kValorIcmsST] > 0 ? Variant(1.0) : Variant::Null());
+        RxMemoryDataAux->Post();
+    }
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaItens(double Chave) {
+    const bool cte = vTipoDocumentoXML == "CTe";
+    const double totalNota = ValorDocumento(ValorTotal);
+    std::set<std::string> unidadesConferidas;  // the units are not written by the save
+    // Whether each material's IPI joins its ICMS base (read with the warehouses below).
+    std::map<double, Variant> destacaIpi;
+    auto DestacaIpi = [&](double material) {
+        auto it = destacaIpi.find(material);
+        return it == destacaIpi.end() ? Variant::Null() : it->second;
+    };
+    // The warehouses that stock the items' materials, read at once (the save writes no stock
+    // rows); a pair not among them is asked, and refused, as before.
+    std::set<std::pair<double, double>> estoques;
+    {
+        TValores valores;
+        const std::string lista = ListaMateriais(RxMemoryDataAux, valores);
+        if (!lista.empty()) {
+            TConsulta q("SELECT CODIGO_ALMOXARIFADO, CODIGO_MATERIAL FROM KODRU_MAT.ESTOQUE WHERE CODIGO_MATERIAL IN (" + lista + ")",
+                        valores);
+            for (q->First(); !q->Eof(); q->Next())
+                if (!q->Fields[0]->IsNull() && !q->Fields[1]->IsNull())
+                    estoques.emplace(q->Fields[0]->AsFloat(), q->Fields[1]->AsFloat());
+            TConsulta m("SELECT CODIGO_MATERIAL, DESTACA_IPI_BASE_CALCULO_ICMS FROM KODRU_MAT.MATERIAL WHERE CODIGO_MATERIAL IN (" +
+                            lista + ")",
+                        valores);
+            for (m->First(); !m->Eof(); m->Next()) destacaIpi[m->Fields[0]->AsFloat()] = m->Fields[1]->Value();
+        }
+    }
+    // The work table's fields, found once per name: nothing in the walk closes or reopens it.
+    std::unordered_map<const char*, TField*> campos;
+    auto aux = [&](const char* c) {
+        auto [it, novo] = campos.try_emplace(c, nullptr);
+        if (novo) it->second = RxMemoryDataAux->FindField(c);
+        return it->second;
+    };
+    // A situation's row by its statement's literal and code, as the catalogue run gives it again
+    // for this save: the items repeat a few codes.
+    std::map<std::pair<const char*, std::string>, std::vector<Variant>> situacoes;
+    auto situacao = [&](const char* Tabela, const char* Sql, const std::string& Codigo) -> const std::vector<Variant>& {
+        auto it = situacoes.find({Sql, Codigo});
+        if (it == situacoes.end()) it = situacoes.emplace(std::pair{Sql, Codigo}, Situacao(Tabela, Sql, Codigo)).first;
+        return it->second;
+    };
+    for (RxMemoryDataAux->First(); !RxMemoryDataAux->Eof(); RxMemoryDataAux->Next()) {
+        const double chaveItem = ProximoValor("KODRU_MAT.SQ_ITEM_ENTRADA");
+        const double material = StrToFloat(Txt(aux("ProdutoPara")));
+        const double almox = Num(aux("CodigoAlmoxarifado"));
+        if (!estoques.count({almox, material}) && !AlmoxarifadoPermitido(almox, material)) Abort();
+        const std::string unidade = Txt(aux("UnidadeMaterial"));
+        if (unidadesConferidas.insert(unidade).second) validaUnidadeMedida(unidade);
+
+        const double valor = Num(aux("ProdutoValor")), desconto = Num(aux("DescontoItem"));
+        const double despesas = Num(aux("DespesasAcessorias")), frete = Num(aux("ValorFrete"));
+        const double convertida = Num(aux("QuantidadeConvertida")), qtde = Num(aux("ProdutoQtde"));
+        const double unitario = Num(aux("ProdutoUnitario"));
+        const double baseCalculada = R2(valor) - R2(desconto) + R2(despesas) + R2(frete);
+        auto base = [&](const char* campo) {
+            double b = Num(aux(campo));
+            if (!cte && b == 0) {
+                RxMemoryDataAux->Edit();
+                RxMemoryDataAux->FieldByName(campo)->SetValue(Variant(baseCalculada));
+                RxMemoryDataAux->Post();
+                b = baseCalculada;
+            }
+            return b;
+        };
+
+        // IPI
+        const std::string ipi = Txt(aux("IpiPara"));
+        bool ipiTributado = true;
+        {
+            const std::vector<Variant>& r = situacao("KODRU_FIS.SITUACAO_TRIBUTARIA_IPI",
+                                                    "SELECT CODIGO_TIPO_TRIBUTACAO FROM KODRU_FIS.SITUACAO_TRIBUTARIA_IPI "
+                                                    "WHERE CODIGO_SITUACAO_IPI = :C",
+                                                    CodigoSituacao(ipi));
+            if (!r.empty() && NumeroLido(r[0]) != 1) ipiTributado = false;
+        }
+        const double aliqIpi = Num(aux("AliquotaIPI"));
+        double baseIpi = 0, aliqIpiNfe = 0, valorIpi = Num(aux("ValorIPI"));
+        if (ipiTributado) {
+            aliqIpiNfe = aliqIpi;
+            baseIpi = cte ? totalNota : base("BaseCalculoIPI");
+        }
+        const double valorIpiAgrupado = valorIpi;
+        // The document's IPI is the item's: the rate over the base, to the cent or not, is not
+        // what the issuer charged. Computed (not rounded: the invoice's IPI line adds the items
+        // up and rounds once) only for an item the document gives no IPI amount.
+        if (aliqIpiNfe > 0 && valorIpiAgrupado == 0) valorIpi = aliqIpiNfe * baseIpi / 100.0;
+
+        // ICMS
+        const std::string icms = Txt(aux("IcmsPara"));
+        bool icmsTributado = true;
+        double creditaSt = 0;
+        {
+            const std::vector<Variant>& r = situacao("KODRU_FIS.SITUACAO_TRIBUTARIA",
+                                                    "SELECT CODIGO_TIPO_TRIBUTACAO, NVL(SUBSTITUICAO_TRIBUTARIA,0), CODIGO_TIPO_REDUCAO FROM "
+                                                    "KODRU_FIS.SITUACAO_TRIBUTARIA WHERE CODIGO_SITUACAO_TRIBUTARIA = :C",
+                                                    CodigoSituacao(icms));
+            if (r.size() >= 2) {
+                if (NumeroLido(r[0]) != 1) icmsTributado = false;
+                if (NumeroLido(r[1]) == 1) creditaSt = 1;
+            }
+        }
+        const double aliqIcms = icmsTributado ? Num(aux("AliquotaIcms")) : 0;
+        const double valorIcms = icmsTributado ? Num(aux("ValorIcms")) : 0;
+        const double baseIcms = cte ? totalNota : base("BaseCalculoIcms");
+
+        // PIS/COFINS
+        const std::string cofins = Txt(aux("CofinsPara"));
+        bool pisTributado = true;
+        double creditaPis = 0;
+        {
+            const std::vector<Variant>& r = situacao("KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS",
+                                                    "SELECT CODIGO_TIPO_TRIBUTACAO, NVL(TRIBUTADO_ALIQUOTA_ZERO,0), NVL(INCIDE_CUSTO_MEDIO,0) FROM "
+                                                    "KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE CODIGO_SITUACAO_PIS_COFINS = :C",
+                                                    cofins);
+            if (r.size() >= 3) {
+                if (NumeroLido(r[0]) != 1 || NumeroLido(r[1]) == 1) pisTributado = false;
+                if (NumeroLido(r[0]) == 1 && NumeroLido(r[2]) == 1) creditaPis = 1;
+            }
+        }
+        const double basePis = cte ? Num(aux("BaseCalculoPIS")) : base("BaseCalculoPIS");
+        const double baseCofins = cte ? Num(aux("BaseCalculoCofins")) : base("BaseCalculoCofins");
+        double aliqPis = 0, aliqCofins = 0, valorPis = 0, valorCofins = 0;
+        if (pisTributado) {
+            aliqPis = Num(aux("AliquotaPis"));
+            aliqCofins = Num(aux("AliquotaCofins"));
+            valorPis = aliqPis > 0 ? R2(aliqPis * basePis / 100.0) : Num(aux("ValorPIS"));
+            valorCofins = aliqCofins > 0 ? R2(aliqCofins * baseCofins / 100.0) : Num(aux("ValorCofins"));
+        } else {
+            creditaPis = 0;
+        }
+        auto txtOuNulo = [&](const char* c) -> Variant {
+            return Nulo(aux(c)) ? Variant::Null() : Variant(Num(aux(c)));
+        };
+        const bool automatico = vImpostoEntradaAutomatico;
+        const double liberado = automatico ? 0 : 1;
+        const double mercadoria = R2(valor - desconto);
+        const double notaSaida = vRealizaApontamentoRetornoNotaRemessa == 1 ? Num(aux("SequencialNotaSaida")) : 0.0;
+        const Variant zero(0.0);
+        InsereItemEntrada(
+            {{"SEQUENCIAL_ITEM_ENTRADA", Variant(chaveItem)},
+             {"SEQUENCIAL_NOTA_ENTRADA", Variant(Chave)},
+             {"CODIGO_MATERIAL", Variant(material)},
+             {"CODIGO_ALMOXARIFADO", Variant(almox)},
+             {"APLICACAO_DIRETA", Variant(Num(aux("AplicacaoDireta")))},
+             {"CODIGO_UNIDADE_MEDIDA", NuloSeVazio(unidade)},
+             {"UNIDADE_ENTRADA", NuloSeVazio(Txt(aux("UnidadeEstoque")))},
+             {"SEQUENCIAL_NOTA_SAIDA", NuloSeZero(notaSaida)},
+             {"VALOR_MERCADORIA", Variant(mercadoria)},
+             {"VALOR_TOTAL", Variant(mercadoria + (valorIpiAgrupado > 0 ? valorIpiAgrupado : 0.0))},
+             {"QUANTIDADE", Variant(convertida > 0 ? convertida : 0.0)},
+             {"QUANTIDADE_UND", Variant(convertida > 0 ? convertida : 0.0)},
+             {"QUANTIDADE_CONVERSAO", Variant(convertida > 0 ? qtde : 0.0)},
+             {"VALOR_UNITARIO", Variant(convertida > 0 ? valor / convertida : unitario)},
+             {"VALOR_UNITARIO_ITEM", Variant(unitario)},
+             {"VALOR_IPI", Variant(valorIpiAgrupado)},
+             {"ALIQUOTA_IPI_NFE", Variant(aliqIpiNfe)},
+             {"BASE_CALCULO_IPI", Variant(baseIpi)},
+             {"IPI", Variant(aliqIpi)},
+             {"VALOR_IPI_NFE", Variant(valorIpi)},
+             {"CREDITA_IPI", Variant(static_cast<double>(V_Categoria_CreditaIPI))},
+             {"ICMS", Variant(aliqIcms)},
+             {"ALIQUOTA_ICMS_NFE", Variant(aliqIcms)},
+             {"VALOR_ICMS_NFE", Variant(valorIcms)},
+             {"CREDITA_ICMS", Variant(static_cast<double>(V_Categoria_CreditaICMS))},
+             {"CREDITA_ICMS_ST", Variant(creditaSt)},
+             {"BASE_CALCULO_ICMS", Variant(baseIcms)},
+             {"BASE_CALCULO_ICMS_ST", Variant(Num(aux("BaseCalculoIcmsST")))},
+             {"ALIQUOTA_ICMS_ST", Variant(Num(aux("AliquotaIcmsST")))},
+             {"VALOR_ICMS_ST", Variant(Num(aux("ValorIcmsST")))},
+             {"REDUCAO_ICMS", Variant(Num(aux("ReducaoIcms")))},
+             {"ALIQUOTA_REDUCAO_ICMS_ST", Variant(Num(aux("ReducaoIcms")))},
+             {"QUANTIDADE_CAIXA", Variant(Num(aux("QtdeCxPc")))},
+             {"CODIGO_NATUREZA_OPERACAO", Variant(StrToFloatDef(Txt(aux("CfopPara")), 0))},
+             {"CODIGO_SITUACAO_TRIBUTARIA", NuloSeVazio(icms)},
+             {"SITUACAO_TRIBUTARIA_ICMS", Variant::Null()},
+             {"SITUACAO_TRIBUTARIA_IPI", NuloSeVazio(ipi)},
+             {"SITUACAO_TRIBUTARIA_PIS", NuloSeVazio(cofins)},
+             {"SITUACAO_TRIBUTARIA_COFINS", NuloSeVazio(cofins)},
+             {"ALIQUOTA_PIS", Variant(aliqPis)},
+             {"ALIQUOTA_PERCENTUAL_PIS", Variant(aliqPis)},
+             {"ALIQUOTA_COFINS", Variant(aliqCofins)},
+             {"ALIQUOTA_PERCENTUAL_COFINS", Variant(aliqCofins)},
+             {"VALOR_PIS_NFE", Variant(valorPis)},
+             {"VALOR_COFINS_NFE", Variant(valorCofins)},
+             {"CREDITA_PIS", Variant(creditaPis)},
+             {"CREDITA_COFINS", Variant(creditaPis)},
+             {"BASE_CALCULO_PIS", Variant(basePis)},
+             {"BASE_CALCULO_COFINS", Variant(baseCofins)},
+             {"DESCONTO_NOTA", zero},
+             {"VALOR_DESCONTO_ITEM", Variant(desconto)},
+             {"DESPESAS_ACESSORIAS", Variant(despesas)},
+             {"VALOR_FRETE", Variant(frete)},
+             {"FORMATO_ICMS_ST_RETIDO", txtOuNulo("FORMATO_ICMS_ST_RETIDO")},
+             {"BASE_CALCULO_ICMS_ST_RETIDO", txtOuNulo("BASE_CALCULO_ICMS_ST_RETIDO")},
+             {"ALIQUOTA_ICMS_ST_RETIDO", txtOuNulo("ALIQUOTA_ICMS_ST_RETIDO")},
+             {"ALIQUOTA_RED_ICMS_ST_RETIDO", txtOuNulo("ALIQUOTA_RED_ICMS_ST_RETIDO")},
+             {"VALOR_ICMS_ST_RETIDO", txtOuNulo("VALOR_ICMS_ST_RETIDO")},
+             {"BASE_CALCULO_FCP_ST", txtOuNulo("BASE_CALCULO_FCP_ST")},
+             {"ALIQUOTA_CALCULO_FCP_ST", txtOuNulo("ALIQUOTA_CALCULO_FCP_ST")},
+             {"VALOR_FCP_ST", txtOuNulo("VALOR_FCP_ST")},
+             {"BASE_CALCULO_FCP_ST_RET", txtOuNulo("BASE_CALCULO_FCP_ST_RET")},
+             {"ALIQUOTA_CALCULO_FCP_ST_RET", txtOuNulo("ALIQUOTA_CALCULO_FCP_ST_RET")},
+             {"VALOR_FCP_ST_RET", txtOuNulo("VALOR_FCP_ST_RET")},
+             {"ID_PARAMETRO_IMP_ENT_ICMS", automatico ? txtOuNulo("id_parametro_imp_ent_ICMS") : Variant::Null()},
+             {"ID_PARAMETRO_IMP_ENT_IPI", automatico ? txtOuNulo("id_parametro_imp_ent_IPI") : Variant::Null()},
+             {"ID_PARAMETRO_IMP_ENT_PISCOFINS", automatico ? txtOuNulo("id_parametro_imp_ent_PISCOFINS") : Variant::Null()},
+             {"LIBERADO_VALOR_ICMS_NFE", Variant(liberado)},
+             {"LIBERADO_VALOR_IPI_NFE", Variant(liberado)},
+             {"LIBERADO_VALOR_ISS", Variant(liberado)},
+             {"DESTACA_IPI_BASE_CALCULO_ICMS", DestacaIpi(material)},
+             {"PERCENTUAL_DESCONTO", zero}, {"PERCENTUAL_ACRESCIMO", zero}, {"VALOR_DESCONTO", zero}, {"VALOR_ACRESCIMO", zero},
+             {"PERCENTUAL_DESCONTO_ITEM", zero}, {"ACRESCIMO_NOTA", zero}, {"CREDITO_PRESUMIDO_PIS_COFINS", zero},
+             {"BASE_CALCULO_ISS", zero}, {"ALIQUOTA_ISS", zero}, {"VALOR_ISS", zero}, {"TRIBUTACAO_ALTERADA_MANUAL", zero},
+             {"NUMERO_PARCELA_CIAP_BEM", zero}, {"VALOR_ORIGINAL_CIAP_BEM", zero}, {"DESPESAS_ADUANEIRAS", zero},
+             {"BASE_CALCULO_IMPORTACAO", zero}, {"VALOR_IMPOSTO_IMPORTACAO", zero}, {"IOF", zero},
+             {"LIBERADO_VALOR_PIS_NFE", zero}, {"LIBERADO_VALOR_COFINS_NFE", zero},
+             {"CODIGO_EMPRESA", Variant(CodigoEmpresa)}});
+        if (cte) gravaParametrosCte();
+    }
+}
+
+// The titles' species: the category's, else the company's default, each only when the user has
+// the right to it; neither refuses the save.
+Variant TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::EspecieTitulo() {
+    const std::string usuario = UpperCase(Trim(UsuarioAtual()));
+    TConsulta c("SELECT C.SEQUENCIAL_ESPECIE_TITULO FROM KODRU_MAT.CATEGORIA_NOTA_ENTRADA C WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :C "
+                "AND EXISTS (SELECT 1 FROM KODRU_FIN.ESPECIE_TITULO_USUARIO U WHERE U.ID_ESPECIE_TITULO = C.SEQUENCIAL_ESPECIE_TITULO "
+                "AND UPPER(TRIM(U.USUARIO)) = :U)",
+                {{"C", Variant(StrToFloatDef(Trim(edt_CategoriaEntrada->Text()), 0))}, {"U", Variant(usuario)}});
+    if (!c->IsEmpty() && !c->Fields[0]->IsNull()) return c->Fields[0]->Value();
+    TConsulta p("SELECT P.SEQUENCIAL_ESPECIE_DEFAULT FROM KODRU_MAT.PARAMETRO_MATERIAIS P WHERE P.CODIGO_EMPRESA = :E "
+                "AND EXISTS (SELECT 1 FROM KODRU_FIN.ESPECIE_TITULO_USUARIO U WHERE U.ID_ESPECIE_TITULO = P.SEQUENCIAL_ESPECIE_DEFAULT "
+                "AND UPPER(TRIM(U.USUARIO)) = :U)",
+                {{"E", Variant(CodigoEmpresa)}, {"U", Variant(usuario)}});
+    if (!p->IsEmpty() && !p->Fields[0]->IsNull()) return p->Fields[0]->Value();
+    if (vImportacaoMultiCTe) throw Exception("Espécie de Título não permitida para o usuário! Verifique!");
+    Application->MessageBox("Espécie de Título não permitida para o usuário! Verifique!", "Erro", MB_OK | MB_ICONERROR);
+    Abort();
+}
+
+Variant TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::EmpresaLocalTitulos() {
+    const Variant local = EmpresaLocalCobranca();
+    return local.IsNullOrEmpty() ? Variant(CodigoEmpresa) : local;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RecusaFornecedorInativo() {
+    throw Exception(nNF + " - Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
+}
