@@ -3,7 +3,9 @@
 #include "erpdb/postgres/Wire.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -144,24 +146,49 @@ struct ServerSession::Result {
 };
 
 std::unique_ptr<ServerSession> ServerSession::Connect(const std::string& serverName, const std::string& connInfo) {
-    return Opened(serverName, connInfo, PQconnectdb(connInfo.c_str()));
+    return Login(serverName, connInfo, "", "");
 }
 
-std::unique_ptr<ServerSession> ServerSession::Login(const std::string& serverName, const std::string& where,
-                                                    const std::string& user, const std::string& password) {
-    char* error = nullptr;
-    PQconninfoOption* options = PQconninfoParse(where.c_str(), &error);
-    if (!options) {
-        if (error) PQfreemem(error);
-        throw EOraError::Make(12154, "TNS:could not resolve the connect identifier specified");
-    }
-    bool named = false;
-    for (PQconninfoOption* o = options; o->keyword; ++o)
-        if (std::string(o->keyword) == "user" && o->val && *o->val) named = true;
-    PQconninfoFree(options);
-    // The URI's own settings first, then the login's: dbname is expanded in place.
+namespace {
+
+// The text between the first pair of double quotes after `after` in a server message ("" none).
+std::string QuotedAfter(const std::string& message, const char* after) {
+    std::size_t at = message.find(after);
+    if (at == std::string::npos) return "";
+    std::size_t a = message.find('"', at), b = a == std::string::npos ? a : message.find('"', a + 1);
+    return b == std::string::npos ? "" : message.substr(a + 1, b - a - 1);
+}
+
+// The server's message without libpq's "connection to server ... failed: " and its line ends.
+std::string ServerSaid(std::string m) {
+    if (std::size_t f = m.find("failed: "); f != std::string::npos && m.rfind("connection to server", 0) == 0)
+        m = m.substr(f + 8);
+    if (m.rfind("FATAL:  ", 0) == 0) m = m.substr(8);
+    while (!m.empty() && (m.back() == '\n' || m.back() == ' ')) m.pop_back();
+    for (char& c : m)
+        if (c == '\n' || c == '\t') c = ' ';
+    return m;
+}
+
+// A login's name as a login made in SQL without quotes has it: lower case.
+std::string LowerAscii(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The server as the person named it: its host (or socket folder) and port.
+std::string Named(const PGconn* c) {
+    const char* host = c ? PQhost(c) : nullptr;
+    const char* port = c ? PQport(c) : nullptr;
+    std::string h = host && *host ? host : "localhost";
+    return port && *port ? h + ":" + port : h;
+}
+
+// One try at `where` as `user` with `password` (none when empty: the server's own or libpq's
+// sources, PGPASSWORD and the password file, may hold one).
+PGconn* Attempt(const std::string& where, const std::string& user, const std::string& password) {
     std::vector<const char*> keys{"dbname"}, values{where.c_str()};
-    if (!named) {
+    if (!user.empty()) {
         keys.push_back("user");
         values.push_back(user.c_str());
     }
@@ -171,43 +198,150 @@ std::unique_ptr<ServerSession> ServerSession::Login(const std::string& serverNam
     }
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    std::string connInfo = where;
-    PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 1);
-    if (PQstatus(conn) == CONNECTION_OK) {
-        // Further sessions of this one reach the same database: its keyword form, without the password.
-        connInfo.clear();
-        PQconninfoOption* used = PQconninfo(conn);
-        for (PQconninfoOption* o = used; o && o->keyword; ++o) {
-            std::string k = o->keyword;
-            if (!o->val || !*o->val || k == "password" || k == "user" || k == "passfile") continue;
-            if (k != "host" && k != "hostaddr" && k != "port" && k != "dbname" && k != "sslmode" && k != "connect_timeout")
-                continue;
-            connInfo += (connInfo.empty() ? "" : " ") + k + "=" + ConnValue(o->val);
-        }
-        if (used) PQconninfoFree(used);
+    return PQconnectdbParams(keys.data(), values.data(), 1);
+}
+
+}  // namespace
+
+std::unique_ptr<ServerSession> ServerSession::Login(const std::string& serverName, const std::string& where,
+                                                    const std::string& user, const std::string& password) {
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(where.c_str(), &error);
+    if (!options) {
+        if (error) PQfreemem(error);
+        throw EOraError::Make(12154, "TNS:could not resolve the connect identifier specified");
     }
+    PQconninfoFree(options);
+    // The user and password that `where` names come first; the ones given apart only fill in
+    // what it leaves out.
+    std::string login = user, secret = password, named, namedPassword;
+    NamedLogin(where, named, namedPassword);
+    if (!named.empty()) login = named;
+    if (!namedPassword.empty()) secret.clear();  // it goes with `where`
+    PGconn* conn = Attempt(where, login, secret);
+    // A login made in SQL without quotes is lower case; the system names its users in upper case.
+    const std::string lower = LowerAscii(login);
+    bool refused = PQstatus(conn) != CONNECTION_OK;
+    const std::string first = refused ? ServerSaid(PQerrorMessage(conn)) : "";
+    if (refused && lower != login &&
+        (!QuotedAfter(first, "role ").empty() || !QuotedAfter(first, "authentication failed for user").empty())) {
+        PGconn* again = Attempt(where, lower, secret);
+        if (PQstatus(again) == CONNECTION_OK) {
+            PQfinish(conn);
+            conn = again;
+            refused = false;
+        } else {
+            PQfinish(again);
+        }
+    }
+    if (refused) {
+        const std::string server = "the PostgreSQL server " + Named(conn);
+        PQfinish(conn);
+        const std::string also = lower != login ? " (" + lower + " was tried too: a login created in SQL without quotes, "
+                                                      "as CREATE ROLE " + login + ", is lower-case)"
+                                                : "";
+        if (first.find("does not exist") != std::string::npos && !QuotedAfter(first, "database ").empty())
+            throw EOraError::Make(12154, "TNS:could not resolve the connect identifier specified: " + server +
+                                             " has no database " + QuotedAfter(first, "database "));
+        if (!QuotedAfter(first, "role ").empty())
+            throw EOraError::Make(1017, "invalid username/password; logon denied: " + server + " has no login " + login +
+                                            also);
+        if (!QuotedAfter(first, "authentication failed for user").empty())
+            throw EOraError::Make(1017, "invalid username/password; logon denied: " + server + " refused the login " +
+                                            login + " with the password given, or has no such login" + also);
+        if (first.find("no password supplied") != std::string::npos)
+            throw EOraError::Make(1017, "invalid username/password; logon denied: " + server + " asks a password of the login " +
+                                            login + " and none was given");
+        if (first.find("pg_hba.conf") != std::string::npos || first.find("permission denied") != std::string::npos)
+            throw EOraError::Make(1017, "invalid username/password; logon denied: " + server + " does not let the login " +
+                                            login + " in: " + first);
+        throw EOraError::Make(12154, "TNS:could not resolve the connect identifier specified: " + server +
+                                         " cannot be reached: " + first);
+    }
+    // Further sessions of this one reach the same database: its keyword form, without the password.
+    std::string connInfo;
+    PQconninfoOption* used = PQconninfo(conn);
+    for (PQconninfoOption* o = used; o && o->keyword; ++o) {
+        std::string k = o->keyword;
+        if (!o->val || !*o->val) continue;
+        if (k != "host" && k != "hostaddr" && k != "port" && k != "dbname" && k != "sslmode" && k != "connect_timeout")
+            continue;
+        connInfo += (connInfo.empty() ? "" : " ") + k + "=" + ConnValue(o->val);
+    }
+    if (used) PQconninfoFree(used);
     return Opened(serverName, connInfo, conn);
 }
 
 std::unique_ptr<ServerSession> ServerSession::Opened(const std::string& serverName, const std::string& connInfo,
                                                      PGconn* conn) {
-    if (PQstatus(conn) != CONNECTION_OK) {
-        std::string m = PQerrorMessage(conn);
-        PQfinish(conn);
-        if (m.find("authentication failed") != std::string::npos || m.find("no password supplied") != std::string::npos ||
-            m.find("does not exist") != std::string::npos)
-            throw EOraError::Make(1017, "invalid username/password; logon denied");
-        throw EOraError::Make(12154, "TNS:could not resolve the connect identifier specified");
-    }
-    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);  // the server's notices are not the user's
     std::unique_ptr<ServerSession> s(new ServerSession(serverName, connInfo, conn));
-    s->Exec("SET client_encoding = 'UTF8'; SET datestyle = 'ISO'; SET search_path TO \"KODRU\", pg_catalog");
-    s->SetLockWait(30000);
-    s->CleanSession();
-    Result r = s->Exec("SELECT upper(current_user)");
-    s->user_ = PQgetvalue(r.r, 0, 0);
-    s->state_.user = s->user_;
+    s->Start();
     return s;
+}
+
+void ServerSession::Start() {
+    // The server's notices are not the user's; a FATAL one between statements says the server
+    // ends this session (a restart, an administrator).
+    serverEnded_ = false;
+    PQsetNoticeReceiver(
+        conn_,
+        [](void* self, const PGresult* r) {
+            const char* severity = PQresultErrorField(r, PG_DIAG_SEVERITY_NONLOCALIZED);
+            const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+            if ((severity && (std::strcmp(severity, "FATAL") == 0 || std::strcmp(severity, "PANIC") == 0)) ||
+                (state && std::strncmp(state, "57P0", 4) == 0))
+                static_cast<ServerSession*>(self)->serverEnded_ = true;
+        },
+        this);
+    // Each statement is planned once, when first run, and its plan kept for the session with any
+    // values, as Oracle shares a cursor; planning the system's large statements anew for each
+    // run cost more than running them.
+    Result r = Exec("SET client_encoding = 'UTF8'; SET datestyle = 'ISO'; SET search_path TO \"KODRU\", pg_catalog; "
+                    "SET lock_timeout = " + std::to_string(lockWait_) + "; SET plan_cache_mode = force_generic_plan; " +
+                    CleanSessionSql() + "; SELECT upper(current_user)");
+    user_ = PQgetvalue(r.r, 0, 0);
+    state_.user = user_;
+}
+
+std::string ServerSession::Where() const { return Named(conn_); }
+
+std::string ServerSession::Uri() const {
+    auto encoded = [](const std::string& v) {
+        std::string r;
+        for (unsigned char c : v) {
+            if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+                r += static_cast<char>(c);
+            } else {
+                char b[4];
+                std::snprintf(b, sizeof b, "%%%02X", c);
+                r += b;
+            }
+        }
+        return r;
+    };
+    std::string dbname, query;
+    PQconninfoOption* used = PQconninfo(conn_);
+    for (PQconninfoOption* o = used; o && o->keyword; ++o) {
+        const std::string k = o->keyword;
+        if (!o->val || !*o->val) continue;
+        if (k == "dbname") dbname = o->val;
+        else if (k == "host" || k == "hostaddr" || k == "port" || k == "sslmode" || k == "connect_timeout")
+            query += (query.empty() ? "?" : "&") + k + "=" + encoded(o->val);
+    }
+    if (used) PQconninfoFree(used);
+    return "postgresql:///" + encoded(dbname) + query;
+}
+
+void NamedLogin(const std::string& where, std::string& user, std::string& password) {
+    user.clear();
+    password.clear();
+    PQconninfoOption* options = PQconninfoParse(where.c_str(), nullptr);
+    for (PQconninfoOption* o = options; o && o->keyword; ++o) {
+        if (!o->val || !*o->val) continue;
+        if (std::string(o->keyword) == "user") user = o->val;
+        if (std::string(o->keyword) == "password") password = o->val;
+    }
+    if (options) PQconninfoFree(options);
 }
 
 ServerSession::ServerSession(std::string serverName, std::string connInfo, pg_conn* conn)
@@ -215,30 +349,81 @@ ServerSession::ServerSession(std::string serverName, std::string connInfo, pg_co
 
 ServerSession::~ServerSession() {
     // what the session kept in the global temporary tables goes with it
-    if (PQtransactionStatus(conn_) != PQTRANS_IDLE) PQclear(PQexec(conn_, "ROLLBACK"));
-    try {
-        CleanSession();
-    } catch (const EOraError&) {
+    if (!lost_) {
+        if (PQtransactionStatus(conn_) != PQTRANS_IDLE) PQclear(PQexec(conn_, "ROLLBACK"));
+        PQclear(PQexec(conn_, CleanSessionSql().c_str()));
     }
     PQfinish(conn_);
 }
 
-void ServerSession::CleanSession() {
-    Exec("DO $$ BEGIN IF to_regprocedure('\"KODRU\".vs_session_clean()') IS NOT NULL THEN "
-         "PERFORM \"KODRU\".vs_session_clean(); END IF; END $$");
+namespace {
+
+// What a lost connection tells the person, whatever the action was.
+EOraError Lost(const char* more = "") {
+    return EOraError::Make(3113, std::string("a conexão com o servidor de banco de dados caiu") + more);
+}
+
+// The calls that set what a session keeps for its life, as the ERP client's login makes them
+// (the NLS settings, the company): run again, in their order, on a new connection.
+bool SetsTheSession(const std::string& name) {
+    return name == "KODRU.SET_NLS_PARAMETERS" || name == "KODRU.PKG_KODRU.SET_EMPRESA";
+}
+
+}  // namespace
+
+void ServerSession::Alive() {
+    if (!lost_) {
+        // Outside a server transaction a connection that went away meanwhile (the server says
+        // so as it ends it) is opened again before the action, which then runs as if nothing
+        // had happened; inside one, the next statement tells.
+        if (begun_) return;
+        for (pollfd p{PQsocket(conn_), POLLIN, 0}; !serverEnded_ && PQstatus(conn_) == CONNECTION_OK && poll(&p, 1, 0) > 0;) {
+            if (PQconsumeInput(conn_) != 1) break;
+            (void)PQisBusy(conn_);  // reads what came: the server's word that it ends the session
+        }
+        if (!serverEnded_ && PQstatus(conn_) == CONNECTION_OK) return;
+        lost_ = true;
+    }
+    // The caller's transaction went with the connection: its statements are refused until it
+    // ends, so that none of them lands in a new transaction as if the rest were there.
+    if (txLost_) throw Lost("; o que a transação fez foi desfeito");
+    PQreset(conn_);
+    if (PQstatus(conn_) != CONNECTION_OK) throw Lost("; o servidor ainda não responde");
+    lost_ = false;
+    prepared_.clear();  // the old server process's
+    begun_ = ownBlock_ = blockSavepoint_ = endedBySql_ = false;
+    restore_ = Restore::Start;
+    try {
+        Start();
+        for (const auto& [name, args] : started_) {
+            static const std::string call = "SELECT \"KODRU\".vs_pkg_call($1, $2)";
+            RunPrepared(call, call, {name.c_str(), args.c_str()}, [](int) { return std::vector<unsigned>{kText, kText}; },
+                        0, true);
+        }
+    } catch (const EOraError&) {
+        lost_ = true;
+        throw;
+    }
+}
+
+std::string ServerSession::CleanSessionSql() {
+    return "DO $$ BEGIN IF to_regprocedure('\"KODRU\".vs_session_clean()') IS NOT NULL THEN "
+           "PERFORM \"KODRU\".vs_session_clean(); END IF; END $$";
 }
 
 std::unique_ptr<vs::data::ISession> ServerSession::Connect(const std::string& serverName, const std::string& userName,
                                                            const std::string& password) {
-    return Connect(serverName, connInfo_ + " user=" + ConnValue(userName) + " password=" + ConnValue(password));
+    return Login(serverName, connInfo_, userName, password);
 }
 
 std::string ServerSession::ExecuteServer(const std::string& sql) {
+    Alive();
     Result r = Exec(sql);
     return PQntuples(r.r) > 0 && PQnfields(r.r) > 0 ? PQgetvalue(r.r, 0, 0) : "";
 }
 
 void ServerSession::CreateUser(const std::string& name, const std::string& password) {
+    Alive();
     const std::string user = UpperAscii(name);
     char* verifier = PQencryptPasswordConn(conn_, password.c_str(), user.c_str(), "scram-sha-256");
     if (!verifier) throw EOraError::Make(1017, "invalid username/password; logon denied");
@@ -249,8 +434,8 @@ void ServerSession::CreateUser(const std::string& name, const std::string& passw
 }
 
 void ServerSession::SetLockWait(int milliseconds) {
-    Exec("SET lock_timeout = " + std::to_string(milliseconds));
-    lockWaitMs_ = milliseconds;
+    lockWait_ = milliseconds;
+    if (!lost_) Exec("SET lock_timeout = " + std::to_string(milliseconds));
 }
 
 EOraError ServerSession::Failure(const PGresult* r) {
@@ -258,6 +443,16 @@ EOraError ServerSession::Failure(const PGresult* r) {
     const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     const char* constraint = r ? PQresultErrorField(r, PG_DIAG_CONSTRAINT_NAME) : nullptr;
     lastState_ = state ? state : "08000";
+    // The connection is gone (the server restarted or ended this session's process, or the
+    // network went away): whatever the server began for it is undone there.
+    if (PQstatus(conn_) == CONNECTION_BAD || lastState_.rfind("08", 0) == 0 || lastState_.rfind("57P0", 0) == 0) {
+        lost_ = true;
+        if (begun_ && explicitTx_) txLost_ = true;
+        begun_ = false;
+        restore_ = Restore::Start;
+        prepared_.clear();
+        return Lost();
+    }
     return ErrorFromServer(lastState_.c_str(), primary ? primary : PQerrorMessage(conn_), constraint);
 }
 
@@ -479,6 +674,7 @@ ServerSession::Result ServerSession::Run(const vs::sql::Translation& t, const Pa
 }
 
 std::unique_ptr<vs::data::ICursor> ServerSession::OpenCursor(const std::string& sql, const Params& params) {
+    Alive();
     vs::sql::TranslationPtr t = translator_.Translate(sql);
     if (t->kind != vs::sql::StatementKind::Select) throw EOraError::Make(24374, "define not done before fetch or execute and fetch");
     Result r = Run(*t, params, true);
@@ -487,6 +683,7 @@ std::unique_ptr<vs::data::ICursor> ServerSession::OpenCursor(const std::string& 
 
 int64_t ServerSession::Execute(const std::string& sql, Params& params) {
     using K = vs::sql::StatementKind;
+    Alive();
     vs::sql::TranslationPtr t = translator_.Translate(sql);
     switch (t->kind) {
         case K::Select: Run(*t, params, true); return 0;
@@ -620,7 +817,7 @@ void ServerSession::AsOneStatement(const std::function<void()>& work) {
 }
 
 void ServerSession::EndServerTx(const char* how) {
-    const bool was = begun_;
+    const bool was = begun_ && !lost_;
     begun_ = false;
     restore_ = Restore::Start;
     if (was) Exec(how);
@@ -654,6 +851,11 @@ Variant ServerSession::CallPackage(const std::string& name, std::vector<vs::sql:
     static const std::string call = "SELECT \"KODRU\".vs_pkg_call($1, $2)";
     Result r = RunPrepared(call, call, {upper.c_str(), args.c_str()},
                            [](int) { return std::vector<unsigned>{kText, kText}; }, 0, true);
+    if (SetsTheSession(upper)) {
+        auto same = std::find_if(started_.begin(), started_.end(), [&](const auto& c) { return c.first == upper; });
+        if (same != started_.end()) same->second = args;
+        else started_.emplace_back(upper, args);
+    }
     std::vector<Variant> back = Unpack(PQgetisnull(r.r, 0, 0) ? std::string() : std::string(PQgetvalue(r.r, 0, 0)));
     if (back.size() != targets.size() + 1) throw EOraError::Make(3113, "end-of-file on communication channel");
     for (std::size_t i = 0; i < targets.size(); ++i)
@@ -697,6 +899,7 @@ int64_t ServerSession::RunBlock(const vs::sql::Translation& t, Params& params) {
 }
 
 void ServerSession::CallProcedure(const std::string& name, Params& params) {
+    Alive();
     CallPackage(name, nullptr, &params);  // one statement: all of it or nothing
 }
 
@@ -717,6 +920,7 @@ void ServerSession::EndBySql(bool commit) {
 }
 
 void ServerSession::StartTransaction() {
+    Alive();
     if (InTransaction()) throw EOraError::Make(1453, "a transaction is already in progress on this session");
     // BEGIN goes to the server with the first statement
     if (!explicitTx_) restore_ = Restore::Start;
@@ -725,12 +929,15 @@ void ServerSession::StartTransaction() {
 }
 
 void ServerSession::Commit() {
-    explicitTx_ = endedBySql_ = false;
+    // What the lost connection's transaction did is gone: its commit is no success.
+    const bool gone = txLost_;
+    explicitTx_ = endedBySql_ = txLost_ = false;
+    if (gone) throw Lost("; o que a transação fez foi desfeito");
     EndServerTx("COMMIT");
 }
 
 void ServerSession::Rollback() {
-    explicitTx_ = endedBySql_ = false;
+    explicitTx_ = endedBySql_ = txLost_ = false;
     EndServerTx("ROLLBACK");
 }
 

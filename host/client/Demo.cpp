@@ -249,30 +249,34 @@ void Conta(Estrada& e, double seq, const std::string& chave, const Passos& p) {
     }
 }
 
-// The print through the customer layout that the setting names, on the host's printer.
-void Imprime(Estrada& e, double seq) {
+// The print through the customer layout that the setting names, on the host's printer; what
+// the library's error dialog said, "" when none came.
+std::string Imprime(Estrada& e, double seq) {
     std::string rotina = Texto(e.sessao->QueryValue("SELECT IMPRIME_NOTA_ENTRADA FROM KODRU.CONFIG_KODRU"));
     if (rotina.empty()) {
         std::printf("   print      no customer layout configured (imprime_nota_entrada)\n");
-        return;
+        return "";
     }
     using PrintFn = void (*)(void*, void*, double);
     auto entrada = reinterpret_cast<PrintFn>(e.exportacao(rotina));
     if (!entrada) {
         std::printf("   print      the layout %s is not among the plug-in's exports\n", rotina.c_str());
-        return;
+        return "";
     }
     fs::create_directories(e.pastaSaida);
     std::string base = (fs::path(e.pastaSaida) / ("nota-entrada-" + FormatFloat("0", seq))).string();
     TRDprint printer(nullptr);
     printer.SetSaida("txt+pdf:" + base + ".txt");
     printer.OfereceSetup = false;
-    entrada(nullptr, &printer, seq);
-    if (printer.Impressoes() > 0)
+    const std::vector<std::string> erros = ErrosDoPasso(e.maos, [&] { entrada(nullptr, &printer, seq); });
+    if (!erros.empty())
+        std::printf("   print      failed through %s: %s\n", rotina.c_str(), erros.front().c_str());
+    else if (printer.Impressoes() > 0)
         std::printf("   printed    %d page(s) through %s: %s.txt and %s.pdf\n", printer.PaginaAtual(), rotina.c_str(),
                     base.c_str(), base.c_str());
     else
         std::printf("   print      %s printed nothing\n", rotina.c_str());
+    return erros.empty() ? "" : erros.front();
 }
 
 }  // namespace
@@ -428,6 +432,10 @@ Resultado Importa(Estrada& e, const std::string& arquivo, bool demo) {
             throw;
         }
         a.InstalaDriver(anterior);
+        // A lost connection to the database, in whatever box told it (the import's refusals come in
+        // boxes and in its error dialog alike: they are the document's, not a failed step).
+        for (const MensagemVista& m : u.Mensagens())
+            if (r.falha.empty() && m.texto.find("ORA-03113") != std::string::npos) r.falha = UmaLinha(m.texto);
 
         host(true);
         // Only an invoice this run's own save wrote is its import: another user's, saved while
@@ -439,6 +447,16 @@ Resultado Importa(Estrada& e, const std::string& arquivo, bool demo) {
         if (nova > 0) {
             r.desfecho = Desfecho::Importada;
             r.sequencial = nova;
+            // The import closes what it saved: an invoice left open is an import that stopped
+            // half-way (the inbox offers the rest), told as the user read it.
+            if (r.falha.empty() &&
+                Texto(s.QueryValue("SELECT SITUACAO FROM KODRU_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :s",
+                                   {{"s", Variant(nova)}})) == "A") {
+                r.falha = "the invoice was saved and not closed";
+                for (size_t i = desdeImporta; i < u.Mensagens().size(); ++i)
+                    if (u.Mensagens()[i].tipo == mtWarning || u.Mensagens()[i].tipo == mtError)
+                        r.falha = UmaLinha(u.Mensagens()[i].texto);
+            }
         } else if (!p.listaAberta) {
             r.mensagem = "the inbound-invoice list did not open";
         } else if (!p.acaoImportacao) {
@@ -503,7 +521,10 @@ Resultado Importa(Estrada& e, const std::string& arquivo, bool demo) {
     if (conta) Conta(e, r.sequencial, chave, p);
     host(false);
     // The print is the plug-in's, through its customer layout.
-    if (conta) Imprime(e, r.sequencial);
+    if (conta) {
+        const std::string falhou = Imprime(e, r.sequencial);
+        if (r.falha.empty()) r.falha = falhou;
+    }
     std::fflush(stdout);
     return r;
 }

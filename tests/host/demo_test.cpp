@@ -90,7 +90,7 @@ TEST_F(HostRoad, DemoImportsClosesPaysAndPrintsEachSuppliersDocumentAndRefusesTh
     }
     EXPECT_TRUE(Tem(s.texto, "demo company written")) << s.texto;
     EXPECT_TRUE(Tem(s.texto, "fake tax authority started on loopback")) << s.texto;
-    EXPECT_FALSE(Tem(s.texto, "modal form F_Erro")) << s.texto;
+    EXPECT_FALSE(Tem(s.texto, "F_Erro (TF_Erro)")) << s.texto;
     if (Tem(s.texto, kNaoDisponivel)) GTEST_SKIP() << "a step of the main job is not in this build:\n" << s.texto;
     // The expense accounts the user charges are in the company's chart.
     EXPECT_FALSE(Tem(s.texto, "Conta Contábil não existe!")) << s.texto;
