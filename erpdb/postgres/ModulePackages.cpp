@@ -111,15 +111,26 @@ bool RunSpi(const char* sql, const char* key, int n, Oid* types, const char* con
         if (it != Plans().end()) {
             kept = it->second;
         } else {
+            // The server tells the types of the binds left open, in a plan of this call only:
+            // a kept plan is planned again whenever its tables change (ANALYZE, an index, a
+            // cache reset), and a parse hook or types in this call's memory would be gone then.
+            // The kept plan is prepared again with every type fixed, which the server copies.
             ParseArgs pa{static_cast<Oid*>(palloc(sizeof(Oid) * (n ? n : 1))), n};
             for (int i = 0; i < n; ++i) pa.types[i] = types[i];
-            SPIPlanPtr plan = SPI_prepare_params(sql, VariableParams, &pa, 0);
-            if (!plan) elog(ERROR, "SPI_prepare_params failed: %s", SPI_result_code_string(SPI_result));
-            SPI_keepplan(plan);
-            kept.plan = plan;
+            SPIPlanPtr told = SPI_prepare_params(sql, VariableParams, &pa, 0);
+            if (!told) elog(ERROR, "SPI_prepare_params failed: %s", SPI_result_code_string(SPI_result));
+            SPI_freeplan(told);
             kept.n = pa.n;
             kept.types = static_cast<Oid*>(MemoryContextAlloc(TopMemoryContext, sizeof(Oid) * (pa.n ? pa.n : 1)));
-            for (int i = 0; i < pa.n; ++i) kept.types[i] = pa.types[i];
+            Oid* fixed = static_cast<Oid*>(palloc(sizeof(Oid) * (pa.n ? pa.n : 1)));
+            for (int i = 0; i < pa.n; ++i) {
+                kept.types[i] = pa.types[i];
+                fixed[i] = pa.types[i] == InvalidOid ? TEXTOID : pa.types[i];  // a bind the text never reads
+            }
+            SPIPlanPtr plan = SPI_prepare(sql, pa.n, fixed);
+            if (!plan) elog(ERROR, "SPI_prepare failed: %s", SPI_result_code_string(SPI_result));
+            SPI_keepplan(plan);
+            kept.plan = plan;
             Plans().emplace(key, kept);
         }
         ParamListInfo list = makeParamList(kept.n);

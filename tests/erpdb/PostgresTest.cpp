@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "erpdb/demo/DemoData.h"
 #include "erpdb/engine/SchemaFiles.h"
 #include "erpdb/postgres/Functions.h"
 #include "erpdb/postgres/Schema.h"
@@ -1078,4 +1080,123 @@ TEST(ErpdbPostgres, ALoginByUriOrKeywordsReachesTheDatabase) {
         EXPECT_EQ(dynamic_cast<ServerSession&>(*other).ExecuteServer("SELECT current_database()"), database);
         EXPECT_EQ(OraCode([&] { s->Driver().Connect("ERP", "PEDRO", c.password + "x"); }), 1017);
     }
+}
+
+namespace {
+
+using vs::data::DbType;
+using vs::data::ParamDir;
+
+// One value of an argument's type, as a screen would pass it.
+Variant Sample(DbType type) {
+    switch (type) {
+        case DbType::String:
+        case DbType::Memo: return Variant("1");
+        case DbType::DateTime: return Variant(EncodeDateTime(2024, 3, 15, 10, 0, 0, 0));
+        default: return Variant(1);
+    }
+}
+
+// What a registered package member answers when called with one value of each argument's type,
+// inside a transaction undone after it: "ok" with the result and the OUT values, or the Oracle
+// error; a row-returning function is counted with TABLE().
+std::string CallMember(vs::data::ISession& s, const vs::erpdb::ProcDef& def) {
+    std::string out;
+    try {
+        s.StartTransaction();
+        if (def.ReturnsRows()) {
+            Params p;
+            std::string args;
+            for (std::size_t i = 0; i < def.params.size(); ++i) {
+                const std::string name = "A" + std::to_string(i);
+                args += (i ? ", :" : ":") + name;
+                p.push_back({name, Sample(def.params[i].type)});
+            }
+            auto c = s.OpenCursor("SELECT COUNT(*) FROM TABLE(" + def.name + "(" + args + ")) T", p);
+            std::vector<Variant> row;
+            out = c->Fetch(row) ? "ok " + VarToStr(row.at(0)) : "ok";
+        } else {
+            Params p = s.DescribeProcedure(def.name);
+            for (auto& x : p)
+                if (x.dir == ParamDir::In || x.dir == ParamDir::InOut) x.value = Sample(x.type);
+            s.CallProcedure(def.name, p);
+            out = "ok";
+            for (const auto& x : p)
+                if (x.dir != ParamDir::In) out += " " + (x.value.IsNullOrEmpty() ? std::string("NULL") : VarToStr(x.value));
+        }
+    } catch (const vs::data::EOraError& e) {
+        out = e.Message.substr(0, 9);
+    }
+    try {
+        s.Rollback();
+    } catch (const vs::data::EOraError&) {
+    }
+    return out;
+}
+
+// The server database with the schema and the demo company, on which every member is called.
+class DemoServer {
+public:
+    DemoServer() {
+        auto owner = db_.Connect();
+        vs::erpdb::pg::LoadSchema(*owner);
+        vs::erpdb::demo::Carrega(*owner);
+    }
+    std::unique_ptr<ServerSession> Connect() { return db_.Connect(); }
+
+private:
+    ServerDb db_;
+};
+
+}  // namespace
+
+// The plans the server module keeps for the packages' SQL are planned again by the server when
+// their tables change (ANALYZE, as autovacuum runs it, an index made or dropped, a reset of the
+// plans): every member that runs SQL answers as before, on a session that kept its plans through
+// all of it and on one opened after it, and the server goes on.
+TEST(ErpdbPostgres, TheModulesKeptPlansOutliveTheServerPlanningThemAgain) {
+    DemoServer db;
+    auto dba = db.Connect();
+    auto kept = db.Connect();
+    auto& registry = vs::erpdb::Engine::Instance().Packages();
+    std::vector<std::string> names = registry.Names();
+    auto round = [&](vs::data::ISession& s) {
+        std::map<std::string, std::string> answers;
+        for (const std::string& name : names) {
+            std::string a = CallMember(s, *registry.Find(name));
+            answers[name] = a.rfind("ok", 0) == 0 ? "ok" : a;
+        }
+        return answers;
+    };
+    const std::map<std::string, std::string> first = round(*kept);
+    const std::string database = dba->ExecuteServer("SELECT current_database()");
+    const std::vector<std::string> tables = PgCluster::Instance().Column(
+        database, "SELECT format('%I.%I', table_schema, table_name) FROM information_schema.tables"
+                  " WHERE table_type = 'BASE TABLE' AND table_schema LIKE 'KODRU%'");
+    ASSERT_FALSE(tables.empty());
+    const std::function<void()> changes[] = {
+        [&] { dba->ExecuteServer("ANALYZE"); },
+        [&] {
+            std::string sql;
+            int i = 0;
+            for (const std::string& t : tables)
+                sql += "CREATE INDEX vs_teste_" + std::to_string(++i) + " ON " + t + " ((1));";
+            dba->ExecuteServer(sql);
+        },
+        [&] {
+            PgCluster::Instance().Exec(database, "DO $$ DECLARE r record; BEGIN FOR r IN SELECT schemaname, indexname FROM pg_indexes"
+                                                 " WHERE indexname LIKE 'vs_teste_%' LOOP EXECUTE format('DROP INDEX %I.%I',"
+                                                 " r.schemaname, r.indexname); END LOOP; END $$");
+        },
+        [&] { kept->ExecuteServer("DISCARD PLANS"); },
+    };
+    for (const auto& change : changes) {
+        change();
+        EXPECT_EQ(round(*kept), first);
+    }
+    auto fresh = db.Connect();
+    EXPECT_EQ(round(*fresh), first);
+    dba->ExecuteServer("ANALYZE");
+    EXPECT_EQ(round(*fresh), first);
+    EXPECT_EQ(round(*kept), first);
 }
