@@ -183,12 +183,6 @@ bool RunSpi(const char* sql, const char* key, int n, Oid* types, const char* con
     return ok;
 }
 
-std::string ObjectName(const std::string& mangled) {
-    std::size_t cut = mangled.find("__");
-    auto q = [](const std::string& n) { return "\"" + n + "\""; };
-    return cut == std::string::npos ? q(mangled) : q(mangled.substr(0, cut)) + "." + q(mangled.substr(cut + 2));
-}
-
 // The packages' session inside this backend.
 class SpiSession final : public vs::erpdb::PackageSession, public vs::sql::Executor {
 public:
@@ -266,72 +260,23 @@ private:
         return binds;
     }
     Ran Run(const vs::sql::Translation& t, const std::vector<Variant>& binds, bool wantRows) {
-        // a number bind compared with a text reads the text as a number, as Oracle converts it
-        if (t.numberBinds)
-            for (std::size_t i : t.textComparedBinds)
-                if (i < binds.size() && binds[i].IsNumeric() && binds[i].Type() != varBoolean)
-                    return Run(*t.numberBinds, binds, wantRows);
-        // binds stored straight into columns kept here, so that the server runs no storing for them
-        if (t.storedBinds) {
-            std::vector<const Variant*> at;
-            for (const Variant& v : binds) at.push_back(&v);
-            std::vector<Variant> kept;
-            const vs::sql::Translation& s = vs::erpdb::pg::WithStoredBinds(t, at, kept);
-            if (&s != &t) {
-                std::vector<Variant> values;
-                for (const Variant* v : at) values.push_back(*v);
-                return Run(s, values, wantRows);
-            }
-        }
-        std::string sql;
-        if (t.kind == vs::sql::StatementKind::LockTable) {
-            sql = "LOCK TABLE ";
-            for (std::size_t i = 0; i < t.lockTables.size(); ++i) sql += (i ? ", " : "") + ObjectName(t.lockTables[i]);
-            sql += " IN " + t.lockMode + " MODE" + (t.nowait ? " NOWAIT" : "");
-        } else {
-            sql = t.sql;
-            if (t.forUpdate) sql += t.nowait ? " FOR UPDATE NOWAIT" : " FOR UPDATE";
-        }
-        // numbers and dates typed as the client session types them; texts as their place asks,
-        // or as text where the server cannot tell (a built-in takes any type), or numbers left to
-        // their place too (a text column compared with a number), and nulls told as a number or a
-        // date (a null compared with a column and tested with IS NULL): the first way that the server
-        // takes, kept per statement and kind of binds
-        std::vector<std::string> texts(binds.size());
-        std::vector<const char*> values(binds.size(), nullptr);
-        std::vector<Oid> told(binds.size(), InvalidOid);
-        std::string kinds = sql + '\x01';
-        for (std::size_t i = 0; i < binds.size(); ++i) {
-            if (vs::erpdb::pg::BindText(binds[i], texts[i])) values[i] = texts[i].c_str();
-            switch (binds[i].Type()) {
-                case varInt64:
-                case varBoolean: told[i] = INT8OID; break;
-                case varDouble: told[i] = NUMERICOID; break;
-                case varDate: told[i] = TIMESTAMPOID; break;
-                default: break;
-            }
-            kinds += !values[i] ? 'n' : told[i] ? 'v' : 't';
-        }
-        auto known = modes_.find(kinds);
+        std::vector<const Variant*> at;
+        for (const Variant& v : binds) at.push_back(&v);
+        const vs::erpdb::pg::BoundStatement b(t, at);
+        // the first way of telling the binds' types that the server takes, kept per key
+        auto known = modes_.find(b.Key());
         for (int mode = known == modes_.end() ? 0 : known->second;; ++mode) {
-            std::vector<Oid> types = told;
-            for (std::size_t i = 0; i < types.size(); ++i) {
-                if (mode == 0 && !types[i] && i < t.anyTypeBinds.size() && t.anyTypeBinds[i]) types[i] = TEXTOID;
-                if (mode >= 2 && types[i] != TIMESTAMPOID) types[i] = InvalidOid;
-                if (types[i] == InvalidOid && mode != 0 && mode != 3 && (!values[i] || told[i] == InvalidOid))
-                    types[i] = TEXTOID;
-                if (!values[i] && mode >= 4) types[i] = mode == 4 ? NUMERICOID : TIMESTAMPOID;
-            }
-            std::string key = kinds + std::to_string(mode);
+            std::vector<unsigned> told = b.Types(mode);
+            std::vector<Oid> types(told.begin(), told.end());
+            std::string key = b.Key() + std::to_string(mode);
             Ran ran;
             ServerError err;
-            if (RunSpi(sql.c_str(), key.c_str(), static_cast<int>(binds.size()), types.data(), values.data(), &ran,
+            if (RunSpi(b.Sql().c_str(), key.c_str(), static_cast<int>(types.size()), types.data(), b.Values().data(), &ran,
                        wantRows, &err)) {
-                modes_[kinds] = mode;
+                modes_[b.Key()] = mode;
                 return ran;
             }
-            const std::string state = err.state;
-            if (known != modes_.end() || mode == 5 || (state != "42P18" && state != "42P08" && state != "42883" && state != "42804"))
+            if (known != modes_.end() || mode >= b.LastMode() || !vs::erpdb::pg::TypingFailure(err.state))
                 throw vs::erpdb::pg::ErrorFromServer(err.state, err.message, err.constraint[0] ? err.constraint : nullptr);
         }
     }

@@ -39,13 +39,6 @@ std::string Quoted(const std::string& name) {
     return r + "\"";
 }
 
-// "SCHEMA__NAME" (the front end's one name of an object) as the server's "SCHEMA"."NAME".
-std::string ObjectName(const std::string& mangled) {
-    std::size_t cut = mangled.find("__");
-    if (cut == std::string::npos) return Quoted(mangled);
-    return Quoted(mangled.substr(0, cut)) + "." + Quoted(mangled.substr(cut + 2));
-}
-
 // "SCHEMA.NAME" as the server's "SCHEMA"."NAME".
 std::string OracleObject(const std::string& name) {
     std::size_t dot = name.find('.');
@@ -265,15 +258,6 @@ ServerSession::Result ServerSession::Exec(const std::string& sql) {
     throw Failure(r.r);
 }
 
-namespace {
-
-// The server could not type a bind as told: another way of telling may fit.
-bool TypingState(const std::string& state) {
-    return state == "42P18" || state == "42P08" || state == "42883" || state == "42804";
-}
-
-}  // namespace
-
 ServerSession::Result ServerSession::Pipelined(const std::string& name, const std::string* parse, const unsigned* types,
                                                const std::vector<const char*>& values, bool* parsed, bool changes) {
     // Inside a transaction a failure must undo the statement alone, back to a point where
@@ -372,7 +356,7 @@ ServerSession::Result ServerSession::RunPrepared(const std::string& key, const s
             // A plan that no longer fits its tables (another session's DDL) or a statement the
             // server no longer has: prepared again, the failed run undone.
             const bool stale = lastState_ == "0A000" || lastState_ == "26000";
-            if (!stale && !TypingState(lastState_)) throw;
+            if (!stale && !TypingFailure(lastState_)) throw;
             prepared_.erase(key);
             first = stale ? p.mode : 0;
         }
@@ -387,7 +371,7 @@ ServerSession::Result ServerSession::RunPrepared(const std::string& key, const s
             prepared_[key] = {name, mode};
             return r;
         } catch (const EOraError&) {
-            const bool typing = TypingState(lastState_);
+            const bool typing = TypingFailure(lastState_);
             if (typing && mode < lastMode) continue;
             if (parsed && !typing) prepared_[key] = {name, mode};
             throw;
@@ -404,59 +388,8 @@ void ServerSession::ForgetPrepared() {
 }
 
 ServerSession::Result ServerSession::RunBound(const vs::sql::Translation& t, const std::vector<const Variant*>& binds) {
-    // a number bind compared with a text reads the text as a number, as Oracle converts it
-    if (t.numberBinds)
-        for (std::size_t i : t.textComparedBinds)
-            if (i < binds.size() && binds[i] && binds[i]->IsNumeric() && binds[i]->Type() != varBoolean)
-                return RunBound(*t.numberBinds, binds);
-    // binds stored straight into columns kept here, so that the server runs no storing for them
-    if (t.storedBinds) {
-        std::vector<Variant> kept;
-        std::vector<const Variant*> stored = binds;
-        const vs::sql::Translation& s = WithStoredBinds(t, stored, kept);
-        if (&s != &t) return RunBound(s, stored);
-    }
-    std::string sql = t.sql;
-    if (t.forUpdate) sql += t.nowait ? " FOR UPDATE NOWAIT" : " FOR UPDATE";
-    std::vector<std::string> texts(binds.size());
-    std::vector<const char*> values(binds.size(), nullptr);
-    // numbers and dates typed, so that arithmetic on a bind reads it as one; texts left to the
-    // server to read as their place in the statement asks
-    std::vector<unsigned> types(binds.size(), 0);
-    for (std::size_t i = 0; i < binds.size(); ++i) {
-        if (!binds[i] || !BindText(*binds[i], texts[i])) continue;
-        values[i] = texts[i].c_str();
-        switch (binds[i]->Type()) {
-            case varInt64:
-            case varBoolean: types[i] = kInt8; break;
-            case varDouble: types[i] = kNumeric; break;
-            case varDate: types[i] = kTimestamp; break;
-            default: break;
-        }
-    }
-    // How the server is told the binds' types, per statement and which binds are null, texts or
-    // typed: 0 numbers and dates typed, texts left to their place; 1 texts and nulls told as text
-    // too (a built-in takes any type); 2 and 3 numbers left to their place as well (a text column
-    // compared with a number bind), texts as text or as their place asks; 4 and 5 besides nulls
-    // told as a number or a date (a null bind compared with a column and tested with IS NULL).
-    // The first way the server takes is kept with the statement prepared for it.
-    std::string key = sql + '\x01';
-    for (std::size_t i = 0; i < binds.size(); ++i) key += !values[i] ? 'n' : types[i] ? 'v' : 't';
-    // (a null or a text whose every place takes any type is text from the first)
-    const std::vector<bool>& anyType = t.anyTypeBinds;
-    auto typed = [&](int mode) {
-        std::vector<unsigned> t = types;
-        for (std::size_t i = 0; i < t.size(); ++i) {
-            if (mode == 0 && t[i] == 0 && i < anyType.size() && anyType[i]) t[i] = kText;
-            if (mode >= 2 && t[i] != 0 && t[i] != kTimestamp) t[i] = 0;
-            if (t[i] == 0 && mode != 0 && mode != 3 && (!values[i] || types[i] == 0)) t[i] = kText;
-            if (!values[i] && mode >= 4) t[i] = mode == 4 ? kNumeric : kTimestamp;
-        }
-        return t;
-    };
-    // a plain query changes nothing a failure after it would have to undo
-    const bool changes = t.kind != vs::sql::StatementKind::Select || t.forUpdate || t.callsRoutines;
-    return RunPrepared(key, sql, values, typed, binds.empty() ? 0 : 5, changes);
+    const BoundStatement b(t, binds);
+    return RunPrepared(b.Key(), b.Sql(), b.Values(), [&](int mode) { return b.Types(mode); }, b.LastMode(), b.Changes());
 }
 
 ServerSession::Result ServerSession::Run(const vs::sql::Translation& t, const Params& params, bool wantRows) {
@@ -497,17 +430,12 @@ int64_t ServerSession::Execute(const std::string& sql, Params& params) {
         case K::Rollback: EndBySql(false); return 0;
         case K::Noop: return t->noopRowCount;
         case K::Comment: return 0;
-        case K::LockTable: {
+        case K::LockTable:
             // Outside a transaction the lock would end at once, as the statement does.
             if (!explicitTx_) return 0;
-            std::string lock = "LOCK TABLE ";
-            for (std::size_t i = 0; i < t->lockTables.size(); ++i) lock += (i ? ", " : "") + ObjectName(t->lockTables[i]);
-            lock += " IN " + t->lockMode + " MODE";
-            if (t->nowait) lock += " NOWAIT";
-            Statement(lock);
+            Statement(t->sql);
             endedBySql_ = false;
             return 0;
-        }
         case K::Block: return RunBlock(*t, params);
         case K::SetRole: vs::sql::Unsupported("SET ROLE on this engine");
         default: break;
@@ -538,9 +466,7 @@ public:
         using K = vs::sql::StatementKind;
         vs::sql::ExecResult out;
         if (stmt.kind == K::LockTable) {
-            std::string lock = "LOCK TABLE ";
-            for (std::size_t i = 0; i < stmt.lockTables.size(); ++i) lock += (i ? ", " : "") + ObjectName(stmt.lockTables[i]);
-            s_.Statement(lock + " IN " + stmt.lockMode + " MODE" + (stmt.nowait ? " NOWAIT" : ""));
+            s_.Statement(stmt.sql);
             return out;
         }
         std::vector<const Variant*> values;

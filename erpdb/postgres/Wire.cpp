@@ -19,8 +19,8 @@ using vs::data::EOraError;
 namespace {
 
 // Server type numbers (pg_type.oid).
-constexpr unsigned kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kFloat4 = 700, kFloat8 = 701, kDate = 1082,
-                   kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700;
+constexpr unsigned kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kFloat4 = 700, kFloat8 = 701,
+                   kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700;
 
 std::string Number(double v) {
     char buf[32];
@@ -56,36 +56,105 @@ bool BindText(const Variant& v, std::string& out) {
     }
 }
 
-const vs::sql::Translation& WithStoredBinds(const vs::sql::Translation& t, std::vector<const Variant*>& binds,
-                                            std::vector<Variant>& kept) {
+namespace {
+
+// The caller's values by index, as ForBinds and StoredBindsFor read them (a missing one is null).
+struct ValuesView {
+    const std::vector<const Variant*>& values;
+    std::size_t size() const { return values.size(); }
+    const Variant& operator[](std::size_t i) const {
+        static const Variant none = Variant::Null();
+        return values[i] ? *values[i] : none;
+    }
+};
+
+// A bind stored straight into a column is kept here unless the server's own storing must do it:
+// a number into a DATE column (a day with a fraction the server keeps to the microsecond), and a
+// number too large for the server's storing to read it as this does.
+bool KeptHere(const vs::sql::Translation& stored, const ValuesView& values) {
     using vs::sql::BindStore;
-    if (!t.storedBinds) return t;
-    const std::vector<BindStore>& rules = t.storedBinds->storeRules;
-    const Variant none = Variant::Null();
-    auto value = [&](std::size_t i) -> const Variant& { return i < binds.size() && binds[i] ? *binds[i] : none; };
+    const std::vector<BindStore>& rules = stored.storeRules;
     for (std::size_t i = 0; i < rules.size(); ++i) {
         if (rules[i].kind == BindStore::None) continue;
-        const Variant& v = value(i);
-        // left to the server: a number into a DATE column (a day with a fraction the server keeps to
-        // the microsecond), and a number too large for the server's storing to read it as this does
-        if (!vs::sql::StoreAtBind(rules[i], v)) return t;
-        if (v.Type() == varDouble &&
-            (rules[i].kind == BindStore::Date || std::fabs(v.AsFloat()) >= 9.0e15))
-            return t;
+        const Variant& v = i < values.size() ? values[i] : Variant::Null();
+        if (!vs::sql::StoreAtBind(rules[i], v)) return false;
+        if (v.Type() == varDouble && (rules[i].kind == BindStore::Date || std::fabs(v.AsFloat()) >= 9.0e15)) return false;
     }
-    kept.assign(binds.size(), Variant::Null());
-    for (std::size_t i = 0; i < rules.size() && i < binds.size(); ++i) {
-        if (rules[i].kind == BindStore::None) continue;
-        kept[i] = vs::sql::StoredValue(value(i), rules[i]);
-        // a fraction as the server's own storing gave it: to 15 digits
-        if (kept[i].Type() == varDouble) {
-            char buf[40];
-            std::snprintf(buf, sizeof buf, "%.15g", kept[i].AsFloat());
-            kept[i] = Variant(std::string(buf));
+    return true;
+}
+
+}  // namespace
+
+BoundStatement::BoundStatement(const vs::sql::Translation& t, const std::vector<const Variant*>& binds)
+    : form_(&t) {
+    // the server has no database links
+    if (!t.links.empty())
+        throw EOraError::Make(2019, "connection description for remote database not found (" + t.links.front() + ")");
+    const ValuesView view{binds};
+    form_ = &vs::sql::ForBinds(t, view);
+    std::vector<const Variant*> at = binds;
+    if (form_->storedBinds && KeptHere(*form_->storedBinds, view)) {
+        const std::vector<vs::sql::BindStore>& rules = form_->storedBinds->storeRules;
+        kept_.assign(binds.size(), Variant::Null());
+        for (std::size_t i = 0; i < rules.size() && i < binds.size(); ++i) {
+            if (rules[i].kind == vs::sql::BindStore::None) continue;
+            kept_[i] = vs::sql::StoredValue(view[i], rules[i]);
+            // a fraction as the server's own storing gave it: to 15 digits
+            if (kept_[i].Type() == varDouble) {
+                char buf[40];
+                std::snprintf(buf, sizeof buf, "%.15g", kept_[i].AsFloat());
+                kept_[i] = Variant(std::string(buf));
+            }
+            at[i] = &kept_[i];
         }
-        binds[i] = &kept[i];
+        form_ = form_->storedBinds.get();
     }
-    return *t.storedBinds;
+    // numbers and dates typed, so that arithmetic on a bind reads it as one; texts left to the
+    // server to read as their place in the statement asks
+    texts_.resize(at.size());
+    values_.assign(at.size(), nullptr);
+    told_.assign(at.size(), 0);
+    key_ = form_->sql + '\x01';
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        if (at[i] && BindText(*at[i], texts_[i])) {
+            values_[i] = texts_[i].c_str();
+            switch (at[i]->Type()) {
+                case varInt64:
+                case varBoolean: told_[i] = kInt8; break;
+                case varDouble: told_[i] = kNumeric; break;
+                case varDate: told_[i] = kTimestamp; break;
+                default: break;
+            }
+        }
+        key_ += !values_[i] ? 'n' : told_[i] ? 'v' : 't';
+    }
+}
+
+// How the server is told the binds' types, per statement and which binds are null, texts or
+// typed: 0 numbers and dates typed, texts left to their place (a null or a text whose every place
+// takes any type is text from the first); 1 texts and nulls told as text too (a built-in takes any
+// type); 2 and 3 numbers left to their place as well (a text column compared with a number bind),
+// texts as text or as their place asks; 4 and 5 besides nulls told as a number or a date (a null
+// bind compared with a column and tested with IS NULL).
+std::vector<unsigned> BoundStatement::Types(int mode) const {
+    std::vector<unsigned> t = told_;
+    const std::vector<bool>& anyType = form_->anyTypeBinds;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (mode == 0 && t[i] == 0 && i < anyType.size() && anyType[i]) t[i] = kText;
+        if (mode >= 2 && t[i] != 0 && t[i] != kTimestamp) t[i] = 0;
+        if (t[i] == 0 && mode != 0 && mode != 3 && (!values_[i] || told_[i] == 0)) t[i] = kText;
+        if (!values_[i] && mode >= 4) t[i] = mode == 4 ? kNumeric : kTimestamp;
+    }
+    return t;
+}
+
+// a plain query changes nothing a failure after it would have to undo
+bool BoundStatement::Changes() const {
+    return form_->kind != vs::sql::StatementKind::Select || form_->forUpdate || form_->callsRoutines;
+}
+
+bool TypingFailure(const std::string& state) {
+    return state == "42P18" || state == "42P08" || state == "42883" || state == "42804";
 }
 
 Variant FromText(const char* s, unsigned type) {

@@ -19,12 +19,41 @@ bool BindText(const Variant& v, std::string& out);
 // The server's text of a value of type `type` (pg_type.oid) as the value callers expect.
 Variant FromText(const char* s, unsigned type);
 
-// The statement to run for these binds (by index, null for none): t.storedBinds when every bind
-// it stores straight into a column can be kept here as the column keeps it (the same code the
-// embedded engine binds with), their kept values then in `kept` and the pointers in `binds` moved
-// to them; else t as it is, which stores them on the server.
-const vs::sql::Translation& WithStoredBinds(const vs::sql::Translation& t, std::vector<const Variant*>& binds,
-                                            std::vector<Variant>& kept);
+// A translated statement as it goes to the server with its binds' values (by index, null for
+// none), for a client session and the server module alike: the form the values choose (the
+// statement folded by tests on binds alone, read with a number bind met by a text as a number,
+// with the binds written straight into columns kept here as the columns keep them, by the same
+// code the embedded engine binds with), its text, each value's text, and the ways the server is
+// told the values' types, tried in turn while it cannot type them so (TypingFailure).
+class BoundStatement {
+public:
+    BoundStatement(const vs::sql::Translation& t, const std::vector<const Variant*>& binds);
+    BoundStatement(const BoundStatement&) = delete;
+    BoundStatement& operator=(const BoundStatement&) = delete;
+    const vs::sql::Translation& Form() const { return *form_; }
+    const std::string& Sql() const { return form_->sql; }
+    // Per bind: its text, null for NULL.
+    const std::vector<const char*>& Values() const { return values_; }
+    // The text and each bind's kind (null, typed, text): one way of telling the types holds for all
+    // of a key.
+    const std::string& Key() const { return key_; }
+    // The binds' types (pg_type.oid, 0 for the server to tell) the `mode`th way, 0 ... LastMode().
+    std::vector<unsigned> Types(int mode) const;
+    int LastMode() const { return values_.empty() ? 0 : 5; }
+    // Whether the statement may change what a later failure would have to undo.
+    bool Changes() const;
+
+private:
+    const vs::sql::Translation* form_;
+    std::vector<Variant> kept_;
+    std::vector<std::string> texts_;
+    std::vector<const char*> values_;
+    std::vector<unsigned> told_;
+    std::string key_;
+};
+
+// Whether a failure of this SQLSTATE is the server refusing the binds' types as told.
+bool TypingFailure(const std::string& sqlState);
 
 // The Oracle error for a server error: its SQLSTATE, primary message and constraint (or null).
 vs::data::EOraError ErrorFromServer(const std::string& sqlState, const std::string& message);
