@@ -22,6 +22,7 @@
 
 #include "erpdb/engine/Engine.h"
 #include "erpdb/engine/Frontend.h"
+#include "erpdb/postgres/ModuleValues.h"
 #include "erpdb/postgres/Wire.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/sql/PlSql.h"
@@ -57,8 +58,6 @@ namespace {
 using vs::data::DbType;
 using vs::data::EOraError;
 using vs::data::Params;
-
-constexpr double kServerEpochDay = 36526;  // 2000-01-01 as a TDateTime day number
 
 // What one statement left: its rows as text (already Oracle's values) and its row count.
 struct Ran {
@@ -218,8 +217,12 @@ public:
         auto rows = Query(sql, params);
         return !rows.empty() && !rows[0].empty() ? rows[0][0] : Variant::Null();
     }
+    // the server's user, and its role's number as UID
     vs::erpdb::SessionState& State() override {
-        if (state_.user.empty()) state_.user = vs::erpdb::UpperAscii(GetUserNameFromId(GetUserId(), false));
+        if (state_.user.empty()) {
+            state_.user = vs::erpdb::UpperAscii(GetUserNameFromId(GetUserId(), false));
+            state_.uid = static_cast<int64_t>(GetUserId());
+        }
         return state_;
     }
     // Always inside the caller's transaction (its statement's, when it has none of its own).
@@ -292,40 +295,8 @@ SpiSession& Session() {
     return s;
 }
 
-Variant FromDatum(Oid type, Datum d) {
-    Oid output;
-    bool varlena;
-    getTypeOutputInfo(type, &output, &varlena);
-    char* text = OidOutputFunctionCall(output, d);
-    Variant v = type == UNKNOWNOID || type == TEXTOID || type == VARCHAROID || type == BPCHAROID
-                    ? (text[0] ? Variant(std::string(text)) : Variant::Null())
-                    : vs::erpdb::pg::FromText(text, type);
-    pfree(text);
-    return v;
-}
-
-// The value as the function's declared result.
-Datum ToDatum(const Variant& v, Oid type) {
-    std::string text;
-    if (type == TIMESTAMPOID) {
-        double day = v.Type() == varDate ? v.AsDateTime().Value : v.AsFloat();
-        return TimestampGetDatum(static_cast<Timestamp>(std::llround((day - kServerEpochDay) * USECS_PER_DAY)));
-    }
-    if (type == BYTEAOID) {
-        std::string bytes;
-        if (v.Type() == varBytes) bytes.assign(v.AsBytes().begin(), v.AsBytes().end());
-        else bytes = VarToStr(v);
-        auto* b = static_cast<bytea*>(palloc(VARHDRSZ + bytes.size()));
-        SET_VARSIZE(b, VARHDRSZ + bytes.size());
-        std::memcpy(VARDATA(b), bytes.data(), bytes.size());
-        return PointerGetDatum(b);
-    }
-    if (type == NUMERICOID && v.Type() == varDate) text = std::to_string(v.AsDateTime().Value);
-    else vs::erpdb::pg::BindText(v, text);
-    if (type == NUMERICOID)
-        return DirectFunctionCall3(numeric_in, CStringGetDatum(text.c_str()), ObjectIdGetDatum(InvalidOid), Int32GetDatum(-1));
-    return PointerGetDatum(cstring_to_text_with_len(text.data(), static_cast<int>(text.size())));
-}
+using vs::erpdb::pg::FromDatum;
+using vs::erpdb::pg::ToDatum;
 
 // Runs `work` with SPI open; false with the Oracle text in `error` when it failed.
 template <class F>
@@ -483,3 +454,7 @@ extern "C" Datum vs_pkg_call(PG_FUNCTION_ARGS) {
     if (error[0]) Fail(error);
     return result;
 }
+
+namespace vs::erpdb::pg {
+SessionState& BackendState() { return ::Session().State(); }
+}  // namespace vs::erpdb::pg

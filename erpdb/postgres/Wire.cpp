@@ -1,6 +1,7 @@
 #include "erpdb/postgres/Wire.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,10 +23,12 @@ namespace {
 constexpr unsigned kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kFloat4 = 700, kFloat8 = 701,
                    kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700;
 
+// The shortest text that reads back as the same double: 1234.56 stays "1234.56" on the server,
+// equal to the same literal there, as the embedded engine's double is.
 std::string Number(double v) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    return buf;
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
 }
 
 // The name between the first pair of double quotes of a server message.

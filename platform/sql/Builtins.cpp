@@ -936,12 +936,28 @@ void AddMonths(const Args& a) {
 }
 
 // A date reached by arithmetic: Oracle's calendar ends at 9999 and starts at -4712.
+double Checked(double d) {
+    static const double first = datemath::Encode(-4712, 1, 1), last = datemath::Encode(10000, 1, 1);
+    if (!(d >= first && d < last)) throw ESqlError::Make(1841, "(full) year must be between -4713 and +9999, and not be 0");
+    return d;
+}
 void CheckedDate(const Args& a) {
     if (a.null(0)) return sqlite3_result_null(a.ctx);
-    static const double first = datemath::Encode(-4712, 1, 1), last = datemath::Encode(10000, 1, 1);
-    double d = a.num(0);
-    if (!(d >= first && d < last)) throw ESqlError::Make(1841, "(full) year must be between -4713 and +9999, and not be 0");
-    sqlite3_result_double(a.ctx, d);
+    sqlite3_result_double(a.ctx, Checked(a.num(0)));
+}
+// Oracle's date arithmetic in days, on an engine whose dates are not day numbers: DATE + n,
+// DATE - n, DATE - DATE (SQLite's day numbers add and subtract as they are, then vs_date).
+void AddDays(const Args& a) {
+    if (a.null(0) || a.null(1)) return sqlite3_result_null(a.ctx);
+    sqlite3_result_double(a.ctx, Checked(DateArg(a, 0) + a.num(1)));
+}
+void SubDays(const Args& a) {
+    if (a.null(0) || a.null(1)) return sqlite3_result_null(a.ctx);
+    sqlite3_result_double(a.ctx, Checked(DateArg(a, 0) - a.num(1)));
+}
+void DaysBetween(const Args& a) {
+    if (a.null(0) || a.null(1)) return sqlite3_result_null(a.ctx);
+    ResultNumber(a.ctx, DateArg(a, 0) - DateArg(a, 1));
 }
 
 void LastDay(const Args& a) {
@@ -971,6 +987,15 @@ void Extract(const Args& a) {
     int v = f == "YEAR" ? p.year : f == "MONTH" ? p.month : f == "DAY" ? p.day : f == "HOUR" ? p.hour
           : f == "MINUTE" ? p.minute : p.second;
     sqlite3_result_int(a.ctx, v);
+}
+
+// The rows ROWNUM <= n (kind "<=") or ROWNUM < n ("<") keeps, as a LIMIT: none for a null, all of
+// them for a number beyond any count.
+void RownumLimit(const Args& a) {
+    if (a.null(0)) return sqlite3_result_int64(a.ctx, 0);
+    const double n = a.num(0);
+    const double rows = a.str(1) == "<" ? std::ceil(n) - 1 : std::floor(n);
+    sqlite3_result_int64(a.ctx, RowLimit(rows));
 }
 
 // ---------------------------------------------------------------- session
@@ -1016,6 +1041,79 @@ struct FnDef {
     int argc;  // -1: any
     void (*fn)(sqlite3_context*, int, sqlite3_value**);
     bool pure;
+    ServerResult server;
+};
+
+using R = ServerResult;
+
+// Every built-in, installed on each connection of the embedded engine and as the functions of a
+// server database (erpdb/postgres), which its server module runs with this same code.
+const FnDef kBuiltins[] = {
+    {"vs_concat", -1, Call<Concat>, true, R::Text},
+    {"vs_substr", 2, Call<Substr>, true, R::Text},
+    {"vs_substr", 3, Call<Substr>, true, R::Text},
+    {"vs_instr", -1, Call<Instr>, true, R::Number},
+    {"vs_length", 1, Call<Length>, true, R::Number},
+    {"vs_lpad", -1, Call<Lpad>, true, R::Text},
+    {"vs_rpad", -1, Call<Rpad>, true, R::Text},
+    {"vs_concat_pl", -1, Call<Concat, kPlSqlTextLimit>, true, R::Text},
+    {"vs_lpad_pl", -1, Call<Lpad, kPlSqlTextLimit>, true, R::Text},
+    {"vs_rpad_pl", -1, Call<Rpad, kPlSqlTextLimit>, true, R::Text},
+    {"vs_replace_pl", -1, Call<Replace, kPlSqlTextLimit>, true, R::Text},
+    {"vs_translate", 3, Call<Translate>, true, R::Text},
+    {"vs_replace", -1, Call<Replace>, true, R::Text},
+    {"vs_upper", 1, Call<UpperF>, true, R::Text},
+    {"vs_lower", 1, Call<LowerF>, true, R::Text},
+    {"vs_initcap", 1, Call<InitCapF>, true, R::Text},
+    {"vs_ltrim", -1, Call<Ltrim>, true, R::Text},
+    {"vs_rtrim", -1, Call<Rtrim>, true, R::Text},
+    {"vs_trim", 3, Call<TrimF>, true, R::Text},
+    {"vs_chr", 1, Call<Chr>, true, R::Text},
+    {"vs_ascii", 1, Call<Ascii>, true, R::Number},
+    // SQLite's own LIKE made Oracle's; the server's LIKE is Oracle's already
+    {"like", 2, Call<Like>, true, R::None},
+    {"like", 3, Call<Like>, true, R::None},
+    {"vs_eq", 2, Call<Eq>, true, R::Boolean},
+    {"vs_greatest", -1, Call<Greatest>, true, R::AsFirst},
+    {"vs_least", -1, Call<Least>, true, R::AsFirst},
+    {"vs_div", 2, Call<Div>, true, R::Number},
+    {"vs_mod", 2, Call<Mod>, true, R::Number},
+    {"vs_round", -1, Call<Round>, true, R::NumberOrDate},
+    {"vs_trunc", -1, Call<Trunc>, true, R::NumberOrDate},
+    {"vs_power", 2, Call<Power>, true, R::Number},
+    {"vs_sqrt", 1, Call<Sqrt>, true, R::Number},
+    {"vs_exp", 1, Call<Exp>, true, R::Number},
+    {"vs_ln", 1, Call<Ln>, true, R::Number},
+    {"vs_log", 2, Call<Log>, true, R::Number},
+    {"vs_ceil", 1, Call<Ceil>, true, R::Number},
+    {"vs_floor", 1, Call<Floor>, true, R::Number},
+    {"vs_sign", 1, Call<Sign>, true, R::Number},
+    {"vs_to_char", -1, Call<ToChar>, true, R::Text},
+    {"vs_to_date", -1, Call<ToDate>, false, R::Date},
+    {"vs_to_number", -1, Call<ToNumber>, true, R::Number},
+    {"vs_store_num", 3, Call<StoreNum>, true, R::Number},
+    {"vs_store_date", 1, Call<StoreDate>, false, R::Date},
+    {"vs_store_text", 3, Call<StoreText>, true, R::Text},
+    {"vs_store_char", 3, Call<StoreChar>, true, R::Text},
+    {"vs_num", 1, Call<Num>, true, R::Number},
+    {"vs_dec", 1, Call<Dec>, true, R::Number},
+    {"vs_add_months", 2, Call<AddMonths>, true, R::Date},
+    {"vs_last_day", 1, Call<LastDay>, true, R::Date},
+    {"vs_date", 1, Call<CheckedDate>, true, R::Date},
+    {"vs_add_days", 2, Call<AddDays>, true, R::Date},
+    {"vs_sub_days", 2, Call<SubDays>, true, R::Date},
+    {"vs_days_between", 2, Call<DaysBetween>, true, R::Number},
+    {"vs_months_between", 2, Call<MonthsBetween>, true, R::Number},
+    {"vs_extract", 2, Call<Extract>, true, R::Number},
+    {"vs_rownum_limit", 2, Call<RownumLimit>, true, R::Integer},
+    {"vs_sysdate", 0, Call<Sysdate>, false, R::Date},
+    {"vs_user", 0, Call<UserF>, false, R::Text},
+    {"vs_uid", 0, Call<UidF>, false, R::Number},
+    // the server's sequences and packages are its own (erpdb/postgres)
+    {"vs_nextval", 1, Call<NextVal>, false, R::None},
+    {"vs_currval", 1, Call<CurrVal>, false, R::None},
+    {"vs_pkg", -1, Call<Pkg<false>>, false, R::None},
+    {"vs_pkg_pl", -1, Call<Pkg<true>>, false, R::None},
 };
 
 }  // namespace
@@ -1097,76 +1195,25 @@ Variant StoredValue(const Variant& v, const BindStore& r) {
 void RegisterBuiltins(::sqlite3* db, SessionContext* ctx) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    static const FnDef defs[] = {
-        {"vs_concat", -1, Call<Concat>, true},
-        {"vs_substr", 2, Call<Substr>, true},
-        {"vs_substr", 3, Call<Substr>, true},
-        {"vs_instr", -1, Call<Instr>, true},
-        {"vs_length", 1, Call<Length>, true},
-        {"vs_lpad", -1, Call<Lpad>, true},
-        {"vs_rpad", -1, Call<Rpad>, true},
-        {"vs_concat_pl", -1, Call<Concat, kPlSqlTextLimit>, true},
-        {"vs_lpad_pl", -1, Call<Lpad, kPlSqlTextLimit>, true},
-        {"vs_rpad_pl", -1, Call<Rpad, kPlSqlTextLimit>, true},
-        {"vs_replace_pl", -1, Call<Replace, kPlSqlTextLimit>, true},
-        {"vs_translate", 3, Call<Translate>, true},
-        {"vs_replace", -1, Call<Replace>, true},
-        {"vs_upper", 1, Call<UpperF>, true},
-        {"vs_lower", 1, Call<LowerF>, true},
-        {"vs_initcap", 1, Call<InitCapF>, true},
-        {"vs_ltrim", -1, Call<Ltrim>, true},
-        {"vs_rtrim", -1, Call<Rtrim>, true},
-        {"vs_trim", 3, Call<TrimF>, true},
-        {"vs_chr", 1, Call<Chr>, true},
-        {"vs_ascii", 1, Call<Ascii>, true},
-        {"like", 2, Call<Like>, true},
-        {"like", 3, Call<Like>, true},
-        {"vs_eq", 2, Call<Eq>, true},
-        {"vs_greatest", -1, Call<Greatest>, true},
-        {"vs_least", -1, Call<Least>, true},
-        {"vs_div", 2, Call<Div>, true},
-        {"vs_mod", 2, Call<Mod>, true},
-        {"vs_round", -1, Call<Round>, true},
-        {"vs_trunc", -1, Call<Trunc>, true},
-        {"vs_power", 2, Call<Power>, true},
-        {"vs_sqrt", 1, Call<Sqrt>, true},
-        {"vs_exp", 1, Call<Exp>, true},
-        {"vs_ln", 1, Call<Ln>, true},
-        {"vs_log", 2, Call<Log>, true},
-        {"vs_ceil", 1, Call<Ceil>, true},
-        {"vs_floor", 1, Call<Floor>, true},
-        {"vs_sign", 1, Call<Sign>, true},
-        {"vs_to_char", -1, Call<ToChar>, true},
-        {"vs_to_date", -1, Call<ToDate>, false},
-        {"vs_to_number", -1, Call<ToNumber>, true},
-        {"vs_store_num", 3, Call<StoreNum>, true},
-        {"vs_store_date", 1, Call<StoreDate>, false},
-        {"vs_store_text", 3, Call<StoreText>, true},
-        {"vs_store_char", 3, Call<StoreChar>, true},
-        {"vs_num", 1, Call<Num>, true},
-        {"vs_dec", 1, Call<Dec>, true},
-        {"vs_add_months", 2, Call<AddMonths>, true},
-        {"vs_last_day", 1, Call<LastDay>, true},
-        {"vs_date", 1, Call<CheckedDate>, true},
-        {"vs_months_between", 2, Call<MonthsBetween>, true},
-        {"vs_extract", 2, Call<Extract>, true},
-        {"vs_sysdate", 0, Call<Sysdate>, false},
-        {"vs_user", 0, Call<UserF>, false},
-        {"vs_uid", 0, Call<UidF>, false},
-        {"vs_nextval", 1, Call<NextVal>, false},
-        {"vs_currval", 1, Call<CurrVal>, false},
-        {"vs_pkg", -1, Call<Pkg<false>>, false},
-        {"vs_pkg_pl", -1, Call<Pkg<true>>, false},
-    };
-    for (const FnDef& d : defs) {
+    for (const FnDef& d : kBuiltins) {
         int flags = SQLITE_UTF8;
         if (d.pure) flags |= SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
         int rc = sqlite3_create_function_v2(db, d.name, d.argc, flags, ctx, d.fn, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) throw ESqlError::Make(600, std::string("internal error code, arguments: [") + d.name + "]");
     }
+    // (the server refuses a second row itself)
     if (sqlite3_create_function_v2(db, "vs_single", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, SingleStep,
                                    SingleFinal, nullptr) != SQLITE_OK)
         throw ESqlError::Make(600, "internal error code, arguments: [vs_single]");
+}
+
+const std::vector<BuiltinInfo>& Builtins() {
+    static const std::vector<BuiltinInfo> list = [] {
+        std::vector<BuiltinInfo> out;
+        for (const FnDef& d : kBuiltins) out.push_back({d.name, d.argc, d.pure, d.server});
+        return out;
+    }();
+    return list;
 }
 
 }  // namespace vs::sql

@@ -63,6 +63,34 @@ protected:
 // Also makes double-quoted names strictly identifiers on this connection.
 void RegisterBuiltins(::sqlite3* db, SessionContext* ctx);
 
+// What a server database makes of a built-in (erpdb/postgres installs its functions from this
+// list and runs them with this code): the type of its result there.
+enum class ServerResult : unsigned char {
+    None,          // not a function of the server: it has its own (sequences, packages) or needs none
+    Text,
+    Number,
+    Integer,
+    Date,
+    Boolean,
+    NumberOrDate,  // a date for a date (ROUND, TRUNC)
+    AsFirst,       // the type of its first argument: a date, a text or else a number (GREATEST)
+};
+struct BuiltinInfo {
+    const char* name;
+    int argc;  // -1: any number
+    bool pure;  // the same value for the same arguments
+    ServerResult server;
+};
+// Every built-in RegisterBuiltins installs.
+const std::vector<BuiltinInfo>& Builtins();
+
+// A count of rows as a LIMIT takes it: none below one, all of them beyond any count.
+inline std::int64_t RowLimit(double rows) {
+    if (!(rows >= 1)) return 0;
+    if (rows >= 9.2e18) return INT64_MAX;
+    return static_cast<std::int64_t>(rows);
+}
+
 // Binds one value by the conventions above ("" and empty bytes bind NULL; a Boolean binds 0/1).
 void BindValue(::sqlite3_stmt* stmt, int index, const Variant& value);
 // Whether `value` can be stored at bind time as a column of rule `r` keeps it (a number for a

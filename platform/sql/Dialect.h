@@ -57,6 +57,8 @@ public:
     virtual std::string Index(const std::string& mangled) const = 0;
     // A condition's value written in (the binds decided it).
     virtual std::string Truth(bool value) const = 0;
+    // The smaller of two counts.
+    virtual std::string Least(const std::string& a, const std::string& b) const = 0;
     // Whether the engine's tables have a ROWID.
     virtual bool HasRowid() const = 0;
     // The function that calls a stored function whose result type the catalog tells (`base`

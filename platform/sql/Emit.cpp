@@ -15,6 +15,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "platform/sql/Builtins.h"
 #include "platform/sql/DateMath.h"
 #include "platform/sql/Dialect.h"
 
@@ -1694,29 +1695,18 @@ private:
             op = "=";
             val = nullptr;
         }
-        if (!val) {
-            if (limit.any) limit.sql = "min(" + limit.sql + ", 0)";
-            else limit.sql = "0";
-            limit.any = true;
-            return true;
+        std::string lim = "0";
+        if (val && val->kind == EK::Number) {
+            const double d = std::strtod(val->text.c_str(), nullptr);
+            lim = std::to_string(op == "<=" ? RowLimit(std::floor(d)) : op == "<" ? RowLimit(std::ceil(d) - 1) : d == 1 ? 1 : 0);
+        } else if (val) {
+            std::string v;
+            Expr(*val, v);
+            if (op == "<=" || op == "<") lim = "vs_rownum_limit(" + v + ", '" + op + "')";
+            else if (op == "=") lim = "CASE WHEN " + v + " = 1 THEN 1 ELSE 0 END";
+            else return false;
         }
-        std::string v;
-        Expr(*val, v);
-        std::string lim;
-        if (op == "<=") lim = "CAST(vs_floor(" + v + ") AS INTEGER)";
-        else if (op == "<") lim = "CAST(vs_ceil(" + v + ") - 1 AS INTEGER)";
-        else if (op == "=") lim = "CASE WHEN " + v + " = 1 THEN 1 ELSE 0 END";
-        else return false;
-        if (val->kind == EK::Number) {
-            double d = std::stod(val->text);
-            long long n = op == "<=" ? static_cast<long long>(std::floor(d))
-                        : op == "<"  ? static_cast<long long>(std::ceil(d)) - 1
-                                     : (d == 1 ? 1 : 0);
-            if (n < 0) n = 0;
-            lim = std::to_string(n);
-        }
-        if (limit.any) limit.sql = "min(" + limit.sql + ", " + lim + ")";
-        else limit.sql = lim;
+        limit.sql = limit.any ? d_.Least(limit.sql, lim) : lim;
         limit.any = true;
         return true;
     }
@@ -1940,8 +1930,9 @@ private:
             // rows in the order they were stored, as Oracle's full scan reads them
             const Source& only = scope.sources[0];
             bool table = only.item && only.item->kind == FK::Table && ctx_.catalog && ctx_.catalog->IsTable(only.sqliteName);
+            // (an inline view without a name keeps none inside: this one is named for the engine)
             o += " FROM (SELECT * FROM " + from + where + (table ? " ORDER BY " + Quote(only.name) + ".rowid" : std::string()) +
-                 " LIMIT " + limit.sql + ") AS " + Quote(only.name);
+                 " LIMIT " + limit.sql + ") AS " + Quote(only.name.empty() ? std::string("vs_rownum") : only.name);
         } else if (!onlyDual) {
             o += " FROM " + from + where;
         } else {

@@ -112,6 +112,7 @@ public:
         return QuoteName(cut == std::string::npos ? mangled : mangled.substr(cut + 2));
     }
     std::string Truth(bool value) const override { return value ? "TRUE" : "FALSE"; }
+    std::string Least(const std::string& a, const std::string& b) const override { return "LEAST(" + a + ", " + b + ")"; }
     bool HasRowid() const override { return false; }
     // the server's functions have one result type each: a number or a date by its own
     std::string RoutineFunction(const std::string& base, SqlType result) const override {

@@ -31,6 +31,7 @@ public:
     std::string Object(const std::string& mangled) const override { return QuoteName(mangled); }
     std::string Index(const std::string& mangled) const override { return QuoteName(mangled); }
     std::string Truth(bool value) const override { return value ? "1" : "0"; }
+    std::string Least(const std::string& a, const std::string& b) const override { return "min(" + a + ", " + b + ")"; }
     bool HasRowid() const override { return true; }
     std::string RoutineFunction(const std::string& base, SqlType) const override { return base; }
     // SQLite would take the first row: vs_single refuses a second one
