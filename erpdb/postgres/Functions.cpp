@@ -30,31 +30,33 @@ std::string InstallScript(const std::string& modulePath, const std::string& sche
     using vs::sql::ServerResult;
     const std::string q = "\"" + schema + "\".";
     std::string out = "CREATE SCHEMA IF NOT EXISTS \"" + schema + "\";\n";
-    auto function = [&](const std::string& name, const std::string& args, const char* returns) {
+    auto function = [&](const std::string& name, const std::string& args, const char* returns, bool fixed = true) {
         // Formats and number texts follow the session's NLS, kept by this backend: not in a
-        // parallel worker, which has a state of its own.
+        // parallel worker, which has a state of its own. One that follows nothing may be indexed.
         out += "CREATE OR REPLACE FUNCTION " + q + name + "(" + args + ") RETURNS " + returns + " AS " +
-               Literal(modulePath) + ", 'vs_call' LANGUAGE C STABLE PARALLEL RESTRICTED;\n";
+               Literal(modulePath) + ", 'vs_call' LANGUAGE C " + (fixed ? "IMMUTABLE" : "STABLE") +
+               " PARALLEL RESTRICTED;\n";
     };
     // Every built-in of the embedded engine's registration, run by the server module with its code.
     for (const vs::sql::BuiltinInfo& b : vs::sql::Builtins()) {
         const std::string any = Arguments(b.argc, {});
+        const bool fixed = b.fixed;
         switch (b.server) {
             case ServerResult::None: break;
-            case ServerResult::Text: function(b.name, any, "text"); break;
-            case ServerResult::Number: function(b.name, any, "numeric"); break;
-            case ServerResult::Integer: function(b.name, any, "bigint"); break;
-            case ServerResult::Date: function(b.name, any, "timestamp"); break;
-            case ServerResult::Boolean: function(b.name, any, "boolean"); break;
+            case ServerResult::Text: function(b.name, any, "text", fixed); break;
+            case ServerResult::Number: function(b.name, any, "numeric", fixed); break;
+            case ServerResult::Integer: function(b.name, any, "bigint", fixed); break;
+            case ServerResult::Date: function(b.name, any, "timestamp", fixed); break;
+            case ServerResult::Boolean: function(b.name, any, "boolean", fixed); break;
             case ServerResult::NumberOrDate:
             case ServerResult::AsFirst:
                 // of a DATE a DATE (the server takes these over the others for a timestamp), of a
                 // text a text
-                function(b.name, any, "numeric");
+                function(b.name, any, "numeric", fixed);
                 for (const char* type : {"timestamp", "text"}) {
                     if (b.server == ServerResult::NumberOrDate && std::string(type) == "text") continue;
-                    if (b.argc < 0) function(b.name, type, type);
-                    if (b.argc != 0) function(b.name, Arguments(b.argc, {type}), type);
+                    if (b.argc < 0) function(b.name, type, type, fixed);
+                    if (b.argc != 0) function(b.name, Arguments(b.argc, {type}), type, fixed);
                 }
                 break;
         }
@@ -96,6 +98,12 @@ std::string InstallScript(const std::string& modulePath, const std::string& sche
            "'r' AND c.relname LIKE 'vs\\_gtt\\_%' AND n.nspname LIKE 'KODRU%' LOOP EXECUTE format('DELETE FROM %I.%I "
            "WHERE vs_session = pg_backend_pid()', r.nspname, r.relname); END LOOP; END $$ LANGUAGE plpgsql VOLATILE "
            "SECURITY DEFINER SET search_path = pg_catalog;\n";
+    // DDL made by any session (a host, a DBA, the ERP's other modules), told to the sessions
+    // when it commits, so that each reads the tables' columns again.
+    out += "CREATE OR REPLACE FUNCTION " + q + "vs_schema_changed() RETURNS event_trigger AS $$ BEGIN PERFORM "
+           "pg_notify('vs_schema_changed', ''); END $$ LANGUAGE plpgsql;\n"
+           "DROP EVENT TRIGGER IF EXISTS vs_schema_changed;\n"
+           "CREATE EVENT TRIGGER vs_schema_changed ON ddl_command_end EXECUTE FUNCTION " + q + "vs_schema_changed();\n";
     // Sequences are the server's own, and a session's CURRVAL its backend's; a missing one, or
     // CURRVAL before NEXTVAL, is Oracle's error.
     for (const char* f : {"nextval", "currval"})

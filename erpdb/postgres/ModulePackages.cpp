@@ -39,6 +39,7 @@ extern "C" {
 #include "parser/parse_param.h"
 #include "nodes/params.h"
 #include "utils/builtins.h"
+#include "utils/inval.h"
 #include "utils/lsyscache.h"
 #include "utils/memutils.h"
 #include "utils/resowner.h"
@@ -68,7 +69,12 @@ struct Ran {
 struct ServerError {
     char state[6] = {0};
     char message[1024] = {0};
+    char detail[512] = {0};
+    char schema[128] = {0};
+    char table[128] = {0};
+    char column[128] = {0};
     char constraint[128] = {0};
+    vs::erpdb::pg::ServerFailure Failure() const { return {state, message, detail, schema, table, column, constraint}; }
 };
 
 struct ParseArgs {
@@ -173,8 +179,15 @@ bool RunSpi(const char* sql, const char* key, int n, Oid* types, const char* con
         MemoryContextSwitchTo(caller);
         CurrentResourceOwner = owner;
         std::strncpy(err->state, unpack_sql_state(e->sqlerrcode), sizeof err->state - 1);
-        std::strncpy(err->message, e->message ? e->message : "", sizeof err->message - 1);
-        if (e->constraint_name) std::strncpy(err->constraint, e->constraint_name, sizeof err->constraint - 1);
+        auto keep = [](char* to, std::size_t size, const char* from) {
+            if (from) std::strncpy(to, from, size - 1);
+        };
+        keep(err->message, sizeof err->message, e->message);
+        keep(err->detail, sizeof err->detail, e->detail);
+        keep(err->schema, sizeof err->schema, e->schema_name);
+        keep(err->table, sizeof err->table, e->table_name);
+        keep(err->column, sizeof err->column, e->column_name);
+        keep(err->constraint, sizeof err->constraint, e->constraint_name);
         FreeErrorData(e);
         ok = false;
     }
@@ -187,7 +200,7 @@ class SpiSession final : public vs::erpdb::PackageSession, public vs::sql::Execu
 public:
     int64_t Execute(const std::string& sql, Params& params) override {
         using K = vs::sql::StatementKind;
-        vs::sql::TranslationPtr t = translator_.Translate(sql);
+        vs::sql::TranslationPtr t = Translate(sql);
         switch (t->kind) {
             case K::Select:
             case K::Insert:
@@ -210,7 +223,7 @@ public:
         }
     }
     std::vector<std::vector<Variant>> Query(const std::string& sql, const Params& params) override {
-        vs::sql::TranslationPtr t = translator_.Translate(sql);
+        vs::sql::TranslationPtr t = Translate(sql);
         return Run(*t, Binds(*t, params), true).rows;
     }
     Variant QueryValue(const std::string& sql, const Params& params) override {
@@ -254,7 +267,31 @@ public:
         return *def;
     }
 
+    // A table's columns, an index or a cache reset changed: the translations are made again.
+    static void SchemaChanged(Datum, Oid) { schemaChanged_ = true; }
+
 private:
+    vs::sql::TranslationPtr Translate(const std::string& sql) {
+        if (schemaChanged_) {
+            schemaChanged_ = false;
+            translator_.SchemaChanged();
+        }
+        return translator_.Translate(sql);
+    }
+    // The columns of a table as the server's catalog has them now.
+    static bool ReadColumns(const std::string& schema, const std::string& table, std::vector<vs::sql::ColumnDef>& out) {
+        const char* values[] = {schema.c_str(), table.c_str()};
+        Oid types[] = {TEXTOID, TEXTOID};
+        Ran ran;
+        ServerError err;
+        if (!RunSpi(vs::erpdb::pg::kCatalogColumnsSql, vs::erpdb::pg::kCatalogColumnsSql, 2, types, values, &ran, true, &err))
+            throw vs::erpdb::pg::ErrorFromServer(err.Failure());
+        out.clear();
+        for (const auto& row : ran.rows)
+            out.push_back(vs::erpdb::pg::CatalogColumn(VarToStr(row.at(0)), VarToStr(row.at(1)),
+                                                       static_cast<int>(row.at(2).AsInteger()), row.at(3).AsInteger() != 0));
+        return !out.empty();
+    }
     static std::vector<Variant> Binds(const vs::sql::Translation& t, const Params& params) {
         std::vector<Variant> binds(t.binds.size(), Variant::Null());
         for (std::size_t i = 0; i < t.binds.size(); ++i)
@@ -280,19 +317,23 @@ private:
                 return ran;
             }
             if (known != modes_.end() || mode >= b.LastMode() || !vs::erpdb::pg::TypingFailure(err.state))
-                throw vs::erpdb::pg::ErrorFromServer(err.state, err.message, err.constraint[0] ? err.constraint : nullptr);
+                throw vs::erpdb::pg::ErrorFromServer(err.Failure());
         }
     }
 
+    static inline bool schemaChanged_ = false;
     std::unordered_map<std::string, int> modes_;
-    vs::erpdb::pg::PackageCatalog catalog_;
+    vs::erpdb::pg::PackageCatalog catalog_{ReadColumns};
     vs::sql::Translator translator_{&catalog_, vs::sql::Dialect::PostgreSQL};
     vs::erpdb::SessionState state_;
 };
 
 SpiSession& Session() {
-    static SpiSession s;
-    return s;
+    static SpiSession* s = [] {
+        CacheRegisterRelcacheCallback(SpiSession::SchemaChanged, Datum(0));
+        return new SpiSession;  // for the backend's life
+    }();
+    return *s;
 }
 
 using vs::erpdb::pg::FromDatum;

@@ -79,7 +79,9 @@ std::uintptr_t ToDatum(const Variant& v, unsigned type) {
             return TimestampGetDatum(static_cast<Timestamp>(ms) * 1000);
         }
         case BOOLOID: return BoolGetDatum(v.IsNumeric() ? v.AsFloat() != 0 : VarToStr(v) == "1");
-        case INT8OID: return Int64GetDatum(v.IsNumeric() ? static_cast<int64>(v.AsFloat()) : std::atoll(VarToStr(v).c_str()));
+        case INT8OID:
+            if (v.Type() == varInt64) return Int64GetDatum(v.AsInteger());
+            return Int64GetDatum(v.IsNumeric() ? static_cast<int64>(v.AsFloat()) : std::atoll(VarToStr(v).c_str()));
         case FLOAT8OID: return Float8GetDatum(v.AsFloat());
         case BYTEAOID: {
             std::string bytes;

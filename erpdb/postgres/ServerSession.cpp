@@ -194,7 +194,9 @@ std::unique_ptr<ServerSession> ServerSession::Opened(const std::string& serverNa
     }
     PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);  // the server's notices are not the user's
     std::unique_ptr<ServerSession> s(new ServerSession(serverName, connInfo, conn));
-    s->Exec("SET client_encoding = 'UTF8'; SET datestyle = 'ISO'; SET search_path TO \"KODRU\", pg_catalog");
+    // (DDL made by any session is told to every session: FollowSchemaChanges)
+    s->Exec(std::string("SET client_encoding = 'UTF8'; SET datestyle = 'ISO'; SET search_path TO \"KODRU\", pg_catalog; "
+                        "LISTEN ") + kSchemaChangedChannel);
     s->SetLockWait(30000);
     s->CleanSession();
     Result r = s->Exec("SELECT upper(current_user)");
@@ -205,6 +207,27 @@ std::unique_ptr<ServerSession> ServerSession::Opened(const std::string& serverNa
 
 ServerSession::ServerSession(std::string serverName, std::string connInfo, pg_conn* conn)
     : serverName_(std::move(serverName)), connInfo_(std::move(connInfo)), conn_(conn) {}
+
+bool ServerSession::ReadColumns(const std::string& schema, const std::string& table, std::vector<vs::sql::ColumnDef>& out) {
+    static const std::string sql = kCatalogColumnsSql;
+    Result r = RunPrepared(sql, sql, {schema.c_str(), table.c_str()}, [](int) { return std::vector<unsigned>{kText, kText}; },
+                           0, false);
+    out.clear();
+    for (int i = 0; i < PQntuples(r.r); ++i)
+        out.push_back(CatalogColumn(PQgetvalue(r.r, i, 0), PQgetvalue(r.r, i, 1), std::atoi(PQgetvalue(r.r, i, 2)),
+                                    PQgetvalue(r.r, i, 3)[0] == 't'));
+    return !out.empty();
+}
+
+void ServerSession::FollowSchemaChanges() {
+    PQconsumeInput(conn_);
+    bool changed = false;
+    while (PGnotify* n = PQnotifies(conn_)) {
+        changed = true;
+        PQfreemem(n);
+    }
+    if (changed) translator_.SchemaChanged();
+}
 
 ServerSession::~ServerSession() {
     // what the session kept in the global temporary tables goes with it
@@ -244,11 +267,17 @@ void ServerSession::CreateUser(const std::string& name, const std::string& passw
 void ServerSession::SetLockWait(int milliseconds) { Exec("SET lock_timeout = " + std::to_string(milliseconds)); }
 
 EOraError ServerSession::Failure(const PGresult* r) {
-    const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-    const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    const char* constraint = r ? PQresultErrorField(r, PG_DIAG_CONSTRAINT_NAME) : nullptr;
-    lastState_ = state ? state : "08000";
-    return ErrorFromServer(lastState_.c_str(), primary ? primary : PQerrorMessage(conn_), constraint);
+    auto field = [&](int code) {
+        const char* v = r ? PQresultErrorField(r, code) : nullptr;
+        return std::string(v ? v : "");
+    };
+    ServerFailure f{field(PG_DIAG_SQLSTATE), field(PG_DIAG_MESSAGE_PRIMARY), field(PG_DIAG_MESSAGE_DETAIL),
+                    field(PG_DIAG_SCHEMA_NAME), field(PG_DIAG_TABLE_NAME), field(PG_DIAG_COLUMN_NAME),
+                    field(PG_DIAG_CONSTRAINT_NAME)};
+    if (f.state.empty()) f.state = "08000";
+    if (f.message.empty()) f.message = PQerrorMessage(conn_);
+    lastState_ = f.state;
+    return ErrorFromServer(f);
 }
 
 ServerSession::Result ServerSession::Exec(const std::string& sql) {
@@ -409,6 +438,7 @@ ServerSession::Result ServerSession::Run(const vs::sql::Translation& t, const Pa
 }
 
 std::unique_ptr<vs::data::ICursor> ServerSession::OpenCursor(const std::string& sql, const Params& params) {
+    FollowSchemaChanges();
     vs::sql::TranslationPtr t = translator_.Translate(sql);
     if (t->kind != vs::sql::StatementKind::Select) throw EOraError::Make(24374, "define not done before fetch or execute and fetch");
     Result r = Run(*t, params, true);
@@ -417,6 +447,7 @@ std::unique_ptr<vs::data::ICursor> ServerSession::OpenCursor(const std::string& 
 
 int64_t ServerSession::Execute(const std::string& sql, Params& params) {
     using K = vs::sql::StatementKind;
+    FollowSchemaChanges();
     vs::sql::TranslationPtr t = translator_.Translate(sql);
     switch (t->kind) {
         case K::Select: Run(*t, params, true); return 0;

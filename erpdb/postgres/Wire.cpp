@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "erpdb/engine/Engine.h"
-#include "erpdb/engine/SchemaFiles.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/sql/Builtins.h"
@@ -41,6 +40,7 @@ std::string QuotedName(const std::string& message) {
 }  // namespace
 
 bool BindText(const Variant& v, std::string& out) {
+    using vs::sql::BindableText;
     switch (v.Type()) {
         case varEmpty:
         case varNull: return false;
@@ -54,6 +54,11 @@ bool BindText(const Variant& v, std::string& out) {
             std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, h, mi, s);
             out = buf;
             return true;
+        }
+        case varString: {
+            std::string spare;
+            out = BindableText(*v.IfString(), spare);
+            return !out.empty();
         }
         default: out = VarToStr(v); return !out.empty();
     }
@@ -189,24 +194,78 @@ Variant FromText(const char* s, unsigned type) {
 }
 
 EOraError ErrorFromServer(const std::string& state, const std::string& message) {
+    ServerFailure f;
+    f.state = state;
+    f.message = message;
+    return ErrorFromServer(f);
+}
+
+namespace {
+
+// A table of the server as Oracle names it: the global temporary table's rows are its own.
+std::string OracleTable(const std::string& table) { return table.rfind("vs_gtt_", 0) == 0 ? table.substr(7) : table; }
+
+// The key's columns of a detail "Key (A, B)=(...) already exists.", the session's own left out.
+std::vector<std::string> KeyColumns(const std::string& detail) {
+    std::vector<std::string> out;
+    std::size_t open = detail.find("Key ("), close = detail.find(")=(");
+    if (open == std::string::npos || close == std::string::npos || close < open) return out;
+    std::string list = detail.substr(open + 5, close - open - 5);
+    for (std::size_t at = 0; at <= list.size();) {
+        std::size_t comma = list.find(", ", at);
+        std::string c = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        if (c.size() >= 2 && c.front() == '"' && c.back() == '"') c = c.substr(1, c.size() - 2);
+        if (c != "vs_session") out.push_back(c);
+        if (comma == std::string::npos) break;
+        at = comma + 2;
+    }
+    return out;
+}
+
+}  // namespace
+
+EOraError ErrorFromServer(const ServerFailure& f) {
+    const std::string& state = f.state;
+    const std::string& message = f.message;
     if (message.rfind("ORA-", 0) == 0) return EOraError(std::atoi(message.c_str() + 4), message);  // a built-in's
-    if (state == "23505") return EOraError::Make(1, "unique constraint (" + QuotedName(message) + ") violated");
-    if (state == "23502") return EOraError::Make(1400, "cannot insert NULL into (" + QuotedName(message) + ")");
+    const std::string table = f.schema + "." + OracleTable(f.table);
+    if (state == "23505") {
+        // the columns of the key, or an index of expressions by its name
+        std::vector<std::string> cols = KeyColumns(f.detail);
+        bool expression = cols.empty();
+        std::string named;
+        for (const std::string& c : cols) {
+            if (c.find('(') != std::string::npos) expression = true;
+            named += (named.empty() ? "" : ", ") + table + "." + c;
+        }
+        if (expression) named = "index '" + f.schema + "." + f.constraint + "'";
+        return EOraError::Make(1, "unique constraint (" + named + ") violated");
+    }
+    if (state == "23502")
+        return EOraError::Make(1400, "cannot insert NULL into (\"" + f.schema + "\".\"" + OracleTable(f.table) + "\".\"" +
+                                         f.column + "\")");
     if (state == "23503") {
         if (message.find("still referenced") != std::string::npos || message.find("update or delete") != std::string::npos)
-            return EOraError::Make(2292, "integrity constraint (" + QuotedName(message) + ") violated - child record found");
-        return EOraError::Make(2291, "integrity constraint (" + QuotedName(message) + ") violated - parent key not found");
+            return EOraError::Make(2292, "integrity constraint violated - child record found");
+        return EOraError::Make(2291, "integrity constraint violated - parent key not found");
     }
+    if (state == "23514") return EOraError::Make(2290, "check constraint (" + f.constraint + ") violated");
     if (state == "42P01") return EOraError::Make(942, "table or view does not exist");
     if (state == "42703") return EOraError::Make(904, "\"" + QuotedName(message) + "\": invalid identifier");
     if (state == "42883") {
         // "function vs_x(numeric) does not exist", "operator does not exist: timestamp + integer"
-        std::size_t f = message.rfind("function ", 0) == 0 ? 9 : std::string::npos;
-        std::string name = f == std::string::npos ? message : message.substr(f, message.find('(') - f);
+        std::size_t at = message.rfind("function ", 0) == 0 ? 9 : std::string::npos;
+        std::string name = at == std::string::npos ? message : message.substr(at, message.find('(') - at);
         return EOraError::Make(904, "\"" + name + "\": invalid identifier");
     }
     if (state == "22P02") return EOraError::Make(1722, "invalid number");
     if (state == "22012") return EOraError::Make(1476, "divisor is equal to zero");
+    // a number past a column's precision; any other past the server's own
+    if (state == "22003")
+        return message.find("numeric field overflow") != std::string::npos
+                   ? EOraError::Make(1438, "value larger than specified precision allowed for this column")
+                   : EOraError::Make(1426, "numeric overflow");
+    if (state == "22021") return EOraError::Make(29275, "partial multibyte character");
     if (state == "22001") return EOraError::Make(12899, "value too large for column");
     if (state == "55P03") return EOraError::Make(54, "resource busy and acquire with NOWAIT specified or timeout expired");
     if (state == "40P01") return EOraError::Make(60, "deadlock detected while waiting for resource");
@@ -217,57 +276,7 @@ EOraError ErrorFromServer(const std::string& state, const std::string& message) 
     return EOraError::Make(604, "error occurred at recursive SQL level 1: " + message);
 }
 
-EOraError ErrorFromServer(const char* state, const char* message, const char* constraint) {
-    std::string m = message ? message : "";
-    // the constraint's own name where the server gives it
-    if (constraint && m.find('"') == std::string::npos) m += " \"" + std::string(constraint) + "\"";
-    else if (constraint) m = "\"" + std::string(constraint) + "\" " + m;
-    return ErrorFromServer(state ? state : "08000", m);
-}
-
 namespace {
-
-// The columns of every table and view the schema scripts make, as the front end declares them
-// when it translates their DDL: tables first, then views over them (and over other views).
-class SchemaColumns final : public vs::sql::Catalog {
-public:
-    SchemaColumns() {
-        std::vector<const SchemaFile*> views;
-        for (const SchemaFile& f : SchemaFiles())
-            if (IsViewFile(f.text)) views.push_back(&f);
-            else Read(f);
-        for (std::size_t before = 0; !views.empty() && views.size() != before;) {
-            before = views.size();
-            std::vector<const SchemaFile*> later;
-            for (const SchemaFile* f : views)
-                if (!Read(*f)) later.push_back(f);
-            views = std::move(later);
-        }
-    }
-    bool Columns(const std::string& sqliteName, std::vector<vs::sql::ColumnDef>& out) override {
-        auto it = columns_.find(sqliteName);
-        if (it == columns_.end()) return false;
-        out = it->second;
-        return true;
-    }
-
-private:
-    bool Read(const SchemaFile& f) {
-        try {
-            for (const std::string& stmt : vs::sql::SplitScript(f.text)) {
-                vs::sql::TranslationPtr t = vs::sql::TranslateOnce(stmt, "KODRU", this, {}, vs::sql::Dialect::PostgreSQL);
-                if (t->kind == vs::sql::StatementKind::CreateTable || t->kind == vs::sql::StatementKind::CreateView)
-                    columns_[t->sqliteName] = t->columns;
-                else if (t->kind == vs::sql::StatementKind::AlterTable)
-                    columns_[t->sqliteName].insert(columns_[t->sqliteName].end(), t->columns.begin(), t->columns.end());
-            }
-            return true;
-        } catch (const std::exception&) {
-            return false;
-        }
-    }
-    std::unordered_map<std::string, std::vector<vs::sql::ColumnDef>> columns_;
-};
 
 vs::sql::SqlType SqlTypeOf(vs::data::DbType t) {
     switch (t) {
@@ -280,22 +289,48 @@ vs::sql::SqlType SqlTypeOf(vs::data::DbType t) {
     }
 }
 
-SchemaColumns& Schema() {
-    static SchemaColumns schema;
-    return schema;
-}
-
 }  // namespace
 
-bool PackageCatalog::Columns(const std::string& sqliteName, std::vector<vs::sql::ColumnDef>& out) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        auto it = declared_.find(sqliteName);
-        if (it != declared_.end()) {
-            out = it->second;
-            return !out.empty();
+const char* const kCatalogColumnsSql =
+    "SELECT a.attname, t.typname, a.atttypmod, a.attnotnull FROM pg_catalog.pg_attribute a"
+    " JOIN pg_catalog.pg_class c ON c.oid = a.attrelid JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
+    " JOIN pg_catalog.pg_type t ON t.oid = a.atttypid"
+    " WHERE n.nspname = $1 AND c.relname = $2 AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum";
+
+const char* const kSchemaChangedChannel = "vs_schema_changed";
+
+// The server's types as the DDL translation writes Oracle's (PostgresDialect.cpp), and those a
+// table made some other way may have.
+vs::sql::ColumnDef CatalogColumn(const std::string& name, const std::string& type, int typmod, bool notNull) {
+    using vs::sql::SqlType;
+    vs::sql::ColumnDef d;
+    d.name = name;
+    d.notNull = notNull;
+    if (type == "numeric") {
+        d.type = SqlType::Number;
+        if (typmod >= 4) {
+            d.precision = ((typmod - 4) >> 16) & 0xFFFF;
+            d.scale = (typmod - 4) & 0xFFFF;
         }
+    } else if (type == "int2" || type == "int4" || type == "int8") {
+        d.type = SqlType::Number;
+        d.precision = type == "int2" ? 5 : type == "int4" ? 10 : 19;
+        d.scale = 0;
+    } else if (type == "float4" || type == "float8" || type == "bool") {
+        d.type = SqlType::Number;
+    } else if (type == "timestamp" || type == "timestamptz" || type == "date") {
+        d.type = SqlType::Date;
+    } else if (type == "bytea") {
+        d.type = SqlType::Blob;
+    } else {
+        d.type = SqlType::Text;
+        if ((type == "varchar" || type == "bpchar") && typmod >= 4) d.size = typmod - 4;
+        d.blankPadded = type == "bpchar";
     }
+    return d;
+}
+
+bool PackageCatalog::Columns(const std::string& sqliteName, std::vector<vs::sql::ColumnDef>& out) {
     // a row-returning function read with TABLE(...): the columns it registered
     if (const ProcDef* def = Engine::Instance().Packages().FindTableFunction(sqliteName)) {
         out.clear();
@@ -307,18 +342,33 @@ bool PackageCatalog::Columns(const std::string& sqliteName, std::vector<vs::sql:
         }
         return true;
     }
-    return Schema().Columns(sqliteName, out);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = known_.find(sqliteName);
+        if (it != known_.end()) {
+            out = it->second;
+            return !out.empty();
+        }
+    }
+    std::vector<vs::sql::ColumnDef> live;
+    const std::size_t cut = sqliteName.find("__");
+    if (read_ && cut != std::string::npos && !read_(sqliteName.substr(0, cut), sqliteName.substr(cut + 2), live))
+        live.clear();
+    std::lock_guard<std::mutex> lock(mutex_);
+    known_[sqliteName] = live;
+    out = std::move(live);
+    return !out.empty();
 }
 
-void PackageCatalog::Declare(const std::string& sqliteName, const std::vector<vs::sql::ColumnDef>& columns, bool append) {
+void PackageCatalog::Invalidate() {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto it = declared_.find(sqliteName);
-    if (it == declared_.end()) {
-        it = declared_.emplace(sqliteName, std::vector<vs::sql::ColumnDef>{}).first;
-        if (append) Schema().Columns(sqliteName, it->second);
-    }
-    if (append) it->second.insert(it->second.end(), columns.begin(), columns.end());
-    else it->second = columns;
+    known_.clear();
+}
+
+// The session's own DDL: the table is read again as the server has it now.
+void PackageCatalog::Declare(const std::string& sqliteName, const std::vector<vs::sql::ColumnDef>&, bool) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    known_.erase(sqliteName);
 }
 
 vs::sql::SqlType PackageCatalog::FunctionType(const std::string& oracleName) {

@@ -3,6 +3,7 @@
 // a length and the bytes of each), so that a call and its OUT values cross in one statement.
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -55,24 +56,45 @@ private:
 // Whether a failure of this SQLSTATE is the server refusing the binds' types as told.
 bool TypingFailure(const std::string& sqlState);
 
-// The Oracle error for a server error: its SQLSTATE, primary message and constraint (or null).
+// What the server tells of a failure.
+struct ServerFailure {
+    std::string state;    // SQLSTATE
+    std::string message;  // primary
+    std::string detail, schema, table, column, constraint;
+};
+// The Oracle error for a server error, in the words the embedded engine uses.
+vs::data::EOraError ErrorFromServer(const ServerFailure& f);
 vs::data::EOraError ErrorFromServer(const std::string& sqlState, const std::string& message);
-vs::data::EOraError ErrorFromServer(const char* sqlState, const char* message, const char* constraint);
 
 // What the front end asks of a server database: the result type of a registered function, so
-// that SQL reads its value as that type, and the columns of the schema's tables and views (read
-// from the same scripts that made them) and of those the session's own DDL made, so that a text
-// compared with or united to a number is converted as Oracle converts it.
+// that SQL reads its value as that type, and the columns of its tables and views as the live
+// catalog has them, whoever made them (the schema owner, another host, a DBA), so that a value
+// is stored, compared and written as Oracle converts it. A session reads the columns through
+// `read` and keeps them until the schema changes (Invalidate: its own DDL, another session's).
 class PackageCatalog final : public vs::sql::Catalog {
 public:
+    // The columns of table `table` of schema `schema`, in order; false when there is none.
+    using Reader = std::function<bool(const std::string& schema, const std::string& table,
+                                      std::vector<vs::sql::ColumnDef>& out)>;
+    explicit PackageCatalog(Reader read = {}) : read_(std::move(read)) {}
     bool Columns(const std::string& sqliteName, std::vector<vs::sql::ColumnDef>& out) override;
     vs::sql::SqlType FunctionType(const std::string& oracleName) override;
+    void Invalidate() override;
     void Declare(const std::string& sqliteName, const std::vector<vs::sql::ColumnDef>& columns, bool append) override;
 
 private:
+    Reader read_;
     std::mutex mutex_;
-    std::unordered_map<std::string, std::vector<vs::sql::ColumnDef>> declared_;
+    std::unordered_map<std::string, std::vector<vs::sql::ColumnDef>> known_;  // empty: no such table
 };
+
+// The live catalog's columns of a table: the statement (binds: the schema, the table) and each
+// row (name, type name, type modifier, NOT NULL) as the column Oracle's type declared.
+extern const char* const kCatalogColumnsSql;
+vs::sql::ColumnDef CatalogColumn(const std::string& name, const std::string& typeName, int typmod, bool notNull);
+
+// The server's notice of DDL (made by any session), which sessions listen to.
+extern const char* const kSchemaChangedChannel;
 
 // Values packed into one text and back, each keeping its type.
 std::string Pack(const std::vector<Variant>& values);

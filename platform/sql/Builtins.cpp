@@ -36,6 +36,14 @@ Variant SessionContext::CallFunction(const std::string& name, const std::vector<
 
 // ---------------------------------------------------------------- values
 
+const std::string& BindableText(const std::string& s, std::string& spare) {
+    const bool ascii = text::IsAscii(s);
+    if (s.find('\0') != std::string::npos) throw ESqlError::Make(911, "invalid character");
+    if (ascii || text::RoundTrips(s)) return s;
+    spare = text::Encode(text::Decode(s));
+    return spare;
+}
+
 void BindValue(::sqlite3_stmt* stmt, int index, const Variant& v) {
     switch (v.Type()) {
         case varEmpty:
@@ -53,7 +61,8 @@ void BindValue(::sqlite3_stmt* stmt, int index, const Variant& v) {
         }
         case varDate: sqlite3_bind_double(stmt, index, v.AsDateTime().Value); break;
         case varString: {
-            const std::string& s = *v.IfString();  // SQLite copies it
+            std::string spare;
+            const std::string& s = BindableText(*v.IfString(), spare);  // SQLite copies it
             if (s.empty()) sqlite3_bind_null(stmt, index);
             else sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
             break;
@@ -1042,6 +1051,7 @@ struct FnDef {
     void (*fn)(sqlite3_context*, int, sqlite3_value**);
     bool pure;
     ServerResult server;
+    bool fixed;  // the same answer in any session (the server may index by it)
 };
 
 using R = ServerResult;
@@ -1049,71 +1059,71 @@ using R = ServerResult;
 // Every built-in, installed on each connection of the embedded engine and as the functions of a
 // server database (erpdb/postgres), which its server module runs with this same code.
 const FnDef kBuiltins[] = {
-    {"vs_concat", -1, Call<Concat>, true, R::Text},
-    {"vs_substr", 2, Call<Substr>, true, R::Text},
-    {"vs_substr", 3, Call<Substr>, true, R::Text},
-    {"vs_instr", -1, Call<Instr>, true, R::Number},
-    {"vs_length", 1, Call<Length>, true, R::Number},
-    {"vs_lpad", -1, Call<Lpad>, true, R::Text},
-    {"vs_rpad", -1, Call<Rpad>, true, R::Text},
-    {"vs_concat_pl", -1, Call<Concat, kPlSqlTextLimit>, true, R::Text},
-    {"vs_lpad_pl", -1, Call<Lpad, kPlSqlTextLimit>, true, R::Text},
-    {"vs_rpad_pl", -1, Call<Rpad, kPlSqlTextLimit>, true, R::Text},
-    {"vs_replace_pl", -1, Call<Replace, kPlSqlTextLimit>, true, R::Text},
-    {"vs_translate", 3, Call<Translate>, true, R::Text},
-    {"vs_replace", -1, Call<Replace>, true, R::Text},
-    {"vs_upper", 1, Call<UpperF>, true, R::Text},
-    {"vs_lower", 1, Call<LowerF>, true, R::Text},
-    {"vs_initcap", 1, Call<InitCapF>, true, R::Text},
-    {"vs_ltrim", -1, Call<Ltrim>, true, R::Text},
-    {"vs_rtrim", -1, Call<Rtrim>, true, R::Text},
-    {"vs_trim", 3, Call<TrimF>, true, R::Text},
-    {"vs_chr", 1, Call<Chr>, true, R::Text},
-    {"vs_ascii", 1, Call<Ascii>, true, R::Number},
+    {"vs_concat", -1, Call<Concat>, true, R::Text, false},
+    {"vs_substr", 2, Call<Substr>, true, R::Text, true},
+    {"vs_substr", 3, Call<Substr>, true, R::Text, true},
+    {"vs_instr", -1, Call<Instr>, true, R::Number, true},
+    {"vs_length", 1, Call<Length>, true, R::Number, true},
+    {"vs_lpad", -1, Call<Lpad>, true, R::Text, false},
+    {"vs_rpad", -1, Call<Rpad>, true, R::Text, false},
+    {"vs_concat_pl", -1, Call<Concat, kPlSqlTextLimit>, true, R::Text, false},
+    {"vs_lpad_pl", -1, Call<Lpad, kPlSqlTextLimit>, true, R::Text, false},
+    {"vs_rpad_pl", -1, Call<Rpad, kPlSqlTextLimit>, true, R::Text, false},
+    {"vs_replace_pl", -1, Call<Replace, kPlSqlTextLimit>, true, R::Text, true},
+    {"vs_translate", 3, Call<Translate>, true, R::Text, true},
+    {"vs_replace", -1, Call<Replace>, true, R::Text, true},
+    {"vs_upper", 1, Call<UpperF>, true, R::Text, true},
+    {"vs_lower", 1, Call<LowerF>, true, R::Text, true},
+    {"vs_initcap", 1, Call<InitCapF>, true, R::Text, true},
+    {"vs_ltrim", -1, Call<Ltrim>, true, R::Text, true},
+    {"vs_rtrim", -1, Call<Rtrim>, true, R::Text, true},
+    {"vs_trim", 3, Call<TrimF>, true, R::Text, true},
+    {"vs_chr", 1, Call<Chr>, true, R::Text, true},
+    {"vs_ascii", 1, Call<Ascii>, true, R::Number, true},
     // SQLite's own LIKE made Oracle's; the server's LIKE is Oracle's already
-    {"like", 2, Call<Like>, true, R::None},
-    {"like", 3, Call<Like>, true, R::None},
-    {"vs_eq", 2, Call<Eq>, true, R::Boolean},
-    {"vs_greatest", -1, Call<Greatest>, true, R::AsFirst},
-    {"vs_least", -1, Call<Least>, true, R::AsFirst},
-    {"vs_div", 2, Call<Div>, true, R::Number},
-    {"vs_mod", 2, Call<Mod>, true, R::Number},
-    {"vs_round", -1, Call<Round>, true, R::NumberOrDate},
-    {"vs_trunc", -1, Call<Trunc>, true, R::NumberOrDate},
-    {"vs_power", 2, Call<Power>, true, R::Number},
-    {"vs_sqrt", 1, Call<Sqrt>, true, R::Number},
-    {"vs_exp", 1, Call<Exp>, true, R::Number},
-    {"vs_ln", 1, Call<Ln>, true, R::Number},
-    {"vs_log", 2, Call<Log>, true, R::Number},
-    {"vs_ceil", 1, Call<Ceil>, true, R::Number},
-    {"vs_floor", 1, Call<Floor>, true, R::Number},
-    {"vs_sign", 1, Call<Sign>, true, R::Number},
-    {"vs_to_char", -1, Call<ToChar>, true, R::Text},
-    {"vs_to_date", -1, Call<ToDate>, false, R::Date},
-    {"vs_to_number", -1, Call<ToNumber>, true, R::Number},
-    {"vs_store_num", 3, Call<StoreNum>, true, R::Number},
-    {"vs_store_date", 1, Call<StoreDate>, false, R::Date},
-    {"vs_store_text", 3, Call<StoreText>, true, R::Text},
-    {"vs_store_char", 3, Call<StoreChar>, true, R::Text},
-    {"vs_num", 1, Call<Num>, true, R::Number},
-    {"vs_dec", 1, Call<Dec>, true, R::Number},
-    {"vs_add_months", 2, Call<AddMonths>, true, R::Date},
-    {"vs_last_day", 1, Call<LastDay>, true, R::Date},
-    {"vs_date", 1, Call<CheckedDate>, true, R::Date},
-    {"vs_add_days", 2, Call<AddDays>, true, R::Date},
-    {"vs_sub_days", 2, Call<SubDays>, true, R::Date},
-    {"vs_days_between", 2, Call<DaysBetween>, true, R::Number},
-    {"vs_months_between", 2, Call<MonthsBetween>, true, R::Number},
-    {"vs_extract", 2, Call<Extract>, true, R::Number},
-    {"vs_rownum_limit", 2, Call<RownumLimit>, true, R::Integer},
-    {"vs_sysdate", 0, Call<Sysdate>, false, R::Date},
-    {"vs_user", 0, Call<UserF>, false, R::Text},
-    {"vs_uid", 0, Call<UidF>, false, R::Number},
+    {"like", 2, Call<Like>, true, R::None, false},
+    {"like", 3, Call<Like>, true, R::None, false},
+    {"vs_eq", 2, Call<Eq>, true, R::Boolean, true},
+    {"vs_greatest", -1, Call<Greatest>, true, R::AsFirst, true},
+    {"vs_least", -1, Call<Least>, true, R::AsFirst, true},
+    {"vs_div", 2, Call<Div>, true, R::Number, true},
+    {"vs_mod", 2, Call<Mod>, true, R::Number, true},
+    {"vs_round", -1, Call<Round>, true, R::NumberOrDate, true},
+    {"vs_trunc", -1, Call<Trunc>, true, R::NumberOrDate, true},
+    {"vs_power", 2, Call<Power>, true, R::Number, true},
+    {"vs_sqrt", 1, Call<Sqrt>, true, R::Number, true},
+    {"vs_exp", 1, Call<Exp>, true, R::Number, true},
+    {"vs_ln", 1, Call<Ln>, true, R::Number, true},
+    {"vs_log", 2, Call<Log>, true, R::Number, true},
+    {"vs_ceil", 1, Call<Ceil>, true, R::Number, true},
+    {"vs_floor", 1, Call<Floor>, true, R::Number, true},
+    {"vs_sign", 1, Call<Sign>, true, R::Number, true},
+    {"vs_to_char", -1, Call<ToChar>, true, R::Text, false},
+    {"vs_to_date", -1, Call<ToDate>, false, R::Date, false},
+    {"vs_to_number", -1, Call<ToNumber>, true, R::Number, false},
+    {"vs_store_num", 3, Call<StoreNum>, true, R::Number, false},
+    {"vs_store_date", 1, Call<StoreDate>, false, R::Date, false},
+    {"vs_store_text", 3, Call<StoreText>, true, R::Text, false},
+    {"vs_store_char", 3, Call<StoreChar>, true, R::Text, false},
+    {"vs_num", 1, Call<Num>, true, R::Number, false},
+    {"vs_dec", 1, Call<Dec>, true, R::Number, true},
+    {"vs_add_months", 2, Call<AddMonths>, true, R::Date, true},
+    {"vs_last_day", 1, Call<LastDay>, true, R::Date, true},
+    {"vs_date", 1, Call<CheckedDate>, true, R::Date, true},
+    {"vs_add_days", 2, Call<AddDays>, true, R::Date, true},
+    {"vs_sub_days", 2, Call<SubDays>, true, R::Date, true},
+    {"vs_days_between", 2, Call<DaysBetween>, true, R::Number, true},
+    {"vs_months_between", 2, Call<MonthsBetween>, true, R::Number, true},
+    {"vs_extract", 2, Call<Extract>, true, R::Number, true},
+    {"vs_rownum_limit", 2, Call<RownumLimit>, true, R::Integer, true},
+    {"vs_sysdate", 0, Call<Sysdate>, false, R::Date, false},
+    {"vs_user", 0, Call<UserF>, false, R::Text, false},
+    {"vs_uid", 0, Call<UidF>, false, R::Number, false},
     // the server's sequences and packages are its own (erpdb/postgres)
-    {"vs_nextval", 1, Call<NextVal>, false, R::None},
-    {"vs_currval", 1, Call<CurrVal>, false, R::None},
-    {"vs_pkg", -1, Call<Pkg<false>>, false, R::None},
-    {"vs_pkg_pl", -1, Call<Pkg<true>>, false, R::None},
+    {"vs_nextval", 1, Call<NextVal>, false, R::None, false},
+    {"vs_currval", 1, Call<CurrVal>, false, R::None, false},
+    {"vs_pkg", -1, Call<Pkg<false>>, false, R::None, false},
+    {"vs_pkg_pl", -1, Call<Pkg<true>>, false, R::None, false},
 };
 
 }  // namespace
@@ -1149,11 +1159,13 @@ void Keep(const Variant& v, const BindStore& r, Out& out) {
         case BindStore::Char: {
             if (const std::string* held = v.IfString(); held && r.kind == BindStore::Text) {
                 // as it is held: no copy of ours
-                if (held->empty()) return out.Null();
-                CheckTextSize(*held, r.size);
-                return out.Text(*held);
+                std::string spare;
+                const std::string& t = BindableText(*held, spare);
+                if (t.empty()) return out.Null();
+                CheckTextSize(t, r.size);
+                return out.Text(t);
             }
-            std::string s = v.AsString();
+            std::string spare, s = BindableText(v.AsString(), spare);
             if (s.empty()) return out.Null();
             if (r.kind == BindStore::Char) PadChar(s, r.size);
             else CheckTextSize(s, r.size);
@@ -1210,7 +1222,7 @@ void RegisterBuiltins(::sqlite3* db, SessionContext* ctx) {
 const std::vector<BuiltinInfo>& Builtins() {
     static const std::vector<BuiltinInfo> list = [] {
         std::vector<BuiltinInfo> out;
-        for (const FnDef& d : kBuiltins) out.push_back({d.name, d.argc, d.pure, d.server});
+        for (const FnDef& d : kBuiltins) out.push_back({d.name, d.argc, d.pure, d.server, d.fixed});
         return out;
     }();
     return list;

@@ -78,8 +78,11 @@ enum class ServerResult : unsigned char {
 struct BuiltinInfo {
     const char* name;
     int argc;  // -1: any number
-    bool pure;  // the same value for the same arguments
+    bool pure;  // the same value for the same arguments in a statement
     ServerResult server;
+    // The same value for the same arguments in any session: what a text or a date gives does not
+    // follow the session's NLS (a number's text does, but the session's NLS is the system's own).
+    bool fixed;
 };
 // Every built-in RegisterBuiltins installs.
 const std::vector<BuiltinInfo>& Builtins();
@@ -91,6 +94,10 @@ inline std::int64_t RowLimit(double rows) {
     return static_cast<std::int64_t>(rows);
 }
 
+// A text as it is bound: one that is not UTF-8 is read as the text functions read it (a byte that
+// starts no character as the character of its value, an overlong form as the one it spells), a
+// NUL in it is ORA-00911 as in the statement's own text; `spare` holds a text made anew.
+const std::string& BindableText(const std::string& text, std::string& spare);
 // Binds one value by the conventions above ("" and empty bytes bind NULL; a Boolean binds 0/1).
 void BindValue(::sqlite3_stmt* stmt, int index, const Variant& value);
 // Whether `value` can be stored at bind time as a column of rule `r` keeps it (a number for a

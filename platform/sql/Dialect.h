@@ -55,6 +55,8 @@ public:
     // A table, view or sequence by its mangled name; an index's own name.
     virtual std::string Object(const std::string& mangled) const = 0;
     virtual std::string Index(const std::string& mangled) const = 0;
+    // DATE 'yyyy-mm-dd' (`day` its day number).
+    virtual std::string DateLiteral(int year, int month, int dayOfMonth, double day) const = 0;
     // A condition's value written in (the binds decided it).
     virtual std::string Truth(bool value) const = 0;
     // The smaller of two counts.
@@ -69,6 +71,8 @@ public:
     // A scalar subquery that may return two rows, as ORA-01427 refuses them: `query` returns
     // `column` first.
     virtual std::string ScalarSubquery(const std::string& query, const std::string& column) const = 0;
+    // What LIKE without ESCAPE is given, so that no character escapes another (Oracle's).
+    virtual std::string LikeWithoutEscape() const = 0;
     // A bind compared with a number: read as a number, also when the caller gives a text.
     virtual std::string NumberComparedBind(const std::string& bind) const = 0;
     // A column a later query of a compound leaves untyped (a NULL), read as the first query's

@@ -62,14 +62,6 @@ std::string NumberLiteral(const std::string& text) {
     return t;
 }
 
-std::string Repr(double v) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    std::string s(buf);
-    if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
-    return s;
-}
-
 [[noreturn]] void Fail(int code, const std::string& text) { throw ESqlError::Make(code, text); }
 
 // How tightly the SQLite text of an expression binds; an operand is written in parentheses only
@@ -740,7 +732,7 @@ private:
                 if (std::sscanf(e.text.c_str(), "%d-%d-%d", &y, &m, &d) != 3 || m < 1 || m > 12 || d < 1 || d > 31)
                     Fail(1861, "literal does not match format string");
                 if (d > datemath::DaysIn(y, m)) Fail(1839, "date not valid for month specified");
-                o += Repr(datemath::Encode(y, m, d));
+                o += d_.DateLiteral(y, m, d, datemath::Encode(y, m, d));
                 return SqlType::Date;
             }
             case EK::Name: return Name(e, o);
@@ -771,6 +763,8 @@ private:
                 if (e.args.size() > 2) {
                     o += " ESCAPE ";
                     Operand(*e.args[2], o, kAdd);
+                } else {
+                    o += d_.LikeWithoutEscape();
                 }
                 p = kCmp;
                 return SqlType::Number;
@@ -982,6 +976,7 @@ private:
             if (ta == SqlType::Text && e.args[1]->kind == EK::Bind && TextComparedBind(b)) a = "vs_num(" + a + ")";
             if (tb == SqlType::Text && e.args[0]->kind == EK::Bind && TextComparedBind(a)) b = "vs_num(" + b + ")";
             // a bind compared with a number is a number, also when the caller gives it as a text
+            // (a column's affinity would convert it, a literal's not; the server compares types as told)
             if (ta == SqlType::Number && e.args[1]->kind == EK::Bind) b = d_.NumberComparedBind(b);
             if (tb == SqlType::Number && e.args[0]->kind == EK::Bind) a = d_.NumberComparedBind(a);
             // a computed number compares as Oracle's decimal NUMBER would (15 significant digits)

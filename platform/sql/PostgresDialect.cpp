@@ -4,6 +4,7 @@
 // (erpdb/postgres), global temporary tables shared by the sessions, each reading its own rows.
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -93,7 +94,8 @@ std::vector<bool> AnyTypeBinds(const std::string& sql, std::size_t n) {
         }
     }
     std::vector<bool> out(n);
-    for (std::size_t k = 0; k < n; ++k) out[k] = places[k] > 0 && places[k] == anyPlaces[k];
+    // (a bind the text no longer has, a test on it folded away, takes any type too)
+    for (std::size_t k = 0; k < n; ++k) out[k] = places[k] == anyPlaces[k];
     return out;
 }
 
@@ -111,6 +113,11 @@ public:
         std::size_t cut = mangled.find("__");
         return QuoteName(cut == std::string::npos ? mangled : mangled.substr(cut + 2));
     }
+    std::string DateLiteral(int year, int month, int dayOfMonth, double) const override {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "TIMESTAMP '%04d-%02d-%02d'", year, month, dayOfMonth);
+        return buf;
+    }
     std::string Truth(bool value) const override { return value ? "TRUE" : "FALSE"; }
     std::string Least(const std::string& a, const std::string& b) const override { return "LEAST(" + a + ", " + b + ")"; }
     bool HasRowid() const override { return false; }
@@ -121,7 +128,7 @@ public:
     // the server refuses a second row itself
     std::string SingleValue(const std::string& column) const override { return column; }
     std::string ScalarSubquery(const std::string& query, const std::string&) const override { return "(" + query + ")"; }
-    // the server compares the types it is told
+    std::string LikeWithoutEscape() const override { return " ESCAPE ''"; }
     std::string NumberComparedBind(const std::string& bind) const override { return "vs_num(" + bind + ")"; }
     // an untyped column (a NULL) leaves the server's subquery as a text: it is told the type
     std::string UntypedColumn(const std::string& column, SqlType first) const override {

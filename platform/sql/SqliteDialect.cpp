@@ -3,6 +3,8 @@
 
 #include "platform/sql/Dialect.h"
 
+#include <cstdio>
+
 namespace vs::sql {
 
 std::string QuoteName(const std::string& name) {
@@ -30,6 +32,13 @@ public:
     std::string Bind(std::size_t index) const override { return "?" + std::to_string(index); }
     std::string Object(const std::string& mangled) const override { return QuoteName(mangled); }
     std::string Index(const std::string& mangled) const override { return QuoteName(mangled); }
+    // dates are day numbers
+    std::string DateLiteral(int, int, int, double day) const override {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.17g", day);
+        std::string r = buf;
+        return r.find_first_of(".eEn") == std::string::npos ? r + ".0" : r;
+    }
     std::string Truth(bool value) const override { return value ? "1" : "0"; }
     std::string Least(const std::string& a, const std::string& b) const override { return "min(" + a + ", " + b + ")"; }
     bool HasRowid() const override { return true; }
@@ -39,8 +48,9 @@ public:
     std::string ScalarSubquery(const std::string& query, const std::string& column) const override {
         return "(SELECT " + SingleValue(QuoteName(column)) + " FROM (" + query + "))";
     }
-    // (a column's affinity converts a text bind already)
-    std::string NumberComparedBind(const std::string& bind) const override { return bind; }
+    // (the engine's own LIKE has no escape character)
+    std::string LikeWithoutEscape() const override { return {}; }
+    std::string NumberComparedBind(const std::string& bind) const override { return "vs_num(" + bind + ")"; }
     std::string UntypedColumn(const std::string& column, SqlType) const override { return column; }
     std::string TypedFirstMember(std::string part, const std::vector<SqlType>&, const std::vector<OutCol>&) const override {
         return part;
