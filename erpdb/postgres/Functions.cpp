@@ -1,5 +1,6 @@
 #include "erpdb/postgres/Functions.h"
 
+#include <tuple>
 #include <vector>
 
 #include "platform/sql/Builtins.h"
@@ -62,12 +63,15 @@ std::string InstallScript(const std::string& modulePath, const std::string& sche
         }
     }
     // Oracle's date arithmetic in days as the server's operators on its timestamps: DATE + n,
-    // n + DATE, DATE - n, DATE - DATE, by the same built-ins (the search path puts them before
+    // n + DATE, DATE - n, DATE - DATE, by the built-ins' rule (the search path puts them before
     // pg_catalog's, ServerSession).
-    function("vs_add_days", "timestamp, numeric", "timestamp");
-    function("vs_add_days", "numeric, timestamp", "timestamp");
-    function("vs_sub_days", "timestamp, numeric", "timestamp");
-    function("vs_days_between", "timestamp, timestamp", "numeric");
+    for (const auto& [name, args, returns, symbol] :
+         {std::tuple{"vs_add_days", "timestamp, numeric", "timestamp", "vs_date_plus"},
+          {"vs_add_days", "numeric, timestamp", "timestamp", "vs_date_plus_left"},
+          {"vs_sub_days", "timestamp, numeric", "timestamp", "vs_date_minus"},
+          {"vs_days_between", "timestamp, timestamp", "numeric", "vs_dates_apart"}})
+        out += "CREATE OR REPLACE FUNCTION " + q + name + "(" + args + ") RETURNS " + returns + " AS " + Literal(modulePath) +
+               ", '" + symbol + "' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;\n";
     for (const char* op : {"+(timestamp, numeric) vs_add_days", "+(numeric, timestamp) vs_add_days",
                            "-(timestamp, numeric) vs_sub_days", "-(timestamp, timestamp) vs_days_between"}) {
         std::string o = op;

@@ -19,6 +19,7 @@
 #include "erpdb/engine/Engine.h"
 #include "erpdb/postgres/ModuleValues.h"
 #include "platform/sql/Builtins.h"
+#include "platform/sql/DateMath.h"
 
 extern "C" {
 #include "postgres.h"
@@ -34,6 +35,14 @@ extern "C" {
 PG_MODULE_MAGIC;
 PG_FUNCTION_INFO_V1(vs_call);
 Datum vs_call(PG_FUNCTION_ARGS);
+PG_FUNCTION_INFO_V1(vs_date_plus);
+PG_FUNCTION_INFO_V1(vs_date_plus_left);
+PG_FUNCTION_INFO_V1(vs_date_minus);
+PG_FUNCTION_INFO_V1(vs_dates_apart);
+Datum vs_date_plus(PG_FUNCTION_ARGS);
+Datum vs_date_plus_left(PG_FUNCTION_ARGS);
+Datum vs_date_minus(PG_FUNCTION_ARGS);
+Datum vs_dates_apart(PG_FUNCTION_ARGS);
 }
 
 namespace {
@@ -85,30 +94,23 @@ sqlite3_stmt* Statement(const char* name, int argc, std::string& error) {
 }
 
 // Binds the call's arguments and steps it once: false with the Oracle text in `error` when it
-// failed; the value in `result` (null when there is none).
+// failed; the value in `result` (null when there is none). No C++ object lives here: a server
+// error in a conversion leaves by longjmp.
 bool Run(sqlite3_stmt* st, FunctionCallInfo fcinfo, Oid resultType, Datum* result, bool* isNull, char* error,
          std::size_t size) {
+    for (int i = 0; i < PG_NARGS(); ++i) {
+        if (PG_ARGISNULL(i)) sqlite3_bind_null(st, i + 1);
+        else vs::erpdb::pg::BindDatum(st, i + 1, get_fn_expr_argtype(fcinfo->flinfo, i), PG_GETARG_DATUM(i));
+    }
     bool ok = true;
-    try {
-        for (int i = 0; i < PG_NARGS(); ++i) {
-            if (PG_ARGISNULL(i)) sqlite3_bind_null(st, i + 1);
-            else
-                vs::sql::BindValue(st, i + 1,
-                                   vs::erpdb::pg::FromDatum(get_fn_expr_argtype(fcinfo->flinfo, i), PG_GETARG_DATUM(i)));
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        if (sqlite3_column_type(st, 0) != SQLITE_NULL) {
+            *result = vs::erpdb::pg::ResultDatum(st, resultType);
+            *isNull = false;
         }
-        int rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) {
-            Variant v = vs::sql::FromSqlite(sqlite3_column_value(st, 0));
-            if (!v.IsNullOrEmpty()) {
-                *result = vs::erpdb::pg::ToDatum(v, resultType);
-                *isNull = false;
-            }
-        } else {
-            std::strncpy(error, sqlite3_errmsg(Shared().db), size - 1);
-            ok = false;
-        }
-    } catch (const std::exception& e) {
-        std::strncpy(error, e.what(), size - 1);
+    } else {
+        std::strncpy(error, sqlite3_errmsg(Shared().db), size - 1);
         ok = false;
     }
     sqlite3_reset(st);
@@ -141,4 +143,32 @@ extern "C" Datum vs_call(PG_FUNCTION_ARGS) {
     if (error[0]) ereport(ERROR, (errcode(MAKE_SQLSTATE('V', 'S', '0', '0', '0')), errmsg("%s", error)));
     if (isNull) PG_RETURN_NULL();
     return result;
+}
+
+// Oracle's date arithmetic as the server's operators on its timestamps (Functions.h): the same
+// rule as the built-ins' (DateMath.h), without a call of theirs for every row.
+namespace {
+
+double Days(Datum numeric) { return DatumGetFloat8(DirectFunctionCall1(numeric_float8, numeric)); }
+
+Datum DateOf(double day) {
+    if (!vs::sql::datemath::InCalendar(day))
+        ereport(ERROR, (errcode(MAKE_SQLSTATE('V', 'S', '0', '0', '0')), errmsg("ORA-01841: %s", vs::sql::datemath::kYearOutOfRange)));
+    return vs::erpdb::pg::TimestampOfDay(day);
+}
+
+}  // namespace
+
+extern "C" Datum vs_date_plus(PG_FUNCTION_ARGS) {
+    return DateOf(vs::erpdb::pg::DayOfTimestamp(PG_GETARG_DATUM(0)) + Days(PG_GETARG_DATUM(1)));
+}
+extern "C" Datum vs_date_plus_left(PG_FUNCTION_ARGS) {
+    return DateOf(Days(PG_GETARG_DATUM(0)) + vs::erpdb::pg::DayOfTimestamp(PG_GETARG_DATUM(1)));
+}
+extern "C" Datum vs_date_minus(PG_FUNCTION_ARGS) {
+    return DateOf(vs::erpdb::pg::DayOfTimestamp(PG_GETARG_DATUM(0)) - Days(PG_GETARG_DATUM(1)));
+}
+extern "C" Datum vs_dates_apart(PG_FUNCTION_ARGS) {
+    const double days = vs::erpdb::pg::DayOfTimestamp(PG_GETARG_DATUM(0)) - vs::erpdb::pg::DayOfTimestamp(PG_GETARG_DATUM(1));
+    return DirectFunctionCall1(float8_numeric, Float8GetDatum(days));
 }

@@ -946,8 +946,7 @@ void AddMonths(const Args& a) {
 
 // A date reached by arithmetic: Oracle's calendar ends at 9999 and starts at -4712.
 double Checked(double d) {
-    static const double first = datemath::Encode(-4712, 1, 1), last = datemath::Encode(10000, 1, 1);
-    if (!(d >= first && d < last)) throw ESqlError::Make(1841, "(full) year must be between -4713 and +9999, and not be 0");
+    if (!datemath::InCalendar(d)) throw ESqlError::Make(1841, datemath::kYearOutOfRange);
     return d;
 }
 void CheckedDate(const Args& a) {

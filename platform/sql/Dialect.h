@@ -71,10 +71,14 @@ public:
     // A scalar subquery that may return two rows, as ORA-01427 refuses them: `query` returns
     // `column` first.
     virtual std::string ScalarSubquery(const std::string& query, const std::string& column) const = 0;
+    // A whole number written in an operand of arithmetic, which Oracle's NUMBER computes with
+    // beyond any integer type.
+    virtual std::string ArithmeticInteger(const std::string& literal) const = 0;
     // What LIKE without ESCAPE is given, so that no character escapes another (Oracle's).
     virtual std::string LikeWithoutEscape() const = 0;
-    // A bind compared with a number: read as a number, also when the caller gives a text.
-    virtual std::string NumberComparedBind(const std::string& bind) const = 0;
+    // A bind compared with a number (a column's when `column`): read as a number, also when the
+    // caller gives a text.
+    virtual std::string NumberComparedBind(const std::string& bind, bool column) const = 0;
     // A column a later query of a compound leaves untyped (a NULL), read as the first query's
     // type; and the first query's own untyped items, where `before` tells which it left so.
     virtual std::string UntypedColumn(const std::string& column, SqlType first) const = 0;

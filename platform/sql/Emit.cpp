@@ -310,7 +310,18 @@ private:
     // it is none), where SQLite would take whatever digits it starts with.
     SqlType NumericOperand(const vs::sql::Expr& e, std::string& o, int min) {
         std::string x;
-        SqlType t = Expr(e, x);
+        SqlType t;
+        const vs::sql::Expr* literal = e.kind == EK::Unary && e.text == "-" ? e.args[0].get() : &e;
+        if (literal->kind == EK::Number && literal->text.find_first_of(".eE") == std::string::npos) {
+            // a whole number as NUMBER computes it
+            std::string n;
+            Expr(*literal, n);
+            x = (literal == &e ? "" : "-") + d_.ArithmeticInteger(n);
+            prec_ = literal == &e ? kAtom : kNeg;
+            t = SqlType::Number;
+        } else {
+            t = Expr(e, x);
+        }
         if (t == SqlType::Text) {
             o += "vs_num(" + x + ")";
             prec_ = kAtom;
@@ -977,8 +988,8 @@ private:
             if (tb == SqlType::Text && e.args[0]->kind == EK::Bind && TextComparedBind(a)) b = "vs_num(" + b + ")";
             // a bind compared with a number is a number, also when the caller gives it as a text
             // (a column's affinity would convert it, a literal's not; the server compares types as told)
-            if (ta == SqlType::Number && e.args[1]->kind == EK::Bind) b = d_.NumberComparedBind(b);
-            if (tb == SqlType::Number && e.args[0]->kind == EK::Bind) a = d_.NumberComparedBind(a);
+            if (ta == SqlType::Number && e.args[1]->kind == EK::Bind) b = d_.NumberComparedBind(b, e.args[0]->kind == EK::Name);
+            if (tb == SqlType::Number && e.args[0]->kind == EK::Bind) a = d_.NumberComparedBind(a, e.args[1]->kind == EK::Name);
             // a computed number compares as Oracle's decimal NUMBER would (15 significant digits)
             if ((ca || cb) && ta != SqlType::Date && tb != SqlType::Date && ta != SqlType::Text && tb != SqlType::Text) {
                 a = "vs_dec(" + a + ")";

@@ -128,8 +128,10 @@ public:
     // the server refuses a second row itself
     std::string SingleValue(const std::string& column) const override { return column; }
     std::string ScalarSubquery(const std::string& query, const std::string&) const override { return "(" + query + ")"; }
+    // (the server's integers stop at 32 bits, its numeric does not)
+    std::string ArithmeticInteger(const std::string& literal) const override { return "CAST(" + literal + " AS numeric)"; }
     std::string LikeWithoutEscape() const override { return " ESCAPE ''"; }
-    std::string NumberComparedBind(const std::string& bind) const override { return "vs_num(" + bind + ")"; }
+    std::string NumberComparedBind(const std::string& bind, bool) const override { return "vs_num(" + bind + ")"; }
     // an untyped column (a NULL) leaves the server's subquery as a text: it is told the type
     std::string UntypedColumn(const std::string& column, SqlType first) const override {
         if (first == SqlType::Number) return "vs_num(" + column + ")";

@@ -48,9 +48,14 @@ public:
     std::string ScalarSubquery(const std::string& query, const std::string& column) const override {
         return "(SELECT " + SingleValue(QuoteName(column)) + " FROM (" + query + "))";
     }
+    // (integers past 64 bits go on as doubles)
+    std::string ArithmeticInteger(const std::string& literal) const override { return literal; }
     // (the engine's own LIKE has no escape character)
     std::string LikeWithoutEscape() const override { return {}; }
-    std::string NumberComparedBind(const std::string& bind) const override { return "vs_num(" + bind + ")"; }
+    // (a column's affinity converts a text bind, which its index then serves)
+    std::string NumberComparedBind(const std::string& bind, bool column) const override {
+        return column ? bind : "vs_num(" + bind + ")";
+    }
     std::string UntypedColumn(const std::string& column, SqlType) const override { return column; }
     std::string TypedFirstMember(std::string part, const std::vector<SqlType>&, const std::vector<OutCol>&) const override {
         return part;

@@ -545,6 +545,44 @@ CREATE TABLE KODRU_MAT.NATUREZA (CODIGO VARCHAR2(10) NOT NULL PRIMARY KEY, NOME 
         {"DELETE FROM KODRU_MAT.PRODUTOR WHERE CODIGO = :C", {{"C", 2}}, "rows=1"},
         {"SELECT COUNT(*) FROM KODRU_MAT.PRODUTOR", {}, "2"},
     }});
+    {
+        auto rep = [](const std::string& piece, int n, const std::string& sep) {
+            std::string r;
+            for (int i = 0; i < n; ++i) r += (i ? sep : "") + piece;
+            return r;
+        };
+        auto nest = [](const std::string& open, const std::string& inner, const std::string& close, int n) {
+            std::string r;
+            for (int i = 0; i < n; ++i) r += open;
+            r += inner;
+            for (int i = 0; i < n; ++i) r += close;
+            return r;
+        };
+        // Statements far larger than the screens write still run, with Oracle's answers.
+        s.push_back({"LongChainsAndRealNestingRun", BaseTables(), {
+            // hundreds of OR terms, thousands of AND and + terms, hundreds of || operands
+            {"SELECT COUNT(*) FROM KODRU_MAT.FORNECEDOR WHERE " + rep("CODIGO_FORNECEDOR = 9", 500, " OR ") +
+                 " OR CODIGO_FORNECEDOR = 2", {}, "1"},
+            {"SELECT COUNT(*) FROM KODRU_MAT.FORNECEDOR WHERE " + rep("CODIGO_FORNECEDOR > 0", 3000, " AND "), {}, "3"},
+            {"SELECT " + rep("1", 3000, " + ") + " FROM DUAL", {}, "3000"},
+            {"SELECT 1 - " + rep("1", 2000, " - ") + " + 2 FROM DUAL", {}, "-1997"},
+            {"SELECT LENGTH(" + rep("'ab'", 400, " || ") + ") FROM DUAL", {}, "800"},
+            // inline views and CASE chains in ELSE as deep as the parser allows; scalar subqueries,
+            // CASE in THEN and functions sixty deep, as Oracle runs them
+            {"SELECT UF FROM " + nest("(SELECT UF FROM ", "KODRU_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 2", ")", 150), {}, "RS"},
+            {"SELECT " + nest("CASE WHEN CODIGO_FORNECEDOR = 9 THEN 'y' ELSE ", "'x'", " END", 150) + " FROM KODRU_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 1", {}, "x"},
+            {"SELECT " + nest("CASE WHEN CODIGO_FORNECEDOR = 1 THEN ", "'x'", " END", 60) + " FROM KODRU_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 1", {}, "x"},
+            {"SELECT " + nest("(SELECT ", "1", " FROM DUAL)", 60) + " FROM DUAL", {}, "1"},
+            {"SELECT " + nest("NVL(", "1", ", 0)", 60) + " FROM DUAL", {}, "1"},
+            {"SELECT " + nest("(SELECT NVL(MAX(CODIGO_FORNECEDOR), 0) + ", "1", " FROM KODRU_MAT.FORNECEDOR)", 60) + " FROM DUAL", {}, "181"},
+            // each level's condition on an inline view: planned in linear time, not doubled per level
+            {"SELECT " + nest("(SELECT COUNT(*) FROM (SELECT CODIGO_FORNECEDOR C FROM KODRU_MAT.FORNECEDOR) WHERE C = ", "1", ")", 60) + " FROM DUAL", {}, "1"},
+            // whole numbers beyond the server's own integers
+            {"SELECT " + nest("(", "1 + 2", ") * 2", 30) + " FROM DUAL", {}, std::to_string(3LL << 30)},
+            {"SELECT 3000000000 * 3 - -1 FROM DUAL", {}, "9000000001"},
+            {"SELECT COUNT(*) FROM (" + rep("SELECT 1 X FROM DUAL", 150, " UNION ALL ") + ")", {}, "150"},
+        }});
+    }
     return s;
 }
 

@@ -190,7 +190,7 @@ void RunSection(const std::string& setup, const std::vector<Case>& cases) {
                 ADD_FAILURE() << names[e] << " set-up: " << x.what() << "\n" << stmt;
             }
         }
-        for (const Case& c : cases) EXPECT_EQ(Run(engines[e]->Runner(), c), c.rows) << names[e] << ": " << c.sql;
+        for (const Case& c : cases) EXPECT_EQ(Run(engines[e]->Runner(), c), c.rows) << names[e] << ": " << c.sql.substr(0, 300);
     }
 }
 
