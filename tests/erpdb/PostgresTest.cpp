@@ -943,3 +943,91 @@ TEST(ErpdbPostgres, TheModulesKeptPlansOutliveTheServerPlanningThemAgain) {
     EXPECT_EQ(round(*fresh), first);
     EXPECT_EQ(round(*kept), first);
 }
+
+namespace {
+
+// The demo company on each engine, and a session of the same user on both, prepared as the
+// library prepares its connection (NLS, company 1; the role where the engine has roles).
+void Prepared(vs::data::ISession& s) {
+    Params none;
+    s.Execute("BEGIN KODRU.SET_NLS_PARAMETERS; KODRU.PKG_KODRU.SET_EMPRESA(1); END;", none);
+}
+
+class DemoEngines {
+public:
+    DemoEngines() {
+        vs::erpdb::demo::Carrega(erp_.Db());
+        const auto& user = vs::test::TestSettings();
+        auto dba = server_.Connect();
+        static bool made = false;  // (a role is the cluster's)
+        if (!made) {
+            dba->CreateUser(user.user, user.password);
+            dba->ExecuteServer("ALTER ROLE \"" + UpperCase(user.user) + "\" SUPERUSER");
+            made = true;
+        }
+        where_ = "postgresql:///" + dba->ExecuteServer("SELECT current_database()") + "?host=" + PgCluster::Instance().Folder();
+    }
+    std::unique_ptr<vs::data::ISession> Embedded() { return erp_.ConnectPrepared(1); }
+    std::unique_ptr<vs::data::ISession> Server() {
+        const auto& user = vs::test::TestSettings();
+        std::unique_ptr<vs::data::ISession> s = ServerSession::Login("ERP", where_, user.user, user.password);
+        Prepared(*s);
+        return s;
+    }
+
+private:
+    vs::test::ErpDb erp_;
+    DemoServer server_;
+    std::string where_;
+};
+
+}  // namespace
+
+// Every package member the engines register, called on the demo company with one value of each
+// argument's type, answers the same on the embedded engine and on the server: its result and OUT
+// values, or its Oracle error.
+TEST(ErpdbPostgres, EveryPackageMemberAnswersAlikeOnBothEngines) {
+    DemoEngines db;
+    auto embedded = db.Embedded();
+    auto server = db.Server();
+    auto& registry = vs::erpdb::Engine::Instance().Packages();
+    int members = 0;
+    for (const std::string& name : registry.Names()) {
+        const vs::erpdb::ProcDef& def = *registry.Find(name);
+        const std::string e = CallMember(*embedded, def), s = CallMember(*server, def);
+        EXPECT_EQ(s, e) << name;
+        ++members;
+    }
+    EXPECT_GT(members, 100);
+}
+
+// The NF-e number generator (GREATEST over the series) and the payable installment split (UID
+// and USER written with the rows) run on the server as on the embedded engine.
+TEST(ErpdbPostgres, TheNumberGeneratorAndTheInstallmentSplitRunOnTheServer) {
+    DemoEngines db;
+    for (const char* engine : {"embedded", "server"}) {
+        SCOPED_TRACE(engine);
+        auto s = std::string(engine) == "embedded" ? db.Embedded() : db.Server();
+        Params number{{"Result", Variant::Null(), ParamDir::Result, DbType::Float}, {"", Variant(1)}, {"", Variant("NE")}};
+        s->CallProcedure("KODRU_MAT.GERAR_NUMERO_NFE", number);
+        EXPECT_EQ(VarToStr(number[0].value), "1");
+        EXPECT_EQ(VarToStr(Value(*s, "SELECT KODRU_MAT.GERAR_NUMERO_NFE(1, 'NE') FROM DUAL")), "1");
+        EXPECT_EQ(OraCode([&] { Value(*s, "SELECT KODRU_MAT.GERAR_NUMERO_NFE(1, 'XX') FROM DUAL"); }), 20001);
+        // an installment copied from its title carries the user's number and name, as the split writes it
+        Params none;
+        s->Execute("INSERT INTO KODRU_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, VALOR, CODIGO_EMPRESA, OBSERVACAO)"
+                   " VALUES (990001, 300, 1, 'origem')",
+                   none);
+        Params parcela{{"K", Variant(990002)}, {"D", Variant(EncodeDate(2024, 4, 15))}, {"V", Variant(150.0)},
+                       {"N", Variant("123/1")}, {"O", Variant("M")}, {"S", Variant(990001)}};
+        EXPECT_EQ(s->Execute("INSERT INTO KODRU_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, DATA_VENCIMENTO_ORIGINAL,"
+                             " DATA_VENCIMENTO, VALOR, NUMERO_TITULO, ORIGEM, CODIGO_USUARIO, USUARIO_CRIACAO, DATA_CRIACAO,"
+                             " CODIGO_EMPRESA, OBSERVACAO) SELECT :K, :D, :D, :V, :N, :O, UID, USER, SYSDATE, CODIGO_EMPRESA,"
+                             " OBSERVACAO FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :S",
+                             parcela),
+                  1);
+        EXPECT_EQ(VarToStr(Value(*s, "SELECT SIGN(CODIGO_USUARIO) || USUARIO_CRIACAO || TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY')"
+                                     " || VALOR || OBSERVACAO FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 990002")),
+                  "1" + UpperCase(vs::test::TestSettings().user) + "15/04/2024150origem");
+    }
+}
