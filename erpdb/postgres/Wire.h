@@ -1,5 +1,6 @@
-// What the server session and the server module both speak: values as the server's text, the
-// server's errors as Oracle's, and a package call's values packed into one text (a type letter,
+// What the server session and the server module both speak: values as the server's text, a
+// statement's binds as the server is told them, the server's errors as Oracle's, a table's columns
+// as the live catalog has them, and a package call's values packed into one text (a type letter,
 // a length and the bytes of each), so that a call and its OUT values cross in one statement.
 #pragma once
 
