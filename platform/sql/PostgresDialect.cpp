@@ -184,10 +184,12 @@ public:
                 return "numeric";
             case SqlType::Date: return "timestamp(0)";
             case SqlType::Blob: return "bytea";
+            // texts compare and sort by their bytes, as Oracle's binary sort does, whatever
+            // collation the database was made with
             case SqlType::Text:
-                if (d.size <= 0) return "text";
-                return (d.blankPadded ? "char(" : "varchar(") + std::to_string(d.size) + ")";
-            default: return "text";
+                if (d.size <= 0) return "text COLLATE \"C\"";
+                return (d.blankPadded ? "char(" : "varchar(") + std::to_string(d.size) + ") COLLATE \"C\"";
+            default: return "text COLLATE \"C\"";
         }
     }
     // A global temporary table is a table of every session's rows, each row marked with its

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <unistd.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -1029,5 +1030,31 @@ TEST(ErpdbPostgres, TheNumberGeneratorAndTheInstallmentSplitRunOnTheServer) {
         EXPECT_EQ(VarToStr(Value(*s, "SELECT SIGN(CODIGO_USUARIO) || USUARIO_CRIACAO || TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY')"
                                      " || VALOR || OBSERVACAO FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 990002")),
                   "1" + UpperCase(vs::test::TestSettings().user) + "15/04/2024150origem");
+    }
+}
+
+// A company's database may sort texts by a language's rules; Oracle (and the embedded engine)
+// sorts and compares them by their bytes: a table made through the front end does so there too.
+TEST(ErpdbPostgres, TextsSortByTheirBytesWhateverTheDatabasesCollation) {
+    auto& pg = PgCluster::Instance();
+    const std::string database = "vs_icu_" + std::to_string(getpid());
+    pg.Exec("postgres", "CREATE DATABASE " + database +
+                            " TEMPLATE template0 LOCALE_PROVIDER icu ICU_LOCALE 'pt-BR' LOCALE 'C.UTF-8'");
+    pg.Exec(database, vs::erpdb::pg::InstallScript(pg.ServerReadable(VS_PG_MODULE), "KODRU"));
+    auto s = ServerSession::Connect("ERP", pg.ConnInfo(database));
+    Params none;
+    s->Execute("CREATE TABLE KODRU.TESTE_ORDEM (NOME VARCHAR2(10), SIGLA CHAR(2), TEXTO CLOB)", none);
+    for (const char* nome : {"a", "B", "á", "b"}) {
+        Params p{{"N", Variant(nome)}};
+        s->Execute("INSERT INTO KODRU.TESTE_ORDEM (NOME, SIGLA, TEXTO) VALUES (:N, :N, :N)", p);
+    }
+    for (const char* column : {"NOME", "SIGLA", "TEXTO"}) {
+        std::string rows;
+        auto c = s->OpenCursor(std::string("SELECT TRIM(") + column + ") FROM KODRU.TESTE_ORDEM ORDER BY " + column, {});
+        std::vector<Variant> row;
+        while (c->Fetch(row)) rows += VarToStr(row[0]) + ";";
+        EXPECT_EQ(rows, "B;a;b;á;") << column;
+        EXPECT_EQ(VarToStr(Value(*s, std::string("SELECT COUNT(*) FROM KODRU.TESTE_ORDEM WHERE ") + column + " < 'a'")), "1")
+            << column;
     }
 }
