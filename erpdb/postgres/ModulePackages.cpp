@@ -302,7 +302,7 @@ private:
     Ran Run(const vs::sql::Translation& t, const std::vector<Variant>& binds, bool wantRows) {
         std::vector<const Variant*> at;
         for (const Variant& v : binds) at.push_back(&v);
-        const vs::erpdb::pg::BoundStatement b(t, at);
+        const vs::erpdb::pg::BoundStatement b(t, at, State().nls);
         // the first way of telling the binds' types that the server takes, kept per key
         auto known = modes_.find(b.Key());
         for (int mode = known == modes_.end() ? 0 : known->second;; ++mode) {

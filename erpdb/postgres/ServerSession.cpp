@@ -417,7 +417,7 @@ void ServerSession::ForgetPrepared() {
 }
 
 ServerSession::Result ServerSession::RunBound(const vs::sql::Translation& t, const std::vector<const Variant*>& binds) {
-    const BoundStatement b(t, binds);
+    const BoundStatement b(t, binds, state_.nls);
     return RunPrepared(b.Key(), b.Sql(), b.Values(), [&](int mode) { return b.Types(mode); }, b.LastMode(), b.Changes());
 }
 

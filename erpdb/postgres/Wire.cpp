@@ -79,13 +79,13 @@ struct ValuesView {
 // A bind stored straight into a column is kept here unless the server's own storing must do it:
 // a number into a DATE column (a day with a fraction the server keeps to the microsecond), and a
 // number too large for the server's storing to read it as this does.
-bool KeptHere(const vs::sql::Translation& stored, const ValuesView& values) {
+bool KeptHere(const vs::sql::Translation& stored, const ValuesView& values, const vs::sql::Nls& nls) {
     using vs::sql::BindStore;
     const std::vector<BindStore>& rules = stored.storeRules;
     for (std::size_t i = 0; i < rules.size(); ++i) {
         if (rules[i].kind == BindStore::None) continue;
         const Variant& v = i < values.size() ? values[i] : Variant::Null();
-        if (!vs::sql::StoreAtBind(rules[i], v)) return false;
+        if (!vs::sql::StoreAtBind(rules[i], v, &nls)) return false;
         if (v.Type() == varDouble && (rules[i].kind == BindStore::Date || std::fabs(v.AsFloat()) >= 9.0e15)) return false;
     }
     return true;
@@ -93,7 +93,8 @@ bool KeptHere(const vs::sql::Translation& stored, const ValuesView& values) {
 
 }  // namespace
 
-BoundStatement::BoundStatement(const vs::sql::Translation& t, const std::vector<const Variant*>& binds)
+BoundStatement::BoundStatement(const vs::sql::Translation& t, const std::vector<const Variant*>& binds,
+                               const vs::sql::Nls& nls)
     : form_(&t) {
     // the server has no database links
     if (!t.links.empty())
@@ -101,12 +102,12 @@ BoundStatement::BoundStatement(const vs::sql::Translation& t, const std::vector<
     const ValuesView view{binds};
     form_ = &vs::sql::ForBinds(t, view);
     std::vector<const Variant*> at = binds;
-    if (form_->storedBinds && KeptHere(*form_->storedBinds, view)) {
+    if (form_->storedBinds && KeptHere(*form_->storedBinds, view, nls)) {
         const std::vector<vs::sql::BindStore>& rules = form_->storedBinds->storeRules;
         kept_.assign(binds.size(), Variant::Null());
         for (std::size_t i = 0; i < rules.size() && i < binds.size(); ++i) {
             if (rules[i].kind == vs::sql::BindStore::None) continue;
-            kept_[i] = vs::sql::StoredValue(view[i], rules[i]);
+            kept_[i] = vs::sql::StoredValue(view[i], rules[i], &nls);
             // a fraction as the server's own storing gave it: to 15 digits
             if (kept_[i].Type() == varDouble) {
                 char buf[40];

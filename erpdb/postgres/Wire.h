@@ -12,6 +12,7 @@
 
 #include "platform/data/Driver.h"
 #include "platform/rtl/Variant.h"
+#include "platform/sql/Builtins.h"
 #include "platform/sql/Sql.h"
 
 namespace vs::erpdb::pg {
@@ -29,7 +30,8 @@ Variant FromText(const char* s, unsigned type);
 // told the values' types, tried in turn while it cannot type them so (TypingFailure).
 class BoundStatement {
 public:
-    BoundStatement(const vs::sql::Translation& t, const std::vector<const Variant*>& binds);
+    // `nls`: the session's, by which a date bind written into a text column is written.
+    BoundStatement(const vs::sql::Translation& t, const std::vector<const Variant*>& binds, const vs::sql::Nls& nls);
     BoundStatement(const BoundStatement&) = delete;
     BoundStatement& operator=(const BoundStatement&) = delete;
     const vs::sql::Translation& Form() const { return *form_; }

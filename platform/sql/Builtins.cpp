@@ -1135,7 +1135,7 @@ const FnDef kBuiltins[] = {
 // `out` takes the kept value: Null(), Integer(i), Real(d), Date(day), Text(s) (s may be the
 // value's own text, to be copied) or Value(v) for a bind of no rule.
 template <class Out>
-void Keep(const Variant& v, const BindStore& r, Out& out) {
+void Keep(const Variant& v, const BindStore& r, Out& out, const Nls* nls) {
     if (v.IsNullOrEmpty()) return out.Null();
     switch (r.kind) {
         case BindStore::Number: {
@@ -1164,7 +1164,9 @@ void Keep(const Variant& v, const BindStore& r, Out& out) {
                 CheckTextSize(t, r.size);
                 return out.Text(t);
             }
-            std::string spare, s = BindableText(v.AsString(), spare);
+            // a date as its text in the session's date format, as Oracle writes one into a text column
+            std::string spare, s = v.Type() == varDate && nls ? FormatDate(v.AsDateTime().Value, "", *nls)
+                                                               : BindableText(v.AsString(), spare);
             if (s.empty()) return out.Null();
             if (r.kind == BindStore::Char) PadChar(s, r.size);
             else CheckTextSize(s, r.size);
@@ -1174,7 +1176,7 @@ void Keep(const Variant& v, const BindStore& r, Out& out) {
     }
 }
 
-void BindStored(::sqlite3_stmt* stmt, int index, const Variant& v, const BindStore& r) {
+void BindStored(::sqlite3_stmt* stmt, int index, const Variant& v, const BindStore& r, const Nls* nls) {
     struct {
         ::sqlite3_stmt* stmt;
         int index;
@@ -1186,10 +1188,10 @@ void BindStored(::sqlite3_stmt* stmt, int index, const Variant& v, const BindSto
         void Text(const std::string& s) { sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT); }
         void Value(const Variant& x) { BindValue(stmt, index, x); }
     } out{stmt, index};
-    Keep(v, r, out);
+    Keep(v, r, out, nls);
 }
 
-Variant StoredValue(const Variant& v, const BindStore& r) {
+Variant StoredValue(const Variant& v, const BindStore& r, const Nls* nls) {
     struct {
         Variant kept;
         void Null() { kept = Variant::Null(); }
@@ -1199,7 +1201,7 @@ Variant StoredValue(const Variant& v, const BindStore& r) {
         void Text(const std::string& s) { kept = Variant(s); }
         void Value(const Variant& x) { kept = x; }
     } out;
-    Keep(v, r, out);
+    Keep(v, r, out, nls);
     return out.kept;
 }
 
