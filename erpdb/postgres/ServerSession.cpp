@@ -41,13 +41,6 @@ std::string Quoted(const std::string& name) {
     return r + "\"";
 }
 
-// "SCHEMA__NAME" (the front end's one name of an object) as the server's "SCHEMA"."NAME".
-std::string ObjectName(const std::string& mangled) {
-    std::size_t cut = mangled.find("__");
-    if (cut == std::string::npos) return Quoted(mangled);
-    return Quoted(mangled.substr(0, cut)) + "." + Quoted(mangled.substr(cut + 2));
-}
-
 // "SCHEMA.NAME" as the server's "SCHEMA"."NAME".
 std::string OracleObject(const std::string& name) {
     std::size_t dot = name.find('.');
@@ -297,7 +290,7 @@ void ServerSession::Start() {
     // values, as Oracle shares a cursor; planning the system's large statements anew for each
     // run cost more than running them.
     Result r = Exec("SET client_encoding = 'UTF8'; SET datestyle = 'ISO'; SET search_path TO \"KODRU\", pg_catalog; "
-                    "SET lock_timeout = " + std::to_string(lockWait_) + "; SET plan_cache_mode = force_generic_plan; " +
+                    "LISTEN " + std::string(kSchemaChangedChannel) + "; SET lock_timeout = " + std::to_string(lockWait_) + "; SET plan_cache_mode = force_generic_plan; " +
                     CleanSessionSql() + "; SELECT upper(current_user)");
     user_ = PQgetvalue(r.r, 0, 0);
     state_.user = user_;
@@ -347,6 +340,27 @@ void NamedLogin(const std::string& where, std::string& user, std::string& passwo
 ServerSession::ServerSession(std::string serverName, std::string connInfo, pg_conn* conn)
     : serverName_(std::move(serverName)), connInfo_(std::move(connInfo)), conn_(conn) {}
 
+bool ServerSession::ReadColumns(const std::string& schema, const std::string& table, std::vector<vs::sql::ColumnDef>& out) {
+    static const std::string sql = kCatalogColumnsSql;
+    Result r = RunPrepared(sql, sql, {schema.c_str(), table.c_str()}, [](int) { return std::vector<unsigned>{kText, kText}; },
+                           0, false);
+    out.clear();
+    for (int i = 0; i < PQntuples(r.r); ++i)
+        out.push_back(CatalogColumn(PQgetvalue(r.r, i, 0), PQgetvalue(r.r, i, 1), std::atoi(PQgetvalue(r.r, i, 2)),
+                                    PQgetvalue(r.r, i, 3)[0] == 't'));
+    return !out.empty();
+}
+
+void ServerSession::FollowSchemaChanges() {
+    PQconsumeInput(conn_);
+    bool changed = false;
+    while (PGnotify* n = PQnotifies(conn_)) {
+        changed = true;
+        PQfreemem(n);
+    }
+    if (changed) translator_.SchemaChanged();
+}
+
 ServerSession::~ServerSession() {
     // what the session kept in the global temporary tables goes with it
     if (!lost_) {
@@ -391,6 +405,7 @@ void ServerSession::Alive() {
     if (PQstatus(conn_) != CONNECTION_OK) throw Lost("; o servidor ainda não responde");
     lost_ = false;
     prepared_.clear();  // the old server process's
+    translator_.SchemaChanged();  // DDL told while the connection was away went unheard
     begun_ = ownBlock_ = blockSavepoint_ = endedBySql_ = false;
     restore_ = Restore::Start;
     try {
@@ -439,10 +454,16 @@ void ServerSession::SetLockWait(int milliseconds) {
 }
 
 EOraError ServerSession::Failure(const PGresult* r) {
-    const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-    const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    const char* constraint = r ? PQresultErrorField(r, PG_DIAG_CONSTRAINT_NAME) : nullptr;
-    lastState_ = state ? state : "08000";
+    auto field = [&](int code) {
+        const char* v = r ? PQresultErrorField(r, code) : nullptr;
+        return std::string(v ? v : "");
+    };
+    ServerFailure f{field(PG_DIAG_SQLSTATE), field(PG_DIAG_MESSAGE_PRIMARY), field(PG_DIAG_MESSAGE_DETAIL),
+                    field(PG_DIAG_SCHEMA_NAME), field(PG_DIAG_TABLE_NAME), field(PG_DIAG_COLUMN_NAME),
+                    field(PG_DIAG_CONSTRAINT_NAME)};
+    if (f.state.empty()) f.state = "08000";
+    if (f.message.empty()) f.message = PQerrorMessage(conn_);
+    lastState_ = f.state;
     // The connection is gone (the server restarted or ended this session's process, or the
     // network went away): whatever the server began for it is undone there.
     if (PQstatus(conn_) == CONNECTION_BAD || lastState_.rfind("08", 0) == 0 || lastState_.rfind("57P0", 0) == 0) {
@@ -453,7 +474,7 @@ EOraError ServerSession::Failure(const PGresult* r) {
         prepared_.clear();
         return Lost();
     }
-    return ErrorFromServer(lastState_.c_str(), primary ? primary : PQerrorMessage(conn_), constraint);
+    return ErrorFromServer(f);
 }
 
 ServerSession::Result ServerSession::Exec(const std::string& sql) {
@@ -462,15 +483,6 @@ ServerSession::Result ServerSession::Exec(const std::string& sql) {
     if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) return r;
     throw Failure(r.r);
 }
-
-namespace {
-
-// The server could not type a bind as told: another way of telling may fit.
-bool TypingState(const std::string& state) {
-    return state == "42P18" || state == "42P08" || state == "42883" || state == "42804";
-}
-
-}  // namespace
 
 ServerSession::Result ServerSession::Pipelined(const std::string& name, const std::string* parse, const unsigned* types,
                                                const std::vector<const char*>& values, bool* parsed, bool changes) {
@@ -570,7 +582,7 @@ ServerSession::Result ServerSession::RunPrepared(const std::string& key, const s
             // A plan that no longer fits its tables (another session's DDL) or a statement the
             // server no longer has: prepared again, the failed run undone.
             const bool stale = lastState_ == "0A000" || lastState_ == "26000";
-            if (!stale && !TypingState(lastState_)) throw;
+            if (!stale && !TypingFailure(lastState_)) throw;
             prepared_.erase(key);
             first = stale ? p.mode : 0;
         }
@@ -585,7 +597,7 @@ ServerSession::Result ServerSession::RunPrepared(const std::string& key, const s
             prepared_[key] = {name, mode};
             return r;
         } catch (const EOraError&) {
-            const bool typing = TypingState(lastState_);
+            const bool typing = TypingFailure(lastState_);
             if (typing && mode < lastMode) continue;
             if (parsed && !typing) prepared_[key] = {name, mode};
             throw;
@@ -602,59 +614,8 @@ void ServerSession::ForgetPrepared() {
 }
 
 ServerSession::Result ServerSession::RunBound(const vs::sql::Translation& t, const std::vector<const Variant*>& binds) {
-    // a number bind compared with a text reads the text as a number, as Oracle converts it
-    if (t.numberBinds)
-        for (std::size_t i : t.textComparedBinds)
-            if (i < binds.size() && binds[i] && binds[i]->IsNumeric() && binds[i]->Type() != varBoolean)
-                return RunBound(*t.numberBinds, binds);
-    // binds stored straight into columns kept here, so that the server runs no storing for them
-    if (t.storedBinds) {
-        std::vector<Variant> kept;
-        std::vector<const Variant*> stored = binds;
-        const vs::sql::Translation& s = WithStoredBinds(t, stored, kept);
-        if (&s != &t) return RunBound(s, stored);
-    }
-    std::string sql = t.sql;
-    if (t.forUpdate) sql += t.nowait ? " FOR UPDATE NOWAIT" : " FOR UPDATE";
-    std::vector<std::string> texts(binds.size());
-    std::vector<const char*> values(binds.size(), nullptr);
-    // numbers and dates typed, so that arithmetic on a bind reads it as one; texts left to the
-    // server to read as their place in the statement asks
-    std::vector<unsigned> types(binds.size(), 0);
-    for (std::size_t i = 0; i < binds.size(); ++i) {
-        if (!binds[i] || !BindText(*binds[i], texts[i])) continue;
-        values[i] = texts[i].c_str();
-        switch (binds[i]->Type()) {
-            case varInt64:
-            case varBoolean: types[i] = kInt8; break;
-            case varDouble: types[i] = kNumeric; break;
-            case varDate: types[i] = kTimestamp; break;
-            default: break;
-        }
-    }
-    // How the server is told the binds' types, per statement and which binds are null, texts or
-    // typed: 0 numbers and dates typed, texts left to their place; 1 texts and nulls told as text
-    // too (a built-in takes any type); 2 and 3 numbers left to their place as well (a text column
-    // compared with a number bind), texts as text or as their place asks; 4 and 5 besides nulls
-    // told as a number or a date (a null bind compared with a column and tested with IS NULL).
-    // The first way the server takes is kept with the statement prepared for it.
-    std::string key = sql + '\x01';
-    for (std::size_t i = 0; i < binds.size(); ++i) key += !values[i] ? 'n' : types[i] ? 'v' : 't';
-    // (a null or a text whose every place takes any type is text from the first)
-    const std::vector<bool>& anyType = t.anyTypeBinds;
-    auto typed = [&](int mode) {
-        std::vector<unsigned> t = types;
-        for (std::size_t i = 0; i < t.size(); ++i) {
-            if (mode == 0 && t[i] == 0 && i < anyType.size() && anyType[i]) t[i] = kText;
-            if (mode >= 2 && t[i] != 0 && t[i] != kTimestamp) t[i] = 0;
-            if (t[i] == 0 && mode != 0 && mode != 3 && (!values[i] || types[i] == 0)) t[i] = kText;
-            if (!values[i] && mode >= 4) t[i] = mode == 4 ? kNumeric : kTimestamp;
-        }
-        return t;
-    };
-    // a plain query changes nothing a failure after it would have to undo
-    const bool changes = t.kind != vs::sql::StatementKind::Select || t.forUpdate || t.callsRoutines;
-    return RunPrepared(key, sql, values, typed, binds.empty() ? 0 : 5, changes);
+    const BoundStatement b(t, binds, state_.nls);
+    return RunPrepared(b.Key(), b.Sql(), b.Values(), [&](int mode) { return b.Types(mode); }, b.LastMode(), b.Changes());
 }
 
 ServerSession::Result ServerSession::Run(const vs::sql::Translation& t, const Params& params, bool wantRows) {
@@ -675,6 +636,7 @@ ServerSession::Result ServerSession::Run(const vs::sql::Translation& t, const Pa
 
 std::unique_ptr<vs::data::ICursor> ServerSession::OpenCursor(const std::string& sql, const Params& params) {
     Alive();
+    FollowSchemaChanges();
     vs::sql::TranslationPtr t = translator_.Translate(sql);
     if (t->kind != vs::sql::StatementKind::Select) throw EOraError::Make(24374, "define not done before fetch or execute and fetch");
     Result r = Run(*t, params, true);
@@ -684,6 +646,7 @@ std::unique_ptr<vs::data::ICursor> ServerSession::OpenCursor(const std::string& 
 int64_t ServerSession::Execute(const std::string& sql, Params& params) {
     using K = vs::sql::StatementKind;
     Alive();
+    FollowSchemaChanges();
     vs::sql::TranslationPtr t = translator_.Translate(sql);
     switch (t->kind) {
         case K::Select: Run(*t, params, true); return 0;
@@ -697,17 +660,12 @@ int64_t ServerSession::Execute(const std::string& sql, Params& params) {
         case K::Rollback: EndBySql(false); return 0;
         case K::Noop: return t->noopRowCount;
         case K::Comment: return 0;
-        case K::LockTable: {
+        case K::LockTable:
             // Outside a transaction the lock would end at once, as the statement does.
             if (!explicitTx_) return 0;
-            std::string lock = "LOCK TABLE ";
-            for (std::size_t i = 0; i < t->lockTables.size(); ++i) lock += (i ? ", " : "") + ObjectName(t->lockTables[i]);
-            lock += " IN " + t->lockMode + " MODE";
-            if (t->nowait) lock += " NOWAIT";
-            Statement(lock);
+            Statement(t->sql);
             endedBySql_ = false;
             return 0;
-        }
         case K::Block: return RunBlock(*t, params);
         case K::SetRole: vs::sql::Unsupported("SET ROLE on this engine");
         default: break;
@@ -738,9 +696,7 @@ public:
         using K = vs::sql::StatementKind;
         vs::sql::ExecResult out;
         if (stmt.kind == K::LockTable) {
-            std::string lock = "LOCK TABLE ";
-            for (std::size_t i = 0; i < stmt.lockTables.size(); ++i) lock += (i ? ", " : "") + ObjectName(stmt.lockTables[i]);
-            s_.Statement(lock + " IN " + stmt.lockMode + " MODE" + (stmt.nowait ? " NOWAIT" : ""));
+            s_.Statement(stmt.sql);
             return out;
         }
         std::vector<const Variant*> values;

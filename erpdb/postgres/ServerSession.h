@@ -147,7 +147,13 @@ private:
     bool InServerTx() const { return explicitTx_ || ownBlock_; }
     std::string serverName_, connInfo_, user_;
     pg_conn* conn_ = nullptr;
-    PackageCatalog catalog_;
+    // The columns of a table as the server's catalog has them now.
+    bool ReadColumns(const std::string& schema, const std::string& table, std::vector<vs::sql::ColumnDef>& out);
+    // Forgets the translations made before DDL another session (or this one) made since.
+    void FollowSchemaChanges();
+    PackageCatalog catalog_{[this](const std::string& schema, const std::string& table, std::vector<vs::sql::ColumnDef>& out) {
+        return ReadColumns(schema, table, out);
+    }};
     vs::sql::Translator translator_{&catalog_, vs::sql::Dialect::PostgreSQL};
     // Per statement text and kind of binds: the statement prepared on the server and how its
     // binds' types were told (RunBound).
