@@ -853,6 +853,9 @@ void TF_Nota_Entrada_Novo::PesquisaNotasEntrada() {
     for (const CaixaSituacao& c : Caixas)
         Q_Nota_Entrada->ParamByName(c.parametro)->SetAsString(chave || (this->*c.caixa)->Checked() ? "S" : "N");
     Q_Nota_Entrada->ParamByName("CHAVE")->SetAsFloat(0);
+    // A search is the person's: the one invoice another screen opened the list on (an import's)
+    // is no longer asked for.
+    Q_Nota_Entrada->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetValue(Variant::Null());
     Q_Nota_Entrada->ParamByName("DATA_INICIAL")->SetAsDate(DataOuHoje(DataInicialEd));
     Q_Nota_Entrada->ParamByName("DATA_FINAL")->SetAsDate(DataOuHoje(DataFinalEd));
     Q_Nota_Entrada->Open();
