@@ -482,6 +482,13 @@ void TF_Nota_Entrada_Novo::MontaTela() {
     lbPeriodoEmissaoMultiCTE = NovoRotulo(this, tsMultiCTE, "lbPeriodoEmissaoMultiCTE", "Período Emissão");
     cxDataInicialMultiCTE = NovaData(this, tsMultiCTE, "cxDataInicialMultiCTE", 10);
     cxDataFinalMultiCTE = NovaData(this, tsMultiCTE, "cxDataFinalMultiCTE", 120);
+    // A period changed by the person lists its tab again.
+    for (auto [aba, caixa] : std::initializer_list<std::pair<TTabSheet*, TcxDateEdit*>>{
+             {tsNotasEntrada, DataInicialEd}, {tsNotasEntrada, DataFinalEd}, {tsImportacaoXML, cxDataInicial},
+             {tsImportacaoXML, cxDataFinal}, {tsMultiCTE, cxDataInicialMultiCTE}, {tsMultiCTE, cxDataFinalMultiCTE}})
+        caixa->Properties()->OnEditValueChanged = [this, aba = aba](TObject* Sender) {
+            if (pgPrincipal->ActivePage() == aba) btnLocalizaClick(Sender);
+        };
     // The filter bar's and the tabs' inputs sit one caption's height below their captions.
     for (TWinControl* c : std::initializer_list<TWinControl*>{ComboCampo, ComboOperador, Word_Search, DataInicialEd, DataFinalEd, cxDataInicial,
                                                               cxDataFinal, cxDataInicialMultiCTE, cxDataFinalMultiCTE, redtResultado})
