@@ -986,6 +986,7 @@ void TF_Nota_Entrada_Novo::pgPrincipalChange(TObject* Sender) {
     B_Exclui->SetEnabled(notas && !NO_Delete);
     B_Filtro->SetEnabled(notas);
     BtneDoc->SetEnabled(notas);
+    for (TSpeedButton* b : {b_imprime_nota, b_recibo, BtnImprime1, b_cancela_nota}) b->SetEnabled(notas);
 }
 
 TColor TF_Nota_Entrada_Novo::CorSituacao(const std::string& Situacao) const {
