@@ -65,6 +65,9 @@ void WriteSessionRows(vs::erpdb::PackageSession& s, const std::vector<std::pair<
 void PrepareUserRows(vs::erpdb::Database& db, const std::string& user);
 // The same through the schema owner's session `dono`, on either engine.
 void PrepareUserRows(vs::erpdb::PackageSession& dono, const std::string& user);
+// The demo companies' base folder of the XML export (the fiscal parameters' "Caminho Base"),
+// where none is set: Folder, made private.
+void PrepareExportFolder(vs::erpdb::PackageSession& dono, const std::string& Folder);
 std::string RandomText(int n);
 
 // The fake tax authority on loopback and the company's certificate it trusts, made for this run
