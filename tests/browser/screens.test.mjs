@@ -5,7 +5,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readdirSync } from 'node:fs';
 import path from 'node:path';
-import { startHost, startBrowser, screens } from './harness.mjs';
+import { startHost, startBrowser, screens, pdfText } from './harness.mjs';
 
 let host;
 let browser;
@@ -137,7 +137,7 @@ test('the main road: an NF-e uploaded, turned into an inbound invoice and closed
   await s.settle();
 });
 
-test('the closed invoice printed from the list: a search picks the company, its PDF opens', async () => {
+test('the closed invoice printed from the list: a search picks the branch, its PDF opens', async () => {
   // The list shows the invoice closed.
   await page.locator(`[data-form="${LIST}"] .tabs button[data-tab="tsNotasEntrada"]`).click();
   await s.settle();
@@ -155,7 +155,7 @@ test('the closed invoice printed from the list: a search picks the company, its 
   const SEARCH = 'F_PesquisaGlobal2';
   await s.form(SEARCH).waitFor();
   await s.settle();
-  await s.ctl(SEARCH, 'Word_Search').locator('input').fill('CAMPO');
+  await s.ctl(SEARCH, 'Word_Search').locator('input').fill('MARINGA');
   await s.ctl(SEARCH, 'Word_Search').locator('input').press('Enter');
   await s.settle();
   await s.shot('07-pesquisa-global');
@@ -163,7 +163,7 @@ test('the closed invoice printed from the list: a search picks the company, its 
   await page.keyboard.press('Enter');
   await s.settle();
   assert.equal(await s.form(SEARCH).count(), 0, 'Enter chose the row and closed the search');
-  assert.equal(await s.ctl(REPORT, 'EmpresaDestinoID').locator('input').inputValue(), '1');
+  assert.equal(await s.ctl(REPORT, 'EmpresaDestinoID').locator('input').inputValue(), '2', 'the branch in Maringá');
 
   // Printed on the printer the person picks: the job's PDF opens in a new tab.
   await page.locator(`[data-form="${REPORT}"] .button`, { hasText: 'Imprime' }).locator('button').click();
@@ -180,7 +180,10 @@ test('the closed invoice printed from the list: a search picks the company, its 
   assert.equal(pdf.headers()['content-type'], 'application/pdf');
   const bytes = await pdf.body();
   assert.equal(bytes.subarray(0, 5).toString(), '%PDF-');
-  assert.match(bytes.toString('latin1'), /31457/, 'the invoice is on the printed page');
+  // The report's page as laid out: each text where the page puts it, not its texts joined by bars.
+  const texto = pdfText(bytes);
+  assert.match(texto, /\(31457\)/, 'the invoice is on the printed page');
+  assert.doesNotMatch(texto, / \| /);
   await pdfPage.close();
   await s.settle();
   await s.shot('09-impresso');

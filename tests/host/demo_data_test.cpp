@@ -85,6 +85,12 @@ TEST_F(DemoData, TheCompanyHasWhatItsScreensOpenOn) {
     EXPECT_EQ(linhas("SELECT E.CODIGO_EMPRESA, P.MENSAGEIRO FROM KODRU_FIS.EMPRESA E, KODRU_NFE.PARAMETROS P "
                      "WHERE P.CODIGO_EMPRESA = E.CODIGO_EMPRESA ORDER BY 1"),
               (std::vector<std::string>{"1|N", "2|M"}));
+    // What is consumed at once is charged to its group's expense account, one of the operation's.
+    EXPECT_EQ(linhas("SELECT M.CODIGO_MATERIAL, G.CODIGO_EMPENHO FROM KODRU_MAT.MATERIAL M, KODRU_MAT.GRUPO G, KODRU_GER.EMPENHO P, "
+                     "KODRU_GER.GRUPO_EMPENHO GE WHERE G.CODIGO_FAMILIA = M.CODIGO_FAMILIA AND G.CODIGO_GRUPO = M.CODIGO_GRUPO "
+                     "AND P.CODIGO_EMPENHO = G.CODIGO_EMPENHO AND GE.CODIGO_GRUPO_EMPENHO = P.CODIGO_GRUPO_EMPENHO "
+                     "AND GE.TIPO = 'D' AND M.APLICACAO_DIRETA = 1 ORDER BY 1"),
+              (std::vector<std::string>{"2001|4201", "2002|4201", "2003|4201", "3001|4101"}));
     // Itaú's bar code: bank, check digit, due factor, value and free field, 44 positions.
     EXPECT_EQ(linhas("SELECT SUM(C.TAMANHO), MAX(C.POSICAO + C.TAMANHO - 1) FROM KODRU_FIN.CONFIG_BOLETO C, KODRU_FIN.TIPO_CODBAR T "
                      "WHERE T.ID_TIPO_CODBAR = C.ID_TIPO_CODBAR AND T.CODIGO_BANCO = 341 AND T.CODIGO_BARRA_PADRAO = 1"),
