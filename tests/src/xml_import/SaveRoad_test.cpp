@@ -211,6 +211,14 @@ TEST_F(SaveRoad, TheSuppliersNFeAndItsFreightBecomeClosedInvoices) {
     ASSERT_EQ(eventos.size(), 1u) << sefaz.UltimaRecusa();
     EXPECT_EQ(eventos[0].rfind(std::string("210200 ") + kChaveNFe, 0), 0u);
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_NFE.HISTORICO_MANIFESTO WHERE EVENTO = '1' AND CHAVE_ACESSO = :C", {{"C", Variant(kChaveNFe)}}), 1);
+    // The person looks the NF-e's invoice up on the list by its key: the next import's invoice
+    // is shown and closed all the same.
+    lista->Show();
+    user::SelectPage(lista->pgPrincipal, lista->tsNotasEntrada);
+    user::Select(lista->ComboCampo, "Chave de Acesso");
+    user::Fill(lista->Word_Search, kChaveNFe);
+    user::Click(lista->btnLocaliza);
+    ASSERT_EQ(lista->Q_Nota_Entrada->RecordCount(), 1);
     // The carrier's CT-e, in the freight category, refers to the closed NF-e.
     Importa(demo::kCTeFrete, "CTE", kChaveCTe, [&](TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& d) {
         Categoria(d, 2);
