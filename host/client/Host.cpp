@@ -14,6 +14,8 @@
 #include <stdexcept>
 
 #include "platform/os/Folders.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/SysUtils.h"
 #include "tests/support/fakes/ManagerApiFake.h"
 
 namespace vs::host {
@@ -315,10 +317,18 @@ ManagerService::~ManagerService() { impl_->fake.Stop(); }
 void ManagerService::Start(vs::erpdb::Database& db) { Start(*db.OpenSession("KODRU")); }
 
 void ManagerService::Start(vs::erpdb::PackageSession& dono) {
+    // The branch's certificate, kept by the service, runs another year.
+    impl_->fake.VencimentoCertificado(FormatDateTime("dd/mm/yyyy hh:nn:ss", TDateTime(Now().Value + 365)));
     impl_->fake.Start();
     vs::data::Params p{{"h", Variant(std::string("http://127.0.0.1"))}, {"p", Variant(int64_t(impl_->fake.Port()))}};
     // The plant's XML store and the branch's manager service are this run's fake.
     dono.Execute("UPDATE KODRU_NFE.PARAMETROS SET XML_HOST = :h, XML_PORTA = :p WHERE CODIGO_EMPRESA IN (1, 2)", p);
+    // The branch issues through the manager service: its address, and a password made up once.
+    vs::data::Params e{{"h", Variant(std::string("http://127.0.0.1"))}, {"p", Variant(int64_t(impl_->fake.Port()))},
+                       {"x", Variant(RandomText(16))}};
+    dono.Execute("UPDATE KODRU_NFE.PARAMETROS SET EDOC_HOST = :h, EDOC_PORTA = :p, EDOC_SENHA = NVL(EDOC_SENHA, :x) "
+                 "WHERE CODIGO_EMPRESA = 2 AND MENSAGEIRO = 'M'",
+                 e);
 }
 
 void ManagerService::Publish(const std::string& key, const std::string& xml) { impl_->fake.Documento(key, xml); }
