@@ -297,6 +297,15 @@ async function mudaData(formName, name, iso) {
   await input.press('Tab');
   await s.settle();
 }
+// The inbox's document ticked and turned into an import form, given its entry date and category.
+async function geraNota(numero, categoria) {
+  await s.ctl(LIST, 'grdImportaXML').locator('.row', { hasText: numero }).locator('.cell[data-col="0"]').click();
+  await s.settle();
+  await s.ctl(LIST, 'b_importa_nota').locator('button').click();
+  await s.form(IMPORT).waitFor();
+  await s.settle();
+  await dataECategoria(categoria);
+}
 // The import form's entry date and category, confirmed by leaving it.
 async function dataECategoria(categoria) {
   await s.ctl(IMPORT, 'edt_Data').locator('input').fill(today());
@@ -359,13 +368,7 @@ test('a document loaded by hand is listed in the inbox at once; a changed period
 });
 
 test('an unlearned material picked through its cell\'s search stays in the row; the editor\'s conference tab opens', async () => {
-  const inbox = s.ctl(LIST, 'grdImportaXML');
-  await inbox.locator('.row', { hasText: '2208' }).locator('.cell[data-col="0"]').click();
-  await s.settle();
-  await s.ctl(LIST, 'b_importa_nota').locator('button').click();
-  await s.form(IMPORT).waitFor();
-  await s.settle();
-  await dataECategoria('1');
+  await geraNota('2208', '1');
   const items = s.ctl(IMPORT, 'cxGrid1');
   const col = await coluna(items, 'cxGrid1DBBandedTableView1ProdutoPara');
   const cell = items.locator('.row', { hasText: 'HQ-010' }).locator(`.cell[data-col="${col}"]`);
@@ -402,13 +405,7 @@ test('an unlearned material picked through its cell\'s search stays in the row; 
 
 test('a CT-e\'s title is its installment, due when the document says, after its category', async () => {
   await carregaNaCaixa(host.home + '/documentos/cte-rodavia-88214.xml');
-  const inbox = s.ctl(LIST, 'grdImportaXML');
-  await inbox.locator('.row', { hasText: '88214' }).locator('.cell[data-col="0"]').click();
-  await s.settle();
-  await s.ctl(LIST, 'b_importa_nota').locator('button').click();
-  await s.form(IMPORT).waitFor();
-  await s.settle();
-  await dataECategoria('2');
+  await geraNota('88214', '2');
   const titulos = s.ctl(IMPORT, 'cxGrid2');
   const linhas = (await titulos.locator('.row').allInnerTexts()).map((t) => t.replace(/\s+/g, ' '));
   assert.equal(linhas.length, 1, 'one title: ' + JSON.stringify(linhas));
