@@ -36,8 +36,8 @@ void MontaMenus(F* Form) {
 
     Form->OnCreate = [Form](TObject* s) { Form->FormCreate(s); };
     Form->OnShow = [Form](TObject* s) {
-        MenusSeguemBotoes(Form);
         Form->FormShow(s);
+        MenusSeguemBotoes(Form);  // as the show left the buttons
     };
     Form->OnActivate = [Form](TObject* s) { Form->FormActivate(s); };
     Form->OnClose = [Form](TObject* s, TCloseAction& a) { Form->FormClose(s, a); };
