@@ -456,7 +456,8 @@ test('the XML export ticks every invoice, writes their files into the base folde
   assert.match(await pergunta.locator('.text').innerText(), /Deseja exportar o arquivo XML das Notas selecionadas\?/);
   await pergunta.locator('[data-button=Yes]').click();
   const pasta = path.join(host.home, 'xml-exportado');
-  const ok = s.dialog('message');
+  // The answer's box once the question's is gone.
+  const ok = page.locator('#dialogs .dialog[data-kind="message"]', { hasText: 'Arquivos exportados' });
   await ok.waitFor();
   assert.equal(await ok.locator('.text').innerText(), `Arquivos exportados com sucesso no caminho "${pasta}"!`);
   await ok.locator('[data-button=OK]').click();
