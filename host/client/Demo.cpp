@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <pugixml.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,7 +18,6 @@
 #include "platform/print/RDprint.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Forms.h"
-#include "platform/xml/ReceivedXml.h"
 
 namespace vs::host {
 
@@ -113,47 +111,6 @@ TComponent* Primeira(vs::ui::IAutomacao& a, TComponent* raiz, const char* const*
     for (size_t i = 0; i < n; ++i)
         if (TComponent* c = a.Busca(raiz, nomes[i]); c && a.Visivel(c)) return c;
     return nullptr;
-}
-
-// The installments (due date dd/mm/yyyy, value as written) of a CT-e's billing group, as the
-// user reads them on the document: each value as it was signed.
-std::vector<std::pair<std::string, std::string>> Duplicatas(const std::string& xml) {
-    std::vector<std::pair<std::string, std::string>> r;
-    pugi::xml_document d;
-    if (!ParseReceivedXml(d, xml).empty()) return r;
-    for (const pugi::xpath_node& dup : d.select_nodes("//*[local-name()='dup']")) {
-        std::string venc, valor;
-        for (pugi::xml_node c : dup.node().children()) {
-            const std::string nome = c.name();
-            const std::string local = nome.substr(nome.find(':') + 1);
-            if (local == "dVenc") venc = XmlElementText(c);
-            if (local == "vDup") valor = XmlElementText(c);
-        }
-        if (venc.size() == 10) r.push_back({venc.substr(8, 2) + "/" + venc.substr(5, 2) + "/" + venc.substr(0, 4), valor});
-    }
-    return r;
-}
-
-void AjustaTitulosCte(vs::ui::IAutomacao& a, TCustomForm& f, const std::string& xml) {
-    TComponent* titulos = a.Busca(&f, "RxMTitulos");
-    TComponent* exclui = a.Busca(&f, "sbExcluirTitulo");
-    TComponent* inclui = a.Busca(&f, "sbInserirTitulo");
-    auto dups = Duplicatas(xml);
-    if (!titulos || !exclui || !inclui || dups.empty() || !a.Habilitado(exclui)) return;
-    auto linhas = a.Linhas(titulos, {"Valor"});
-    for (size_t i = linhas.size(); i > 0; --i) {
-        a.Seleciona(titulos, static_cast<int>(i));
-        a.Clica(exclui);
-    }
-    for (size_t i = 0; i < dups.size(); ++i) {
-        std::printf("velmorra-host:   the user enters the installment due %s of %s\n", dups[i].first.c_str(),
-                    dups[i].second.c_str());
-        a.Clica(inclui);
-        int linha = static_cast<int>(i) + 1;
-        std::string valor = FormatFloat("0.00", Decimal(dups[i].second));
-        a.EditaCampo(titulos, linha, "DataVencimento", dups[i].first);
-        a.EditaCampo(titulos, linha, "Valor", valor);
-    }
 }
 
 struct Passos {
@@ -401,10 +358,8 @@ Resultado Importa(Estrada& e, const std::string& arquivo, bool demo) {
                 a.EditaCampo(rateio, linha, "Valor", texto);
                 a.EditaCampo(rateio, linha, "CodigoContaContabil", conta->second);
             }
-            // A CT-e's titles come from its billing group with the issue date and without the
-            // installments' values: the user keeps one row per installment of the document, with its
-            // due date and value.
-            if (cte) AjustaTitulosCte(a, f, xml);
+            // A CT-e's titles are its installments with their due dates and values, as the form
+            // gives them: nothing to change.
             std::printf("velmorra-host:   the user clicks Importar\n");
             desdeImporta = u.Mensagens().size();
             a.Clica(a.Busca(&f, "B_Grava"));

@@ -65,6 +65,9 @@ void WriteSessionRows(vs::erpdb::PackageSession& s, const std::vector<std::pair<
 void PrepareUserRows(vs::erpdb::Database& db, const std::string& user);
 // The same through the schema owner's session `dono`, on either engine.
 void PrepareUserRows(vs::erpdb::PackageSession& dono, const std::string& user);
+// The demo companies' base folder of the XML export (the fiscal parameters' "Caminho Base"),
+// where none is set: Folder, made private.
+void PrepareExportFolder(vs::erpdb::PackageSession& dono, const std::string& Folder);
 std::string RandomText(int n);
 // Whether a secret given equals the one expected, in a time that does not tell how much of it
 // matched; an empty secret never does.

@@ -192,6 +192,7 @@ int Run(const Options& o) {
                 std::printf("velmorra-host: the database has no table %s; its demo rows are left out\n", t.c_str());
         }
         PrepareUserRows(owner(), settings.user);
+        PrepareExportFolder(owner(), vs::host::DataFolder() + "/xml-exportado");
         // The suppliers' demo documents are signed under the demo's own CA: kept in the demo's own
         // data folder and trusted by this run beside the configured folder, which is left as it is.
         const std::string demoCa = vs::host::DataFolder() + "/ac-demo";

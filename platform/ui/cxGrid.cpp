@@ -89,7 +89,10 @@ protected:
     void DataSetChanged() override { view->DataChanged(); }
     // A scroll changes no row: only the focused record moves.
     void DataSetScrolled(int) override { view->ScrollChanged(); }
-    void RecordChanged(TField*) override { view->CurrentRowChanged(); }
+    void RecordChanged(TField* Field) override {
+        view->FieldChanged(Field);
+        view->CurrentRowChanged();
+    }
     void LayoutChanged() override { view->DataChanged(); }
     void EditingChanged() override {
         if (!Editing()) view->editing_ = false;
@@ -605,6 +608,7 @@ void TcxGridTableController::ShowEdit() {
     if (view_->editing_ || !c || !view_->CellEditable(c) || FocusedRowIndex() < 0) return;
     TField* f = c->DataBinding()->Field();
     view_->editText_ = f ? f->Text() : "";
+    view_->editTyped_ = false;
     view_->editing_ = true;
 }
 
@@ -619,7 +623,9 @@ void TcxGridTableController::HideEdit(bool Accept) {
 std::string TcxGridTableController::EditingText() const { return view_->editing_ ? view_->editText_ : ""; }
 
 void TcxGridTableController::SetEditingText(const std::string& Value) {
-    if (view_->editing_) view_->editText_ = Value;
+    if (!view_->editing_) return;
+    view_->editText_ = Value;
+    view_->editTyped_ = true;
 }
 
 // ---------------------------------------------------------------- view data
@@ -800,6 +806,15 @@ void TcxGridTableView::DataChanged() {
     ScrollChanged();
 }
 
+// A value written in code into the field of the open editor (a look-up button's choice) is what
+// the editor shows, unless the person has typed into it.
+void TcxGridTableView::FieldChanged(TField* Field) {
+    if (!editing_ || editTyped_) return;
+    TcxGridColumn* c = controller_.FocusedColumn();
+    TField* f = c ? c->DataBinding()->Field() : nullptr;
+    if (f && (!Field || Field == f)) editText_ = f->Text();
+}
+
 void TcxGridTableView::CurrentRowChanged() {
     if (rows_.Reading()) return;
     rows_.InvalidateCurrent();
@@ -953,6 +968,11 @@ bool TcxGridTableView::CellEditable(TcxGridColumn* Column) const {
 
 void TcxGridTableView::AcceptEditor() {
     if (!editing_) return;
+    // An editor the person has not typed into writes nothing: what code wrote meanwhile stays.
+    if (!editTyped_) {
+        editing_ = false;
+        return;
+    }
     TcxGridColumn* c = controller_.FocusedColumn();
     TField* f = c ? c->DataBinding()->Field() : nullptr;
     if (!c || !f) {
@@ -1188,6 +1208,7 @@ void TcxGridTableView::KeyPress(char32_t& Key) {
         if (!editing_) return;
         editText_.clear();  // typing replaces the value
     }
+    editTyped_ = true;
     if (Key == 8) {
         std::u32string u = Utf8ToUtf32(editText_);
         if (!u.empty()) u.pop_back();

@@ -747,6 +747,7 @@ private:
     void DataChanged();
     // Only the dataset's current row changed (a field, its edit state).
     void CurrentRowChanged();
+    void FieldChanged(TField* Field);
     void ScrollChanged();
     void Invalidate();
     void ColumnRemoved(TcxGridColumn* Column);
@@ -784,6 +785,8 @@ private:
     TBookmark lastFocused_ = 0;
     bool editing_ = false;
     std::string editText_;
+    // The person typed into the open editor; until then it shows its field as the field changes.
+    bool editTyped_ = false;
     int sortSerial_ = 0;
 };
 

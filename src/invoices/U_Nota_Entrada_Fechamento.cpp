@@ -206,28 +206,40 @@ void PintaDivergencias(TDBGrid* Grade) {
     };
 }
 
+namespace {
+
+// One style per look, owned by the view's owner and made the first time it is needed. System
+// colours are negative: the name takes their unsigned value.
+TcxStyle* EstiloDaCelula(TComponent* Dono, const std::string& Prefixo, const TEstiloCelula& e) {
+    const std::string nome = Prefixo + std::to_string(static_cast<uint32_t>(e.Fonte)) + "_" +
+                             std::to_string(static_cast<uint32_t>(e.Fundo)) + (e.Negrito ? "_N" : "") + (e.Riscado ? "_R" : "");
+    auto* st = dynamic_cast<TcxStyle*>(Dono->FindComponent(nome));
+    if (st) return st;
+    st = NovoComponente<TcxStyle>(Dono, nullptr, nome);
+    st->TextColor = e.Fonte;
+    st->Color = e.Fundo;
+    st->Font.SetColor(e.Fonte);
+    TFontStyles estilo;
+    if (e.Negrito) estilo.Include(fsBold);
+    if (e.Riscado) estilo.Include(fsStrikeOut);
+    st->Font.SetStyle(estilo);
+    return st;
+}
+
+}  // namespace
+
 // The divergence colours in a view: the row's type decides the font, a selected row is white on blue.
 void PintaDivergencias(TcxGridTableView* View) {
     View->Styles.OnGetContentStyle = [View](TcxGridTableView*, TcxCustomGridRecord* Registro, TcxGridColumn*, TcxStyle*& Estilo) {
         if (!Registro) return;
         TcxGridColumn* tipo = View->GetColumnByFieldName("TIPO");
-        TColor fonte = clBlack, fundo = clWindow;
-        CorDivergencia(tipo ? Registro->DisplayTexts(tipo->Index()) : std::string(), Registro->Selected(), fonte, fundo);
-        // System colours are negative: the name takes their unsigned value.
-        const std::string nome = "stDivergencia_" + std::to_string(static_cast<uint32_t>(fonte)) + "_" + std::to_string(static_cast<uint32_t>(fundo));
-        auto* st = dynamic_cast<TcxStyle*>(View->Owner()->FindComponent(nome));
-        if (!st) {
-            st = NovoComponente<TcxStyle>(View->Owner(), nullptr, nome);
-            st->TextColor = fonte;
-            st->Color = fundo;
-            st->Font.SetColor(fonte);
-        }
-        Estilo = st;
+        TEstiloCelula e;
+        CorDivergencia(tipo ? Registro->DisplayTexts(tipo->Index()) : std::string(), Registro->Selected(), e.Fonte, e.Fundo);
+        Estilo = EstiloDaCelula(View->Owner(), "stDivergencia_", e);
     };
 }
 
 void PintaRecepcao(TcxGridTableView* View) {
-    // One style per look, owned by the view's owner and made the first time it is needed.
     View->Styles.OnGetContentStyle = [View](TcxGridTableView*, TcxCustomGridRecord* Registro, TcxGridColumn* Coluna, TcxStyle*& Estilo) {
         if (!Registro) return;
         auto texto = [&](const char* campo) {
@@ -238,20 +250,7 @@ void PintaRecepcao(TcxGridTableView* View) {
         TEstiloCelula e = Coluna && Coluna->DataBinding()->FieldName() == "DIFERENCA_PESO"
                               ? EstiloDiferencaPeso(StrToFloatDef(StringReplace(StringReplace(texto("DIFERENCA_PESO"), ".", "", {rfReplaceAll}), ",", ".", {rfReplaceAll}), 0), selecionada)
                               : EstiloRecepcao(texto("DESCONSIDERAR"), selecionada);
-        const std::string nome = "stRecepcao_" + std::to_string(static_cast<long>(e.Fonte)) + "_" +
-                                 std::to_string(static_cast<long>(e.Fundo)) + (e.Negrito ? "_N" : "") + (e.Riscado ? "_R" : "");
-        auto* st = dynamic_cast<TcxStyle*>(View->Owner()->FindComponent(nome));
-        if (!st) {
-            st = NovoComponente<TcxStyle>(View->Owner(), nullptr, nome);
-            st->TextColor = e.Fonte;
-            st->Color = e.Fundo;
-            st->Font.SetColor(e.Fonte);
-            TFontStyles estilo;
-            if (e.Negrito) estilo.Include(fsBold);
-            if (e.Riscado) estilo.Include(fsStrikeOut);
-            st->Font.SetStyle(estilo);
-        }
-        Estilo = st;
+        Estilo = EstiloDaCelula(View->Owner(), "stRecepcao_", e);
     };
 }
 

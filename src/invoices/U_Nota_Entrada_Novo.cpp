@@ -482,6 +482,13 @@ void TF_Nota_Entrada_Novo::MontaTela() {
     lbPeriodoEmissaoMultiCTE = NovoRotulo(this, tsMultiCTE, "lbPeriodoEmissaoMultiCTE", "Período Emissão");
     cxDataInicialMultiCTE = NovaData(this, tsMultiCTE, "cxDataInicialMultiCTE", 10);
     cxDataFinalMultiCTE = NovaData(this, tsMultiCTE, "cxDataFinalMultiCTE", 120);
+    // A period changed by the person lists its tab again.
+    for (auto [aba, caixa] : std::initializer_list<std::pair<TTabSheet*, TcxDateEdit*>>{
+             {tsNotasEntrada, DataInicialEd}, {tsNotasEntrada, DataFinalEd}, {tsImportacaoXML, cxDataInicial},
+             {tsImportacaoXML, cxDataFinal}, {tsMultiCTE, cxDataInicialMultiCTE}, {tsMultiCTE, cxDataFinalMultiCTE}})
+        caixa->Properties()->OnEditValueChanged = [this, aba = aba](TObject* Sender) {
+            if (pgPrincipal->ActivePage() == aba) btnLocalizaClick(Sender);
+        };
     // The filter bar's and the tabs' inputs sit one caption's height below their captions.
     for (TWinControl* c : std::initializer_list<TWinControl*>{ComboCampo, ComboOperador, Word_Search, DataInicialEd, DataFinalEd, cxDataInicial,
                                                               cxDataFinal, cxDataInicialMultiCTE, cxDataFinalMultiCTE, redtResultado})
@@ -853,6 +860,9 @@ void TF_Nota_Entrada_Novo::PesquisaNotasEntrada() {
     for (const CaixaSituacao& c : Caixas)
         Q_Nota_Entrada->ParamByName(c.parametro)->SetAsString(chave || (this->*c.caixa)->Checked() ? "S" : "N");
     Q_Nota_Entrada->ParamByName("CHAVE")->SetAsFloat(0);
+    // A search is the person's: the one invoice another screen opened the list on (an import's)
+    // is no longer asked for.
+    Q_Nota_Entrada->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetValue(Variant::Null());
     Q_Nota_Entrada->ParamByName("DATA_INICIAL")->SetAsDate(DataOuHoje(DataInicialEd));
     Q_Nota_Entrada->ParamByName("DATA_FINAL")->SetAsDate(DataOuHoje(DataFinalEd));
     Q_Nota_Entrada->Open();
@@ -976,6 +986,7 @@ void TF_Nota_Entrada_Novo::pgPrincipalChange(TObject* Sender) {
     B_Exclui->SetEnabled(notas && !NO_Delete);
     B_Filtro->SetEnabled(notas);
     BtneDoc->SetEnabled(notas);
+    for (TSpeedButton* b : {b_imprime_nota, b_recibo, BtnImprime1, b_cancela_nota}) b->SetEnabled(notas);
 }
 
 TColor TF_Nota_Entrada_Novo::CorSituacao(const std::string& Situacao) const {

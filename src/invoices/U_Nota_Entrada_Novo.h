@@ -101,6 +101,11 @@ public:
     TLabel* lbEmitente;
     TSpeedButton* btnLocaliza;
     TSpeedButton* BtneDoc;
+    // The invoice's print, receipt, single-invoice report and cancel, on the tool bar too.
+    TSpeedButton* b_imprime_nota;
+    TSpeedButton* b_recibo;
+    TSpeedButton* BtnImprime1;
+    TSpeedButton* b_cancela_nota;
 
     // ---- tabs
     TPageControl* pgPrincipal;

@@ -167,6 +167,10 @@ public:
     // The load.
     void LancaDuplicatas(const IXMLNodePtr& cobr, double Adiantamentos);
     void CarregaTitulosCTe(const IXMLNodePtr& infCte, double Adiantamentos);
+    // The titles of a CT-e's own billing group (the load's and the category's alike).
+    void TitulosDaCobrancaCTe(const IXMLNodePtr& infCte, double Adiantamentos);
+    // One title of the document's number for its issuer (no due date when Vencimento is 0).
+    void NovoTituloCTe(double Valor, TDateTime Vencimento, int Aprovado);
 
     // ------------------------------------------------------------ readers and look-ups (_Leitores)
     std::string LeICMSItemNFe(const std::shared_ptr<procNFe_v400::IXMLICMS>& ICMS);
@@ -330,12 +334,6 @@ public:
     bool BoletimComPedidoCartao(double SequencialNotaEntrada);
     // The document's own access key (without "NFe"); the caller's when the document has none.
     std::string ChaveDocumento() const;
-    // The installments of a CT-e's cobr: fat and its following siblings, in document order.
-    struct TFaturaCte {
-        double valor = 0;
-        bool temValor = false;
-    };
-    std::vector<TFaturaCte> FaturaCte();
     std::string ModalidadeFrete();  // NFe/infNFe/transp/modFrete
     // Events of the titles and the cost distribution (wired at creation).
     void LigaEventosTitulosDistribuicao();

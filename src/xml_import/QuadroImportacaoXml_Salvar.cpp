@@ -180,20 +180,6 @@ IXMLNodePtr Filho(IXMLNodePtr n, std::initializer_list<const char*> caminho) {
 }
 }  // namespace
 
-std::vector<TQuadroImportacaoXml::TFaturaCte> TQuadroImportacaoXml::FaturaCte() {
-    std::vector<TFaturaCte> r;
-    if (!XMLDocument1->Active()) return r;
-    IXMLNodePtr fat = Filho(XMLDocument1->DocumentElement(), {"CTe", "infCte", "infCTeNorm", "cobr", "fat"});
-    // The fat node and every element after it (the dup siblings); whitespace between them is no title.
-    for (IXMLNodePtr n = fat; n; n = n->NextSibling()) {
-        if (n->NodeType() != ntElement) continue;
-        IXMLNodePtr v = n->ChildNodes().FindNode("vOrig");
-        std::string texto = v ? Trim(v->Text()) : std::string();
-        r.push_back({texto.empty() ? 0.0 : ValorDocumento(texto), !texto.empty()});
-    }
-    return r;
-}
-
 std::string TQuadroImportacaoXml::ModalidadeFrete() {
     if (!XMLDocument1->Active()) return "";
     IXMLNodePtr m = Filho(XMLDocument1->DocumentElement(), {"NFe", "infNFe", "transp", "modFrete"});

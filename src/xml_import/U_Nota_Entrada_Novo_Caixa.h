@@ -182,7 +182,8 @@ public:
         std::shared_ptr<const pugi::xml_document> Documento;
     };
     TXmlManual LeXmlManual(const std::string& Arquivo);
-    void GravaXmlManual(const TXmlManual& Xml);
+    // True when the document was stored.
+    bool GravaXmlManual(const TXmlManual& Xml);
     static std::string ProximoIdSequence(const std::string& Sequencia);
 
     // ---- Multi-CTe

@@ -4,6 +4,7 @@ import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, mkdirSync, existsSync, rmSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 export function chromiumPath() {
@@ -55,6 +56,25 @@ export async function startHost(env = {}, exe = process.env.VS_HOST_EXE, args = 
       return code;
     },
   };
+}
+
+// The text a PDF's pages draw: its content streams, inflated where compressed, as Latin-1 (the
+// texts stand in them as "(...) Tj").
+export function pdfText(bytes) {
+  const raw = bytes.toString('latin1');
+  let out = '';
+  for (let i = raw.indexOf('stream'); i >= 0; i = raw.indexOf('stream', i + 6)) {
+    let start = i + 6;
+    if (raw[start] === '\r') start++;
+    if (raw[start] === '\n') start++;
+    const end = raw.indexOf('endstream', start);
+    if (end < 0) break;
+    const data = bytes.subarray(start, end);
+    try { out += inflateSync(data).toString('latin1'); } catch { out += data.toString('latin1'); }
+    out += '\n';
+    i = end;
+  }
+  return out;
 }
 
 export async function startBrowser() {

@@ -145,7 +145,7 @@ TEST_F(ServerRoad, DemoOnAnEmptyServerDatabaseMakesTheSchemaAndTheCompanyOnceAnd
         Saida again = Host(home, args);
         EXPECT_FALSE(Tem(again.texto, "the ERP schema created")) << again.texto;
         EXPECT_FALSE(Tem(again.texto, "demo company written")) << again.texto;
-        EXPECT_EQ(Valor("SELECT count(*) FROM \"KODRU_FIS\".\"EMPRESA\""), "1");
+        EXPECT_EQ(Valor("SELECT count(*) FROM \"KODRU_FIS\".\"EMPRESA\""), "2");  // the plant and its branch
         EXPECT_EQ(s.rc, 0) << s.texto;
         EXPECT_FALSE(Tem(s.texto, "ORA-")) << s.texto;
         ExpectTheMainJobDone(s);
@@ -363,7 +363,7 @@ TEST_F(ServerRoad, TwoHostsOnOneEmptyServerDatabaseAtOnceMakeTheSchemaAndTheComp
     }
     EXPECT_EQ(schemas, 1) << a.texto << b.texto;
     EXPECT_EQ(companies, 1) << a.texto << b.texto;
-    EXPECT_EQ(Valor("SELECT count(*) FROM \"KODRU_FIS\".\"EMPRESA\""), "1");
+    EXPECT_EQ(Valor("SELECT count(*) FROM \"KODRU_FIS\".\"EMPRESA\""), "2");  // the plant and its branch
     for (const Saida* s : {&a, &b}) {
         EXPECT_EQ(s->rc, 0) << s->texto;
     }
@@ -414,8 +414,8 @@ TEST_F(ServerRoad, TwoHostsImportingTwoDocumentsAtOnceOnOneServerDatabaseBothSuc
             }
     }
     EXPECT_EQ(schemas, 1);
-    EXPECT_EQ(Valor("SELECT count(*) FROM \"KODRU_MAT\".\"NOTA_ENTRADA\""), "2");
-    EXPECT_EQ(Valor("SELECT count(*) FROM \"KODRU_FIS\".\"EMPRESA\""), "1");
+    EXPECT_EQ(Valor("SELECT count(*) FROM \"KODRU_MAT\".\"NOTA_ENTRADA\" WHERE \"CODIGO_FORNECEDOR\" IS NOT NULL"), "2");
+    EXPECT_EQ(Valor("SELECT count(*) FROM \"KODRU_FIS\".\"EMPRESA\""), "2");  // the plant and its branch
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/ShownPage.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/cxGrid.h"
 #include "platform/ui/cxGridEditors.h"
@@ -88,6 +89,7 @@ const char* Family(TControl* c) {
     if (dynamic_cast<TcxCustomCheckBox*>(c)) return "cxcheck";
     if (dynamic_cast<TcxCustomRadioGroup*>(c)) return "cxradio";
     if (dynamic_cast<TcxCustomEdit*>(c)) return "cxedit";
+    if (dynamic_cast<IShowsPage*>(c)) return "page";
     if (dynamic_cast<TCustomLabel*>(c)) return "label";
     if (c->IsWinControl()) return "panel";
     return "label";
@@ -509,6 +511,17 @@ void TRenderer::Node(TControl* c, int parent) {
         n["buttons"] = b;
     } else if (family == "cxgrid" || family == "dbgrid") {
         Grid(c, n, id);
+    } else if (family == "page") {
+        // The page on view: [kind, left, top, width, height, text, alignment, points, bold, colour].
+        TShownPage p;
+        if (dynamic_cast<IShowsPage*>(c)->ShownPage(p)) {
+            json items = json::array();
+            static const char* const kinds[] = {"t", "l", "r"};
+            for (const TShownItem& i : p.Items)
+                items.push_back({kinds[i.Kind], i.Left, i.Top, i.Width, i.Height, i.Text, AlignmentName(i.Alignment), i.FontSize,
+                                 i.Bold ? 1 : 0, Css(i.Color)});
+            n["page"] = {{"w", p.Width}, {"h", p.Height}, {"items", std::move(items)}};
+        }
     } else if (family == "image") {
         // Pictures are not shipped to the browser: the image's place is kept.
     } else {

@@ -321,9 +321,20 @@ public:
             Offer(f.string(), "print", job.Title);
             return;
         }
-        // Pages kept as text: shown as the PDF a printer would have made of them.
+        // Pages laid out are shown as laid out; pages kept as text as the PDF a printer would
+        // have made of them.
         fs::path out = fs::path(o_.Folder) / "print" / ("impressao-" + std::to_string(++serial_) + ".pdf");
         fs::create_directories(out.parent_path(), ec);
+        if (job.WritePdf) {
+            try {
+                if (job.WritePdf(out.string()) && fs::is_regular_file(out, ec)) {
+                    Offer(out.string(), "print", job.Title);
+                    return;
+                }
+            } catch (const std::exception& e) {
+                std::clog << "[web] the printed pages could not be laid out as a PDF: " << e.what() << '\n';
+            }
+        }
         if (WriteTextPdf(job.Content, job.Title, out.string())) {
             Offer(out.string(), "print", job.Title);
         } else {

@@ -695,6 +695,35 @@ TEST_F(Fechamento, TheReceptionComparisonShowsItsBandsAndHowToResolve) {
     });
 }
 
+// The conference tab draws every cell of its reception comparison, the rows not selected in
+// the window's own (system) colours.
+TEST_F(Fechamento, TheReceptionComparisonDrawsEveryRowSelectedOrNot) {
+    double k = Nota();
+    for (int m : {20, 21}) {
+        erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", m}, {"DESCRICAO", m == 20 ? "Costela" : "Cupim"},
+                                          {"CODIGO_UNIDADE_MEDIDA", "KG"}});
+        erp.Insert("KODRU_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_ITEM_ENTRADA", m}, {"SEQUENCIAL_NOTA_ENTRADA", k},
+                                              {"CODIGO_MATERIAL", m}, {"QUANTIDADE_UND", 10.0}});
+    }
+    NoEditor([&](Editor& d) {
+        user::SelectPage(d.PageControl1, d.TabSheetConferencia);
+        TcxGridDBBandedTableView* v = d.Fechamento->view_RecepcaoFisica;
+        ASSERT_EQ(v->RowCount(), 2);
+        int selecionadas = 0;
+        for (int r = 0; r < v->RowCount(); ++r) {
+            TcxCustomGridRecord* linha = v->ViewData()->Rows(r);
+            selecionadas += linha->Selected();
+            for (int c = 0; c < v->VisibleColumnCount(); ++c) {
+                TcxStyle* e = v->ContentStyle(linha, v->VisibleColumns(c));
+                ASSERT_NE(e, nullptr);
+                EXPECT_EQ(e->Color, linha->Selected() ? static_cast<TColor>(10 | (36 << 8) | (106 << 16)) : clWindow);
+                EXPECT_EQ(e->TextColor, linha->Selected() ? clWhite : clBlack);
+            }
+        }
+        EXPECT_EQ(selecionadas, 1);
+    });
+}
+
 // ---------------------------------------------------------------- unattended close
 
 class FechamentoImportacao : public Fechamento {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -210,9 +211,25 @@ TEST_F(SaveRoad, TheSuppliersNFeAndItsFreightBecomeClosedInvoices) {
     ASSERT_EQ(eventos.size(), 1u) << sefaz.UltimaRecusa();
     EXPECT_EQ(eventos[0].rfind(std::string("210200 ") + kChaveNFe, 0), 0u);
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_NFE.HISTORICO_MANIFESTO WHERE EVENTO = '1' AND CHAVE_ACESSO = :C", {{"C", Variant(kChaveNFe)}}), 1);
+    // The person looks the NF-e's invoice up on the list by its key: the next import's invoice
+    // is shown and closed all the same.
+    lista->Show();
+    user::SelectPage(lista->pgPrincipal, lista->tsNotasEntrada);
+    user::Select(lista->ComboCampo, "Chave de Acesso");
+    user::Fill(lista->Word_Search, kChaveNFe);
+    user::Click(lista->btnLocaliza);
+    ASSERT_EQ(lista->Q_Nota_Entrada->RecordCount(), 1);
     // The carrier's CT-e, in the freight category, refers to the closed NF-e.
     Importa(demo::kCTeFrete, "CTE", kChaveCTe, [&](TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& d) {
         Categoria(d, 2);
+        // The carrier settles no freight automatically: the titles are the CT-e's own one
+        // installment (nDup 001, due 09/01/2027, 1180.00), also after the category.
+        TDataSet* t = d.RxMTitulos;
+        ASSERT_EQ(t->RecordCount(), 1);
+        t->First();
+        EXPECT_NEAR(t->FieldByName("Valor")->AsFloat(), 1180.0, 0.001);
+        EXPECT_EQ(t->FieldByName("DataVencimento")->AsDateTime(), EncodeDate(2027, 1, 9));
+        EXPECT_EQ(t->FieldByName("NumeroDuplicata")->AsString(), "001");
         ColunasDeMaterial(d);
         // The freight of a direct-application item is charged to an account, typed by the user.
         TDataSet* g = d.RxMemoryData;
@@ -247,7 +264,10 @@ TEST_F(SaveRoad, TheSuppliersNFeAndItsFreightBecomeClosedInvoices) {
     EXPECT_NEAR(icms[0][0].AsFloat(), 12.0, 1e-9);
     EXPECT_NEAR(icms[0][1].AsFloat(), 1180.0, 0.001);
     EXPECT_NEAR(icms[0][2].AsFloat(), 141.60, 0.001);
-    EXPECT_NEAR(erp.Value("SELECT SUM(VALOR) FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = :K", kc).AsFloat(), 1180.0, 0.001);
+    auto tc = erp.Rows("SELECT VALOR, DATA_VENCIMENTO FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = :K", kc);
+    ASSERT_EQ(tc.size(), 1u);
+    EXPECT_NEAR(tc[0][0].AsFloat(), 1180.0, 0.001);
+    EXPECT_EQ(std::floor(static_cast<double>(tc[0][1].AsDateTime())), static_cast<double>(EncodeDate(2027, 1, 9)));
     // A CT-e sends no confirmation.
     EXPECT_EQ(sefaz.EventosRegistrados().size(), 1u);
 }

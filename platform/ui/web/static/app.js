@@ -620,6 +620,35 @@
     bevel() {},
     splitter() {},
     image(e, n) { if (n.w) e.style.width = n.w + 'px'; if (n.h) e.style.height = n.h + 'px'; },
+    // A report's page on view: its texts, lines and frames where the page puts them, the sheet
+    // as wide as the control (scrolled inside it when taller).
+    page(e, n) {
+      const p = n.page;
+      if (!p || !p.w) return;
+      const sheet = make('div', 'sheet');
+      const width = Math.max(200, (n.w || 800) - 24);
+      const k = width / p.w;
+      sheet.style.width = width + 'px';
+      sheet.style.height = Math.round(p.h * k) + 'px';
+      for (const [kind, x, y, w, h, text, al, pt, bold, color] of p.items) {
+        const it = make('div', 'it ' + kind);
+        it.style.left = (x * k) + 'px';
+        it.style.top = (y * k) + 'px';
+        it.style.width = Math.max(1, w * k) + 'px';
+        if (kind === 't') {
+          it.textContent = text;
+          it.style.fontSize = (pt * 96 / 72 * k) + 'px';
+          it.style.textAlign = al || 'left';
+          if (bold) it.style.fontWeight = 'bold';
+          if (color) it.style.color = color;
+        } else {
+          it.style.height = Math.max(1, h * k) + 'px';
+          if (color) it.style.borderColor = color;
+        }
+        sheet.appendChild(it);
+      }
+      e.appendChild(sheet);
+    },
     progress(e, n) {
       const p = make('progress');
       p.max = Math.max(1, (n.max || 100) - (n.min || 0));
