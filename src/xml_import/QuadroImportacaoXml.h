@@ -18,6 +18,7 @@
 // files (U_Nota_Entrada_DE_PARA_Produtos*.cpp); what generations 1 and 2 share of theirs is in
 // QuadroGeracoesAntigas*.cpp.
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -105,7 +106,7 @@ public:
     // Middle
     TPanel* pnlVencimentos;
     TGroupBox *grpDocReferenciados, *grpTituloPagar, *GBDistribuicao;
-    TcxGrid *cxGridDocRef, *cxGrid2, *cxGrid5;
+    TcxGrid *cxGrid3, *cxGrid2, *cxGrid5;
     TcxGridDBTableView *view_DocRef, *cxGrid2DBTableView1, *cxGridDBDistribuicaoFinanceira;
     TPanel *pnlDocRefNaoEncontrado, *pnlDocRefNaoEncontradoSaida, *pTituloPagar;
     TSpeedButton *sbInserirTitulo, *sbExcluirTitulo, *BIncluirDistribuicao, *BExcluirDistribuicao;
@@ -457,6 +458,8 @@ public:
     virtual std::string PesquisaCfopRegra() = 0;  // the statement narrowing the CFOP look-up (empty: none)
     virtual bool PesquisaCfopExcecaoUf() = 0;
     virtual void rxmDataProdutoChange() = 0;
+    // Whether the "Ap.D" column may be typed in, the current row's direct application given.
+    virtual bool EditaAplicacaoDireta(int Direta) const = 0;
     virtual void RxMemoryDataCfopParaValidate(TField* Sender) = 0;
     virtual void RxMemoryDataIcmsParaValidate(TField* Sender) = 0;
     virtual void RxMemoryDataIpiParaValidate(TField* Sender) = 0;
@@ -506,6 +509,19 @@ protected:
     void ChecaQuantidadeItensDocumento();
     // The header read of the document, the supplier rule of a title row and the look-ups by kind.
     void CarregaCabecalhoDocumento();
+    // The end of the load of a generation with automatic entry-tax rules: the notice shown while the
+    // entry date or the category is missing, the tax columns' editing by the rules' switch.
+    void FimCargaRegrasImposto();
+    // A generation's own item grid: only these columns show, in this order, under these bands and
+    // captions, editable or not; a band without one of them is hidden. (As built, the grid shows
+    // every column of the third generation.)
+    struct TColunaItens {
+        const char* Campo;
+        const char* Banda;
+        const char* Titulo;
+        bool Edita;
+    };
+    void ColunasItens(std::initializer_list<TColunaItens> Colunas);
     void FornecedorDoTitulo(TField* Sender);
     std::string PesquisaPadrao(int Tipo);
     // The category's description in lblCategoria (empty for none or 0), and its row reopened in

@@ -64,7 +64,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& sEsp
     }
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() { CarregaCabecalhoDocumento(); }
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() {
+    CarregaCabecalhoDocumento();
+    FimCargaRegrasImposto();
+}
 
 // The titles of the load: the issuer's open advances the user takes, then the document's
 // installments less what the advances pay.

@@ -35,6 +35,8 @@ public:
     std::string PesquisaCfopRegra() override;
     bool PesquisaCfopExcecaoUf() override;
     void rxmDataProdutoChange() override;
+    // Typed in only while the row is not of direct application.
+    bool EditaAplicacaoDireta(int Direta) const override { return Direta == 0; }
     void RxMemoryDataCfopParaValidate(TField* Sender) override;
     void RxMemoryDataIcmsParaValidate(TField* Sender) override;
     void RxMemoryDataIpiParaValidate(TField* Sender) override;

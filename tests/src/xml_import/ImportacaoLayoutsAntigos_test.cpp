@@ -2000,3 +2000,127 @@ TEST_F(LayoutsAntigos, TheTitlesPopUpAddsAndDeletesATitleInEveryGeneration) {
         });
     }
 }
+
+// Each older generation shows its own item grid (bands, columns, captions, which cells are typed
+// in) and its own header: generation 1 has no rates, no net value and no cost grid, and neither
+// shows the third generation's retained-ST and FCP bands or its spreadsheet export.
+TEST_F(LayoutsAntigos, EachOlderGenerationShowsItsOwnGridAndHeader) {
+    struct Coluna {
+        const char *banda, *campo, *titulo;
+        bool edita;
+    };
+    const std::vector<Coluna> segunda = {
+        {"Itens", "ProdutoDe", "Código", false},          {"Itens", "ProdutoDescricao", "Descrição", false},
+        {"Itens", "ProdutoQtde", "Qtde", false},          {"Itens", "UnidadeMedida", "Und", true},
+        {"Itens", "ProdutoUnitario", "Unitário", false},  {"Itens", "ProdutoValor", "Valor Bruto", false},
+        {"Itens", "ProdutoValorLiquido", "Valor Líquido", false},
+        {"Material", "ProdutoPara", "Código", true},      {"Material", "DescricaoProdutoPara", "Descrição", false},
+        {"Material", "UnidadeMaterial", "Und", true},     {"Material", "QuantidadeCompra", "Qtde Compra", false},
+        {"Material", "FatorConversao", "Fator", true},    {"Material", "UnidadeEstoque", "Und Estoque", false},
+        {"Material", "QuantidadeConvertida", "Qtde Estoque", false},
+        {"Material", "AplicacaoDireta", "Ap.D", false},   {"Material", "CodigoAlmoxarifado", "Almox", true},
+        {"Material", "AgruparMaterial", "Agrupar Qtde*", true},
+        // Without automatic entry taxes the "DE" codes may be typed over (the rules' switch).
+        {"CFOP", "CfopDe", "DE", true},                   {"CFOP", "CfopPara", "PARA", true},
+        {"ICMS", "IcmsDe", "DE", true},                   {"ICMS", "IcmsPara", "PARA", true},
+        {"ICMS", "AliquotaIcms", "Alíq.", true},          {"IPI", "IpiDe", "DE", true},
+        {"IPI", "IpiPara", "PARA", true},                 {"IPI", "AliquotaIPI", "Alíq.", true},
+        {"PIS/COFINS", "CofinsDe", "DE", true},           {"PIS/COFINS", "CofinsPara", "PARA", true},
+        {"PIS/COFINS", "AliquotaPis", "Alíq.PIS", true},  {"PIS/COFINS", "AliquotaCofins", "Alíq.COF", true}};
+    const std::vector<Coluna> primeira = {
+        {"Itens", "ProdutoDe", "Código", false},          {"Itens", "ProdutoDescricao", "Descrição", false},
+        {"Itens", "ProdutoQtde", "Qtde", false},          {"Itens", "UnidadeMedida", "Und", true},
+        {"Itens", "ProdutoUnitario", "Unitário", false},  {"Itens", "ProdutoValor", "Valor", false},
+        {"Material", "ProdutoPara", "Código", true},      {"Material", "DescricaoProdutoPara", "Descrição", false},
+        {"Material", "UnidadeMaterial", "Und", true},     {"Material", "FatorConversao", "Fator", true},
+        {"Material", "QuantidadeConvertida", "Quantidade", true},
+        {"Material", "AplicacaoDireta", "Ap.D", true},    {"Material", "CodigoAlmoxarifado", "Almox", true},
+        {"CFOP", "CfopDe", "DE", false},                  {"CFOP", "CfopPara", "PARA", true},
+        {"ICMS", "IcmsDe", "DE", false},                  {"ICMS", "IcmsPara", "PARA", true},
+        {"IPI", "IpiDe", "DE", false},                    {"IPI", "IpiPara", "PARA", true},
+        {"PIS/COFINS", "CofinsDe", "DE", false},          {"PIS/COFINS", "CofinsPara", "PARA", true}};
+    const struct {
+        const char *fixture, *versao;
+        const std::vector<Coluna>& colunas;
+        bool segunda;
+    } casos[] = {{"nfe310-torvale-31457.xml", "3.10", segunda, true}, {"nfe200-torvale-31457.xml", "2.00", primeira, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.versao);
+        Direto(Documento(c.fixture), "NFE", c.versao, [&](TQuadroImportacaoXml& f) {
+            auto confereGrade = [&] {
+                TcxGridDBBandedTableView* v = f.cxGrid1DBBandedTableView1;
+                ASSERT_EQ(static_cast<std::size_t>(v->VisibleColumnCount()), c.colunas.size());
+                for (std::size_t i = 0; i < c.colunas.size(); ++i) {
+                    auto* col = dynamic_cast<TcxGridDBBandedColumn*>(v->VisibleColumns(static_cast<int>(i)));
+                    ASSERT_NE(col, nullptr);
+                    SCOPED_TRACE(c.colunas[i].campo);
+                    EXPECT_EQ(col->DataBinding()->FieldName(), c.colunas[i].campo);
+                    EXPECT_EQ(col->Caption(), c.colunas[i].titulo);
+                    EXPECT_EQ(v->Bands()->Items(col->Position.BandIndex)->Caption, c.colunas[i].banda);
+                    EXPECT_EQ(col->Options.Editing, c.colunas[i].edita);
+                }
+            };
+            // Generation 1's load leaves the focus on the entry date: the document gives the
+            // emission date, whose edit stays disabled.
+            if (!c.segunda) {
+                EXPECT_FALSE(f.edt_DataEmi->Enabled());
+                EXPECT_EQ(f.ActiveControl(), f.edt_Data);
+            }
+            confereGrade();
+            EXPECT_NE(f.FindComponent("cxGrid3"), nullptr);  // the referenced documents' grid
+            EXPECT_FALSE(f.btn_ExportaExcelNotaEntrada->Visible());
+            EXPECT_EQ(f.lbAgruparQtde->Visible(), c.segunda);
+            // The fill-in notice is generation 2's, while the entry date or the category is missing.
+            EXPECT_EQ(f.lbPreenchimento->Visible(), c.segunda);
+            f.edt_Data->SetDate(EncodeDate(2026, 12, 15));
+            f.edt_CategoriaEntrada->SetText("0");
+            EXPECT_EQ(f.lbPreenchimento->Visible(), c.segunda);
+            Categoria(f, 1);
+            EXPECT_FALSE(f.lbPreenchimento->Visible());
+            confereGrade();
+            if (!c.segunda) {
+                EXPECT_TRUE(f.cxGrid1DBBandedTableView1->OptionsBehavior.GoToNextCellOnEnter);
+                EXPECT_TRUE(f.cxGrid1DBBandedTableView1->OptionsBehavior.FocusCellOnTab);
+                // No cost grid, whichever row is current (TV-1020's material is of direct application here).
+                erp.Exec("UPDATE KODRU_MAT.MATERIAL SET APLICACAO_DIRETA = 1");
+                Material(f, "TV-4105", "1004");
+                for (f.RxMemoryData->First(); !f.RxMemoryData->Eof(); f.RxMemoryData->Next())
+                    EXPECT_FALSE(f.GBDistribuicao->Visible());
+            }
+        });
+    }
+}
+
+// The orders an NF-e's items name (xPed) join generation 2's list when the category is applied,
+// and the rows follow them at once: a purchase request of direct application behind the order's
+// item makes the row one of direct application, in the request's warehouse, with the request's
+// account charged the row's whole value.
+TEST_F(LayoutsAntigos, TheSecondGenerationsRowsFollowTheOrdersTheDocumentNames) {
+    erp.Insert("KODRU_MAT.ORDEM_COMPRA", {{"CODIGO_EMPRESA", 1}, {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 7},
+                                          {"NUMERO_ORDEM", "2026/7"}, {"APROVADO", "S"}, {"ENVIADA", 1}, {"DIRETA", 0}});
+    const Variant material = erp.Value("SELECT MAX(CODIGO_MATERIAL) FROM KODRU_MAT.MATERIAL_FORNECEDOR WHERE CODIGO_MATERIAL_FORNECEDOR = 'TV-1020'");
+    const Variant almox = erp.Value("SELECT MAX(CODIGO_ALMOXARIFADO) FROM KODRU_MAT.ALMOXARIFADO WHERE CODIGO_EMPRESA = 1");
+    ASSERT_FALSE(material.IsNullOrEmpty());
+    ASSERT_FALSE(almox.IsNullOrEmpty());
+    erp.Insert("KODRU_MAT.ITEM_COMPRA", {{"ID_ITEM_COMPRA", 901}, {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 7},
+                                         {"CODIGO_MATERIAL", material}, {"QUANTIDADE", 1}, {"VALOR_TOTAL", 4740.0}, {"APROVADO", 1}});
+    erp.Insert("KODRU_MAT.SOLICITACAO_COMPRA", {{"ID_ITEM_COMPRA", 901}, {"TIPO", 2}, {"CODIGO_EMPENHO", 4101}, {"CODIGO_ALMOXARIFADO", almox}});
+    // Every item's material is known, so the refresh runs from whichever row is current.
+    erp.Insert("KODRU_MAT.MATERIAL_FORNECEDOR", {{"CODIGO_MATERIAL", 1004}, {"CODIGO_FORNECEDOR", 201}, {"CODIGO_MATERIAL_FORNECEDOR", "TV-4105"}});
+    const std::string nfe = SubstituiTexto(Documento("nfe310-torvale-31457.xml"), "<xPed>OC-2026-0412</xPed>", "<xPed>2026/7</xPed>");
+    Direto(nfe, "NFE", "3.10", [&](TQuadroImportacaoXml& f) {
+        Categoria(f, 1);
+        EXPECT_EQ(Trim(f.Memo_OrdemCompra->Lines()->Text()), "2026/7");
+        TDataSet* g = f.RxMemoryData;
+        ASSERT_TRUE(g->Locate("ProdutoDe", Variant("TV-1020"), {}));
+        EXPECT_EQ(g->FieldByName("AplicacaoDireta")->AsInteger(), 1);
+        EXPECT_EQ(g->FieldByName("CodigoAlmoxarifado")->AsFloat(), almox.AsFloat());
+        TDataSet* r = f.RxMDistribuicaoCusto;
+        r->SetFiltered(false);
+        ASSERT_EQ(r->RecordCount(), 1);
+        r->First();
+        EXPECT_EQ(r->FieldByName("ProdutoPara")->AsFloat(), material.AsFloat());
+        EXPECT_EQ(r->FieldByName("CodigoContaContabil")->AsFloat(), 4101);
+        EXPECT_NEAR(r->FieldByName("Valor")->AsFloat(), 4740.00, 0.001);
+    });
+}
