@@ -493,6 +493,11 @@ public:
     virtual void AgrupaItensNota() = 0;
     virtual void GravaItens(double Chave) = 0;
     virtual void GravaVinculosCategoria(double Chave) = 0;  // cattle orders and occurrence reports
+    // After the referenced documents: the invoice's kind of related documents (from the last key
+    // found among the company's e-documents, "NE" or "NS"; Tipo is empty when none was found).
+    virtual void GravaTipoDocumentosRelacionados(double Chave, const std::string& Tipo) = 0;
+    // The box quantities of the transfer orders the invoice receives, as the save's last step.
+    virtual void AtualizaCaixasTransferencia(double Chave) = 0;
     virtual Variant EspecieTitulo() = 0;                    // SEQUENCIAL_ESPECIE_TITULO of the titles
     virtual Variant EmpresaLocalTitulos() = 0;              // CODIGO_EMPRESA_LOCAL of the titles
     // A title's supplier whose entity is inactive refuses the save.
@@ -561,6 +566,8 @@ protected:
     // for an empty code or one no city has).
     importacao_xml::sql::TValores CidadesFrete();
     void GravaOrdensAnimais(double Chave);
+    // KODRU_PCP.PKG_ORDEM_TRANSFERENCIA.ATUALIZA_QTDE_CX_NOTA_ENTRADA for the invoice.
+    void AtualizaQuantidadeCaixas(double Chave);
     void GravaBoletins(double Chave);
     double ultimoAlmoxarifado_ = 0;  // warehouse of the last row grouped into an item
 

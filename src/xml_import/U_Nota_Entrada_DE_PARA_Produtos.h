@@ -128,6 +128,10 @@ protected:
     void AgrupaItensNota() override { AgrupaItensNotaComum(); }
     void GravaItens(double Chave) override { GravaItensComum(Chave); }
     void GravaVinculosCategoria(double) override {}
+    // The referenced documents leave the invoice's kind of related documents as it is, and the
+    // save ends without the transfer orders' box quantities.
+    void GravaTipoDocumentosRelacionados(double, const std::string&) override {}
+    void AtualizaCaixasTransferencia(double) override {}
     // The company's default species, whatever the user's rights.
     Variant EspecieTitulo() override { return EspeciePadraoEmpresa(); }
     // Every row, ticked or not, must have its five Para fields (no CFOP direction rule).

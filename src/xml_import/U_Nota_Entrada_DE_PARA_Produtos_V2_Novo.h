@@ -89,6 +89,9 @@ protected:
     void AgrupaItensNota() override { AgrupaItensNotaComum(); }
     void GravaItens(double Chave) override { GravaItensComum(Chave); }
     void GravaVinculosCategoria(double) override {}
+    // The referenced documents leave the invoice's kind of related documents as it is.
+    void GravaTipoDocumentosRelacionados(double, const std::string&) override {}
+    void AtualizaCaixasTransferencia(double Chave) override { AtualizaQuantidadeCaixas(Chave); }
     Variant EspecieTitulo() override { return EspeciePadraoEmpresa(); }
     void ConcluiImportacao(double Chave, TObject* Sender) override;
     [[noreturn]] void FalhaImportacao(const Exception& E) override;

@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include "erpdb/demo/DemoData.h"
+#include "erpdb/engine/Engine.h"
 #include "platform/data/DBTables.h"
 #include "platform/rtl/Clock.h"
 #include "platform/ui/testing/GTestUI.h"
@@ -1853,6 +1854,78 @@ TEST_F(LayoutsAntigos, TheOlderGenerationsSaveACTeByTheirOwnRules) {
         EXPECT_EQ(h[0][0].AsFloat(), c.origem);
         EXPECT_EQ(h[0][1].AsFloat(), c.destino);
         for (int i = 2; i <= 6; ++i) EXPECT_TRUE(h[0][i].IsNull()) << i;
+    }
+}
+
+// The documents an older generation's CT-e carries are recorded by its own rules: an NF-e key of
+// the company's outbound e-document ("S", the exit note) and a producer invoice found by its
+// day, kind, number and series ("R"); neither generation writes the invoice's kind of related
+// documents (generation 3 does). The transfer orders' box quantities are refreshed by generation
+// 2's save, not by generation 1's.
+TEST_F(LayoutsAntigos, TheOlderGenerationsRecordTheDocumentsACTeCarriesByTheirOwnRules) {
+    static std::vector<double> caixas;
+    const std::string procedimento = "KODRU_PCP.PKG_ORDEM_TRANSFERENCIA.ATUALIZA_QTDE_CX_NOTA_ENTRADA";
+    vs::erpdb::PackageRegistry& pacotes = vs::erpdb::Engine::Instance().Packages();
+    ASSERT_NE(pacotes.Find(procedimento), nullptr);
+    const vs::erpdb::ProcDef original = *pacotes.Find(procedimento);
+    pacotes.Procedure(procedimento, {vs::erpdb::In("P_SEQUENCIAL_NOTA_ENTRADA", vs::data::DbType::Float)},
+                      [](vs::erpdb::CallContext&, std::vector<Variant>& a) {
+                          caixas.push_back(a[0].AsFloat());
+                          return Variant();
+                      });
+    struct Devolve {
+        vs::erpdb::PackageRegistry& r;
+        const vs::erpdb::ProcDef& d;
+        ~Devolve() { r.Add(d); }
+    } devolve{pacotes, original};
+    erp.Exec("UPDATE KODRU_MAT.MATERIAL SET APLICACAO_DIRETA = 0 WHERE CODIGO_MATERIAL = 3001");
+    for (const char* componente : {"FRETE PESO", "FRETE VALOR"}) ComponenteAprendido(componente);
+    // The carried NF-e is one the company issued (exit note 555); the producer invoice 5678.
+    erp.Insert("KODRU_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 9901}, {"CODIGO_EMPRESA", 1}, {"CHAVE_ACESSO", kChaveNFe},
+                                         {"TIPO_DOCUMENTO", "1"}, {"SEQUENCIAL_NOTA_SAIDA", 555}, {"SEQUENCIAL_NOTA", 555}});
+    erp.Insert("KODRU_PEC.NOTA_FISCAL_PRODUTOR", {{"ID_NOTA_FISCAL_PRODUTOR", 77}, {"NUMERO_NOTA_FISCAL_PRODUTOR", "5678"},
+                                                  {"SERIE", "1"}, {"ESPECIE", "NFP"}, {"DATA_EMISSAO", Variant(EncodeDate(2026, 12, 9))},
+                                                  {"VALOR_TOTAL", 84000.0}});
+    const std::string produtor = "<infNF><mod>04</mod><serie>1</serie><nDoc>5678</nDoc><dEmi>2026-12-09</dEmi>"
+                                 "<vBC>0.00</vBC><vICMS>0.00</vICMS><vBCST>0.00</vBCST><vST>0.00</vST><vProd>84000.00</vProd>"
+                                 "<vNF>84000.00</vNF><nCFOP>5101</nCFOP></infNF><infNFe>";
+    const struct {
+        const char *documento, *versao, *mensagem;
+        bool caixas;
+    } casos[] = {{"cte200-rodavia-88214.xml", "2.00", "Documento 88214 - Dados Importados com sucesso.", true},
+                 {"cte104-rodavia-88214.xml", "1.04", "Dados Importados com sucesso.", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.versao);
+        caixas.clear();
+        for (const char* t : {"KODRU_FIN.TITULO_PAGAR", "KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS", "KODRU_MAT.ITEM_ENTRADA", "KODRU_MAT.NOTA_ENTRADA"})
+            erp.Exec(std::string("DELETE FROM ") + t);
+        std::string cte = Documento(c.documento);
+        const std::size_t p = cte.find("<infNFe>");
+        ASSERT_NE(p, std::string::npos);
+        cte.replace(p, 8, produtor);
+        Direto(cte, "CTE", c.versao, [&](TQuadroImportacaoXml& f) {
+            Categoria(f, 2);
+            ColunasDeMaterial(f);
+            ui.ExpectMessage(c.mensagem);
+            if (c.caixas) EsperaEditor();
+            f.B_GravaClick(f.B_Grava);
+        });
+        auto n = Nota(kChaveCTe);
+        ASSERT_FALSE(n.empty());
+        const vs::data::Params k{{"K", n[0]}};
+        auto docs = erp.Rows("SELECT TIPO, MODELO, NVL(NOTA_SAIDA_RELACIONADA, 0), NVL(ID_NOTA_FISCAL_PRODUTOR, 0), CHAVE_ACESSO "
+                             "FROM KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS WHERE SEQUENCIAL_NOTA_ENTRADA = :K ORDER BY ID_NOTA_ENTRADA_DOCUMENTOS",
+                             k);
+        ASSERT_EQ(docs.size(), 2u);
+        EXPECT_EQ(docs[0][0].AsString(), "R");
+        EXPECT_EQ(docs[0][1].AsString(), "NFP");
+        EXPECT_EQ(docs[0][3].AsInteger(), 77);
+        EXPECT_EQ(docs[1][0].AsString(), "S");
+        EXPECT_EQ(docs[1][1].AsString(), "NFE");
+        EXPECT_EQ(docs[1][2].AsInteger(), 555);
+        EXPECT_EQ(docs[1][4].AsString(), kChaveNFe);
+        EXPECT_TRUE(erp.Value("SELECT TIPO_DOCUMENTOS_RELACIONADOS FROM KODRU_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K", k).IsNull());
+        EXPECT_EQ(caixas, c.caixas ? std::vector<double>{n[0].AsFloat()} : std::vector<double>{});
     }
 }
 
