@@ -665,12 +665,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(TObject*
         geraTitulosAutomaticos();
     }
     if (cxGrid1DBBandedTableView1NotaRemessa) cxGrid1DBBandedTableView1NotaRemessa->SetVisible(vRealizaApontamentoRetornoNotaRemessa == 1);
+    // With items in the grid every confirmation, a category of 0 too, starts the category's
+    // lists afresh and shows the panels of the category last read.
     if (RxMemoryData->Active() && !RxMemoryData->IsEmpty()) {
         MostraColunaReducao();
-        if (categoria > 0) {
-            LimpaDadosCategoria();
-            ConfiguraPaineisCategoria();
-        }
+        LimpaDadosCategoria();
+        ConfiguraPaineisCategoria();
     }
     AtualizaAvisoPreenchimento();
     HabilitaDesabilitaImpostoEntradaAutomatico();
