@@ -2141,6 +2141,11 @@ TEST_F(LayoutsAntigos, EachOlderGenerationShowsItsOwnGridAndHeader) {
             }
             confereGrade();
             EXPECT_NE(f.FindComponent("cxGrid3"), nullptr);  // the referenced documents' grid
+            // The titles' grid: supplier, name, due date and value (no advances here).
+            std::vector<std::string> titulos;
+            for (int i = 0; i < f.cxGrid2DBTableView1->VisibleColumnCount(); ++i)
+                titulos.push_back(f.cxGrid2DBTableView1->VisibleColumns(i)->Caption());
+            EXPECT_EQ(titulos, (std::vector<std::string>{"Fornecedor", "Razão Social", "Data Vencimento", "Valor"}));
             EXPECT_FALSE(f.btn_ExportaExcelNotaEntrada->Visible());
             EXPECT_EQ(f.lbAgruparQtde->Visible(), c.segunda);
             // The fill-in notice is generation 2's, while the entry date or the category is missing.
