@@ -45,6 +45,8 @@ TQuadroGeracoesAntigas::TQuadroGeracoesAntigas(TComponent* AOwner)
     B_LimpaOC = NovoComponente<TSpeedButton>(this, Panel_Dados, "B_LimpaOC");
     B_LimpaOC->SetHint("Limpar");
     B_LimpaOC->OnClick = [this](TObject* s) { B_LimpaOCClick(s); };
+    // The titles are the document's installments: no advance, so no column telling one.
+    if (auto* c = dynamic_cast<TcxGridColumn*>(FindComponent("cxGrid2DBTableView1AdiantamentoDescricao"))) c->SetVisible(false);
     Q_BuscaNfe->SQL.SetText(
         "select t.id_nota_fiscal, t.tipo_documento, t.sequencial_nota, t.especie, t.serie, t.numero_documento, t.data_emissao "
         "from kodru_nfe.nota_fiscal t where chave_Acesso = :chave_acesso and t.codigo_empresa = :codigo_empresa");

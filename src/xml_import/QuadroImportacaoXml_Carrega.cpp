@@ -182,6 +182,9 @@ void TQuadroImportacaoXml::CarregaCabecalhoDocumento() {
     // 9. Finish
     RxMemoryData->SortOnFields("ProdutoPara");
     Confere = true;
+}
+
+void TQuadroImportacaoXml::FimCargaRegrasImposto() {
     double categoria = 0;
     TryStrToFloat(VarToStr(edt_CategoriaEntrada->EditValue()), categoria);
     lbPreenchimento->SetVisible(VarIsNull(edt_Data->EditValue()) || categoria == 0);

@@ -80,7 +80,7 @@ void TQuadroImportacaoXml::B_GravaClick(TObject* Sender) {
         GravaOrdensCompra(chave);
         GravaTitulos(chave);
         GravaDocumentosReferenciados(chave);
-        Executa("BEGIN kodru_pcp.pkg_ordem_transferencia.atualiza_qtde_cx_nota_entrada(:N); END;", {{"N", Variant(chave)}});
+        AtualizaCaixasTransferencia(chave);
 
         vImportadoComInconsistencia = false;
         ImportandoXML = true;

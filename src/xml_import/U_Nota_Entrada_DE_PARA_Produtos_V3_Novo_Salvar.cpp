@@ -65,6 +65,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaVinculosCategoria(double Cha
     GravaBoletins(Chave);
 }
 
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaTipoDocumentosRelacionados(double Chave, const std::string& Tipo) {
+    if (Tipo.empty()) return;
+    Executa("UPDATE KODRU_MAT.NOTA_ENTRADA SET TIPO_DOCUMENTOS_RELACIONADOS = :T WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+            {{"T", Variant(Tipo)}, {"N", Variant(Chave)}});
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtualizaCaixasTransferencia(double Chave) { AtualizaQuantidadeCaixas(Chave); }
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ChecaAntesDaGravacao() {
     ChecaDatasECategoria();
     const int64_t categoria = InteiroDoTexto(edt_CategoriaEntrada->Text());

@@ -422,7 +422,17 @@ void TCaixaEntradaXML::ValidaEspecieSelecionada(const std::string& Especie) {
 void TCaixaEntradaXML::MarcaSelecao(int Modo) {
     TQuery* q = Lista->Q_ImportaXML;
     if (!q->Active() || q->IsEmpty()) return;
-    TBookmark marca = q->GetBookmark();
+    // The grid comes back on its row and alive even when a row cannot be marked.
+    struct TVolta {
+        TQuery* q;
+        TBookmark marca;
+        ~TVolta() {
+            if (q->State() == dsEdit) q->Cancel();
+            if (q->BookmarkValid(marca)) q->GotoBookmark(marca);
+            q->FreeBookmark(marca);
+            q->EnableControls();
+        }
+    } volta{q, q->GetBookmark()};
     q->DisableControls();
     for (q->First(); !q->Eof(); q->Next()) {
         int atual = static_cast<int>(q->FieldByName("check")->AsInteger());
@@ -432,9 +442,6 @@ void TCaixaEntradaXML::MarcaSelecao(int Modo) {
         q->FieldByName("check")->SetAsInteger(novo);
         q->Post();
     }
-    q->GotoBookmark(marca);
-    q->FreeBookmark(marca);
-    q->EnableControls();
 }
 
 // ---------------------------------------------------------------------------------------------

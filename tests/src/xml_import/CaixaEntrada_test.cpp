@@ -192,6 +192,19 @@ TEST_F(Caixa, SelectionKeepsOneKindAndCountsOnlyAuthorisedForImports) {
     EXPECT_EQ(lista->Q_ImportaXML->UpdatesPending(), true);
     user::Click(lista->btnLocaliza);
     EXPECT_EQ(caixa->ContaSelecionadas(), 0);
+    // A row that cannot be marked leaves the grid on the row it was on, and alive.
+    TQuery* q = lista->Q_ImportaXML;
+    q->Last();
+    const int linha = q->RecNo();
+    int marcadas = 0;
+    q->BeforePost = [&](TDataSet*) {
+        if (++marcadas == 2) throw Exception("linha recusada");
+    };
+    EXPECT_THROW(caixa->MarcaSelecao(0), Exception);
+    q->BeforePost = nullptr;
+    EXPECT_FALSE(q->ControlsDisabled());
+    EXPECT_EQ(q->State(), dsBrowse);
+    EXPECT_EQ(q->RecNo(), linha);
 }
 
 TEST_F(Caixa, IgnoredDocumentsLeaveTheListAndComeBack) {
