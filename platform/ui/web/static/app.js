@@ -212,6 +212,8 @@
     const n = nodes.get(id);
     const e = build(n);
     const old = els.get(id);
+    const sc = old && old.querySelector(':scope > .kids > .scroller');
+    const scrolled = sc && (sc.scrollTop || sc.scrollLeft) ? [sc.scrollTop, sc.scrollLeft] : null;
     if (old && old.parentNode) old.replaceWith(e);
     els.set(id, e);
     const kids = [];
@@ -221,6 +223,11 @@
       if (ce) kids.push([nodes.get(c), ce]);
     }
     if (e._kids) layout(e._kids, kids);
+    // A form drawn again stays scrolled where the person had it.
+    if (scrolled) {
+      const now = e.querySelector(':scope > .kids > .scroller');
+      if (now) [now.scrollTop, now.scrollLeft] = scrolled;
+    }
     return e;
   }
 
@@ -240,7 +247,21 @@
       else if (n.a === 'client' && !client) client = e;
       else flow.push([n, e]);
     }
-    for (const e of tops) box.appendChild(e);
+    // A form's own frame scrolls when its controls need more room than the window gives; its tool
+    // bars (docked at its top or bottom, holding buttons only) stay in sight above and below.
+    let into = box;
+    let tail = null;
+    if (box.parentElement && box.parentElement.classList.contains('form')) {
+      const bars = (list) => { let i = 0; while (i < list.length && bar(list[i][0])) i++; return i; };
+      const topList = kids.filter(([n]) => n.a === 'top' && n.k !== 'tab');
+      const botList = kids.filter(([n]) => n.a === 'bottom' && n.k !== 'tab').reverse();
+      const t = bars(topList), b = bars(botList);
+      for (let i = 0; i < t; i++) box.appendChild(tops.shift());
+      into = make('div', 'scroller');
+      box.appendChild(into);
+      tail = bottoms.splice(0, b);
+    }
+    for (const e of tops) into.appendChild(e);
     const mid = make('div', 'mid');
     for (const e of lefts) mid.appendChild(e);
     const center = make('div', 'center');
@@ -259,8 +280,17 @@
     for (const e of sheets) center.appendChild(e);
     mid.appendChild(center);
     for (const e of rights.reverse()) mid.appendChild(e);
-    box.appendChild(mid);
-    for (const e of bottoms.reverse()) box.appendChild(e);
+    into.appendChild(mid);
+    for (const e of bottoms.reverse()) into.appendChild(e);
+    if (tail) for (const e of tail.reverse()) box.appendChild(e);
+  }
+
+  // A tool bar: buttons (and what separates or names them), nothing that takes a value.
+  function bar(n, depth = 0) {
+    if (['toolbar', 'button', 'toolbutton', 'separator', 'bevel', 'label'].includes(n.k)) return n.k !== 'label' || depth > 0;
+    if (n.k !== 'panel' || depth > 3) return false;
+    const kids = (n.ch || []).map((c) => nodes.get(c)).filter(Boolean);
+    return kids.every((c) => bar(c, depth + 1)) && (depth > 0 || kids.some((c) => c.k !== 'bevel' && c.k !== 'label'));
   }
 
   // A grid, or a container not docked that holds one: what can take the height left.
@@ -343,6 +373,8 @@
     if (n.k !== 'form' && !n.a && n.w && !['label', 'check', 'radio', 'button', 'toolbutton', 'panel', 'groupbox', 'toolbar', 'pages', 'tab', 'cxgrid', 'dbgrid'].includes(n.k))
       e.style.width = n.w + 'px';
     if (!n.a && ['cxgrid', 'dbgrid'].includes(n.k) && n.h) e.style.height = Math.max(120, Math.min(n.h, 480)) + 'px';
+    // A grid is as wide as its form made it (its columns scroll inside), or the line it fills.
+    if (!n.a && ['cxgrid', 'dbgrid'].includes(n.k) && n.w) e.style.width = n.w + 'px';
     if ((n.a === 'top' || n.a === 'bottom') && n.h && !['pages', 'cxgrid', 'dbgrid', 'panel', 'toolbar'].includes(n.k)) e.style.height = n.h + 'px';
     if ((n.a === 'left' || n.a === 'right') && n.w) e.style.width = n.w + 'px';
     if (n.popup && n.popup.length) e.addEventListener('contextmenu', (ev) => { ev.preventDefault(); popup(n.popup, ev.clientX, ev.clientY); });
@@ -662,21 +694,108 @@
   };
 
   // ---- grids: only the window of rows in view comes from the server
+  // Column widths: wide enough for the heading and for what the column has shown (never
+  // narrower than the form made it), or what the person dragged them to. Kept per form, grid and
+  // column while the page lives, so a column does not jump as rows scroll by.
+  const widths = new Map();
+  let measurer = null;
+  function textWidth(text) {
+    if (!measurer) {
+      measurer = document.createElement('canvas').getContext('2d');
+      const cs = getComputedStyle(document.body);
+      measurer.font = cs.fontSize + ' ' + cs.fontFamily;
+    }
+    return text ? Math.ceil(measurer.measureText(text).width) : 0;
+  }
+  function formOf(n) {
+    for (let p = n; p; p = nodes.get(p.p)) if (p.k === 'form') return p.n || '';
+    return '';
+  }
+  const PAD = 10;      // a cell's padding and border
+  const FIT_MAX = 420; // content wider than this is shown whole on hover
+  function columnWidths(n) {
+    const cols = n.cols || [];
+    const key = formOf(n) + '/' + (n.n || '') + '/' + (n.vn || '');
+    let kept = widths.get(key);
+    if (!kept) widths.set(key, (kept = new Map()));
+    return cols.map((c, k) => {
+      const name = c.n || String(k);
+      const was = kept.get(name);
+      if (was && was.user) return was.w;
+      let fit = textWidth(c.t) + PAD + (c.sort ? 14 : 0) + 6;
+      if (c.ed === 'TcxCheckBoxProperties') fit = Math.max(fit, 28);
+      else for (const r of n.rows || []) fit = Math.max(fit, textWidth(r[k]) + PAD);
+      fit += (c.buttons || []).length * 22;
+      const w = Math.max(24, c.w || 0, Math.min(fit, FIT_MAX), was ? was.w : 0);
+      kept.set(name, { w, user: false });
+      return w;
+    });
+  }
+  // The heading's right edge dragged: the column takes the width the person gives it (at least
+  // 24 px); a double-click there fits it to its text again.
+  function resizer(e, n, k, h) {
+    const grip = make('span', 'grip');
+    grip.addEventListener('click', (ev) => ev.stopPropagation());
+    grip.addEventListener('mousedown', (ev) => {
+      ev.preventDefault();
+      ev.stopPropagation();
+      const x0 = ev.clientX, w0 = h.getBoundingClientRect().width;
+      const move = (m) => setColumnWidth(e, n, k, Math.max(24, Math.round(w0 + m.clientX - x0)), true);
+      const up = () => { document.removeEventListener('mousemove', move); document.removeEventListener('mouseup', up); };
+      document.addEventListener('mousemove', move);
+      document.addEventListener('mouseup', up);
+    });
+    grip.addEventListener('dblclick', (ev) => {
+      ev.stopPropagation();
+      const c = (n.cols || [])[k] || {};
+      widths.get(formOf(n) + '/' + (n.n || '') + '/' + (n.vn || ''))?.delete(c.n || String(k));
+      const cur = nodes.get(n.id);
+      if (cur) setColumnWidth(e, n, k, columnWidths(cur)[k], false);
+    });
+    h.appendChild(grip);
+  }
+  function setColumnWidth(e, n, k, w, user) {
+    const c = (n.cols || [])[k] || {};
+    const key = formOf(n) + '/' + (n.n || '') + '/' + (n.vn || '');
+    if (!widths.has(key)) widths.set(key, new Map());
+    widths.get(key).set(c.n || String(k), { w, user });
+    for (const x of e.querySelectorAll(`.hcell[data-col="${k}"], .cell[data-col="${k}"], .fcell[data-col="${k}"]`)) {
+      x.style.width = w + 'px';
+      if (!x.classList.contains('hcell')) hover(x, x._text, w);
+    }
+    const h = e.querySelector(`.hcell[data-col="${k}"]`);
+    if (h) hover(h, c.t, w - 6);
+    const all = columnWidths(nodes.get(n.id) || n);
+    const total = all.reduce((s, x) => s + x, 0);
+    for (const x of e.querySelectorAll('.spacer, .rows')) x.style.width = total + 'px';
+    const bands = e.querySelectorAll('.bcell');
+    for (const b of bands) b.style.width = (n.cols || []).reduce((s, col, j) => s + ((col.band || 0) === Number(b.dataset.band) ? all[j] : 0), 0) + 'px';
+  }
+  // A text cut by its column's width shows whole on hover.
+  function hover(el, text, w) {
+    if (text && textWidth(text) + PAD > w) el.title = text;
+    else el.removeAttribute('title');
+  }
+
   function grid(e, n) {
     e.classList.add('grid');
     e.tabIndex = disabled(n) ? -1 : 0;
     if (n.vn) e.dataset.view = n.vn;
     const cols = n.cols || [];
-    const width = (c) => Math.max(30, c.w || 64);
-    const total = cols.reduce((s, c) => s + width(c), 0);
+    const ws = columnWidths(n);
+    const width = (c, k) => ws[k];
+    const total = ws.reduce((s, w) => s + w, 0);
+    if (!n.a && !n.w) e.style.width = total + 2 + 'px';
     if (n.bands) {
       const br = make('div', 'bandrow');
       for (const [k, b] of n.bands.entries()) {
         if (!b.v) continue;
-        const w = cols.filter((c) => (c.band || 0) === k).reduce((s, c) => s + width(c), 0);
+        const w = cols.reduce((s, c, j) => s + ((c.band || 0) === k ? ws[j] : 0), 0);
         if (!w) continue;
         const bc = make('div', 'bcell', b.t);
         bc.style.width = w + 'px';
+        bc.dataset.band = k;
+        hover(bc, b.t, w);
         br.appendChild(bc);
       }
       e.appendChild(br);
@@ -686,10 +805,12 @@
       head = make('div', 'head');
       for (const [k, c] of cols.entries()) {
         const h = make('div', 'hcell ' + (c.al || '') + (c.sort ? ' ' + c.sort : ''), c.t);
-        h.style.width = width(c) + 'px';
+        h.style.width = width(c, k) + 'px';
         h.dataset.col = k;
         h.dataset.name = c.n || '';
+        hover(h, c.t, width(c, k) - 6);
         h.addEventListener('click', (ev) => send({ t: 'title', id: n.id, col: k, shift: mods(ev) }));
+        resizer(e, n, k, h);
         head.appendChild(h);
       }
       e.appendChild(head);
@@ -716,7 +837,9 @@
         const c = cols[j] || {};
         const cell = make('div', 'cell ' + (c.al || ''));
         cell.dataset.col = j;
-        cell.style.width = width(c) + 'px';
+        cell.style.width = width(c, j) + 'px';
+        cell._text = text;
+        if (c.ed !== 'TcxCheckBoxProperties') hover(cell, text, width(c, j) - (c.buttons && idx === n.focus ? c.buttons.length * 22 : 0));
         if (c.ed === 'TcxCheckBoxProperties') {
           const cb = make('input', 'cb');
           cb.type = 'checkbox';
@@ -756,7 +879,10 @@
       const f = make('div', 'foot');
       for (const [k, c] of cols.entries()) {
         const fc = make('div', 'fcell ' + (c.al || ''), n.footer[k] || '');
-        fc.style.width = width(c) + 'px';
+        fc.style.width = width(c, k) + 'px';
+        fc.dataset.col = k;
+        fc._text = n.footer[k] || '';
+        hover(fc, fc._text, width(c, k));
         f.appendChild(fc);
       }
       e.appendChild(f);
