@@ -95,8 +95,15 @@ protected:
     void ClampSelection();
     // Characters the caret moves over (a mask counts every position).
     virtual int EditLength() const;
+    // Typing at the end of the text: adds Tail where the control keeps its text, without
+    // copying it (a long text typed key by key stays linear); false where the text is kept
+    // otherwise (a mask), and the caller replaces the text whole.
+    virtual bool AppendTyped(const std::string& Tail);
 
 private:
+    // The text's length in characters, counted once per change of the text.
+    mutable int length_ = -1;
+    int typedLength_ = -1;
     bool readOnly_ = false;
     int maxLength_ = 0;
     TEditCharCase charCase_ = ecNormal;
@@ -140,6 +147,7 @@ public:
 protected:
     std::string GetTextValue() const override;
     void SetTextValue(const std::string& Value) override;
+    bool AppendTyped(const std::string& Tail) override;
     virtual void LinesChanged();
 
 private:
