@@ -85,6 +85,9 @@ public:
     bool WantsKey(Word Key, TShiftState Shift) const override;
     void DefaultKeyDown(Word& Key, TShiftState Shift) override;
     void DefaultKeyPress(char32_t& Key) override;
+    // Why a text typed whole (in a browser, where no key is refused) would not all go into the
+    // field, as the person reads it ("'abc' não é um número válido"); empty when it would.
+    virtual std::string RefusalOf(const std::string&) const { return {}; }
 
 protected:
     void TextChanged() override;

@@ -757,6 +757,7 @@ private:
     TBookmark anchor_ = 0;
     TBookmark lastFocused_ = 0;
     bool editing_ = false;
+    bool accepting_ = false;
     std::string editText_;
     int sortSerial_ = 0;
 };

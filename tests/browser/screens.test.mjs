@@ -32,10 +32,10 @@ const LIST = 'F_Nota_Entrada_Novo';
 const IMPORT = 'F_Nota_Entrada_DE_PARA_Produtos_V3_Novo';
 const EDITOR = 'F_Nota_Entrada_Detalhe_Novo';
 
-// Today as a date input takes it (the browser's calendar shows it in the person's format).
+// Today as a person types it in a date field: dd/mm/yyyy.
 function today() {
   const d = new Date();
-  return d.getFullYear() + '-' + String(d.getMonth() + 1).padStart(2, '0') + '-' + String(d.getDate()).padStart(2, '0');
+  return String(d.getDate()).padStart(2, '0') + '/' + String(d.getMonth() + 1).padStart(2, '0') + '/' + d.getFullYear();
 }
 
 test('without the token nothing of the screens is served', async () => {
@@ -92,7 +92,8 @@ test('the main road: an NF-e uploaded, turned into an inbound invoice and closed
 
   // Entry date and category, then the material of the product the system has not learned.
   const date = s.ctl(IMPORT, 'edt_Data').locator('input');
-  assert.equal(await date.getAttribute('type'), 'date', 'a date edit offers a calendar');
+  assert.equal(await date.getAttribute('placeholder'), 'dd/mm/aaaa', 'a date is typed as the session writes it');
+  assert.equal(await s.ctl(IMPORT, 'edt_Data').locator('button.calbtn').count(), 1, 'a date edit offers a calendar');
   await date.fill(today());
   await s.ctl(IMPORT, 'edt_CategoriaEntrada').locator('input').fill('1');
   await s.ctl(IMPORT, 'edt_CategoriaEntrada').locator('input').press('Tab');
@@ -125,7 +126,7 @@ test('the main road: an NF-e uploaded, turned into an inbound invoice and closed
   for (const name of ['b_fornecedor', 'b_categoria', 'b_empresa']) {
     const b = s.ctl(EDITOR, name);
     assert.equal((await b.innerText()).trim(), '', name);
-    assert.equal(await b.locator('.lens').count(), 1, name);
+    assert.equal(await b.locator('button').getAttribute('data-glyph'), 'search', name);
   }
   const reopen = s.ctl(EDITOR, 'b_conferir_nota').locator('button');
   assert.equal(await reopen.innerText(), 'Reabrir Nota');

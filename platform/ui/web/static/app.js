@@ -88,15 +88,15 @@
         headers: { 'Content-Type': 'application/json' },
         body: JSON.stringify({ events: batch }),
       });
-      const data = await r.json();
-      if (!r.ok || data.error) notice(data.error || ('HTTP ' + r.status));
+      const data = await r.json().catch(() => ({}));
+      if (!r.ok || data.error) notice(data.say || data.error || ((words.noAnswer || 'O servidor não respondeu') + ' (HTTP ' + r.status + ')'));
       else {
         // A drawing made while the code still works is drawn too; a bare "busy" draws nothing.
         if ('forms' in data) apply(data);
         if (data.busy) queue.unshift({ t: 'poll' });
       }
     } catch (e) {
-      notice(String(e));
+      notice((words.noAnswer || 'O servidor não respondeu') + ' (' + e.message + ')');
     } finally {
       sending = false;
       busy(false);
@@ -120,7 +120,9 @@
       $('desk').textContent = '';
     }
     const active = document.activeElement;
-    const activeId = active && active.closest && active.closest('[data-id]') ? Number(active.closest('[data-id]').dataset.id) : 0;
+    // (a box's own id is no control's)
+    const host = active && active.closest && active.closest('#desk [data-id]');
+    const activeId = host ? Number(host.dataset.id) : 0;
     const sel = active && 'selectionStart' in active ? [active.selectionStart, active.selectionEnd] : null;
     const dirty = new Set();
     for (const n of data.nodes || []) { nodes.set(n.id, n); dirty.add(n.id); }
@@ -138,19 +140,27 @@
     forms = data.forms || [];
     placeForms();
     const refused = (data.results || []).find((r) => r.refused);
-    notice(refused ? refused.refused : '');
+    notice(refused && !refused.keep ? refused.say || refused.refused : '');
+    const hadBox = shownDialogs !== '' && shownDialogs !== '[]';
     dialogs(data.dialogs || []);
+    // A box answered: the focus goes back where the screen has it.
+    if (hadBox && !(data.dialogs || []).length) serverFocus = 0;
+    if (refused && refused.keep && !(data.dialogs || []).length) keepTyped(refused.keep);
     offers(data.offers || []);
     $('start').hidden = forms.length > 0 || (data.dialogs || []).length > 0;
     $('reopen').textContent = words.open || '';
-    // The focus goes where the server put it; else it stays where the person had it.
+    // The focus goes where the server put it; else it stays where the person had it. A box
+    // keeps it while it waits.
     quiet++;
     try {
-      if (editing && editing.refocus) {
+      const box = (data.dialogs || []).length > 0;
+      if (!box && editing && editing.refocus) {
         editing.refocus = false;
         if (editing.input.isConnected) editing.input.focus();
       }
-      if (data.focus && data.focus !== serverFocus) {
+      if (box) {
+        // the box has it
+      } else if (data.focus && data.focus !== serverFocus) {
         serverFocus = data.focus;
         focusNode(data.focus);
       } else if (activeId && document.activeElement !== active) {
@@ -315,7 +325,7 @@
         e.style.left = n.l + 'px';
         e.style.top = n.tp + 'px';
         if (n.w) e.style.width = n.w + 'px';
-        if (n.h && !BLOCKS.includes(n.k)) e.style.height = n.h + 'px';
+        if (n.h && (!BLOCKS.includes(n.k) || n.k === 'memo')) e.style.height = n.h + 'px';
         w = Math.max(w, n.l + (n.w || 80));
         h = Math.max(h, n.tp + (n.h || 22));
         b.appendChild(e);
@@ -377,7 +387,8 @@
     if (!n.a && ['cxgrid', 'dbgrid'].includes(n.k) && n.w) e.style.width = n.w + 'px';
     if ((n.a === 'top' || n.a === 'bottom') && n.h && !['pages', 'cxgrid', 'dbgrid', 'panel', 'toolbar'].includes(n.k)) e.style.height = n.h + 'px';
     if ((n.a === 'left' || n.a === 'right') && n.w) e.style.width = n.w + 'px';
-    if (n.popup && n.popup.length) e.addEventListener('contextmenu', (ev) => { ev.preventDefault(); popup(n.popup, ev.clientX, ev.clientY); });
+    // The pop-up menu of the control clicked, not the one of its form around it.
+    if (n.popup && n.popup.length) e.addEventListener('contextmenu', (ev) => { ev.preventDefault(); ev.stopPropagation(); popup(n.popup, ev.clientX, ev.clientY); });
     const fn = kinds[n.k] || kinds.panel;
     fn(e, n);
     return e;
@@ -401,8 +412,44 @@
     if (n.max) i.maxLength = n.max;
     i.addEventListener('focus', () => { if (!quiet) send({ t: 'focus', id: n.id }); });
     i.addEventListener('change', () => flush(i, n));
+    // A value the field refused stays as typed until it is mended: leaving the field offers it
+    // again (and is refused again), Esc gives back what the field holds.
+    i.addEventListener('blur', () => { if (i.classList.contains('invalid')) flush(i, n); });
+    i.addEventListener('keydown', (ev) => {
+      if (ev.key !== 'Escape' || !i.classList.contains('invalid')) return;
+      // What was refused never reached the field: there is nothing there to give up.
+      ev.preventDefault();
+      ev.stopPropagation();
+      i.value = n.t || '';
+      i._sent = undefined;
+      i.classList.remove('invalid');
+    });
+    i.addEventListener('input', () => i.classList.remove('invalid'));
     i._node = n;
     return i;
+  }
+
+  // A value the server refused (it said why in a box): the field, or the grid cell's editor,
+  // shows again what the person typed, marked, for them to mend.
+  function keepTyped(k) {
+    const e = els.get(k.id);
+    const n = nodes.get(k.id);
+    if (!e || !n) return;
+    if (k.row !== undefined) {
+      const cell = e.querySelector(`.row[data-row="${k.row}"] .cell[data-col="${k.col}"]`);
+      if (!cell) return;
+      editing = { id: k.id, row: k.row, col: k.col, value: k.value };
+      editCell(n, cell);
+      if (editing && editing.input) editing.input.classList.add('invalid');
+      return;
+    }
+    const i = e.querySelector('input,textarea');
+    if (!i) return;
+    i.value = k.value;
+    i._sent = undefined;
+    i.classList.add('invalid');
+    quiet++;
+    try { i.focus(); } finally { quiet--; }
   }
 
   // Sends the typed text of an edit that the server has not seen yet.
@@ -434,23 +481,82 @@
 
   // ---- dates and masks
   const isDate = (n) => n.k === 'date' || n.ed === 'TcxDateEditProperties' || /DateEdit$/.test(n.c || '');
-  // "dd/mm/yyyy" as the calendar's "yyyy-mm-dd" and back; null when the text is no date.
-  function isoOf(t) {
-    const m = /^(\d{2})\/(\d{2})\/(\d{4})/.exec(t || '');
-    return m ? m[3] + '-' + m[2] + '-' + m[1] : (t ? null : '');
+  // A date is typed and shown as dd/mm/yyyy, the session's format, whatever the browser's own
+  // language; the calendar beside it is ours, in the session's words. A text that is no bare
+  // date (a date with its time) is typed by hand.
+  const BARE_DATE = /^(\d{2})\/(\d{2})\/(\d{4})$/;
+  const dateText = (d) => String(d.getDate()).padStart(2, '0') + '/' + String(d.getMonth() + 1).padStart(2, '0') + '/' + d.getFullYear();
+  function dateField(i, pick) {
+    masked(i, '99/99/9999');
+    i.placeholder = words.dateFormat || 'dd/mm/aaaa';
+    i.inputMode = 'numeric';
+    i.classList.add('dateedit');
+    const b = make('button', 'calbtn');
+    b.type = 'button';
+    b.tabIndex = -1;
+    b.dataset.glyph = 'calendar';
+    b.appendChild(glyph('calendar'));
+    b.setAttribute('aria-label', words.calendar || '');
+    b.title = words.calendar || '';
+    b.disabled = i.disabled || i.readOnly;
+    // The field keeps the focus while its calendar is open.
+    b.addEventListener('mousedown', (ev) => ev.preventDefault());
+    b.addEventListener('click', (ev) => { ev.stopPropagation(); calendar(i, pick); });
+    return b;
   }
-  function brOf(v) {
-    const m = /^(\d{4})-(\d{2})-(\d{2})$/.exec(v || '');
-    return m ? m[3] + '/' + m[2] + '/' + m[1] : '';
+  function calendar(i, pick) {
+    closeMenus();
+    const m = BARE_DATE.exec(i.value);
+    const chosen = m ? new Date(Number(m[3]), Number(m[2]) - 1, Number(m[1])) : null;
+    let month = chosen && !isNaN(chosen) ? new Date(chosen.getFullYear(), chosen.getMonth(), 1) : new Date(new Date().getFullYear(), new Date().getMonth(), 1);
+    const box = make('div', 'menu calendar');
+    box.addEventListener('click', (ev) => ev.stopPropagation());
+    // Picking a day leaves the focus in the field (a cell's editor stays open until the pick).
+    box.addEventListener('mousedown', (ev) => ev.preventDefault());
+    const names = (words.months || '').split(',');
+    const days = (words.days || 'D,S,T,Q,Q,S,S').split(',');
+    const draw = () => {
+      box.textContent = '';
+      const head = make('div', 'calhead');
+      const prev = make('button', 'calnav', '‹');
+      const next = make('button', 'calnav', '›');
+      prev.type = next.type = 'button';
+      prev.addEventListener('click', () => { month = new Date(month.getFullYear(), month.getMonth() - 1, 1); draw(); });
+      next.addEventListener('click', () => { month = new Date(month.getFullYear(), month.getMonth() + 1, 1); draw(); });
+      head.append(prev, make('span', 'calmonth', (names[month.getMonth()] || String(month.getMonth() + 1)) + ' ' + month.getFullYear()), next);
+      box.appendChild(head);
+      const grid = make('div', 'caldays');
+      for (const d of days) grid.appendChild(make('span', 'calwd', d));
+      for (let k = 0; k < month.getDay(); k++) grid.appendChild(make('span'));
+      const today = dateText(new Date());
+      for (let d = 1; d <= new Date(month.getFullYear(), month.getMonth() + 1, 0).getDate(); d++) {
+        const day = new Date(month.getFullYear(), month.getMonth(), d);
+        const t = dateText(day);
+        const b = make('button', 'calday' + (t === i.value ? ' chosen' : '') + (t === today ? ' today' : ''), String(d));
+        b.type = 'button';
+        b.dataset.date = t;
+        b.addEventListener('click', () => { closeMenus(); pick(t); });
+        grid.appendChild(b);
+      }
+      box.appendChild(grid);
+      const t = make('button', 'caltoday', words.today || 'Hoje');
+      t.type = 'button';
+      t.addEventListener('click', () => { closeMenus(); pick(dateText(new Date())); });
+      box.appendChild(t);
+    };
+    draw();
+    const r = i.getBoundingClientRect();
+    box.style.left = Math.min(r.left, innerWidth - 230) + 'px';
+    box.style.top = (r.bottom + 250 < innerHeight ? r.bottom : Math.max(0, r.top - 250)) + 'px';
+    document.body.appendChild(box);
   }
-  // A date edit with the browser's calendar; false when its text is no date (typed by hand then).
+  // A date edit: typed as dd/mm/yyyy or picked in the calendar; false when its text is no bare
+  // date (the plain edit takes it then).
   function dateInput(e, n) {
-    const iso = isoOf(n.t);
-    if (iso === null) return false;
-    const i = input(n, 'input', 'date');
-    i.value = iso;
-    i._out = brOf;
-    e.appendChild(i);
+    if (n.t && !BARE_DATE.test(n.t)) return false;
+    const i = input(n, 'input', 'text');
+    const b = dateField(i, (t) => { i.value = t; flush(i, n); });
+    e.append(i, b);
     return true;
   }
   // An edit mask ("!99.999.999/9999-99;1;_"): what is typed laid into the mask's places.
@@ -488,6 +594,48 @@
     });
   }
 
+  // The pictures of buttons drawn without a caption, by what they do (16 × 16, filled with the
+  // button's text colour; a stroke where the shape is a line).
+  const GLYPHS = {
+    search: [['c', 6.5, 6.5, 4], ['p', 'M9.5 10.5l1.5-1.5 4 4-1.5 1.5z']],
+    first: [['p', 'M3 3h2v10H3zM13 3v10L6 8z']],
+    prior: [['p', 'M11 3v10L4 8z']],
+    next: [['p', 'M5 3l7 5-7 5z']],
+    last: [['p', 'M11 3h2v10h-2zM3 3l7 5-7 5z']],
+    add: [['p', 'M7 2.5h2v4.5h4.5v2H9v4.5H7V9H2.5V7H7z']],
+    remove: [['p', 'M2.5 7h11v2h-11z']],
+    edit: [['p', 'M11 1.5l3.5 3.5-8.5 8.5H2.5V10zM2 15h12v1H2z']],
+    register: [['s', 'M2.5 2.5h8v11h-8zM4.5 5.5h4M4.5 8h4'], ['p', 'M12 8h1.5v2.5H16V12h-2.5v2.5H12V12H9.5v-1.5H12z']],
+    clear: [['p', 'M3.5 2.5L8 7l4.5-4.5 1 1L9 8l4.5 4.5-1 1L8 9l-4.5 4.5-1-1L7 8 2.5 3.5z']],
+    print: [['p', 'M4 1.5h8V5H4zM1.5 6h13v6H12v-2H4v2H1.5zM5 11h6v3.5H5z']],
+    save: [['p', 'M2 2h10l2 2v10H2zM4.5 3v3.5h6V3zM4.5 9v4h7V9z']],
+    refresh: [['s', 'M13 8a5 5 0 1 1-1.5-3.5'], ['p', 'M9 1.5h5v5z']],
+    export: [['s', 'M2.5 2.5h11v11h-11zM2.5 6h11M2.5 9.5h11M6.5 2.5v11']],
+    view: [['s', 'M1.5 8c2-3.5 11-3.5 13 0c-2 3.5-11 3.5-13 0z'], ['c', 8, 8, 1.8]],
+    send: [['p', 'M1 7.5L15 2l-4 12-3-4.5zM8 9.5l3-4.5-4.5 3.5z']],
+    ok: [['p', 'M2 8.5l1.5-1.5 3 3 6-6L14 5.5l-7.5 7.5z']],
+    close: [['p', 'M2 2h7v3H7.5V3.5h-4v9h4V11H9v3H2zM10 5l4 3-4 3V9H6V7h4z']],
+    calendar: [['s', 'M2.5 3.5h11v10h-11zM2.5 6.5h11'], ['p', 'M4.5 1.5H6v3H4.5zM10 1.5h1.5v3H10zM4.5 8.5h2V10h-2zM7.5 8.5h2V10h-2zM10.5 8.5H12V10h-1.5zM4.5 11h2v1.5h-2zM7.5 11h2v1.5h-2z']],
+  };
+  function glyph(kind) {
+    const NS = 'http://www.w3.org/2000/svg';
+    const svg = document.createElementNS(NS, 'svg');
+    svg.setAttribute('viewBox', '0 0 16 16');
+    svg.setAttribute('class', 'gl');
+    for (const [shape, ...a] of GLYPHS[kind] || GLYPHS.search) {
+      const el = document.createElementNS(NS, shape === 'c' ? 'circle' : 'path');
+      if (shape === 'c') {
+        el.setAttribute('cx', a[0]); el.setAttribute('cy', a[1]); el.setAttribute('r', a[2]);
+        el.setAttribute('class', kind === 'view' ? 'fill' : 'line');
+      } else {
+        el.setAttribute('d', a[0]);
+        el.setAttribute('class', shape === 's' ? 'line' : 'fill');
+      }
+      svg.appendChild(el);
+    }
+    return svg;
+  }
+
   const NAV = ['|◀', '◀', '▶', '▶|', '+', '−', '✎', '✓', '✕', '↻'];
   const kinds = {
     form(e, n) {
@@ -496,7 +644,7 @@
       if (!n.noclose) {
         const x = make('button', 'close', '×');
         x.type = 'button';
-        x.title = 'Fechar';
+        x.title = words.close || 'Fechar';
         x.addEventListener('click', () => send({ t: 'close', id: n.id }));
         bar.appendChild(x);
       }
@@ -543,11 +691,13 @@
     memo(e, n) {
       const t = input(n, 'textarea');
       e.appendChild(t);
+      // A text put in whole is read from its first line (the caret would take it to its end).
+      t.setSelectionRange(0, 0);
     },
     date(e, n) {
       if (dateInput(e, n)) return;
       const i = input(n, 'input', 'text');
-      i.placeholder = 'dd/mm/aaaa';
+      i.placeholder = words.dateFormat || 'dd/mm/aaaa';
       e.appendChild(i);
     },
     combo(e, n) {
@@ -628,8 +778,9 @@
       if (n.t) caption(b, n.t);
       else {
         e.classList.add('glyph');
-        b.appendChild(make('span', 'lens'));
-        b.setAttribute('aria-label', n.hint || words.search || '');
+        b.appendChild(glyph(n.g || 'search'));
+        b.dataset.glyph = n.g || 'search';
+        b.setAttribute('aria-label', n.hint || (words.glyphs || {})[n.g] || '');
       }
       if (b.dataset.acc) e.dataset.acc = b.dataset.acc;
       if (n.def) e.classList.add('def');
@@ -741,7 +892,12 @@
       ev.stopPropagation();
       const x0 = ev.clientX, w0 = h.getBoundingClientRect().width;
       const move = (m) => setColumnWidth(e, n, k, Math.max(24, Math.round(w0 + m.clientX - x0)), true);
-      const up = () => { document.removeEventListener('mousemove', move); document.removeEventListener('mouseup', up); };
+      const up = () => {
+        document.removeEventListener('mousemove', move);
+        document.removeEventListener('mouseup', up);
+        // The click that ends a drag is no click on the heading (it would sort).
+        e._dragged = Date.now();
+      };
       document.addEventListener('mousemove', move);
       document.addEventListener('mouseup', up);
     });
@@ -809,7 +965,7 @@
         h.dataset.col = k;
         h.dataset.name = c.n || '';
         hover(h, c.t, width(c, k) - 6);
-        h.addEventListener('click', (ev) => send({ t: 'title', id: n.id, col: k, shift: mods(ev) }));
+        h.addEventListener('click', (ev) => { if (!(Date.now() - (e._dragged || 0) < 400)) send({ t: 'title', id: n.id, col: k, shift: mods(ev) }); });
         resizer(e, n, k, h);
         head.appendChild(h);
       }
@@ -942,11 +1098,7 @@
     }
     if (c.ed === 'TcxMemoProperties') return make('textarea', 'editor');
     const i = make('input', 'editor');
-    if (c.ed === 'TcxDateEditProperties' && isoOf(ed.value) !== null) {
-      i.type = 'date';
-      i._in = isoOf;
-      i._out = brOf;
-    }
+    if (c.ed === 'TcxDateEditProperties' && (!ed.value || BARE_DATE.test(ed.value))) i._date = true;
     if (['TcxCurrencyEditProperties', 'TcxCalcEditProperties', 'TcxSpinEditProperties'].includes(c.ed)) {
       i.inputMode = 'decimal';
       i.classList.add('num');
@@ -970,6 +1122,7 @@
       bt.addEventListener('click', (ev) => { ev.stopPropagation(); finish(true); send({ t: 'cellbutton', id: n.id, row: ed.row, col: ed.col, button: b }); });
       ed.buttons.push(bt);
     }
+    if (i._date) ed.buttons.push(dateField(i, (t) => { i.value = t; take(); finish(true); }));
     ed.input = i;
     place(cell);
     quiet++;
@@ -1022,7 +1175,11 @@
       const it = nodes.get(id);
       if (!it) continue;
       if (it.k === 'line') { m.appendChild(make('hr')); continue; }
-      const row = caption(make('div', 'menuitem' + (it.e === 0 ? ' disabled' : '')), (it.x ? '✓ ' : '') + it.t);
+      // The caption in one piece (its accelerator underlined inside it), the shortcut beside it.
+      const row = make('div', 'menuitem' + (it.e === 0 ? ' disabled' : ''));
+      const text = caption(make('span', 'mt'), (it.x ? '✓ ' : '') + it.t);
+      row.appendChild(text);
+      if (text.dataset.acc) row.dataset.acc = text.dataset.acc;
       row.dataset.name = it.n || '';
       if (it.sc) row.appendChild(make('span', 'sc', it.sc));
       row.addEventListener('click', (ev) => {
