@@ -137,7 +137,19 @@ export function screens(page) {
       !holders.some((k) => e.classList.contains(k)) && !e.parentElement.closest('.grid') && shown(e) &&
       e.getBoundingClientRect().width > 0 && e.getBoundingClientRect().height > 0);
     const faults = [];
-    const boxes = leaves.map((e) => e.getBoundingClientRect());
+    // What shows of a control: its box cut by every ancestor that clips (a frame scrolled, a grid).
+    const shownBox = (e) => {
+      let { left, top, right, bottom } = e.getBoundingClientRect();
+      for (let a = e.parentElement; a && a !== document.body; a = a.parentElement) {
+        const st = getComputedStyle(a);
+        if (st.overflowX === 'visible' && st.overflowY === 'visible') continue;
+        const c = a.getBoundingClientRect();
+        left = Math.max(left, c.left); top = Math.max(top, c.top);
+        right = Math.min(right, c.right); bottom = Math.min(bottom, c.bottom);
+      }
+      return { left, top, right, bottom };
+    };
+    const boxes = leaves.map(shownBox);
     for (let i = 0; i < leaves.length; i++) {
       for (let j = i + 1; j < leaves.length; j++) {
         const a = boxes[i], b = boxes[j];

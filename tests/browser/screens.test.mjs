@@ -138,6 +138,66 @@ test('the main road: an NF-e uploaded, turned into an inbound invoice and closed
   await s.settle();
 });
 
+// Every page of a window, one after the other: no control drawn over another, each one brought
+// into view inside its window and not hidden under anything.
+async function everyPageReachable(what) {
+  const faults = [];
+  const form = s.top();
+  const tabs = await form.locator('.tabs button').evaluateAll((b) => b.map((x) => x.dataset.tab));
+  faults.push(...(await s.layoutFaults()).map((f) => what + ': ' + f));
+  for (const tab of tabs) {
+    const b = form.locator(`.tabs button[data-tab="${tab}"]`).first();
+    // The conference page opens a window of its own.
+    if (tab === 'TabSheetConferencia' || !(await b.isVisible()) || await b.isDisabled()) continue;
+    await b.click();
+    await s.settle();
+    faults.push(...(await s.layoutFaults()).map((f) => what + ' ' + tab + ': ' + f));
+  }
+  return faults;
+}
+
+test('on a laptop (1366×768 and 1280×720) the editor, its item editor and the payable title show every control within reach', async () => {
+  const invoices = s.ctl(LIST, 'grdNotasEntrada');
+  for (const [width, height] of [[1366, 768], [1280, 720]]) {
+    await page.setViewportSize({ width, height });
+    const faults = await everyPageReachable(`${width}×${height} list`);
+    await page.locator(`[data-form="${LIST}"] .tabs button[data-tab="tsNotasEntrada"]`).click();
+    await s.settle();
+    await invoices.locator('.row', { hasText: '31457' }).locator('.cell').first().click();
+    await s.ctl(LIST, 'B_Altera').locator('button').click();
+    await s.form(EDITOR).waitFor();
+    await s.settle();
+    faults.push(...await everyPageReachable(`${width}×${height} editor`));
+    if (width === 1366) await s.shot('12-editor-1366x768');
+    // An item, from the items' page.
+    await page.locator(`[data-form="${EDITOR}"] .tabs button[data-tab="TabSheetItens"]`).click();
+    await s.settle();
+    await s.ctl(EDITOR, 'grd_ItensEntrada').locator('.row').first().locator('.cell').nth(1).click();
+    await s.ctl(EDITOR, 'b_modifica_item').locator('button').click();
+    await s.form('F_Nota_Entrada_Detalhe_Item_Novo').waitFor();
+    await s.settle();
+    faults.push(...await everyPageReachable(`${width}×${height} item`));
+    if (width === 1280) await s.shot('13-item-1280x720');
+    await s.ctl('F_Nota_Entrada_Detalhe_Item_Novo', 'B_Sair').locator('button').click();
+    await s.settle();
+    // A payable title, from the financial page: over the editor, which lies over the list.
+    await page.locator(`[data-form="${EDITOR}"] .tabs button[data-tab="TabSheetCusto"]`).click();
+    await s.settle();
+    await s.ctl(EDITOR, 'grd_Titulo_Pagar').locator('.row').first().locator('.cell').first().click();
+    await s.ctl(EDITOR, 'b_modifica_vencimento').locator('button').click();
+    await s.form('F_Titulo_Pagar_Detalhe').waitFor();
+    await s.settle();
+    faults.push(...await everyPageReachable(`${width}×${height} title`));
+    if (width === 1366) await s.shot('14-titulo-1366x768');
+    await s.ctl('F_Titulo_Pagar_Detalhe', 'B_Sair').locator('button').click();
+    await s.settle();
+    await s.ctl(EDITOR, 'B_Sair').locator('button').click();
+    await s.settle();
+    assert.deepEqual(faults, []);
+  }
+  await page.setViewportSize({ width: 1400, height: 860 });
+});
+
 test('the closed invoice printed from the list: a search picks the company, its PDF opens', async () => {
   // The list shows the invoice closed.
   await page.locator(`[data-form="${LIST}"] .tabs button[data-tab="tsNotasEntrada"]`).click();

@@ -311,7 +311,8 @@
   }
 
   const BLOCKS = ['panel', 'groupbox', 'pages', 'cxgrid', 'dbgrid', 'memo', 'radiogroup', 'cxradio', 'toolbar', 'navigator', 'image'];
-  const glyphOnly = (n) => (n.k === 'button' || n.k === 'toolbutton') && !n.t;
+  // A button drawn by its picture, or captioned "..." (a look-up): small, beside its field.
+  const glyphOnly = (n) => (n.k === 'button' || n.k === 'toolbutton') && (!n.t || n.t === '...');
 
   // The controls not docked: where the form placed every one of them, there; else in tab
   // order, a label beside the control it names (or the one after it), a field with its
@@ -774,9 +775,11 @@
       const b = make('button');
       b.type = 'button';
       b.disabled = disabled(n);
-      // A speed button drawn by its glyph alone shows a search glyph, never its component name.
-      if (n.t) caption(b, n.t);
-      else {
+      // A button without a caption shows the picture of what it does, never its component name.
+      if (n.t) {
+        caption(b, n.t);
+        if (n.t === '...') e.classList.add('glyph');
+      } else {
         e.classList.add('glyph');
         b.appendChild(glyph(n.g || 'search'));
         b.dataset.glyph = n.g || 'search';
