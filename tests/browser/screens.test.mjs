@@ -226,13 +226,29 @@ test('the closed invoice printed from the list: a search picks the company, its 
   assert.equal(await s.form(SEARCH).count(), 0, 'Enter chose the row and closed the search');
   assert.equal(await s.ctl(REPORT, 'EmpresaDestinoID').locator('input').inputValue(), '1');
 
+  // The preview: a window named as the code names it, its page buttons drawn by what they do.
+  await page.locator(`[data-form="${REPORT}"] .button`, { hasText: 'Visualiza' }).locator('button').click();
+  await s.form('F_Preview').waitFor();
+  await s.settle();
+  const pages = {};
+  for (const b of ['SpeedButton3', 'SpeedButton4', 'SpeedButton5', 'SpeedButton6'])
+    pages[b] = await s.ctl('F_Preview', b).locator('button').getAttribute('data-glyph');
+  assert.deepEqual(pages, { SpeedButton3: 'first', SpeedButton4: 'prior', SpeedButton5: 'next', SpeedButton6: 'last' });
+  const whole = await s.form('F_Preview').boundingBox();
+  const view = page.viewportSize();
+  assert.ok(whole.width >= view.width - 2 && whole.height >= view.height - 2, 'the preview opens maximised, as its form says');
+  await s.shot('08-visualizacao');
+  await s.ctl('F_Preview', 'B_Sair').locator('button').click();
+  await s.settle();
+  assert.equal(await s.form('F_Preview').count(), 0);
+
   // Printed on the printer the person picks: the job's PDF opens in a new tab.
   await page.locator(`[data-form="${REPORT}"] .button`, { hasText: 'Imprime' }).locator('button').click();
   const dlg = s.dialog('print');
   await dlg.waitFor();
   assert.deepEqual(await dlg.locator('select option').allInnerTexts(), ['—', 'EPSON_LX300', 'HP_LASER']);
   await dlg.locator('select').selectOption('HP_LASER');
-  await s.shot('08-impressora');
+  await s.shot('09-impressora');
   const tab = browser.waitForEvent('page');
   await dlg.locator('[data-button=OK]').click();
   const pdfPage = await tab;
@@ -244,7 +260,7 @@ test('the closed invoice printed from the list: a search picks the company, its 
   assert.match(bytes.toString('latin1'), /31457/, 'the invoice is on the printed page');
   await pdfPage.close();
   await s.settle();
-  await s.shot('09-impresso');
+  await s.shot('09-impresso-pdf');
 });
 
 test('malformed requests get 400 and events a person could not send are refused', async () => {
@@ -314,5 +330,35 @@ test('the list\'s criteria dialog: on top of the list, its operators where the f
   await s.ctl(FILTER, 'B_Cancela').locator('button').click();
   await s.settle();
   assert.equal(await s.form(FILTER).count(), 0);
+  assert.equal(await s.top().getAttribute('data-form'), LIST);
+});
+
+test('the close box and Esc ask before a changed editor closes, as the editor asks on closing', async () => {
+  await s.ctl(LIST, 'B_Novo').locator('button').click();
+  await s.form(EDITOR).waitFor();
+  await s.settle();
+  const field = s.ctl(EDITOR, 'DBEdit1').locator('input');
+  await field.fill('201');
+  await field.press('Tab');
+  await s.settle();
+  const asked = async () => {
+    const box = s.dialog('message');
+    await box.waitFor();
+    return [await box.locator('.text').innerText(), await box.locator('.buttons button').allInnerTexts()];
+  };
+  const question = ['Dados alterados. Deseja gravar o registro?', ['Sim', 'Não', 'Cancelar']];
+  // The close box: Cancel keeps the editor and what was typed.
+  await s.top().locator('.titlebar button.close').click();
+  assert.deepEqual(await asked(), question);
+  await s.dialog('message').locator('[data-button=Cancel]').click();
+  await s.settle();
+  assert.equal(await s.top().getAttribute('data-form'), EDITOR);
+  assert.equal(await field.inputValue(), '201');
+  // Esc asks the same; No gives up what was typed and closes.
+  await page.keyboard.press('Escape');
+  assert.deepEqual(await asked(), question);
+  await s.dialog('message').locator('[data-button=No]').click();
+  await s.settle();
+  assert.equal(await s.form(EDITOR).count(), 0);
   assert.equal(await s.top().getAttribute('data-form'), LIST);
 });

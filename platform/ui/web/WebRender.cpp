@@ -407,6 +407,7 @@ void TRenderer::Node(TControl* c, int parent) {
         auto* f = static_cast<TCustomForm*>(c);
         n["t"] = f->Caption();
         if (f->Modal()) n["modal"] = 1;
+        if (f->WindowState() == wsMaximized) n["wmax"] = 1;
         if (!f->BorderIcons().Contains(biSystemMenu)) n["noclose"] = 1;
         if (TMainMenu* m = f->Menu()) {
             std::vector<int> items;

@@ -205,11 +205,13 @@
       const first = id === forms[0];
       e.classList.toggle('main', first);
       e.classList.toggle('window', !first);
+      // A window its form opens maximised takes the whole screen.
+      e.classList.toggle('maximized', !first && !!n.wmax);
       // A window is at least as large as its form says; its controls flow rather than sit where
       // the form put them, so it takes more room than the form's own width.
-      e.style.width = first ? '' : 'min(96vw, ' + Math.max(n.w || 0, 1100) + 'px)';
+      e.style.width = first || n.wmax ? '' : 'min(96vw, ' + Math.max(n.w || 0, 1100) + 'px)';
       e.style.height = '';
-      e.style.minHeight = !first && n.h ? Math.min(n.h, window.innerHeight - 16) + 'px' : '';
+      e.style.minHeight = !first && !n.wmax && n.h ? Math.min(n.h, window.innerHeight - 16) + 'px' : '';
     }
     if (same) return;
     for (const e of [...desk.children]) if (!want.includes(e)) e.remove();
