@@ -353,3 +353,27 @@ test('a code the form drops is told, and the cell\'s editor opens again with wha
   await s.settle();
   assert.equal(await grid.locator('.row[data-row="0"] .cell[data-col="2"]').innerText(), '1004');
 });
+
+test('a refusal is told in Portuguese over the screen and takes no click from the controls under it', async () => {
+  await page.locator(`[data-form="${F}"] .tabs button[data-tab="tsDados"]`).click();
+  await s.settle();
+  const produto = s.ctl(F, 'edtProduto').locator('input');
+  const before = await produto.inputValue();
+  await produto.fill('x'.repeat((1 << 20) + 1));
+  await produto.dispatchEvent('change');
+  await s.settle();
+  // It stays while the person only looks (the screen asks the server every second meanwhile).
+  await page.waitForTimeout(1500);
+  const notice = page.locator('#notice');
+  assert.equal(await notice.innerText(), 'O texto é longo demais para este campo.');
+  // A control the notice lies over is still clicked, at once.
+  const box = await notice.boundingBox();
+  const under = await page.evaluate(([x, y]) => {
+    const e = document.elementFromPoint(x, y);
+    return e && e.closest('[data-name]') ? e.closest('[data-name]').dataset.name : e && e.id;
+  }, [box.x + box.width / 2, box.y + box.height / 2]);
+  assert.notEqual(under, 'notice');
+  await produto.fill(before);
+  await produto.press('Tab');
+  await s.settle();
+});

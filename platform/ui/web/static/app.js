@@ -92,7 +92,7 @@
       if (!r.ok || data.error) notice(data.say || data.error || ((words.noAnswer || 'O servidor não respondeu') + ' (HTTP ' + r.status + ')'));
       else {
         // A drawing made while the code still works is drawn too; a bare "busy" draws nothing.
-        if ('forms' in data) apply(data);
+        if ('forms' in data) apply(data, batch.some((e) => e.t !== 'poll' && e.t !== 'scroll'));
         if (data.busy) queue.unshift({ t: 'poll' });
       }
     } catch (e) {
@@ -105,14 +105,18 @@
     }
   }
 
+  // What the screen tells stays until the person acts again, or a while.
+  let noticeTimer = 0;
   function notice(text) {
     const n = $('notice');
     n.textContent = text;
     n.hidden = !text;
+    clearTimeout(noticeTimer);
+    if (text) noticeTimer = setTimeout(() => notice(''), 8000);
   }
 
   // ---- applying what changed
-  function apply(data) {
+  function apply(data, acted = true) {
     if (data.words) words = data.words;
     if (data.full) {
       nodes.clear();
@@ -140,7 +144,8 @@
     forms = data.forms || [];
     placeForms();
     const refused = (data.results || []).find((r) => r.refused);
-    notice(refused && !refused.keep ? refused.say || refused.refused : '');
+    if (refused && !refused.keep) notice(refused.say || refused.refused);
+    else if (acted) notice('');
     const hadBox = shownDialogs !== '' && shownDialogs !== '[]';
     dialogs(data.dialogs || []);
     // A box answered: the focus goes back where the screen has it.
@@ -1338,6 +1343,14 @@
     if (!list.length) return;
     const docs = $('docs');
     docs.hidden = false;
+    // The list of documents offered can be put away: it lies over the screen's corner.
+    if (!docs.querySelector('.close')) {
+      const x = make('button', 'close', '×');
+      x.type = 'button';
+      x.title = words.close || 'Fechar';
+      x.addEventListener('click', () => { docs.hidden = true; for (const a of docs.querySelectorAll('a')) a.remove(); });
+      docs.appendChild(x);
+    }
     for (const o of list) {
       const a = make('a', '', (o.title && o.title !== o.name ? o.title + ' — ' : '') + o.name);
       a.href = o.url + (o.why === 'save' ? '?download=1' : '');
