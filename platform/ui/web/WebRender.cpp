@@ -245,6 +245,9 @@ void TRenderer::Menu(TMenuItem* item, int parent, std::vector<int>& into) {
     if (!item->Visible()) return;
     int id = Id(item);
     into.push_back(id);
+    // A pop-up menu shared by several controls is drawn once, under the first of them: drawn
+    // under each in turn it would differ at every drawing and be sent again each time.
+    if (now_.count(id)) return;
     json n;
     n["p"] = parent;
     n["n"] = item->Name();

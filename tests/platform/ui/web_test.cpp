@@ -546,4 +546,24 @@ TEST_F(WebScreen, AButtonWithoutCaptionIsDrawnByWhatItDoes) {
     });
 }
 
+// A pop-up menu two controls share is drawn once: nothing is sent again while nothing changes.
+TEST_F(WebScreen, AMenuTwoControlsShareIsNotSentAgainAtEveryPoll) {
+    auto* menu = Make<TPopupMenu>(form_, nullptr, "PopupMenu2");
+    auto* item = Make<TMenuItem>(form_, nullptr, "Adiciona1");
+    item->SetCaption("&Adiciona");
+    item->OnClick = [this](TObject*) { form_->lbTotal->SetCaption("Adicionado"); };
+    menu->Items()->Add(item);
+    form_->edtCliente->SetPopupMenu(menu);
+    form_->Grade->SetPopupMenu(menu);
+    Run([&](Browser& b) {
+        EXPECT_EQ(b.Node("edtCliente")["popup"], b.Node("Grade")["popup"]);
+        for (int i = 0; i < 3; ++i) {
+            json idle = b.Send({{{"t", "poll"}}});
+            EXPECT_TRUE(idle["nodes"].empty()) << idle["nodes"].dump();
+        }
+        b.Send({{{"t", "click"}, {"id", b.Id("Adiciona1")}}});
+        EXPECT_EQ(b.Node("lbTotal")["t"], "Adicionado");
+    });
+}
+
 }  // namespace
