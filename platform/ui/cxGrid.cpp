@@ -982,16 +982,29 @@ void TcxGridTableView::AcceptEditor() {
     TcxCustomEditProperties* p = c->Properties();
     if (p->OnValidate) {
         Variant display = editText_;
-        std::string errorText = "Invalid value";
+        std::string errorText = ByLanguage("Valor inválido", "Valor no válido", "Invalid value");
         bool error = false;
         p->OnValidate(c, display, errorText, error);
         if (error) throw Exception(errorText);  // the editor stays open with the text
         editText_ = display.IsNullOrEmpty() ? std::string() : display.AsString();
     }
+    if (f->Text() == editText_ || (!link_->Editing() && !link_->Edit())) {
+        editing_ = false;
+        return;
+    }
+    // A text the field cannot take raises here, and the editor stays open with it, as after a
+    // refusal of OnValidate. The field's own handlers may post the row meanwhile: that post
+    // does not take the text a second time.
+    if (accepting_) return;
+    accepting_ = true;
+    try {
+        f->SetText(editText_);
+    } catch (...) {
+        accepting_ = false;
+        throw;
+    }
+    accepting_ = false;
     editing_ = false;
-    if (f->Text() == editText_) return;
-    if (!link_->Editing() && !link_->Edit()) return;
-    f->SetText(editText_);
     if (p->OnEditValueChanged) p->OnEditValueChanged(c);
     if (p->ImmediatePost && link_->Editing()) link_->DataSet()->Post();
 }

@@ -784,6 +784,7 @@ private:
     TBookmark anchor_ = 0;
     TBookmark lastFocused_ = 0;
     bool editing_ = false;
+    bool accepting_ = false;
     std::string editText_;
     // The person typed into the open editor; until then it shows its field as the field changes.
     bool editTyped_ = false;

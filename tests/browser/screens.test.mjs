@@ -32,10 +32,10 @@ const LIST = 'F_Nota_Entrada_Novo';
 const IMPORT = 'F_Nota_Entrada_DE_PARA_Produtos_V3_Novo';
 const EDITOR = 'F_Nota_Entrada_Detalhe_Novo';
 
-// Today as a date input takes it (the browser's calendar shows it in the person's format).
+// Today as a person types it in a date field: dd/mm/yyyy.
 function today() {
   const d = new Date();
-  return d.getFullYear() + '-' + String(d.getMonth() + 1).padStart(2, '0') + '-' + String(d.getDate()).padStart(2, '0');
+  return String(d.getDate()).padStart(2, '0') + '/' + String(d.getMonth() + 1).padStart(2, '0') + '/' + d.getFullYear();
 }
 
 test('without the token nothing of the screens is served', async () => {
@@ -92,7 +92,8 @@ test('the main road: an NF-e uploaded, turned into an inbound invoice and closed
 
   // Entry date and category, then the material of the product the system has not learned.
   const date = s.ctl(IMPORT, 'edt_Data').locator('input');
-  assert.equal(await date.getAttribute('type'), 'date', 'a date edit offers a calendar');
+  assert.equal(await date.getAttribute('placeholder'), 'dd/mm/aaaa', 'a date is typed as the session writes it');
+  assert.equal(await s.ctl(IMPORT, 'edt_Data').locator('button.calbtn').count(), 1, 'a date edit offers a calendar');
   await date.fill(today());
   await s.ctl(IMPORT, 'edt_CategoriaEntrada').locator('input').fill('1');
   await s.ctl(IMPORT, 'edt_CategoriaEntrada').locator('input').press('Tab');
@@ -125,7 +126,7 @@ test('the main road: an NF-e uploaded, turned into an inbound invoice and closed
   for (const name of ['b_fornecedor', 'b_categoria', 'b_empresa']) {
     const b = s.ctl(EDITOR, name);
     assert.equal((await b.innerText()).trim(), '', name);
-    assert.equal(await b.locator('.lens').count(), 1, name);
+    assert.equal(await b.locator('button').getAttribute('data-glyph'), 'search', name);
   }
   const reopen = s.ctl(EDITOR, 'b_conferir_nota').locator('button');
   assert.equal(await reopen.innerText(), 'Reabrir Nota');
@@ -135,6 +136,66 @@ test('the main road: an NF-e uploaded, turned into an inbound invoice and closed
   assert.match(await page.locator(`[data-form="${EDITOR}"] .tabs button[data-tab="TabSheetImpostos"]`).getAttribute('class'), /active/);
   await s.ctl(EDITOR, 'B_Sair').locator('button').click();
   await s.settle();
+});
+
+// Every page of a window, one after the other: no control drawn over another, each one brought
+// into view inside its window and not hidden under anything.
+async function everyPageReachable(what) {
+  const faults = [];
+  const form = s.top();
+  const tabs = await form.locator('.tabs button').evaluateAll((b) => b.map((x) => x.dataset.tab));
+  faults.push(...(await s.layoutFaults()).map((f) => what + ': ' + f));
+  for (const tab of tabs) {
+    const b = form.locator(`.tabs button[data-tab="${tab}"]`).first();
+    // The conference page opens a window of its own.
+    if (tab === 'TabSheetConferencia' || !(await b.isVisible()) || await b.isDisabled()) continue;
+    await b.click();
+    await s.settle();
+    faults.push(...(await s.layoutFaults()).map((f) => what + ' ' + tab + ': ' + f));
+  }
+  return faults;
+}
+
+test('on a laptop (1366×768 and 1280×720) the editor, its item editor and the payable title show every control within reach', async () => {
+  const invoices = s.ctl(LIST, 'grdNotasEntrada');
+  for (const [width, height] of [[1366, 768], [1280, 720]]) {
+    await page.setViewportSize({ width, height });
+    const faults = await everyPageReachable(`${width}×${height} list`);
+    await page.locator(`[data-form="${LIST}"] .tabs button[data-tab="tsNotasEntrada"]`).click();
+    await s.settle();
+    await invoices.locator('.row', { hasText: '31457' }).locator('.cell').first().click();
+    await s.ctl(LIST, 'B_Altera').locator('button').click();
+    await s.form(EDITOR).waitFor();
+    await s.settle();
+    faults.push(...await everyPageReachable(`${width}×${height} editor`));
+    if (width === 1366) await s.shot('12-editor-1366x768');
+    // An item, from the items' page.
+    await page.locator(`[data-form="${EDITOR}"] .tabs button[data-tab="TabSheetItens"]`).click();
+    await s.settle();
+    await s.ctl(EDITOR, 'grd_ItensEntrada').locator('.row').first().locator('.cell').nth(1).click();
+    await s.ctl(EDITOR, 'b_modifica_item').locator('button').click();
+    await s.form('F_Nota_Entrada_Detalhe_Item_Novo').waitFor();
+    await s.settle();
+    faults.push(...await everyPageReachable(`${width}×${height} item`));
+    if (width === 1280) await s.shot('13-item-1280x720');
+    await s.ctl('F_Nota_Entrada_Detalhe_Item_Novo', 'B_Sair').locator('button').click();
+    await s.settle();
+    // A payable title, from the financial page: over the editor, which lies over the list.
+    await page.locator(`[data-form="${EDITOR}"] .tabs button[data-tab="TabSheetCusto"]`).click();
+    await s.settle();
+    await s.ctl(EDITOR, 'grd_Titulo_Pagar').locator('.row').first().locator('.cell').first().click();
+    await s.ctl(EDITOR, 'b_modifica_vencimento').locator('button').click();
+    await s.form('F_Titulo_Pagar_Detalhe').waitFor();
+    await s.settle();
+    faults.push(...await everyPageReachable(`${width}×${height} title`));
+    if (width === 1366) await s.shot('14-titulo-1366x768');
+    await s.ctl('F_Titulo_Pagar_Detalhe', 'B_Sair').locator('button').click();
+    await s.settle();
+    await s.ctl(EDITOR, 'B_Sair').locator('button').click();
+    await s.settle();
+    assert.deepEqual(faults, []);
+  }
+  await page.setViewportSize({ width: 1400, height: 860 });
 });
 
 test('the closed invoice printed from the list: a search picks the branch, its PDF opens', async () => {
@@ -165,13 +226,29 @@ test('the closed invoice printed from the list: a search picks the branch, its P
   assert.equal(await s.form(SEARCH).count(), 0, 'Enter chose the row and closed the search');
   assert.equal(await s.ctl(REPORT, 'EmpresaDestinoID').locator('input').inputValue(), '2', 'the branch in Maringá');
 
+  // The preview: a window named as the code names it, its page buttons drawn by what they do.
+  await page.locator(`[data-form="${REPORT}"] .button`, { hasText: 'Visualiza' }).locator('button').click();
+  await s.form('F_Preview').waitFor();
+  await s.settle();
+  const pages = {};
+  for (const b of ['SpeedButton3', 'SpeedButton4', 'SpeedButton5', 'SpeedButton6'])
+    pages[b] = await s.ctl('F_Preview', b).locator('button').getAttribute('data-glyph');
+  assert.deepEqual(pages, { SpeedButton3: 'first', SpeedButton4: 'prior', SpeedButton5: 'next', SpeedButton6: 'last' });
+  const whole = await s.form('F_Preview').boundingBox();
+  const view = page.viewportSize();
+  assert.ok(whole.width >= view.width - 2 && whole.height >= view.height - 2, 'the preview opens maximised, as its form says');
+  await s.shot('08-visualizacao');
+  await s.ctl('F_Preview', 'B_Sair').locator('button').click();
+  await s.settle();
+  assert.equal(await s.form('F_Preview').count(), 0);
+
   // Printed on the printer the person picks: the job's PDF opens in a new tab.
   await page.locator(`[data-form="${REPORT}"] .button`, { hasText: 'Imprime' }).locator('button').click();
   const dlg = s.dialog('print');
   await dlg.waitFor();
   assert.deepEqual(await dlg.locator('select option').allInnerTexts(), ['—', 'EPSON_LX300', 'HP_LASER']);
   await dlg.locator('select').selectOption('HP_LASER');
-  await s.shot('08-impressora');
+  await s.shot('09-impressora');
   const tab = browser.waitForEvent('page');
   await dlg.locator('[data-button=OK]').click();
   const pdfPage = await tab;
@@ -186,7 +263,7 @@ test('the closed invoice printed from the list: a search picks the branch, its P
   assert.doesNotMatch(texto, / \| /);
   await pdfPage.close();
   await s.settle();
-  await s.shot('09-impresso');
+  await s.shot('09-impresso-pdf');
 });
 
 test('malformed requests get 400 and events a person could not send are refused', async () => {
@@ -580,4 +657,34 @@ test('the e-document managers open on the entries\' own NF-e: the plant\'s in-pr
     await s.settle();
     assert.equal(await s.top().getAttribute('data-form'), LIST);
   }
+});
+
+test('the close box and Esc ask before a changed editor closes, as the editor asks on closing', async () => {
+  await s.ctl(LIST, 'B_Novo').locator('button').click();
+  await s.form(EDITOR).waitFor();
+  await s.settle();
+  const field = s.ctl(EDITOR, 'DBEdit1').locator('input');
+  await field.fill('201');
+  await field.press('Tab');
+  await s.settle();
+  const asked = async () => {
+    const box = s.dialog('message');
+    await box.waitFor();
+    return [await box.locator('.text').innerText(), await box.locator('.buttons button').allInnerTexts()];
+  };
+  const question = ['Dados alterados. Deseja gravar o registro?', ['Sim', 'Não', 'Cancelar']];
+  // The close box: Cancel keeps the editor and what was typed.
+  await s.top().locator('.titlebar button.close').click();
+  assert.deepEqual(await asked(), question);
+  await s.dialog('message').locator('[data-button=Cancel]').click();
+  await s.settle();
+  assert.equal(await s.top().getAttribute('data-form'), EDITOR);
+  assert.equal(await field.inputValue(), '201');
+  // Esc asks the same; No gives up what was typed and closes.
+  await page.keyboard.press('Escape');
+  assert.deepEqual(await asked(), question);
+  await s.dialog('message').locator('[data-button=No]').click();
+  await s.settle();
+  assert.equal(await s.form(EDITOR).count(), 0);
+  assert.equal(await s.top().getAttribute('data-form'), LIST);
 });

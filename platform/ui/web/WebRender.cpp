@@ -1,7 +1,9 @@
 #include "platform/ui/web/WebRender.h"
 
 #include <algorithm>
+#include <cctype>
 
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
@@ -113,6 +115,54 @@ json LookupItems(const TcxLookupComboBoxProperties& p) {
     return items;
 }
 
+// The picture a button drawn without a caption shows, read from what its hint (or else its name)
+// says it does; the first kind whose word it contains wins. A button that says nothing is a
+// look-up beside its field, the common case.
+struct GlyphWords {
+    const char* kind;
+    std::initializer_list<const char*> words;
+};
+const GlyphWords kGlyphs[] = {
+    {"first", {"primeir"}},
+    {"last", {"últim", "ultim"}},
+    {"prior", {"anterior"}},
+    {"next", {"próxim", "proxim", "seguinte"}},
+    {"register", {"cadastr"}},
+    {"add", {"adicion", "inclu", "inseri", "insere", "novo", "nova", "add"}},
+    {"remove", {"exclu", "remov", "delet", "apag"}},
+    {"edit", {"modific", "alter", "edit"}},
+    {"clear", {"limpa"}},
+    {"print", {"imprim", "imprime"}},
+    {"save", {"salva", "salvar", "grava"}},
+    {"refresh", {"atualiz"}},
+    {"export", {"exporta", "excel"}},
+    {"view", {"visualiz"}},
+    {"send", {"transmit", "envia", "enviar"}},
+    {"ok", {"confirm"}},
+    {"close", {"fechar", "sair"}},
+    {"search", {"pesquis", "localiz", "busca", "consult", "procura"}},
+};
+
+// Whether a word begins at i: the start, after a character that is no letter, or a capital
+// ("btnExcluiBO", "BIncluir"), so that "btnCredito" says nothing of editing.
+bool WordAt(const std::string& original, std::size_t i) {
+    if (i == 0) return true;
+    auto before = static_cast<unsigned char>(original[i - 1]);
+    auto at = static_cast<unsigned char>(original[i]);
+    return !(std::isalpha(before) || before >= 0x80) || (at >= 'A' && at <= 'Z');
+}
+
+const char* GlyphKind(const TControl* c) {
+    for (const std::string& original : {c->Hint(), c->Name()}) {
+        std::string said = AnsiLowerCase(original);
+        for (const auto& g : kGlyphs)
+            for (const char* w : g.words)
+                for (auto i = said.find(w); i != std::string::npos; i = said.find(w, i + 1))
+                    if (WordAt(original, i)) return g.kind;
+    }
+    return "search";
+}
+
 bool ReadOnlyOf(TControl* c) {
     if (auto* e = dynamic_cast<TCustomEdit*>(c)) return e->ReadOnly();
     if (auto* l = dynamic_cast<TDBLookupComboBox*>(c)) return l->ReadOnly();
@@ -197,6 +247,9 @@ void TRenderer::Menu(TMenuItem* item, int parent, std::vector<int>& into) {
     if (!item->Visible()) return;
     int id = Id(item);
     into.push_back(id);
+    // A pop-up menu shared by several controls is drawn once, under the first of them: drawn
+    // under each in turn it would differ at every drawing and be sent again each time.
+    if (now_.count(id)) return;
     json n;
     n["p"] = parent;
     n["n"] = item->Name();
@@ -392,6 +445,7 @@ void TRenderer::Node(TControl* c, int parent) {
         auto* f = static_cast<TCustomForm*>(c);
         n["t"] = f->Caption();
         if (f->Modal()) n["modal"] = 1;
+        if (f->WindowState() == wsMaximized) n["wmax"] = 1;
         if (!f->BorderIcons().Contains(biSystemMenu)) n["noclose"] = 1;
         if (TMainMenu* m = f->Menu()) {
             std::vector<int> items;
@@ -461,6 +515,7 @@ void TRenderer::Node(TControl* c, int parent) {
         n["x"] = static_cast<TRadioButton*>(c)->Checked() ? 1 : 0;
     } else if (family == "button" || family == "toolbutton") {
         n["t"] = c->Caption();
+        if (c->Caption().empty()) n["g"] = GlyphKind(c);
         if (auto* b = dynamic_cast<TButton*>(c)) {
             if (b->Default()) n["def"] = 1;
             if (b->Cancel()) n["cancel"] = 1;

@@ -1732,7 +1732,7 @@ TEST_F(LayoutsAntigos, TheSecondGenerationsCategoryStepsRefuseInTheirBoxes) {
         ui.ExpectMessage("Não foi encontrado uma Regra de impostos de PISCOFINS para entrada desse produto: \r Produto: 1001 - ")
             .Type(mtWarning)
             .Containing();
-        ui.ExpectMessage("Ocorreu um erro ao buscar as Regras de Impostos de PISCOFINS: \rOperation aborted").Type(mtError);
+        ui.ExpectMessage("Ocorreu um erro ao buscar as Regras de Impostos de PISCOFINS: \rOperação cancelada").Type(mtError);
         Categoria(f, 1);
         ASSERT_EQ(f.RxMemoryData->RecordCount(), 1);
         EXPECT_GT(f.RxMemoryData->FieldByName("id_parametro_imp_ent_ICMS")->AsFloat(), 0);
