@@ -24,7 +24,8 @@ namespace {
 
 bool Selecionado(TDataSet* d) { return Num(d, "SELECIONADO") == 1; }
 
-// Whether writing the row changes its stored total (Null is written as 0), discount or expenses.
+}  // namespace
+
 bool MudaRateio(TDataSet* d) {
     auto numero = [](const Variant& v) { return v.IsNullOrEmpty() ? 0.0 : v.AsFloat(); };
     auto muda = [&](const char* c, bool nuloVaiZero) {
@@ -37,6 +38,8 @@ bool MudaRateio(TDataSet* d) {
     return muda("VALOR_TOTAL", true) || muda("DESCONTO_NOTA", false) || muda("DESPESAS_ACESSORIAS", false);
 }
 
+namespace {
+
 // What the invoice's automatic tax lines are made of in each item: the columns
 // KODRU_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM reads of it (beside the tax situations'
 // catalogues, which the closing never writes).
@@ -46,8 +49,8 @@ const char* const kColunasTributacao[] = {
     "VALOR_IPI_NFE", "SITUACAO_TRIBUTARIA_PIS", "ALIQUOTA_PERCENTUAL_PIS", "BASE_CALCULO_PIS", "VALOR_PIS_NFE",
     "ALIQUOTA_PERCENTUAL_COFINS", "BASE_CALCULO_COFINS", "VALOR_COFINS_NFE", "VALOR_ISS", "ALIQUOTA_ISS", "BASE_CALCULO_ISS"};
 
-// Whether the row just posted changes what the tax lines are made of: any row but a modified one
-// with every such column as it was read does.
+}  // namespace
+
 bool MudaTributacao(TDataSet* d) {
     if (d->UpdateStatus() != usModified) return true;
     for (const char* c : kColunasTributacao) {
@@ -56,8 +59,6 @@ bool MudaTributacao(TDataSet* d) {
     }
     return false;
 }
-
-}  // namespace
 
 // The invoice's customer-return report lines whose order items were shipped loose.
 std::string SQLItemPedidoBO() {

@@ -34,6 +34,56 @@ double ValorItemRateio(TDataSet* Item, TDataSet* Cabecalho);
 // Q_ItemPedidoBO's statement (bound: NOTA).
 std::string SQLItemPedidoBO();
 
+// Whether writing the row changes its stored total (Null written as 0), discount or expenses; and
+// whether it changes what the invoice's automatic tax lines are made of (any row but a modified
+// one with every such column as it was read).
+bool MudaRateio(TDataSet* d);
+bool MudaTributacao(TDataSet* d);
+
+// The name of warehouse Almoxarifado for Material in Empresa, when the material's stock row there
+// is active; else the refusal is shown and the answer is empty. Nota (0: none) lets the stock rows
+// read with that invoice's other items answer.
+std::string ValidaAlmoxarifadoItem(double Almoxarifado, double Empresa, double Material, double Nota);
+
+// What an item's checks read of its invoice beyond the header and the row: the category's flags as
+// the editor keeps them after its category exit, and the weight break the check leaves for the
+// post that follows it.
+struct TEstadoItens {
+    int Estoque = 0, obriga_ordem_compra = 0, contrato_despesa = 0, NFE_transferenciaICMS = 0;
+    int solicita_boletim_ocorrencia = 0, utilizaQuantidadeCaixa = 0, vInformarQtdeAuxMovEstoque = 0;
+    int vRealizaApontamentoRetornoNotaRemessa = 0;
+    bool vSelecao = false;  // a selection tick is being posted: nothing is checked
+    int quebraPeso = 0;     // written by the check
+};
+// The category's flags as the editor's category exit sets them, for an invoice of that category
+// on which no editor works (the closing). MetodoM: the company's billing calculation is
+// "METODO_M". The invoice's report check is not among them (the closing's walk runs without it).
+TEstadoItens EstadoItensCategoria(const Variant& Categoria, bool MetodoM);
+
+// The checks and completions of one item row before it is written, over the row, its header and
+// the state above: the editor's items run them on every post (with the item editor where it shows
+// the row), the closing on each stored item it costs again (with the walk's own reading of it). A
+// refusal shows its message and aborts; the Multi-CTe import's raise instead.
+class TRegrasItemEntrada {
+public:
+    TDataSet* d = nullptr;
+    TDataSet* cab = nullptr;
+    TEstadoItens* estado = nullptr;
+    TF_Nota_Entrada_Detalhe_Item_Novo* it = nullptr;
+    const TPostagemLinha* postagem = nullptr;
+    std::function<void(const std::string&)> LogMultiCTe;
+    // Whether the import's screen shows, its cost mismatches then refusing silently.
+    std::function<bool()> ImportacaoNaTela;
+
+    void AntesDeGravar();
+    void Completa();  // BeforePostItemEntrada
+    void validaDadosImportacao();
+    bool Verifica_RateioItem();
+
+private:
+    double Nota() const;
+};
+
 class TItensNotaEntrada : public TComponent {
 public:
     explicit TItensNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor);
@@ -95,6 +145,9 @@ public:
     void Q_Item_EntradaAfterDelete(TDataSet* DataSet);
 
 private:
+    // The rules over row d of the editor's items, with the editor's state.
+    TRegrasItemEntrada Regras(TDataSet* d, TEstadoItens& Estado);
+    TEstadoItens EstadoDoEditor() const;
     void MontaGrade();
     void AtualizaContexto();
     void Regenera();
