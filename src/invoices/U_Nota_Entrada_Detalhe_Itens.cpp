@@ -110,20 +110,24 @@ TItensNotaEntrada::TItensNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) : TCo
     NovoItemMenu(&E, PopupMenu4, "Exclui4", "Exclui", "Ctrl+Del")->OnClick = [this](TObject*) { E.b_exclui_item->Click(); };
     E.grd_ItensEntrada->SetPopupMenu(PopupMenu4);
     // The Multi-CTe import runs from the list form: its current row takes the inconsistency.
-    LogMultiCTe = [](const std::string& Mensagem) {
-        TQuery* m = F_Nota_Entrada_Novo ? F_Nota_Entrada_Novo->Q_MultiCTE : nullptr;
-        if (!m || !m->Active() || m->IsEmpty()) return;
-        const bool complementar = UpperCase(Txt(m, "TIPO")) == "MULTICTE COMPLEMENTAR";
-        Executa(std::string(complementar ? "UPDATE KODRU_VEN.MULTICTE_COMPLEMENTAR" : "UPDATE KODRU_VEN.ITEM_MULTICTE") +
-                    " SET CTE_LOG_ERROS = :CTE_LOG_ERROS WHERE PROTOCOLO_INTEGRACAO = :PROTOCOLO_INTEGRACAO",
-                {{"CTE_LOG_ERROS", Variant(Mensagem)}, {"PROTOCOLO_INTEGRACAO", Variant(Txt(m, "PROTOCOLO_INTEGRACAO"))}});
-    };
-    // The XML-import front end shows while its form is on screen.
-    ImportacaoXMLNaTela = [] {
-        for (int i = 0; i < Screen->FormCount(); ++i)
-            if (TCustomForm* f = Screen->Forms(i); f->Name() == "F_Nota_Entrada_DE_PARA_Produtos_V3_Novo" && f->Showing()) return true;
-        return false;
-    };
+    LogMultiCTe = LogMultiCTeLinhaAtual;
+    ImportacaoXMLNaTela = [] { return ::ImportacaoXMLNaTela(); };
+}
+
+void LogMultiCTeLinhaAtual(const std::string& Mensagem) {
+    TQuery* m = F_Nota_Entrada_Novo ? F_Nota_Entrada_Novo->Q_MultiCTE : nullptr;
+    if (!m || !m->Active() || m->IsEmpty()) return;
+    const bool complementar = UpperCase(Txt(m, "TIPO")) == "MULTICTE COMPLEMENTAR";
+    Executa(std::string(complementar ? "UPDATE KODRU_VEN.MULTICTE_COMPLEMENTAR" : "UPDATE KODRU_VEN.ITEM_MULTICTE") +
+                " SET CTE_LOG_ERROS = :CTE_LOG_ERROS WHERE PROTOCOLO_INTEGRACAO = :PROTOCOLO_INTEGRACAO",
+            {{"CTE_LOG_ERROS", Variant(Mensagem)}, {"PROTOCOLO_INTEGRACAO", Variant(Txt(m, "PROTOCOLO_INTEGRACAO"))}});
+}
+
+// The XML-import front end shows while its form is on screen.
+bool ImportacaoXMLNaTela() {
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        if (TCustomForm* f = Screen->Forms(i); f->Name() == "F_Nota_Entrada_DE_PARA_Produtos_V3_Novo" && f->Showing()) return true;
+    return false;
 }
 
 // The items' banded grid: the product band fixed at the left, then the ICMS, ST, IPI, DIFAL,
@@ -351,7 +355,7 @@ void TItensNotaEntrada::Q_Item_EntradaAfterInsert(TDataSet* d) {
         item_->DBEdit11->SetEnabled(true);
         item_->b_almoxarifado->SetEnabled(true);
         // The CFOP taken from the last line is checked as if typed (not for the imports' rows).
-        if (cfopCopiado && item_->MainTable == d && !ImportandoXML && !ImportacaoAutomatica) item_->DBEdit18Exit(item_->DBEdit18);
+        if (cfopCopiado && item_->MainTable == d && !ImportacaoAutomatica) item_->DBEdit18Exit(item_->DBEdit18);
     }
 }
 
@@ -545,7 +549,6 @@ void TItensNotaEntrada::b_modifica_itemClick() {
     f->b_almoxarifado->SetEnabled(true);
     f->DBEdit1->SetReadOnly(true);
     f->b_fornecedor->SetEnabled(false);
-    ImportandoXML = false;
     E.vSelecao = false;
     Variant atual = q->FieldByName("SEQUENCIAL_ITEM_ENTRADA")->Value();
     f->AlteraRegistro(q);
@@ -612,6 +615,5 @@ TItensNotaEntrada* MontaItens(TF_Nota_Entrada_Detalhe_Novo& Editor) {
     itens->OutrosImpostos = new TOutrosImpostosNotaEntrada(Editor);
     itens->Totais = new TTotaisNotaEntrada(Editor);
     itens->Custo = new TCustoNotaEntrada(Editor);
-    if (Editor.Fechamento) Editor.Fechamento->atualizaDadosCustoMedioUnitario = [itens] { itens->atualizaDadosCustoMedioUnitario(); };
     return itens;
 }

@@ -34,6 +34,11 @@ double ValorItemRateio(TDataSet* Item, TDataSet* Cabecalho);
 // Q_ItemPedidoBO's statement (bound: NOTA).
 std::string SQLItemPedidoBO();
 
+// The Multi-CTe import's log of the list's current row (its inconsistency); and whether the XML
+// import's form is on screen.
+void LogMultiCTeLinhaAtual(const std::string& Mensagem);
+bool ImportacaoXMLNaTela();
+
 // Whether writing the row changes its stored total (Null written as 0), discount or expenses; and
 // whether it changes what the invoice's automatic tax lines are made of (any row but a modified
 // one with every such column as it was read).

@@ -491,7 +491,7 @@ TRegrasItemEntrada TItensNotaEntrada::Regras(TDataSet* d, TEstadoItens& Estado) 
     r.it = item_;
     r.postagem = postagem_ ? &*postagem_ : nullptr;
     r.LogMultiCTe = LogMultiCTe;
-    r.ImportacaoNaTela = [this] { return !ImportandoXML && ImportacaoXMLNaTela && ImportacaoXMLNaTela(); };
+    r.ImportacaoNaTela = [this] { return ImportacaoXMLNaTela && ImportacaoXMLNaTela(); };
     return r;
 }
 

@@ -7,6 +7,7 @@
 #include "src/core/C_PesquisaGlobal5.h"
 #include "src/core/U_KODRU.h"
 #include "src/invoice_items/LinhaItem.h"
+#include "src/invoices/FechaNotaEntrada.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
@@ -198,24 +199,9 @@ void TF_Nota_Entrada_Detalhe_Novo::AtualizaValorNota() {
 
 void TF_Nota_Entrada_Detalhe_Novo::calculaRessarcimentoAutomatico() {
     TDataSet* cab = Cabecalho();
-    double valor = 0;
-    if (V_Ressarcimento_Automatico != "N") {
-        Qr_Ressarcimento->Close();
-        Qr_Ressarcimento->Open();
-        if (!Qr_Ressarcimento->IsEmpty()) {
-            valor = Num(Qr_Ressarcimento, "TOTAL_SALDO_COMPENSAR");
-            if (V_Ressarcimento_Automatico == "P" && Num(cab, "VALOR_RESSARCIMENTO") == 0) {
-                const char* mascara = "#,###,##0.00";
-                std::string pergunta = "O(s) adiantamentos(s) selecionados(s) de (R$ " +
-                                       FormatFloat(mascara, Num(Qr_Ressarcimento, "SALDO_ADIANTAMENTO")) +
-                                       ") ultrapassam o Valor do Acerto (R$ " + FormatFloat(mascara, Num(cab, "VALOR_TOTAL")) +
-                                       "), restando um Saldo a Compensar de (R$ " + FormatFloat(mascara, valor) +
-                                       ").  Deseja gerar um ressarcimento neste valor?";
-                if (MessageDlg(pergunta, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}) != mrYes) valor = 0;
-            }
-        }
-        Qr_Ressarcimento->Close();
-    }
+    const double valor = RessarcimentoAutomaticoNota(V_Ressarcimento_Automatico, Num(cab, "SEQUENCIAL_NOTA_ENTRADA"),
+                                                     Txt(cab, "CGC_FORNECEDOR"), Num(cab, "CODIGO_EMPRESA"),
+                                                     Num(cab, "VALOR_RESSARCIMENTO"), Num(cab, "VALOR_TOTAL"));
     if (cab->State() != dsEdit && cab->State() != dsInsert) cab->Edit();
     Poe(cab, "VALOR_RESSARCIMENTO", Variant(valor));
 }
