@@ -534,9 +534,9 @@ bool AtualizaCustoMedioNota(double Nota, bool TributacaoFeita, bool Importacao) 
             q->Cancel();
             continue;
         }
+        q->Post();
         if (MudaTributacao(q.get())) tributacao = true;
         if (MudaRateio(q.get())) TLeituraUnicaNota::Esquece();
-        q->Post();
         if (mudam != colunasGravadas) {
             alteradas->ModifySQL.SetText(SQLUpdateItemEntrada(mudam));
             colunasGravadas = mudam;

@@ -360,69 +360,20 @@ void TItensNotaEntrada::Q_Item_EntradaAfterInsert(TDataSet* d) {
 }
 
 void TItensNotaEntrada::Regenera() {
-    // In the closing's re-post the tax lines stay as long as they are what the stored items make.
-    const double nota = Nota();
-    if (postagem_ && tributacaoDaNota_ != 0 && tributacaoDaNota_ == nota) return;
-    if (RegeneraTributacao) RegeneraTributacao(nota);
-    // A row posted and left unwritten is not in what they were just made of.
-    tributacaoDaNota_ = postagem_ && RegeneraTributacao && !linhaNaoGravada_ ? nota : 0;
+    if (RegeneraTributacao) RegeneraTributacao(Nota());
 }
-
-void TItensNotaEntrada::GravaLinha(TQuery* q, TDataSet* d, bool SoAlteradas) {
-    TUpdateSQL* alteradas = nullptr;
-    if (SoAlteradas && d->UpdateStatus() == usModified) {
-        if (!colunasAlteradas_) colunasAlteradas_ = std::make_unique<TColunasAlteradasItem>(*d);
-        const std::vector<std::string> colunas = colunasAlteradas_->DaLinha();
-        if (!colunas.empty()) {
-            if (!Upd_Item_EntradaAlteradas_) {
-                // (whatever else the cache holds is written as the full statements write it)
-                Upd_Item_EntradaAlteradas_ = new TUpdateSQL(this);
-                Upd_Item_EntradaAlteradas_->InsertSQL.SetText(SQLInsertItemEntrada());
-                Upd_Item_EntradaAlteradas_->DeleteSQL.SetText(SQLDeleteItemEntrada());
-            }
-            // The statement is made again, and prepared again, only for other columns.
-            if (colunas != colunasGravadas_) {
-                Upd_Item_EntradaAlteradas_->ModifySQL.SetText(SQLUpdateItemEntrada(colunas));
-                colunasGravadas_ = colunas;
-            }
-            alteradas = Upd_Item_EntradaAlteradas_;
-        }
-    }
-    if (!alteradas) {
-        q->ApplyUpdates();
-        return;
-    }
-    struct Volta {
-        TQuery* q;
-        TUpdateSQL* u;
-        ~Volta() { q->SetUpdateObject(u); }
-    } volta{q, q->UpdateObject()};
-    q->SetUpdateObject(alteradas);
-    q->ApplyUpdates();
-}
-
-void TItensNotaEntrada::TributacaoGerada(double Nota) { tributacaoGerada_ = Nota; }
-
-void TItensNotaEntrada::EsqueceTributacaoGerada() { tributacaoGerada_ = tributacaoDaNota_ = 0; }
 
 void TItensNotaEntrada::Q_Item_EntradaAfterPost(TDataSet* d) {
     E.quebraPeso = 0;
     // A tick of the selection box never reaches the database.
     if (E.vSelecao) return;
-    if (tributacaoDaNota_ != 0 && MudaTributacao(d)) tributacaoDaNota_ = 0;
     TQuery* q = E.Q_Item_Entrada;
     const bool comValor = !Nulo(d, "CODIGO_MATERIAL") && Num(d, "VALOR_UNITARIO_ITEM") > 0 && Num(d, "VALOR_MERCADORIA") > 0;
     const bool semValor = Num(d, "VALOR_UNITARIO_ITEM") == 0;
     if (comValor) {
         // The line is written the moment it is posted.
         if (q->UpdatesPending()) {
-            // What the closing's walk read of the invoice's lines holds while the rows written
-            // keep their stored total, discount and expenses.
-            if (linhaNaoGravada_ || MudaRateio(d)) TLeituraUnicaNota::Esquece();
-            // The closing's re-post writes the row alone with only the columns its post changed.
-            const bool soAlteradas = postagem_.has_value() && !linhaNaoGravada_;
-            linhaNaoGravada_ = false;
-            GravaLinha(q, d, soAlteradas);
+            q->ApplyUpdates();
             q->CommitUpdates();
         }
         if (item_) {
@@ -443,14 +394,7 @@ void TItensNotaEntrada::Q_Item_EntradaAfterPost(TDataSet* d) {
             serie->Open();
         }
     }
-    if (!comValor) linhaNaoGravada_ = true;
     if (!comValor && !semValor) return;
-    if (lote_ == TLote::Demais) {
-        lotePendente_ = true;
-        loteComValor_ = loteComValor_ || comValor;
-        return;
-    }
-    if (lote_ == TLote::Primeiro) lote_ = TLote::Demais;
     AtualizaNotaAposItem(comValor);
 }
 
@@ -470,8 +414,6 @@ void TItensNotaEntrada::AtualizaNotaAposItem(bool comValor) {
     }
     Regenera();
     if (totalMudou) E.AtualizaValorNota();
-    // The header was written: what the walk read of this invoice is read again.
-    TLeituraUnicaNota::Esquece();
 }
 
 // Every confirmation comes before anything is deleted; the item's children go in the caller's

@@ -130,15 +130,6 @@ public:
     void BeforePostItemEntrada();
     // The item's cost-object lines against its value; true = accepted.
     bool Verifica_RateioItem();
-    // Re-posts every item to refresh its average unit cost when any item's tax situations ask
-    // for it.
-    void atualizaDadosCustoMedioUnitario();
-    // The closing has just made invoice Nota's automatic tax lines from its items as stored
-    // (b_gera_tributacaoClick): its re-post of the items regenerates them only once a post
-    // changes what they are made of. EsqueceTributacaoGerada drops that, as the closing does
-    // when it ends.
-    void TributacaoGerada(double Nota);
-    void EsqueceTributacaoGerada();
 
     // The display formats of the item columns.
     static void Q_Item_EntradaAfterOpen(TDataSet* DataSet);
@@ -160,28 +151,7 @@ private:
     // automatic tax lines (comValor: the item has material and values).
     void AtualizaNotaAposItem(bool comValor);
     double Nota() const;
-    // Writes the rows posted: with SoAlteradas (the row just posted is the only one, modified),
-    // only the columns its post changed (the whole row when none did), else the whole rows.
-    void GravaLinha(TQuery* Q, TDataSet* Linha, bool SoAlteradas);
     TF_Nota_Entrada_Detalhe_Item_Novo* item_ = nullptr;
-    // While the closing re-posts the items: what their checks read instead of the item editor.
-    std::optional<TPostagemLinha> postagem_;
-    // While every item is re-posted the invoice-wide work runs after the first post and once
-    // at the end, not once per item: each run reads and writes the whole invoice.
-    enum class TLote { Nenhum, Primeiro, Demais } lote_ = TLote::Nenhum;
-    bool lotePendente_ = false, loteComValor_ = false;
-    // A row posted but left unwritten: the next write also writes it.
-    bool linhaNaoGravada_ = false;
-    // The invoice whose automatic tax lines are as its stored items make them, while the
-    // closing's re-post has changed nothing they are made of (0: none known).
-    double tributacaoDaNota_ = 0;
-    // Given by the closing before its re-post, taken by the re-post as it starts.
-    double tributacaoGerada_ = 0;
-    // While the closing re-posts the items: the columns of the open item dataset, and the update
-    // object of a row's changed columns with the columns its modify statement was last made of.
-    std::unique_ptr<TColunasAlteradasItem> colunasAlteradas_;
-    TUpdateSQL* Upd_Item_EntradaAlteradas_ = nullptr;
-    std::vector<std::string> colunasGravadas_;
 };
 
 // The items with the tax lines, other taxes, cost distribution and totals that go with them.

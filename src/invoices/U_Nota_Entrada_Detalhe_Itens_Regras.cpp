@@ -1,5 +1,5 @@
 // The checks of an inbound item before it is posted, the completions the item editor also asks
-// for, the item's cost-object balance and the average-cost refresh of every item.
+// for and the item's cost-object balance, over any item row and its header.
 
 #include <utility>
 
@@ -389,83 +389,6 @@ bool TRegrasItemEntrada::Verifica_RateioItem() {
     return true;
 }
 
-void TItensNotaEntrada::atualizaDadosCustoMedioUnitario() {
-    TQuery* q = E.Q_Item_Entrada;
-    // The tax lines the closing made just before, for this re-post alone.
-    const double tributacaoGerada = std::exchange(tributacaoGerada_, 0.0);
-    // Any item whose situations bear on the cost asks for the refresh, not the first one alone.
-    TConsultaTemp c(
-        "SELECT /*PRG #1754*/ COUNT(*) FROM KODRU_MAT.ITEM_ENTRADA I, KODRU_FIS.SITUACAO_TRIBUTARIA_IPI SI,"
-        " KODRU_FIS.SITUACAO_TRIBUTARIA ST, KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SP"
-        " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :N AND SI.CODIGO_SITUACAO_IPI(+) = I.SITUACAO_TRIBUTARIA_IPI"
-        "   AND ST.CODIGO_SITUACAO_TRIBUTARIA(+) = I.CODIGO_SITUACAO_TRIBUTARIA"
-        "   AND SP.CODIGO_SITUACAO_PIS_COFINS(+) = I.SITUACAO_TRIBUTARIA_PIS"
-        "   AND (SI.CODIGO_SITUACAO_IPI IS NULL OR SI.CODIGO_TIPO_TRIBUTACAO = 1"
-        "        OR ST.CODIGO_SITUACAO_TRIBUTARIA IS NULL OR ST.CODIGO_TIPO_TRIBUTACAO = 1 OR ST.SUBSTITUICAO_TRIBUTARIA = 1"
-        "        OR SP.CODIGO_SITUACAO_PIS_COFINS IS NULL OR (SP.CODIGO_TIPO_TRIBUTACAO = 1 AND NVL(SP.TRIBUTADO_ALIQUOTA_ZERO, 0) <> 1))",
-        {{"N", Variant(Nota())}});
-    if (c.q->Fields[0]->AsInteger() == 0) return;
-    TLeituraUnicaCatalogos catalogos;  // every item asks the same categories and situations
-    TLeituraUnicaNota nota;            // and the same of this invoice
-    E.vSelecao = true;
-    try {
-        q->Close();
-        q->ParamByName("sequencial_nota_entrada")->SetAsFloat(Nota());
-        q->Open();
-    } catch (...) {
-        E.vSelecao = false;
-        throw;
-    }
-    E.vSelecao = false;
-    // Each item is costed and checked by itself, without the item editor and whatever item it
-    // showed last.
-    TPostagemLinha p;
-    p.solicitaBoletim = E.solicita_boletim_ocorrencia;
-    p.descontoCabecalhoHabilitado = E.DBEdit8 && E.DBEdit8->Enabled();
-    TDataSet* cab = E.Lista().DS_Nota_Entrada->DataSet();
-    p.modo = ModoPatrimonioCategoria(cab->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA")->Value());
-    E.solicita_boletim_ocorrencia = 0;
-    lote_ = TLote::Primeiro;
-    lotePendente_ = loteComValor_ = linhaNaoGravada_ = false;
-    auto fechaLote = [this] {
-        lote_ = TLote::Nenhum;
-        if (!lotePendente_) return;
-        lotePendente_ = false;
-        AtualizaNotaAposItem(loteComValor_);
-    };
-    struct Volta {
-        TItensNotaEntrada& i;
-        ~Volta() {
-            i.postagem_.reset();
-            i.tributacaoDaNota_ = 0;
-            i.colunasAlteradas_.reset();
-        }
-    } volta{*this};
-    postagem_ = p;
-    tributacaoDaNota_ = tributacaoGerada == Nota() ? tributacaoGerada : 0;
-    // The rows' fields by name, for their costing and their post: the item dataset's for the
-    // whole walk (it is not opened again meanwhile), the header's again for each row.
-    TCamposLinha campos(q, cab);
-    try {
-        for (q->First(); !q->Eof(); q->Next()) {
-            E.MainTable = dynamic_cast<TQuery*>(cab);
-            q->Edit();
-            campos.EsqueceCabecalho();
-            postagem_->campos = &campos;
-            postagem_->custoDoPasso = CustoMedioUnitarioLinha(TLinhaItem(q, cab, &campos), p.solicitaBoletim,
-                                                              CstMonofasico(Txt(q, "CODIGO_SITUACAO_TRIBUTARIA")), false);
-            q->Post();
-            postagem_->custoDoPasso.reset();
-            postagem_->campos = nullptr;
-        }
-    } catch (...) {
-        postagem_->campos = nullptr;
-        fechaLote();
-        throw;
-    }
-    fechaLote();
-}
-
 // ---------------------------------------------------------------- the editor's items
 
 TEstadoItens TItensNotaEntrada::EstadoDoEditor() const {
@@ -489,7 +412,6 @@ TRegrasItemEntrada TItensNotaEntrada::Regras(TDataSet* d, TEstadoItens& Estado) 
     r.cab = E.Cabecalho();
     r.estado = &Estado;
     r.it = item_;
-    r.postagem = postagem_ ? &*postagem_ : nullptr;
     r.LogMultiCTe = LogMultiCTe;
     r.ImportacaoNaTela = [this] { return ImportacaoXMLNaTela && ImportacaoXMLNaTela(); };
     return r;
