@@ -150,7 +150,12 @@ int main(int argc, char** argv) {
     Settings settings = LoadSettings();
     auto db = vs::bench::BancoDemo(settings, home);
     vs::fakes::CadastraItensRepetidos(*db->OpenSession("KODRU"));
+    const char* soContagem = std::getenv("VS_DEMO_CALLGRIND");
+    const int contagem = soContagem ? std::atoi(soContagem) : 0;
     FakeAuthority autoridade;
+    // Under callgrind an import takes seconds: the authority keeps the plug-in's connection between
+    // them as a real one does, not the second a test's fake keeps it.
+    if (contagem) autoridade.keepAliveSegundos = 600;
     autoridade.Start(*db, (home / "sefaz").string(), false);
     ManagerService gerenciador;
     gerenciador.Start(*db);
@@ -188,8 +193,6 @@ int main(int argc, char** argv) {
             return Steady() ? MedianaDe(std::vector<double>(v.begin() + 1, v.end())) : 0;
         }
     };
-    const char* soContagem = std::getenv("VS_DEMO_CALLGRIND");
-    const int contagem = soContagem ? std::atoi(soContagem) : 0;
     int contadas = 0;
     int numero = 40000;
     auto Mede = [&](int vezes, int itens) {
