@@ -751,27 +751,24 @@ std::shared_ptr<const TLeituraAssinada> LeAssinado(const std::string& xml, const
     return l;
 }
 
-// The readings of the last documents, by a SHA-256 of their bytes and the signed element's id.
+// The readings of the last documents, found by their very bytes and the signed element's id (a
+// comparison costs a fraction of hashing the text, and no two texts can share a reading).
 std::shared_ptr<const TLeituraAssinada> LeituraAssinada(const std::string& xml, const std::string& id) {
-    unsigned char resumo[EVP_MAX_MD_SIZE];
-    unsigned int tamanho = 0;
-    std::string chave;
-    if (EVP_Digest(xml.data(), xml.size(), resumo, &tamanho, EVP_sha256(), nullptr) == 1)
-        chave.assign(reinterpret_cast<const char*>(resumo), tamanho);
+    struct TLida {
+        std::string xml, id;
+        std::shared_ptr<const TLeituraAssinada> leitura;
+    };
     static std::mutex trava;
-    static std::vector<std::pair<std::string, std::shared_ptr<const TLeituraAssinada>>> lidas;
-    if (!chave.empty()) {
-        chave += '\0' + id;
+    static std::vector<TLida> lidas;
+    {
         std::lock_guard<std::mutex> guarda(trava);
-        for (const auto& [k, l] : lidas)
-            if (k == chave) return l;
+        for (const TLida& l : lidas)
+            if (l.id == id && l.xml.size() == xml.size() && l.xml == xml) return l.leitura;
     }
     std::shared_ptr<const TLeituraAssinada> l = LeAssinado(xml, id);
-    if (!chave.empty()) {
-        std::lock_guard<std::mutex> guarda(trava);
-        if (lidas.size() >= 8) lidas.erase(lidas.begin());
-        lidas.emplace_back(std::move(chave), l);
-    }
+    std::lock_guard<std::mutex> guarda(trava);
+    if (lidas.size() >= 2) lidas.erase(lidas.begin());
+    lidas.push_back({xml, id, l});
     return l;
 }
 
