@@ -393,6 +393,26 @@ bool VerificaInventarioFinalizadoNota(double Nota, const std::string& Operacao) 
     return true;
 }
 
+void CopiaColunasFechamento(double Nota, TDataSet* Registro) {
+    static const char* const kColunas[] = {"SUBSTITUICAO_ICMS", "FRETE", "VALOR_IMPOSTO_IMPORTACAO", "VICMSMONORETEN", "QBCMONORETEN",
+                                           "VALOR_FCP_ST", "VALOR_FCP_ST_RET", "DESCONTOS", "VALOR_TOTAL", "SITUACAO",
+                                           "VALOR_RESSARCIMENTO", "IMPORTADA"};
+    std::string sql = "SELECT /*PRG #1754*/ ";
+    for (const char* c : kColunas) sql += std::string(sql.size() > 25 ? ", " : "") + c;
+    TConsultaTemp n(sql + " FROM KODRU_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N", {{"N", Variant(Nota)}});
+    if (n.q->IsEmpty()) return;
+    bool editou = false;
+    for (const char* c : kColunas) {
+        TField* f = Registro->FindField(c);
+        if (!f) continue;
+        const Variant v = n.q->FieldByName(c)->Value();
+        if (f->Value() == v) continue;
+        if (!editou && Registro->State() != dsEdit && Registro->State() != dsInsert) Registro->Edit();
+        editou = true;
+        f->SetValue(v);
+    }
+}
+
 // ---------------------------------------------------------------- totals and average cost
 
 void AtualizaTotaisNota(double Nota) {
@@ -759,7 +779,10 @@ TResultadoFechamento FechaNotaEntrada(const TPedidoFechamento& Pedido) {
     const TAvaliacaoNota a = Avalia(semGravar, comuns.tributacaoFeita);
     if (Pedido.Importacao && (a.Obrigatorias || a.Advertencias)) r.Inconsistente = true;
     // 11: the status saved; a failure leaves the former one and raises.
-    GravaSituacao(Pedido, a, comuns.importada);
+    if (tela.GravaSituacao)
+        tela.GravaSituacao(a, comuns.importada);
+    else
+        GravaSituacao(Pedido, a, comuns.importada);
     r.Situacao = a.Situacao;
     return r;
 }

@@ -56,6 +56,10 @@ struct TTelaFechamento {
     // Runs inside the save's transaction after the status is written (the editor's commit hook);
     // without it the reclassification webhook is posted when the evaluation asks for it.
     std::function<void(const std::string& TipoOperacao, bool EnviaWebHooks)> AoGravar;
+    // The screen saves the status through its record (which holds what the user sees), given
+    // the evaluation and IMPORTADA as it is to be saved; a failure leaves the stored status as it
+    // was and raises. Without it the status is written on the row.
+    std::function<void(const TAvaliacaoNota& Avaliacao, double Importada)> GravaSituacao;
 };
 
 struct TPedidoFechamento {
@@ -81,6 +85,10 @@ TAvaliacaoNota AvaliaNotaEntrada(const TPedidoFechamento& Pedido);
 // items as stored, and no item changes what they are made of) the automatic tax lines are made
 // again once. A check's refusal shows its message and raises. False when no item asks for it.
 bool AtualizaCustoMedioNota(double Nota, bool TributacaoFeita, bool Importacao = false);
+
+// The header's columns the close writes on the row (its totals, status, reimbursement and
+// IMPORTADA), put into a screen's record of the invoice as they are stored.
+void CopiaColunasFechamento(double Nota, TDataSet* Registro);
 
 // The header's totals taken from the invoice's items (ICMS ST, freight, import tax, monophasic
 // ICMS and FCP; the discount while the items carry their own), and its total; written only when

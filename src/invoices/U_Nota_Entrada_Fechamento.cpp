@@ -752,11 +752,23 @@ TPedidoFechamento TFechamentoNotaEntrada::Pedido() {
         q->Open();
         if (!q->IsEmpty()) F_Consulta_Divergencia_Detalhe_Novo->ShowModal();
     };
-    // The editor's commit hook, which posts the reclassification webhook, runs inside the save.
-    t.AoGravar = [this](const std::string& TipoOperacao, bool Envia) {
-        E.Tipo_Operacao = TipoOperacao;
-        E.EnviaWebHooks = Envia ? "S" : "N";
-        if (E.OnCommit) E.OnCommit(false);
+    // The status is saved with the record the user sees (the editor's save and its commit hook,
+    // which posts the reclassification webhook), with what the close wrote on the row in it.
+    t.GravaSituacao = [this](const TAvaliacaoNota& a, double Importada) {
+        TDataSet* cab = E.Cabecalho();
+        const char* colunas[] = {"SITUACAO", "DESCRICAO_SITUACAO", "USUARIO_BAIXA_DIVERGENCIA", "DATA_BAIXA_DIVERGENCIA",
+                                 "JUSTIFICATIVA_BAIXA_DIVERGEN"};
+        for (int i = 0; i < 5; ++i)
+            lembrado_.valores[i] = cab->FindField(colunas[i]) ? cab->FieldByName(colunas[i])->Value() : Variant::Null();
+        CopiaColunasFechamento(Chave(), cab);
+        if (cab->State() != dsEdit && cab->State() != dsInsert) cab->Edit();
+        Poe(cab, "SITUACAO", Variant(a.Situacao));
+        Poe(cab, "DESCRICAO_SITUACAO", Variant(a.Descricao));
+        if (a.Ressarciu) Poe(cab, "VALOR_RESSARCIMENTO", Variant(a.Ressarcimento));
+        if (Num(cab, "IMPORTADA") != Importada) Poe(cab, "IMPORTADA", Variant(Importada));
+        E.Tipo_Operacao = "I";
+        E.EnviaWebHooks = a.EnviaWebHooks ? "S" : "N";
+        Salva();
     };
     return p;
 }
@@ -765,7 +777,7 @@ TPedidoFechamento TFechamentoNotaEntrada::Pedido() {
 // screen as it then shows the invoice.
 void TFechamentoNotaEntrada::MostraAvaliacao(const TAvaliacaoNota& a) {
     TDataSet* cab = E.Cabecalho();
-    RecarregaRegistro();
+    CopiaColunasFechamento(Chave(), cab);
     if (cab->State() != dsEdit && cab->State() != dsInsert) cab->Edit();
     Poe(cab, "SITUACAO", Variant(a.Situacao));
     Poe(cab, "DESCRICAO_SITUACAO", Variant(a.Descricao));
@@ -790,29 +802,13 @@ void TFechamentoNotaEntrada::b_conferir_notaClick() {
     E.Tipo_Operacao = "N";
     E.EnviaWebHooks = "N";
     if (E.b_conferir_nota->Caption() == "&Fechar Nota") {
-        TResultadoFechamento r;
-        try {
-            r = FechaNotaEntrada(Pedido());
-        } catch (...) {
-            // The status stays as it was stored; the record shows it again, in edit.
-            std::exception_ptr erro = std::current_exception();
-            E.EnviaWebHooks = "N";
-            try {
-                RecarregaRegistro();
-                if (cab->State() != dsEdit && cab->State() != dsInsert) cab->Edit();
-            } catch (...) {
-                // The close's own error is the one the user must see.
-            }
-            std::rethrow_exception(erro);
-        }
+        // A failed save has left the record as it was stored, in edit, and raises.
+        const TResultadoFechamento r = FechaNotaEntrada(Pedido());
         if (r.Recusado) {
             // What the steps before the refusal wrote is shown, the record in edit.
             if (cab->State() != dsEdit && cab->State() != dsInsert) cab->Edit();
             Abort();
         }
-        E.Tipo_Operacao = "I";
-        RecarregaRegistro();
-        if (cab->State() != dsEdit) cab->Edit();
         std::string s = Txt(cab, "SITUACAO");
         E.b_baixar->SetEnabled(s == "V" && !E.b_reabrir->Enabled());
         E.BaixarDivergncias1->SetEnabled(s == "V");
@@ -821,6 +817,17 @@ void TFechamentoNotaEntrada::b_conferir_notaClick() {
         if (Console() == 1) {
             Reabre(E.Q_DivergenciaRecepcaoFisica);
             Reabre(E.Q_DivergenciaRecepcaoFisicaDet);
+        }
+        // The items as the close's costing left them.
+        if (E.Q_Item_Entrada->Active()) {
+            E.vSelecao = true;
+            try {
+                Reabre(E.Q_Item_Entrada);
+            } catch (...) {
+                E.vSelecao = false;
+                throw;
+            }
+            E.vSelecao = false;
         }
         Atualiza();
         return;

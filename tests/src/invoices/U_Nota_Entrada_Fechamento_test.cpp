@@ -122,6 +122,7 @@ TEST_F(Fechamento, FailedSaveKeepsTheFormerStatusAndRaises) {
         EXPECT_EQ(Coluna(k, "JUSTIFICATIVA_BAIXA_DIVERGEN").AsString(), "antes");
         EXPECT_EQ(d.EnviaWebHooks, "N");
         EXPECT_EQ(Q_Nota_Entrada->State(), dsEdit);
+        ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
     });
 }
 
