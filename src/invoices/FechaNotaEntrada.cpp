@@ -462,7 +462,8 @@ void AtualizaTotaisNota(double Nota) {
     Executa("UPDATE /*PRG #1754*/ KODRU_MAT.NOTA_ENTRADA SET " + sets + " WHERE SEQUENCIAL_NOTA_ENTRADA = :N", valores);
 }
 
-bool AtualizaCustoMedioNota(double Nota, bool TributacaoFeita, bool Importacao) {
+TCustoMedioNota AtualizaCustoMedioNota(double Nota, bool TributacaoFeita, bool Importacao) {
+    TCustoMedioNota r;
     // Any item whose situations bear on the cost asks for the refresh, not the first one alone.
     {
         TConsultaTemp c(
@@ -475,7 +476,7 @@ bool AtualizaCustoMedioNota(double Nota, bool TributacaoFeita, bool Importacao) 
             "        OR ST.CODIGO_SITUACAO_TRIBUTARIA IS NULL OR ST.CODIGO_TIPO_TRIBUTACAO = 1 OR ST.SUBSTITUICAO_TRIBUTARIA = 1"
             "        OR SP.CODIGO_SITUACAO_PIS_COFINS IS NULL OR (SP.CODIGO_TIPO_TRIBUTACAO = 1 AND NVL(SP.TRIBUTADO_ALIQUOTA_ZERO, 0) <> 1))",
             {{"N", Variant(Nota)}});
-        if (c.q->Fields[0]->AsInteger() == 0) return false;
+        if (c.q->Fields[0]->AsInteger() == 0) return r;
     }
     TLeituraUnicaCatalogos catalogos;  // every item asks the same categories and situations
     TLeituraUnicaNota leitura;         // and the same of this invoice
@@ -574,17 +575,22 @@ bool AtualizaCustoMedioNota(double Nota, bool TributacaoFeita, bool Importacao) 
     }
     // The invoice-wide work once, after the walk: its totals from the items, then its tax lines.
     if (comValor) AtualizaTotaisNota(Nota);
-    if (comValor && tributacao) RegeneraTributacaoNota(Nota);
+    if (comValor && tributacao) {
+        RegeneraTributacaoNota(Nota);
+        r.tributacao = true;
+    }
     (void)gravou;
-    return true;
+    r.percorreu = true;
+    return r;
 }
 
 // ---------------------------------------------------------------- the evaluation and the close
 
 namespace {
 
-// TributacaoFeita: the close has just made the invoice's tax lines from its stored items.
-TAvaliacaoNota Avalia(const TPedidoFechamento& Pedido, bool TributacaoFeita) {
+// TributacaoFeita: the close has just made the invoice's tax lines from its stored items;
+// TributacaoPendente: they are to be made here, once.
+TAvaliacaoNota Avalia(const TPedidoFechamento& Pedido, bool TributacaoFeita, bool TributacaoPendente = false) {
     const TTelaFechamento& tela = Pedido.Tela;
     const double nota = Pedido.Nota;
     if (tela.GravaEdicao) tela.GravaEdicao();
@@ -608,12 +614,16 @@ TAvaliacaoNota Avalia(const TPedidoFechamento& Pedido, bool TributacaoFeita) {
         n = TNota::De(cab.get());
     }
     if (n.importada == 1) {
+        bool feita = false;
         try {
-            AtualizaCustoMedioNota(nota, TributacaoFeita, Pedido.Importacao);
+            feita = AtualizaCustoMedioNota(nota, TributacaoFeita && !TributacaoPendente, Pedido.Importacao).tributacao;
         } catch (Exception&) {
             a.Advertencias = true;
             a.CustoFalhou = true;
         }
+        if (TributacaoPendente && !feita) RegeneraTributacaoNota(nota);
+    } else if (TributacaoPendente) {
+        RegeneraTributacaoNota(nota);
     }
     if (a.Obrigatorias) {
         a.Situacao = "D";
@@ -698,11 +708,15 @@ void PassosComunsFechamento(const TPedidoFechamento& Pedido, bool Fechando, TPas
     }
     Saida.importada = n.importada;
     if (n.importada == 1) {
-        if (tela.GeraTributacao)
+        if (tela.GeraTributacao) {
             tela.GeraTributacao(Pedido.Nota);
-        else
+            Saida.tributacaoFeita = true;
+        } else if (Fechando) {
+            Saida.tributacaoPendente = true;
+        } else {
             RegeneraTributacaoNota(Pedido.Nota);
-        Saida.tributacaoFeita = true;
+            Saida.tributacaoFeita = true;
+        }
     }
     if (n.origem == "A")
         Recusa("Essa Nota de Entrada foi gerada automaticamente pelo sistema e não poderá ser reaberta. Por favor Verifique.", mtWarning);
@@ -776,7 +790,7 @@ TResultadoFechamento FechaNotaEntrada(const TPedidoFechamento& Pedido) {
     }
     TPedidoFechamento semGravar = Pedido;
     semGravar.Tela.GravaEdicao = nullptr;  // the record was saved by step 7
-    const TAvaliacaoNota a = Avalia(semGravar, comuns.tributacaoFeita);
+    const TAvaliacaoNota a = Avalia(semGravar, comuns.tributacaoFeita, comuns.tributacaoPendente);
     if (Pedido.Importacao && (a.Obrigatorias || a.Advertencias)) r.Inconsistente = true;
     // 11: the status saved; a failure leaves the former one and raises.
     if (tela.GravaSituacao)

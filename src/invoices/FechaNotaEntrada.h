@@ -83,8 +83,12 @@ TAvaliacaoNota AvaliaNotaEntrada(const TPedidoFechamento& Pedido);
 // checks it, when any item's tax situations call for it: only the columns that change are written,
 // and the header's totals and (unless TributacaoFeita: the close has just made them from the
 // items as stored, and no item changes what they are made of) the automatic tax lines are made
-// again once. A check's refusal shows its message and raises. False when no item asks for it.
-bool AtualizaCustoMedioNota(double Nota, bool TributacaoFeita, bool Importacao = false);
+// again once. A check's refusal shows its message and raises.
+struct TCustoMedioNota {
+    bool percorreu = false;  // an item asked for it and every item was costed again
+    bool tributacao = false;  // the tax lines were made again
+};
+TCustoMedioNota AtualizaCustoMedioNota(double Nota, bool TributacaoFeita, bool Importacao = false);
 
 // The header's columns the close writes on the row (its totals, status, reimbursement and
 // IMPORTADA), put into a screen's record of the invoice as they are stored.
@@ -118,6 +122,9 @@ bool DiferencaRecepcaoNota(double Nota, double Empresa);
 struct TPassosComuns {
     double importada = 0;          // IMPORTADA as it is to be saved (0 once a return note was cancelled)
     bool tributacaoFeita = false;  // the tax lines of an imported invoice were made
+    // The unattended close makes an imported invoice's tax lines once, with its evaluation's
+    // costing of the items, instead of here and again there.
+    bool tributacaoPendente = false;
     bool inconsistente = false;    // the import's close met a missing financial rule
 };
 void PassosComunsFechamento(const TPedidoFechamento& Pedido, bool Fechando, TPassosComuns& Saida);

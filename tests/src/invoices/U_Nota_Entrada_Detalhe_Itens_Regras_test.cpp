@@ -318,6 +318,37 @@ TEST_F(VerificacaoItem, TheClosingsRepostWritesEachRowAsTheWholeRowsUpdate) {
     EXPECT_EQ(valor("DETALHES").AsString(), "Lote 7");
 }
 
+// The import's unattended close makes an imported invoice's tax lines once, with its costing of
+// the items, whether an item's post changes what they are made of (the COFINS base follows the
+// PIS base) or not: as many keys drawn as lines made.
+TEST_F(VerificacaoItem, TheImportsCloseMakesTheTaxLinesOnce) {
+    erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", {{"CODIGO_SITUACAO_PIS_COFINS", "01"}, {"OPERACAO", "E"},
+                                                          {"CODIGO_TIPO_TRIBUTACAO", 1}});
+    for (double cofins : {50.0, 100.0}) {
+        SCOPED_TRACE(cofins);
+        k = NotaGravada({{"IMPORTADA", 1}, {"TOTAL_PRODUTOS", 100.0}, {"VALOR_TOTAL", 100.0}});
+        InsereItem(cofins == 50 ? 911 : 912,
+                   {{"VALOR_UNITARIO", 10.0}, {"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"ICMS", 12.0}, {"BASE_CALCULO_ICMS", 100.0},
+                    {"VALOR_ICMS_NFE", 12.0}, {"SITUACAO_TRIBUTARIA_PIS", "01"}, {"SITUACAO_TRIBUTARIA_COFINS", "01"},
+                    {"ALIQUOTA_PERCENTUAL_PIS", 1.65}, {"ALIQUOTA_PERCENTUAL_COFINS", 7.6}, {"BASE_CALCULO_PIS", 100.0},
+                    {"BASE_CALCULO_COFINS", cofins}, {"VALOR_PIS_NFE", 1.65}, {"VALOR_COFINS_NFE", 7.6}});
+        RegeneraTributacaoNota(k);  // as the import left them
+        auto proxima = [&] { return erp.Value("SELECT KODRU_MAT.SQ_TRIBUTACAO_ENTRADA.NEXTVAL FROM DUAL").AsFloat(); };
+        const double antes = proxima();
+        TPedidoFechamento p;
+        p.Nota = k;
+        p.Importacao = true;
+        ASSERT_FALSE(FechaNotaEntrada(p).Recusado);
+        const double depois = proxima();
+        const auto linhas = erp.Value("SELECT COUNT(*) FROM KODRU_MAT.TRIBUTACAO_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K",
+                                      {{"K", Variant(k)}})
+                                .AsFloat();
+        ASSERT_GT(linhas, 0);
+        EXPECT_EQ(depois - antes - 1, linhas);
+        EXPECT_DOUBLE_EQ(coluna(cofins == 50 ? 911 : 912, "BASE_CALCULO_COFINS"), 100);
+    }
+}
+
 // The header's totals follow its items once the re-post is over: the items' freight makes the
 // header's, and the total with it; a second re-post finds them as they are.
 TEST_F(VerificacaoItem, TheHeadersTotalsFollowTheItemsAfterTheRepost) {
