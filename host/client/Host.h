@@ -82,6 +82,8 @@ struct FakeAuthority {
     vs::fakes::SefazCertificados certificates;
     std::unique_ptr<vs::fakes::SefazFake> fake;
     std::string runConfig;  // this run's component settings (VS_CONFIG_COMPONENTES), removed at the end
+    // How long the fake keeps an idle connection (set before Start; see FakeServer::KeepAliveTimeout).
+    int keepAliveSegundos = 1;
     void Start(vs::erpdb::Database& db, const std::string& folder, bool tell = true);
     void Start(vs::erpdb::PackageSession& dono, const std::string& folder, bool tell = true);
     // Tells the events the fake registered. It stops with this object, after the plug-in's exit:

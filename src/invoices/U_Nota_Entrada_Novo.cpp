@@ -19,7 +19,6 @@
 #include "src/invoices/WS_MDE.h"
 
 TF_Nota_Entrada_Novo* F_Nota_Entrada_Novo = nullptr;
-bool ImportandoXML = false;
 std::function<INotaEntradaEditor*(TF_Nota_Entrada_Novo* Owner)> CriaEditorNotaEntrada;
 std::function<TComponent*(TF_Nota_Entrada_Novo* Owner)> CriaDadosXML;
 std::function<void(TF_Nota_Entrada_Novo*, double, const std::string&, const std::string&, const std::string&)>
@@ -547,7 +546,6 @@ void TF_Nota_Entrada_Novo::FormCreate(TObject* Sender) {
         SQLOriginalImportaXML = Q_ImportaXML->SQL.Text();
         SQLOriginalMultiCTE = Q_MultiCTE->SQL.Text();
         MainTable = Q_Nota_Entrada;
-        if (CriaEditorNotaEntrada) Editor = CriaEditorNotaEntrada(this);
         if (CriaDadosXML && !DadosXML) DadosXML = CriaDadosXML(this);
     }
     if (!Q_Empresa->Active()) Q_Empresa->Open();
@@ -1010,9 +1008,14 @@ void TF_Nota_Entrada_Novo::btn_ExportaExcelNotaEntradaClick(TObject*) {
 // ---------------------------------------------------------------------------------------------
 // Hand-off to the editor
 
+INotaEntradaEditor* TF_Nota_Entrada_Novo::EditorNotas() {
+    if (!Editor && vAtivaCadNotaEntrada && CriaEditorNotaEntrada && !IsDestroying()) Editor = CriaEditorNotaEntrada(this);
+    return Editor;
+}
+
 void TF_Nota_Entrada_Novo::B_NovoClick(TObject*) {
     if (RecusaTodas()) return;
-    TF_DetailGrid2* editor = Editor ? Editor->Form() : nullptr;
+    TF_DetailGrid2* editor = EditorNotas() ? Editor->Form() : nullptr;
     if (!editor) return;
     if (auto* e = dynamic_cast<TWinControl*>(editor->FindComponent("DBEdit5"))) {
         e->SetEnabled(true);
@@ -1024,7 +1027,7 @@ void TF_Nota_Entrada_Novo::B_NovoClick(TObject*) {
 }
 
 void TF_Nota_Entrada_Novo::B_AlteraClick(TObject*) {
-    TF_DetailGrid2* editor = Editor ? Editor->Form() : nullptr;
+    TF_DetailGrid2* editor = EditorNotas() ? Editor->Form() : nullptr;
     if (!editor || !Q_Nota_Entrada->Active() || Q_Nota_Entrada->IsEmpty()) return;
     if (auto* e = dynamic_cast<TWinControl*>(editor->FindComponent("DBEdit5"))) {
         e->SetEnabled(false);
@@ -1034,13 +1037,12 @@ void TF_Nota_Entrada_Novo::B_AlteraClick(TObject*) {
         if (auto* c = dynamic_cast<TControl*>(editor->FindComponent(nome))) c->SetEnabled(false);
     if (auto* itens = dynamic_cast<TTabSheet*>(editor->FindComponent("TabSheetItens")))
         if (itens->PageControl()) itens->PageControl()->SetActivePage(itens);
-    ImportandoXML = false;
     Editor->HabilitaFornecedorOuCliente(static_cast<int>(Q_Nota_Entrada->FieldByName("DEVOLUCAO")->AsInteger()));
     editor->AlteraRegistro(Q_Nota_Entrada);
 }
 
 void TF_Nota_Entrada_Novo::B_ExcluiClick(TObject*) {
-    TF_DetailGrid2* editor = Editor ? Editor->Form() : nullptr;
+    TF_DetailGrid2* editor = EditorNotas() ? Editor->Form() : nullptr;
     if (!editor || !Q_Nota_Entrada->Active() || Q_Nota_Entrada->IsEmpty()) return;
     editor->ExcluiRegistro(Q_Nota_Entrada);
 }

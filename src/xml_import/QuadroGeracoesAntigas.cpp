@@ -257,12 +257,10 @@ void TQuadroGeracoesAntigas::EntregaNotaImportada(double Chave, const std::strin
             atualizaDadosCustoMedioUnitario(Chave);
         } catch (...) {
             pnlGerandoNota->SetVisible(false);
-            ImportandoXML = false;
             throw;
         }
         pnlGerandoNota->SetVisible(false);
     }
-    ImportandoXML = false;
     // The unattended batch logs the outcome itself: no box, no editor per document.
     if (!vImportacaoMultiCTe && !ImportacaoAutomatica) {
         if (!Mensagem.empty()) Application->MessageBox(Mensagem, "Informação", MB_OK | MB_ICONINFORMATION);

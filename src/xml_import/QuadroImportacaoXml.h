@@ -47,7 +47,6 @@ class TReportLabel;
 extern bool vImportacaoMultiCTe;       // unattended batch run: validations raise instead of showing
 extern std::string vTipoDocumentoXML;  // "NFe" or "CTe" of the document being loaded
 extern bool vParametroCteGravado;      // a CT-e import parameter was recorded by this form
-extern bool vImportadoComInconsistencia;  // the close of the invoice just imported failed
 
 // The per-item texts the tax-group readers give (the document's text, point as decimal mark).
 // No entry-tax rule fits the row (the text names what was looked for).

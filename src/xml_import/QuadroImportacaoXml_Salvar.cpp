@@ -31,8 +31,6 @@
 using namespace importacao_xml;
 using namespace importacao_xml::sql;
 
-bool vImportadoComInconsistencia = false;
-
 
 // ------------------------------------------------------------------------------------------
 // The frame
@@ -49,7 +47,6 @@ void TQuadroImportacaoXml::B_GravaClick(TObject* Sender) {
     ChecaAntesDaGravacao();
 
     TDatabase* db = q_CategoriaEntrada->Database();
-    bool comitado = false;
     double chave = 0;
     try {
         if (!db->InTransaction()) db->StartTransaction();
@@ -82,10 +79,7 @@ void TQuadroImportacaoXml::B_GravaClick(TObject* Sender) {
         GravaDocumentosReferenciados(chave);
         AtualizaCaixasTransferencia(chave);
 
-        vImportadoComInconsistencia = false;
-        ImportandoXML = true;
         if (db->InTransaction()) db->Commit();
-        comitado = true;
         vs::xml_import::RegistraImportacaoDestaSessao(ChaveDocumento());
         // The invoice exists now: "&Importar" never writes it a second time.
         B_Grava->SetEnabled(false);
@@ -94,8 +88,6 @@ void TQuadroImportacaoXml::B_GravaClick(TObject* Sender) {
         ConcluiImportacao(chave, Sender);
     } catch (Exception& e) {
         if (db->InTransaction()) db->Rollback();
-        // The editor's next close must not act on an invoice this save never handed over.
-        if (!comitado) ImportandoXML = false;
         if (auto* caixa = dynamic_cast<ECaixaAposTransacao*>(&e)) Application->MessageBox(caixa->Texto, caixa->Titulo, caixa->Flags);
         FalhaImportacao(e);
     }

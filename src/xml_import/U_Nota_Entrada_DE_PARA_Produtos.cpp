@@ -536,7 +536,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos::ConcluiImportacao(double Chave, TObject*)
     }
     if (F_Dados_XML_Novo && Owner() == F_Dados_XML_Novo) F_Dados_XML_Novo->edt_ChaveAcesso->SetText("");
     GravaArquivoXML(Chave);
-    ImportandoXML = false;
     atualizaDadosCustoMedioUnitario(Chave);
     Close();
 }

@@ -1,6 +1,7 @@
 // The invoice editor as a user drives it: the entry category and what it switches, the header
 // fields, the save in one transaction and its failure paths, the totals, the webhook hook.
 
+#include "src/invoices/FechaNotaEntrada.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 
 #include <memory>
@@ -626,6 +627,27 @@ TEST_F(WebhookNotaEntrada, SaveAfterAClosePostsTheReclassificationOnce) {
     ASSERT_EQ(postagens.size(), 1u);
     EXPECT_EQ(postagens[0], FloatToStr(nota) + "|I|NF|N");
     EXPECT_EQ(f->EnviaWebHooks, "N");
+}
+
+// The import's close, with no editor, posts the reclassification of the invoice it closes inside
+// the status's save: a refused post leaves the stored status as it was, and once accepted it is
+// posted once.
+TEST_F(WebhookNotaEntrada, TheImportsClosePostsTheReclassification) {
+    erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET SITUACAO = 'A' WHERE SEQUENCIAL_NOTA_ENTRADA = :K", {{"K", Variant(nota)}});
+    erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET QUANTIDADE_UND = 1, VALOR_TOTAL = 1000 WHERE SEQUENCIAL_ITEM_ENTRADA = 1");
+    TPedidoFechamento p;
+    p.Nota = nota;
+    p.Importacao = true;
+    resposta = "Estoque bloqueado para reclassificação";
+    EXPECT_THROW(FechaNotaEntrada(p), Exception);
+    EXPECT_EQ(Coluna(nota, "SITUACAO").AsString(), "A");
+    EXPECT_FALSE(db->InTransaction());
+    resposta = "OK";
+    postagens.clear();
+    EXPECT_EQ(FechaNotaEntrada(p).Situacao, "F");
+    EXPECT_EQ(Coluna(nota, "SITUACAO").AsString(), "F");
+    ASSERT_EQ(postagens.size(), 1u);
+    EXPECT_EQ(postagens[0], FloatToStr(nota) + "|I|NF|N");
 }
 
 TEST_F(WebhookNotaEntrada, RefusedPostRollsTheSaveBack) {

@@ -100,12 +100,10 @@ protected:
         db->SetHandle(session.get());
         InstalaEditorNotaEntrada();
         lista = Create<TF_Nota_Entrada_Novo>(Application);
-        ImportandoXML = false;
     }
     void TearDown() override {
         UiTest::TearDown();  // frees every form, the list among them
         lista = nullptr;
-        ImportandoXML = false;
         vImportacaoMultiCTe = false;
         db.reset();
         session.reset();

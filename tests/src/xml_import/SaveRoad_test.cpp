@@ -99,12 +99,10 @@ protected:
         db->SetHandle(session.get());
         InstalaEditorNotaEntrada();
         lista = Create<TF_Nota_Entrada_Novo>(Application);
-        ImportandoXML = false;
     }
     void TearDown() override {
         UiTest::TearDown();  // frees every form, the list among them
         lista = nullptr;
-        ImportandoXML = false;
         db.reset();
         session.reset();
         sefaz.Stop();
@@ -272,27 +270,11 @@ TEST_F(SaveRoad, TheSuppliersNFeAndItsFreightBecomeClosedInvoices) {
     EXPECT_EQ(sefaz.EventosRegistrados().size(), 1u);
 }
 
-// A close that cannot run or fails with an error leaves the invoice open, sends no
-// confirmation and tells why with the outcome.
+// A close that fails with an error leaves the invoice open, sends no confirmation and tells why
+// with the outcome; the close needs no invoice editor, which the list builds only when it opens
+// one.
 TEST_F(SaveRoad, ACloseThatCannotFinishIsReportedWithItsReason) {
-    struct Caso {
-        const char* nome;
-        bool semEditor;
-        const char* motivo;
-    };
-    const Caso casos[] = {
-        {"the close fails", false, "ORA-00054: resource busy and acquire with NOWAIT specified"},
-        {"no editor to close it", true, "O editor de notas de entrada não está disponível para fechar a nota."},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
-        erp.Exec("DELETE FROM KODRU_FIN.TITULO_PAGAR");
-        erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA");
-        auto* editor = F_Nota_Entrada_Detalhe_Novo;
-        ASSERT_NE(editor, nullptr);
-        std::function<void()> fecha = editor->b_conferir_notaClick;
-        editor->b_conferir_notaClick = [&] { throw Exception(c.motivo); };
-        if (c.semEditor) F_Nota_Entrada_Detalhe_Novo = nullptr;
+    auto importa = [&](const std::string& mensagem, bool containing) {
         Importa(demo::kNFeRegular, "NFE", kChaveNFe, [&](TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& d) {
             Categoria(d, 1);
             TDataSet* g = d.RxMemoryData;
@@ -303,19 +285,18 @@ TEST_F(SaveRoad, ACloseThatCannotFinishIsReportedWithItsReason) {
                     g->Post();
                 }
             ColunasDeMaterial(d);
-            ui.ExpectMessage(std::string("Documento 31457 - Importado com inconsistências!\r\n\r\n") + c.motivo);
-            if (!c.semEditor)
-                ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([this](TF_Nota_Entrada_Detalhe_Novo& e) {
-                    if (lista->Q_Nota_Entrada->State() == dsEdit) lista->Q_Nota_Entrada->Cancel();
-                    e.SetModalResult(mrCancel);
-                });
+            auto& m = ui.ExpectMessage(mensagem);
+            if (containing) m.Containing();
+            ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([this](TF_Nota_Entrada_Detalhe_Novo& e) {
+                if (lista->Q_Nota_Entrada->State() == dsEdit) lista->Q_Nota_Entrada->Cancel();
+                e.SetModalResult(mrCancel);
+            });
             user::Click(d.B_Grava);
         });
-        F_Nota_Entrada_Detalhe_Novo = editor;
-        editor->b_conferir_notaClick = fecha;
-        EXPECT_EQ(erp.Value("SELECT SITUACAO FROM KODRU_MAT.NOTA_ENTRADA WHERE CHAVE_ACESSO_NFE = :C", {{"C", Variant(kChaveNFe)}})
-                      .AsString(),
-                  "A");
-        EXPECT_TRUE(sefaz.EventosRegistrados().empty());
-    }
+        return erp.Value("SELECT SITUACAO FROM KODRU_MAT.NOTA_ENTRADA WHERE CHAVE_ACESSO_NFE = :C", {{"C", Variant(kChaveNFe)}}).AsString();
+    };
+    // The finished inventories cannot be read: the close fails.
+    erp.Exec("DROP TABLE KODRU_PCP.INVENTARIO");
+    EXPECT_EQ(importa("Documento 31457 - Importado com inconsistências!\r\n\r\nORA-", true), "A");
+    EXPECT_TRUE(sefaz.EventosRegistrados().empty());
 }
