@@ -384,9 +384,9 @@ async function carregaNaCaixa(file) {
   await s.settle();
 }
 // A date box set as a person does: the calendar's date, then on to the next control.
-async function mudaData(formName, name, iso) {
+async function mudaData(formName, name, date) {
   const input = s.ctl(formName, name).locator('input');
-  await input.fill(iso);
+  await input.fill(date);
   await input.press('Tab');
   await s.settle();
 }
@@ -452,11 +452,12 @@ test('a document loaded by hand is listed in the inbox at once; a changed period
   const inbox = s.ctl(LIST, 'grdImportaXML');
   await carregaNaCaixa(host.home + '/documentos/nfe-higiquimica-2208.xml');
   assert.equal(await inbox.locator('.row', { hasText: '2208' }).count(), 1, 'the document just loaded is listed');
-  assert.ok(await s.ctl(LIST, 'cxDataInicial').locator('input').inputValue() <= '2026-12-11', 'the period takes in its day');
+  const [d, m, y] = (await s.ctl(LIST, 'cxDataInicial').locator('input').inputValue()).split('/');
+  assert.ok(`${y}-${m}-${d}` <= '2026-12-11', 'the period takes in its day');
   await s.shot('12-caixa-carregada');
   await mudaData(LIST, 'cxDataInicial', today());
   assert.equal(await inbox.locator('.row', { hasText: '2208' }).count(), 0, 'a period after its day lists it no longer');
-  await mudaData(LIST, 'cxDataInicial', '2026-12-01');
+  await mudaData(LIST, 'cxDataInicial', '01/12/2026');
   assert.equal(await inbox.locator('.row', { hasText: '2208' }).count(), 1);
 });
 
