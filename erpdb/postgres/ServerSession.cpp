@@ -352,7 +352,9 @@ bool ServerSession::ReadColumns(const std::string& schema, const std::string& ta
 }
 
 void ServerSession::FollowSchemaChanges() {
-    PQconsumeInput(conn_);
+    // What the server sent while this session was idle was read by Alive(); the ones sent with a
+    // statement's results were read with them. Inside a transaction the server holds them back
+    // until it ends, so no read of the socket is needed here.
     bool changed = false;
     while (PGnotify* n = PQnotifies(conn_)) {
         changed = true;
