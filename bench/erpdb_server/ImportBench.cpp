@@ -10,7 +10,8 @@
 // before it keeps one plan, so its first imports stand above the median. An engine whose import
 // does not run through is reported with its error. With --statements the server also counts
 // every statement per import (pg_stat_statements, the ones its functions run included) and writes
-// the counts and the last import's statements, the most called first, to FILE; the server's
+// the counts and the last import's statements, the most called first, to FILE (statements that
+// differ only in their literals are one line there, shown by the first text); the server's
 // times of that run include the counting.
 
 #include <fcntl.h>
