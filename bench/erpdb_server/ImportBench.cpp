@@ -11,8 +11,9 @@
 // does not run through is reported with its error. With --statements the server also counts
 // every statement per import (pg_stat_statements, the ones its functions run included) and writes
 // the counts and the last import's statements, the most called first, to FILE (statements that
-// differ only in their literals are one line there, shown by the first text); the server's
-// times of that run include the counting.
+// differ only in their literals are one line there, shown by the first text), followed by the
+// plug-in's own calls of the last import with the ones it made more than once, by their very
+// text; the server's times of that run include the counting.
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +31,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "bench/demo/EstradaBench.h"
@@ -89,6 +92,25 @@ auto Quiet(const std::string& log, F f) {
     return f();
 }
 
+// The plug-in's calls of the last import: how many, and the ones made more than once, the most
+// made first, each text on one line.
+void WriteCalls(std::ostream& out, const std::unordered_map<std::string, int>& counted) {
+    int total = 0;
+    std::vector<std::pair<int, std::string>> again;
+    for (const auto& [text, n] : counted) {
+        total += n;
+        if (n < 2) continue;
+        std::string line;
+        for (char c : text)
+            if (!std::isspace(static_cast<unsigned char>(c)) || (!line.empty() && line.back() != ' ')) line += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
+        again.emplace_back(n, line.substr(0, 200));
+    }
+    std::sort(again.begin(), again.end(), [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+    out << "the plug-in's calls in the last import: " << total << " (statements, routines, transaction calls); "
+        << again.size() << " made more than once:\ncalls\tcall\n";
+    for (const auto& [n, text] : again) out << n << "\t" << text << "\n";
+}
+
 // What one engine's run measured: per import, seconds.
 struct Series {
     std::vector<double> wall, cpu, db, backend;
@@ -99,9 +121,11 @@ struct Series {
 // crosses into the ERP database), the fake services started for the engine.
 Series Imports(int n, const fs::path& home, vs::erpdb::PackageSession& sql, vs::data::ISession& plugin,
                vs::host::FakeAuthority& authority, vs::host::ManagerService& manager, long backendPid,
-               const std::function<void(int, bool)>& around = {}) {
+               const std::function<void(int, bool)>& around = {}, std::ostream* calls = nullptr) {
     using namespace vs::host;
     vs::bench::Cronometro db;
+    std::unordered_map<std::string, int> counted;
+    if (calls) db.chamadas = &counted;
     vs::bench::SessaoCronometrada timed(plugin, db);
     Plugin lib(VS_PLUGIN_SO);
     lib.DBSync(nullptr, &timed, nullptr);
@@ -115,6 +139,7 @@ Series Imports(int n, const fs::path& home, vs::erpdb::PackageSession& sql, vs::
         const std::string xml = vs::fakes::NotaDemo(number, 0, key);
         const fs::path file = home / ("nfe-" + std::to_string(number) + ".xml");
         std::ofstream(file, std::ios::binary) << vs::fakes::AssinaDocumento(xml, "NFe" + key);
+        counted.clear();
         if (around) around(i, true);
         const double h0 = hostCpu, d0 = db.Segundos(), b0 = ProcessCpu(backendPid), c0 = CpuFio();
         const auto w0 = Clock::now();
@@ -144,6 +169,7 @@ Series Imports(int n, const fs::path& home, vs::erpdb::PackageSession& sql, vs::
         s.db.push_back(d1 - d0);
         s.backend.push_back(b1 - b0);
     }
+    if (calls && !counted.empty()) WriteCalls(*calls, counted);
     lib.LibExit();
     authority.Report();
     return s;
@@ -229,7 +255,7 @@ Series Server(int n, const fs::path& home, const std::string& statements) {
                            "FROM pg_stat_statements WHERE query NOT LIKE '%pg_stat_%' ORDER BY calls DESC, total_exec_time DESC"))
             out << line << "\n";
     };
-    return Imports(n, home, sql, *session, authority, manager, pid, around);
+    return Imports(n, home, sql, *session, authority, manager, pid, around, &out);
 }
 
 // One engine's run in this process: its figures written to `out`, one value a line.
