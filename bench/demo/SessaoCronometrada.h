@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/data/Driver.h"
@@ -18,6 +19,12 @@ class Cronometro {
 public:
     using Clock = std::chrono::steady_clock;
     double Segundos() const { return std::chrono::duration<double>(total_).count(); }
+    // When given: every call of the plug-in's into the database, by its kind and its SQL text or
+    // routine's name, counted.
+    std::unordered_map<std::string, int>* chamadas = nullptr;
+    void Conta(const char* tipo, const std::string& texto) {
+        if (chamadas) ++(*chamadas)[std::string(tipo) + texto];
+    }
 
     // The database's time from construction to destruction.
     class Dentro {
@@ -86,6 +93,7 @@ public:
     std::string ServerName() const override { return s_.ServerName(); }
     std::string UserName() const override { return s_.UserName(); }
     std::unique_ptr<vs::data::ICursor> OpenCursor(const std::string& sql, const vs::data::Params& params) override {
+        t_.Conta("open: ", sql);
         Cronometro::Dentro d(t_);
         return std::make_unique<CursorCronometrado>(s_.OpenCursor(sql, params), t_);
     }
@@ -105,19 +113,23 @@ public:
                 return s.Row();
             }
         } ralo(sink, t_);
+        t_.Conta("open: ", sql);
         Cronometro::Dentro d(t_);
         s_.OpenInto(sql, params, kept, ralo);
     }
     int64_t Execute(const std::string& sql, vs::data::Params& params) override {
+        t_.Conta("execute: ", sql);
         Cronometro::Dentro d(t_);
         return s_.Execute(sql, params);
     }
     int64_t ExecuteKept(const std::string& sql, vs::data::Params& params,
                         std::unique_ptr<vs::data::IKeptStatement>& kept) override {
+        t_.Conta("execute: ", sql);
         Cronometro::Dentro d(t_);
         return s_.ExecuteKept(sql, params, kept);
     }
     void CallProcedure(const std::string& name, vs::data::Params& params) override {
+        t_.Conta("call: ", name);
         Cronometro::Dentro d(t_);
         s_.CallProcedure(name, params);
     }
@@ -126,14 +138,17 @@ public:
         return s_.DescribeProcedure(name);
     }
     void StartTransaction() override {
+        t_.Conta("StartTransaction", "");
         Cronometro::Dentro d(t_);
         s_.StartTransaction();
     }
     void Commit() override {
+        t_.Conta("Commit", "");
         Cronometro::Dentro d(t_);
         s_.Commit();
     }
     void Rollback() override {
+        t_.Conta("Rollback", "");
         Cronometro::Dentro d(t_);
         s_.Rollback();
     }
