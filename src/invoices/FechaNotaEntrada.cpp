@@ -526,26 +526,6 @@ TCustoMedioNota AtualizaCustoMedioNota(double Nota, bool TributacaoFeita, bool I
     bool comValor = false, tributacao = !TributacaoFeita, gravou = false;
     std::unique_ptr<TColunasAlteradasItem> colunas;
     TCamposLinha campos(q.get(), cab.get());
-    // The items' writes and the totals in one transaction, not one per item; a refusal keeps the
-    // items written before it, as their own posts kept them.
-    TDatabase* db = q->Database();
-    const bool propria = db && !db->InTransaction();
-    if (propria) db->StartTransaction();
-    struct TFimTransacao {
-        TDatabase* db;
-        bool propria;
-        ~TFimTransacao() {
-            if (!propria || !db->InTransaction()) return;
-            try {
-                db->Commit();
-            } catch (...) {
-                try {
-                    db->Rollback();
-                } catch (...) {
-                }
-            }
-        }
-    } fim{db, propria};
     for (q->First(); !q->Eof(); q->Next()) {
         q->Edit();
         campos.EsqueceCabecalho();
@@ -595,7 +575,6 @@ TCustoMedioNota AtualizaCustoMedioNota(double Nota, bool TributacaoFeita, bool I
     }
     // The invoice-wide work once, after the walk: its totals from the items, then its tax lines.
     if (comValor) AtualizaTotaisNota(Nota);
-    if (propria && db->InTransaction()) db->Commit();
     if (comValor && tributacao) {
         RegeneraTributacaoNota(Nota);
         r.tributacao = true;

@@ -319,8 +319,8 @@ TEST_F(VerificacaoItem, TheClosingsRepostWritesEachRowAsTheWholeRowsUpdate) {
 }
 
 // The items the costing writes before an item's check refuses stay written, as each item's own
-// post left them, and the refusal leaves no transaction open: the walk's one transaction is
-// ended either way.
+// post left them, and the refusal's message is shown with no transaction open (the next item's
+// checks read what the earlier ones wrote, so each item's write is its own).
 TEST_F(VerificacaoItem, AnItemsRefusalInTheCostingKeepsTheItemsWrittenBeforeIt) {
     InsereItem(901, {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}});
     InsereItem(902, {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"CODIGO_ALMOXARIFADO", 4}});
