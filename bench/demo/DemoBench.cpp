@@ -8,6 +8,13 @@
 // ERP database took (the host's own steps on that thread kept apart), the 100-item import
 // against the 4-item one, the largest one's CPU per further item, the import with the stored
 // rows against the empty database, and the demo's wall time.
+//
+// Instructions: under callgrind, VS_DEMO_CALLGRIND=4 runs only the N 4-item imports and
+// VS_DEMO_CALLGRIND=990 only three of the most items; the plug-in's thread is counted during the
+// steady imports (2..N, or 2..3), the host's own steps left out:
+//   VS_DEMO_CALLGRIND=4 valgrind --tool=callgrind --collect-atstart=no --separate-threads=yes
+//       build/bench/demo/bench_demo 12
+// then the total Ir of the main thread's file over the imports the bench says it counted.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -143,7 +150,12 @@ int main(int argc, char** argv) {
     Settings settings = LoadSettings();
     auto db = vs::bench::BancoDemo(settings, home);
     vs::fakes::CadastraItensRepetidos(*db->OpenSession("KODRU"));
+    const char* soContagem = std::getenv("VS_DEMO_CALLGRIND");
+    const int contagem = soContagem ? std::atoi(soContagem) : 0;
     FakeAuthority autoridade;
+    // Under callgrind an import takes seconds: the authority keeps the plug-in's connection between
+    // them as a real one does, not the second a test's fake keeps it.
+    if (contagem) autoridade.keepAliveSegundos = 600;
     autoridade.Start(*db, (home / "sefaz").string(), false);
     ManagerService gerenciador;
     gerenciador.Start(*db);
@@ -181,6 +193,7 @@ int main(int argc, char** argv) {
             return Steady() ? MedianaDe(std::vector<double>(v.begin() + 1, v.end())) : 0;
         }
     };
+    int contadas = 0;
     int numero = 40000;
     auto Mede = [&](int vezes, int itens) {
         Serie s;
@@ -192,7 +205,17 @@ int main(int argc, char** argv) {
             double c0 = CpuFio();
             const double b0 = banco.Segundos();
             const double h0 = cpuDoHost;
+            const bool conta = contagem && i > 0;
+            if (conta) {
+                vs::bench::ContandoInstrucoes() = true;
+                CALLGRIND_TOGGLE_COLLECT;
+            }
             Resultado r = Calado([&] { return Importa(e, f.string(), false); });
+            if (conta) {
+                CALLGRIND_TOGGLE_COLLECT;
+                vs::bench::ContandoInstrucoes() = false;
+                ++contadas;
+            }
             const double b1 = banco.Segundos();
             const double h1 = cpuDoHost;
             double c1 = CpuFio();
@@ -221,6 +244,14 @@ int main(int argc, char** argv) {
         }
         return s;
     };
+    if (contagem) {
+        const Serie s = contagem == 4 ? Mede(n, 0) : Mede(3, vs::fakes::kMaximoItensNFe);
+        plugin.LibExit();
+        std::printf("bench_demo under callgrind: %d steady imports of %d items counted on the plug-in's thread%s%s\n", contadas,
+                    contagem == 4 ? 4 : vs::fakes::kMaximoItensNFe, s.falta.empty() ? "" : "; stopped: ", s.falta.c_str());
+        fs::remove_all(home);
+        return 0;
+    }
     const Serie quatro = Mede(n, 0);
     // Each item its own material; as above, the first import is left out of the figure.
     const int kItens = 100;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <time.h>
+#include <valgrind/callgrind.h>
 
 #include <filesystem>
 #include <string>
@@ -21,6 +22,13 @@ inline double CpuFio() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// While set, callgrind counts the plug-in's thread (the bench toggles it around the imports it
+// counts); the host's own steps are left out of the count as they are of the CPU figures.
+inline bool& ContandoInstrucoes() {
+    static bool contando = false;
+    return contando;
 }
 
 // `cpuDoHost` gathers the CPU of the host's own steps; the plugin, services and it outlive the road.
@@ -41,6 +49,7 @@ inline vs::host::Estrada EstradaDoBench(vs::host::Plugin& plugin, vs::erpdb::Pac
     };
     e.pastaSaida = (home / "impressoes").string();
     e.doHost = [&cpuDoHost, inicio = -1.0](bool comeca) mutable {
+        if (ContandoInstrucoes()) CALLGRIND_TOGGLE_COLLECT;
         if (comeca) {
             inicio = CpuFio();
         } else if (inicio >= 0) {

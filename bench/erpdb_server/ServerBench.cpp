@@ -2,7 +2,8 @@
 // beside the embedded engine on a file, side by side: the schema created on a new database
 // (best of 3, wall time), and N (default 2000) of each of an insert with binds, a transaction of
 // one such insert, a select by key, and a select by key inside a transaction that has written,
-// through the same ISession calls
+// through the same ISession calls, and a query whose built-ins run for each row it reads (time per
+// row)
 // the data layer makes (time per statement: wall, and the calling thread's CPU, which is what
 // the plug-in spends; the server's own CPU is another process's).
 
@@ -57,9 +58,19 @@ const char* kByKey =
     "WHERE SEQUENCIAL = :SEQ";
 const char* kTouch = "UPDATE KODRU_MAT.BENCH_NOTA SET NUMERO = NUMERO WHERE SEQUENCIAL = 1";
 
-// The three statement cases on one session; per statement, microseconds.
+// Built-ins for every row a query reads: the rows of the table, read 20 times.
+const char* kScan =
+    "SELECT COUNT(*) FROM KODRU_MAT.BENCH_NOTA WHERE UPPER(NUMERO) LIKE '%1%' AND TO_CHAR(DATA_ENTRADA, 'YYYY') = '2024'"
+    " AND SUBSTR(NUMERO, 2, 3) <> 'x' AND DATA_ENTRADA + 1 > DATA_ENTRADA";
+constexpr int kScans = 20;
+// A package function for each row a query reads: one of C++ alone, one that runs a query of its own.
+const char* kPackageScan = "SELECT COUNT(*) FROM KODRU_MAT.BENCH_NOTA WHERE KODRU.SO_NUMERO(NUMERO) IS NOT NULL";
+const char* kPackageSqlScan =
+    "SELECT COUNT(*) FROM KODRU_MAT.BENCH_NOTA WHERE KODRU_MAT.CUSTO_MEDIO(CODIGO_FORNECEDOR, DATA_ENTRADA, 1) >= 0";
+
+// The statement cases on one session; per statement, microseconds.
 struct Figures {
-    Timing insert, shortTx, byKey, byKeyTx;
+    Timing insert, shortTx, byKey, byKeyTx, scan, packages, packageSql;
 };
 
 Figures Statements(vs::data::ISession& s, int n) {
@@ -99,6 +110,18 @@ Figures Statements(vs::data::ISession& s, int n) {
         for (int i = 0; i < n; ++i) read(i);
         s.Commit();
     });
+    auto scan = [&](const char* sql, int times) {
+        return Time([&] {
+            for (int i = 0; i < times; ++i) {
+                auto c = s.OpenCursor(sql, none);
+                while (c->Fetch(row)) {
+                }
+            }
+        });
+    };
+    f.scan = scan(kScan, kScans);
+    f.packages = scan(kPackageScan, 1);
+    f.packageSql = scan(kPackageSqlScan, 1);
     return f;
 }
 
@@ -146,6 +169,9 @@ int main(int argc, char** argv) {
     Line("a transaction of one insert", e.shortTx, s.shortTx, n);
     Line("select by key", e.byKey, s.byKey, n);
     Line("select by key in a writing tx", e.byKeyTx, s.byKeyTx, n);
+    Line("built-ins for each row read", e.scan, s.scan, 2 * n * kScans);
+    Line("a package function for each row", e.packages, s.packages, 2 * n);
+    Line("... one that runs a query", e.packageSql, s.packageSql, 2 * n);
     embedded.reset();
     db.reset();
     std::filesystem::remove_all(folder);

@@ -3,7 +3,8 @@
 //   - the first drawing of the invoice list (the browser's first request),
 //   - from an event to its changes on the invoice editor (its page tabs clicked in turn): the
 //     median and the largest reply,
-// and, in this process, a 50-row window of a 100,000-row grid drawn again after a scroll.
+// and, in this process, a 50-row window of a 100,000-row grid drawn again after a scroll, and
+// long texts typed into fields. `bench_web typing` runs only the typing.
 // A whole-program run, not a Google Benchmark.
 #include <signal.h>
 #include <sys/wait.h>
@@ -26,7 +27,10 @@
 
 #include "platform/data/MemTable.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/DBCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/User.h"
 #include "platform/ui/web/WebRender.h"
 
 using nlohmann::json;
@@ -253,10 +257,55 @@ void Window() {
                 times.size(), bytes);
 }
 
+// What a person types into a field, as the browser hands it over (one fill of the whole text):
+// 10,000, 40,000 and 100,000 characters into an edit, a memo and a data-aware edit, and the
+// drawing that follows. The time must grow with the text, not with its square.
+void Typing() {
+    TForm* f = Create<TForm>(Application);
+    f->SetName("F_Texto");
+    auto* q = Create<TRxMemoryData>(f);
+    q->FieldDefs.Add("OBSERVACAO", ftString, 200000);
+    q->Open();
+    q->AppendRecord({""});
+    auto* ds = Create<TDataSource>(f);
+    ds->SetDataSet(q);
+    auto* edit = Create<TEdit>(f);
+    edit->SetName("edtTexto");
+    edit->SetParent(f);
+    auto* memo = Create<TMemo>(f);
+    memo->SetName("mmTexto");
+    memo->SetParent(f);
+    auto* dbedit = Create<TDBEdit>(f);
+    dbedit->SetName("dbTexto");
+    dbedit->SetParent(f);
+    dbedit->SetDataSource(ds);
+    dbedit->SetDataField("OBSERVACAO");
+    f->Show();
+    vs::ui::web::TRenderer r;
+    r.Full();
+    for (auto [name, control] : {std::pair<const char*, TWinControl*>{"edit", edit}, {"memo", memo}, {"data-aware edit", dbedit}}) {
+        for (int n : {10000, 40000, 100000}) {
+            std::string text;
+            text.reserve(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) text += i % 61 == 60 ? ' ' : static_cast<char>('a' + i % 26);
+            auto t0 = Clock::now();
+            vs::ui::user::Fill(control, text);
+            r.Update();
+            double ms = Ms(Clock::now() - t0);
+            if (control->Text() != text) throw std::runtime_error(std::string("the ") + name + " lost what was typed");
+            std::printf("typing into a%s %-16s %7d characters: %9.2f ms\n", name[0] == 'e' ? "n" : "", name, n, ms);
+        }
+    }
+    f->Release();
+    vs::ui::ProcessReleases();
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     try {
+        Typing();
+        if (argc > 1 && std::string(argv[1]) == "typing") return 0;
         Window();
         Host h = Start();
         try {

@@ -188,6 +188,7 @@ public:
     void Commit() override;
     void Rollback() override;
     bool InTransaction() const override;
+    int LockWait() const override;
 
     // Shorthands for C++ callers (packages, host set-up, tests).
     int64_t Execute(const std::string& sql);

@@ -134,7 +134,8 @@ void Session::Impl::Fail(const sqlite::Failure& f) { RaiseFromSqlite(f); }
 
 ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const BindList& binds, bool wantRows,
                              size_t maxRows, Statement* st, vs::data::IRowSink* sink) {
-    const vs::sql::Translation& t = vs::sql::ForStoredBinds(vs::sql::ForBinds(chosen, binds), binds);
+    const vs::sql::Translation& t =
+        vs::sql::ForStoredBinds(vs::sql::ForBinds(chosen, binds), binds, &context->NlsSettings());
     ResultSet rs;
     InstallTableFunctions();
     for (const auto& l : t.links) Linked(l);
@@ -201,7 +202,8 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const BindList&
         const auto& rules = t.storeRules;
         for (int i = 1; i <= n; ++i) {
             if (static_cast<size_t>(i) > binds.size()) Raise(1008, "not all variables bound");
-            if (static_cast<size_t>(i) <= rules.size()) vs::sql::BindStored(s, i, binds[i - 1], rules[i - 1]);
+            if (static_cast<size_t>(i) <= rules.size())
+                vs::sql::BindStored(s, i, binds[i - 1], rules[i - 1], &context->NlsSettings());
             else vs::sql::BindValue(s, i, binds[i - 1]);
         }
         // The result columns are read after the first step: a statement prepared before another
@@ -634,5 +636,7 @@ void Session::Rollback() {
 
 // After a COMMIT in SQL nothing is pending until the next write.
 bool Session::InTransaction() const { return impl_->explicitTx && !impl_->endedBySql; }
+
+int Session::LockWait() const { return impl_->lockWaitMs; }
 
 }  // namespace vs::erpdb

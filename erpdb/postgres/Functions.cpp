@@ -1,72 +1,13 @@
 #include "erpdb/postgres/Functions.h"
 
+#include <tuple>
+#include <vector>
+
+#include "platform/sql/Builtins.h"
+
 namespace vs::erpdb::pg {
 
 namespace {
-
-// name, arguments ("any" takes whatever the SQL gives; the built-in converts as Oracle does),
-// result
-struct Function {
-    const char* name;
-    const char* args;
-    const char* returns;
-    const char* symbol = "vs_call";
-    const char* volatility = "STABLE PARALLEL SAFE";  // formats and number texts follow the session's NLS
-};
-
-constexpr Function kFunctions[] = {
-    {"vs_concat", "VARIADIC \"any\"", "text"},
-    {"vs_substr", "\"any\", \"any\"", "text"},
-    {"vs_substr", "\"any\", \"any\", \"any\"", "text"},
-    {"vs_instr", "VARIADIC \"any\"", "numeric"},
-    {"vs_length", "\"any\"", "numeric"},
-    {"vs_lpad", "VARIADIC \"any\"", "text"},
-    {"vs_rpad", "VARIADIC \"any\"", "text"},
-    {"vs_translate", "\"any\", \"any\", \"any\"", "text"},
-    {"vs_replace", "VARIADIC \"any\"", "text"},
-    {"vs_upper", "\"any\"", "text"},
-    {"vs_lower", "\"any\"", "text"},
-    {"vs_initcap", "\"any\"", "text"},
-    {"vs_ltrim", "VARIADIC \"any\"", "text"},
-    {"vs_rtrim", "VARIADIC \"any\"", "text"},
-    {"vs_chr", "\"any\"", "text"},
-    {"vs_ascii", "\"any\"", "numeric"},
-    {"vs_div", "\"any\", \"any\"", "numeric"},
-    {"vs_mod", "\"any\", \"any\"", "numeric"},
-    {"vs_round", "VARIADIC \"any\"", "numeric"},
-    {"vs_trunc", "VARIADIC \"any\"", "numeric"},
-    // of a DATE: a DATE (the server takes these over the ones above for a timestamp)
-    {"vs_round", "timestamp", "timestamp"},
-    {"vs_round", "timestamp, \"any\"", "timestamp"},
-    {"vs_trunc", "timestamp", "timestamp"},
-    {"vs_trunc", "timestamp, \"any\"", "timestamp"},
-    {"vs_sign", "\"any\"", "numeric"},
-    {"vs_to_char", "VARIADIC \"any\"", "text"},
-    {"vs_to_date", "VARIADIC \"any\"", "timestamp"},
-    {"vs_to_number", "VARIADIC \"any\"", "numeric"},
-    {"vs_add_months", "\"any\", \"any\"", "timestamp"},
-    {"vs_last_day", "\"any\"", "timestamp"},
-    {"vs_months_between", "\"any\", \"any\"", "numeric"},
-    {"vs_extract", "\"any\", \"any\"", "numeric"},
-    {"vs_trim", "\"any\", \"any\", \"any\"", "text"},
-    {"vs_power", "\"any\", \"any\"", "numeric"},
-    {"vs_sqrt", "\"any\"", "numeric"},
-    {"vs_ceil", "\"any\"", "numeric"},
-    {"vs_floor", "\"any\"", "numeric"},
-    // what the translated SQL writes around values: Oracle's comparison, number reading, storing
-    {"vs_eq", "\"any\", \"any\"", "boolean"},
-    {"vs_num", "\"any\"", "numeric"},
-    {"vs_dec", "\"any\"", "numeric"},
-    {"vs_date", "\"any\"", "timestamp"},
-    {"vs_store_num", "\"any\", \"any\", \"any\"", "numeric"},
-    {"vs_store_date", "\"any\"", "timestamp"},
-    {"vs_store_text", "\"any\", \"any\", \"any\"", "text"},
-    {"vs_store_char", "\"any\", \"any\", \"any\"", "text"},
-    {"vs_sysdate", "", "timestamp"},
-    {"vs_user", "", "text"},
-    // a call by name from a client session, run by the server module
-    {"vs_pkg_call", "text, text", "text", "vs_pkg_call", "VOLATILE"},
-};
 
 std::string Literal(const std::string& s) {
     std::string r = "'";
@@ -74,14 +15,75 @@ std::string Literal(const std::string& s) {
     return r + "'";
 }
 
+// The arguments of a built-in of `argc` arguments (-1: any number) after `first` fixed ones.
+std::string Arguments(int argc, const std::vector<const char*>& first) {
+    std::string out;
+    for (const char* f : first) out += (out.empty() ? "" : ", ") + std::string(f);
+    const int rest = argc < 0 ? -1 : argc - static_cast<int>(first.size());
+    if (rest < 0) return out + (out.empty() ? "" : ", ") + "VARIADIC \"any\"";
+    for (int i = 0; i < rest; ++i) out += (out.empty() ? "" : ", ") + std::string("\"any\"");
+    return out;
+}
+
 }  // namespace
 
 std::string InstallScript(const std::string& modulePath, const std::string& schema) {
+    using vs::sql::ServerResult;
+    const std::string q = "\"" + schema + "\".";
     std::string out = "CREATE SCHEMA IF NOT EXISTS \"" + schema + "\";\n";
-    for (const Function& f : kFunctions) {
-        out += "CREATE OR REPLACE FUNCTION \"" + schema + "\"." + f.name + "(" + f.args + ") RETURNS " + f.returns +
-               " AS " + Literal(modulePath) + ", '" + f.symbol + "' LANGUAGE C " + f.volatility + ";\n";
+    auto function = [&](const std::string& name, const std::string& args, const char* returns, bool fixed = true) {
+        // Formats and number texts follow the session's NLS, kept by this backend: not in a
+        // parallel worker, which has a state of its own. One that follows nothing may be indexed.
+        out += "CREATE OR REPLACE FUNCTION " + q + name + "(" + args + ") RETURNS " + returns + " AS " +
+               Literal(modulePath) + ", 'vs_call' LANGUAGE C " + (fixed ? "IMMUTABLE" : "STABLE") +
+               " PARALLEL RESTRICTED;\n";
+    };
+    // Every built-in of the embedded engine's registration, run by the server module with its code.
+    for (const vs::sql::BuiltinInfo& b : vs::sql::Builtins()) {
+        const std::string any = Arguments(b.argc, {});
+        const bool fixed = b.fixed;
+        switch (b.server) {
+            case ServerResult::None: break;
+            case ServerResult::Text: function(b.name, any, "text", fixed); break;
+            case ServerResult::Number: function(b.name, any, "numeric", fixed); break;
+            case ServerResult::Integer: function(b.name, any, "bigint", fixed); break;
+            case ServerResult::Date: function(b.name, any, "timestamp", fixed); break;
+            case ServerResult::Boolean: function(b.name, any, "boolean", fixed); break;
+            case ServerResult::NumberOrDate:
+            case ServerResult::AsFirst:
+                // of a DATE a DATE (the server takes these over the others for a timestamp), of a
+                // text a text
+                function(b.name, any, "numeric", fixed);
+                for (const char* type : {"timestamp", "text"}) {
+                    if (b.server == ServerResult::NumberOrDate && std::string(type) == "text") continue;
+                    if (b.argc < 0) function(b.name, type, type, fixed);
+                    if (b.argc != 0) function(b.name, Arguments(b.argc, {type}), type, fixed);
+                }
+                break;
+        }
     }
+    // Oracle's date arithmetic in days as the server's operators on its timestamps: DATE + n,
+    // n + DATE, DATE - n, DATE - DATE, by the built-ins' rule (the search path puts them before
+    // pg_catalog's, ServerSession).
+    for (const auto& [name, args, returns, symbol] :
+         {std::tuple{"vs_add_days", "timestamp, numeric", "timestamp", "vs_date_plus"},
+          {"vs_add_days", "numeric, timestamp", "timestamp", "vs_date_plus_left"},
+          {"vs_sub_days", "timestamp, numeric", "timestamp", "vs_date_minus"},
+          {"vs_days_between", "timestamp, timestamp", "numeric", "vs_dates_apart"}})
+        out += "CREATE OR REPLACE FUNCTION " + q + name + "(" + args + ") RETURNS " + returns + " AS " + Literal(modulePath) +
+               ", '" + symbol + "' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;\n";
+    for (const char* op : {"+(timestamp, numeric) vs_add_days", "+(numeric, timestamp) vs_add_days",
+                           "-(timestamp, numeric) vs_sub_days", "-(timestamp, timestamp) vs_days_between"}) {
+        std::string o = op;
+        std::size_t open = o.find('('), comma = o.find(','), close = o.find(')');
+        std::string left = o.substr(open + 1, comma - open - 1), right = o.substr(comma + 2, close - comma - 2);
+        std::string signature = q + o.substr(0, open) + " (" + left + ", " + right + ")";
+        out += "DROP OPERATOR IF EXISTS " + signature + ";\nCREATE OPERATOR " + q + o.substr(0, open) + " (LEFTARG = " +
+               left + ", RIGHTARG = " + right + ", FUNCTION = " + q + o.substr(close + 2) + ");\n";
+    }
+    // a call by name from a client session, run by the server module
+    out += "CREATE OR REPLACE FUNCTION " + q + "vs_pkg_call(text, text) RETURNS text AS " + Literal(modulePath) +
+           ", 'vs_pkg_call' LANGUAGE C VOLATILE;\n";
     // The database's packages in SQL, run by the server module (they read and write the database):
     // one function per result type, in SQL and in PL/SQL, with and without arguments.
     for (const char* base : {"vs_pkg", "vs_pkg_pl"})
@@ -93,27 +95,6 @@ std::string InstallScript(const std::string& modulePath, const std::string& sche
     for (const char* args : {"text, text", "text, text, VARIADIC \"any\""})
         out += "CREATE OR REPLACE FUNCTION \"" + schema + "\".vs_pkg_rows(" + args + ") RETURNS SETOF record AS " +
                Literal(modulePath) + ", 'vs_pkg_rows' LANGUAGE C VOLATILE;\n";
-    // Dates in days, as Oracle counts them (to the second): DATE + n, n + DATE, DATE - n, and
-    // DATE - DATE in days. The server's own timestamp - timestamp gives an interval: the search
-    // path puts these before pg_catalog (ServerSession).
-    const std::string q = "\"" + schema + "\".";
-    out += "CREATE OR REPLACE FUNCTION " + q + "vs_add_days(timestamp, numeric) RETURNS timestamp AS $$ SELECT $1 + "
-           "round($2 * 86400) * interval '1 second' $$ LANGUAGE SQL IMMUTABLE PARALLEL SAFE;\n"
-           "CREATE OR REPLACE FUNCTION " + q + "vs_add_days(numeric, timestamp) RETURNS timestamp AS $$ SELECT $2 + "
-           "round($1 * 86400) * interval '1 second' $$ LANGUAGE SQL IMMUTABLE PARALLEL SAFE;\n"
-           "CREATE OR REPLACE FUNCTION " + q + "vs_sub_days(timestamp, numeric) RETURNS timestamp AS $$ SELECT $1 - "
-           "round($2 * 86400) * interval '1 second' $$ LANGUAGE SQL IMMUTABLE PARALLEL SAFE;\n"
-           "CREATE OR REPLACE FUNCTION " + q + "vs_days_between(timestamp, timestamp) RETURNS numeric AS $$ SELECT "
-           "extract(epoch FROM $1 OPERATOR(pg_catalog.-) $2) / 86400 $$ LANGUAGE SQL IMMUTABLE PARALLEL SAFE;\n";
-    for (const char* op : {"+(timestamp, numeric) vs_add_days", "+(numeric, timestamp) vs_add_days",
-                           "-(timestamp, numeric) vs_sub_days", "-(timestamp, timestamp) vs_days_between"}) {
-        std::string o = op;
-        std::size_t open = o.find('('), comma = o.find(','), close = o.find(')');
-        std::string left = o.substr(open + 1, comma - open - 1), right = o.substr(comma + 2, close - comma - 2);
-        std::string signature = q + o.substr(0, open) + " (" + left + ", " + right + ")";
-        out += "DROP OPERATOR IF EXISTS " + signature + ";\nCREATE OPERATOR " + q + o.substr(0, open) + " (LEFTARG = " +
-               left + ", RIGHTARG = " + right + ", FUNCTION = " + q + o.substr(close + 2) + ");\n";
-    }
     // A new session clears what an ended one of the same process number left in the global
     // temporary tables (as their owner: the session reads them only through their views).
     out += "CREATE OR REPLACE FUNCTION " + q + "vs_session_clean() RETURNS void AS $$ DECLARE r record; BEGIN FOR r IN "
@@ -121,11 +102,20 @@ std::string InstallScript(const std::string& modulePath, const std::string& sche
            "'r' AND c.relname LIKE 'vs\\_gtt\\_%' AND n.nspname LIKE 'KODRU%' LOOP EXECUTE format('DELETE FROM %I.%I "
            "WHERE vs_session = pg_backend_pid()', r.nspname, r.relname); END LOOP; END $$ LANGUAGE plpgsql VOLATILE "
            "SECURITY DEFINER SET search_path = pg_catalog;\n";
-    // Sequences are the server's own; a missing one is Oracle's error.
+    // DDL made by any session (a host, a DBA, the ERP's other modules), told to the sessions
+    // when it commits, so that each reads the tables' columns again.
+    out += "CREATE OR REPLACE FUNCTION " + q + "vs_schema_changed() RETURNS event_trigger AS $$ BEGIN PERFORM "
+           "pg_notify('vs_schema_changed', ''); END $$ LANGUAGE plpgsql;\n"
+           "DROP EVENT TRIGGER IF EXISTS vs_schema_changed;\n"
+           "CREATE EVENT TRIGGER vs_schema_changed ON ddl_command_end EXECUTE FUNCTION " + q + "vs_schema_changed();\n";
+    // Sequences are the server's own, and a session's CURRVAL its backend's; a missing one, or
+    // CURRVAL before NEXTVAL, is Oracle's error.
     for (const char* f : {"nextval", "currval"})
         out += "CREATE OR REPLACE FUNCTION \"" + schema + "\".vs_" + f + "(text) RETURNS numeric AS $$ BEGIN RETURN " + f +
                "(format('%I.%I', split_part($1, '.', 1), split_part($1, '.', 2)))::numeric; EXCEPTION WHEN undefined_table "
                "THEN RAISE EXCEPTION USING ERRCODE = 'VS000', MESSAGE = 'ORA-02289: sequence does not exist (' || $1 || ')'; "
+               "WHEN object_not_in_prerequisite_state THEN RAISE EXCEPTION USING ERRCODE = 'VS000', MESSAGE = "
+               "'ORA-08002: sequence ' || $1 || '.CURRVAL is not yet defined in this session'; "
                "END $$ LANGUAGE plpgsql VOLATILE;\n";
     return out;
 }

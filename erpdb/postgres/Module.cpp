@@ -2,8 +2,9 @@
 // vs_call, which runs the built-in of the function's own name - the very code the embedded engine
 // installs on SQLite (platform/sql/Builtins.cpp) - on a private in-memory SQLite connection of the
 // server process, with one prepared "SELECT vs_x(?1, ...)" per name and number of arguments.
-// Values are converted at the boundary (text, numeric, timestamp as a TDateTime day number); a
-// built-in's Oracle error becomes the server's error with the same text, SQLSTATE VS000.
+// Values cross as ModuleValues.h converts them; the built-ins read the session's NLS and user from
+// the packages' session of the backend; a built-in's Oracle error becomes the server's error with
+// the same text, SQLSTATE VS000.
 
 // Ours first: the server's headers redefine printf and friends.
 #include <sqlite3.h>
@@ -15,7 +16,10 @@
 #include <string>
 #include <unordered_map>
 
+#include "erpdb/engine/Engine.h"
+#include "erpdb/postgres/ModuleValues.h"
 #include "platform/sql/Builtins.h"
+#include "platform/sql/DateMath.h"
 
 extern "C" {
 #include "postgres.h"
@@ -31,23 +35,29 @@ extern "C" {
 PG_MODULE_MAGIC;
 PG_FUNCTION_INFO_V1(vs_call);
 Datum vs_call(PG_FUNCTION_ARGS);
+PG_FUNCTION_INFO_V1(vs_date_plus);
+PG_FUNCTION_INFO_V1(vs_date_plus_left);
+PG_FUNCTION_INFO_V1(vs_date_minus);
+PG_FUNCTION_INFO_V1(vs_dates_apart);
+Datum vs_date_plus(PG_FUNCTION_ARGS);
+Datum vs_date_plus_left(PG_FUNCTION_ARGS);
+Datum vs_date_minus(PG_FUNCTION_ARGS);
+Datum vs_dates_apart(PG_FUNCTION_ARGS);
 }
 
 namespace {
 
-// 2000-01-01, the server's epoch, as a TDateTime day number.
-constexpr double kServerEpochDay = 36526;
-
-// What the built-ins ask of the session: the server's user; pt-BR NLS, as a new session of the
-// embedded engine.
-class ServerSession : public vs::sql::SessionContext {
+// What the built-ins ask of the session: the backend's packages' session state.
+class BackendContext final : public vs::sql::SessionContext {
 public:
-    std::string User() override;
+    const vs::sql::Nls& NlsSettings() override { return vs::erpdb::pg::BackendState().nls; }
+    std::string User() override { return vs::erpdb::pg::BackendState().user; }
+    std::int64_t Uid() override { return vs::erpdb::pg::BackendState().uid; }
 };
 
 struct Builtins {
     sqlite3* db = nullptr;
-    ServerSession session;
+    BackendContext session;
     std::unordered_map<std::string, sqlite3_stmt*> statements;
 };
 
@@ -83,86 +93,32 @@ sqlite3_stmt* Statement(const char* name, int argc, std::string& error) {
     return st;
 }
 
-void BindText(sqlite3_stmt* st, int i, const char* p, std::size_t n) {
-    if (n == 0) sqlite3_bind_null(st, i);  // Oracle has no empty texts
-    else sqlite3_bind_text64(st, i, p, n, SQLITE_TRANSIENT, SQLITE_UTF8);
-}
-
-// The argument as the built-ins take it; false for a type they do not know.
-bool Bind(sqlite3_stmt* st, int i, Oid type, Datum d) {
-    switch (type) {
-        case TEXTOID:
-        case VARCHAROID:
-        case BPCHAROID: {
-            struct varlena* v = PG_DETOAST_DATUM_PACKED(d);
-            BindText(st, i, VARDATA_ANY(v), VARSIZE_ANY_EXHDR(v));
-            return true;
-        }
-        case UNKNOWNOID:
-        case CSTRINGOID: {
-            const char* s = DatumGetCString(d);
-            BindText(st, i, s, std::strlen(s));
-            return true;
-        }
-        case INT2OID: sqlite3_bind_int64(st, i, DatumGetInt16(d)); return true;
-        case INT4OID: sqlite3_bind_int64(st, i, DatumGetInt32(d)); return true;
-        case INT8OID: sqlite3_bind_int64(st, i, DatumGetInt64(d)); return true;
-        case BOOLOID: sqlite3_bind_int64(st, i, DatumGetBool(d) ? 1 : 0); return true;
-        case FLOAT4OID: sqlite3_bind_double(st, i, DatumGetFloat4(d)); return true;
-        case FLOAT8OID: sqlite3_bind_double(st, i, DatumGetFloat8(d)); return true;
-        case NUMERICOID: {
-            const char* s = DatumGetCString(DirectFunctionCall1(numeric_out, d));
-            char* end = nullptr;
-            if (!std::strpbrk(s, ".eEN")) {
-                errno = 0;
-                long long v = std::strtoll(s, &end, 10);
-                if (errno == 0 && *end == 0) {
-                    sqlite3_bind_int64(st, i, v);
-                    return true;
-                }
-            }
-            sqlite3_bind_double(st, i, std::strtod(s, nullptr));
-            return true;
-        }
-        case TIMESTAMPOID:
-        case TIMESTAMPTZOID:
-            sqlite3_bind_double(st, i, kServerEpochDay + static_cast<double>(DatumGetTimestamp(d)) / USECS_PER_DAY);
-            return true;
-        case DATEOID: sqlite3_bind_double(st, i, kServerEpochDay + DatumGetDateADT(d)); return true;
-        default: return false;
+// Binds the call's arguments and steps it once: false with the Oracle text in `error` when it
+// failed; the value in `result` (null when there is none). No C++ object lives here: a server
+// error in a conversion leaves by longjmp.
+bool Run(sqlite3_stmt* st, FunctionCallInfo fcinfo, Oid resultType, Datum* result, bool* isNull, char* error,
+         std::size_t size) {
+    for (int i = 0; i < PG_NARGS(); ++i) {
+        if (PG_ARGISNULL(i)) sqlite3_bind_null(st, i + 1);
+        else vs::erpdb::pg::BindDatum(st, i + 1, get_fn_expr_argtype(fcinfo->flinfo, i), PG_GETARG_DATUM(i));
     }
-}
-
-// The built-in's value as the function's declared result.
-Datum Result(sqlite3_stmt* st, Oid type) {
-    int kind = sqlite3_column_type(st, 0);
-    switch (type) {
-        case NUMERICOID:
-            if (kind == SQLITE_INTEGER) return DirectFunctionCall1(int8_numeric, Int64GetDatum(sqlite3_column_int64(st, 0)));
-            if (kind == SQLITE_FLOAT) return DirectFunctionCall1(float8_numeric, Float8GetDatum(sqlite3_column_double(st, 0)));
-            return DirectFunctionCall3(numeric_in, CStringGetDatum(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
-                                       ObjectIdGetDatum(InvalidOid), Int32GetDatum(-1));
-        case BOOLOID: return BoolGetDatum(sqlite3_column_int64(st, 0) != 0);
-        case FLOAT8OID: return Float8GetDatum(sqlite3_column_double(st, 0));
-        case INT8OID: return Int64GetDatum(sqlite3_column_int64(st, 0));
-        case TIMESTAMPOID: {
-            double us = (sqlite3_column_double(st, 0) - kServerEpochDay) * static_cast<double>(USECS_PER_DAY);
-            return TimestampGetDatum(static_cast<Timestamp>(std::llround(us)));
+    bool ok = true;
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        if (sqlite3_column_type(st, 0) != SQLITE_NULL) {
+            *result = vs::erpdb::pg::ResultDatum(st, resultType);
+            *isNull = false;
         }
-        default: {
-            const char* s = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            return PointerGetDatum(cstring_to_text_with_len(s, sqlite3_column_bytes(st, 0)));
-        }
+    } else {
+        std::strncpy(error, sqlite3_errmsg(Shared().db), size - 1);
+        ok = false;
     }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return ok;
 }
 
 }  // namespace
-
-std::string ServerSession::User() {
-    std::string user = GetUserNameFromId(GetUserId(), false);
-    for (char& c : user) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return user;
-}
 
 extern "C" Datum vs_call(PG_FUNCTION_ARGS) {
     // Only plain data lives in this frame: a server error leaves it by longjmp.
@@ -183,32 +139,36 @@ extern "C" Datum vs_call(PG_FUNCTION_ARGS) {
         site->result = get_func_rettype(fcinfo->flinfo->fn_oid);
         fcinfo->flinfo->fn_extra = site;
     }
-    sqlite3_stmt* st = site->statement;
-    for (int i = 0; i < PG_NARGS(); ++i) {
-        if (PG_ARGISNULL(i)) {
-            sqlite3_bind_null(st, i + 1);
-            continue;
-        }
-        Oid type = get_fn_expr_argtype(fcinfo->flinfo, i);
-        if (!Bind(st, i + 1, type, PG_GETARG_DATUM(i))) {
-            sqlite3_reset(st);
-            sqlite3_clear_bindings(st);
-            ereport(ERROR, (errcode(MAKE_SQLSTATE('V', 'S', '0', '0', '0')),
-                            errmsg("ORA-00932: inconsistent datatypes: %s", format_type_be(type))));
-        }
-    }
-    int rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW) {
-        if (sqlite3_column_type(st, 0) != SQLITE_NULL) {
-            result = Result(st, site->result);
-            isNull = false;
-        }
-    } else {
-        std::strncpy(error, sqlite3_errmsg(Shared().db), sizeof error - 1);
-    }
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
+    Run(site->statement, fcinfo, site->result, &result, &isNull, error, sizeof error);
     if (error[0]) ereport(ERROR, (errcode(MAKE_SQLSTATE('V', 'S', '0', '0', '0')), errmsg("%s", error)));
     if (isNull) PG_RETURN_NULL();
     return result;
+}
+
+// Oracle's date arithmetic as the server's operators on its timestamps (Functions.h): the same
+// rule as the built-ins' (DateMath.h), without a call of theirs for every row.
+namespace {
+
+double Days(Datum numeric) { return DatumGetFloat8(DirectFunctionCall1(numeric_float8, numeric)); }
+
+Datum DateOf(double day) {
+    if (!vs::sql::datemath::InCalendar(day))
+        ereport(ERROR, (errcode(MAKE_SQLSTATE('V', 'S', '0', '0', '0')), errmsg("ORA-01841: %s", vs::sql::datemath::kYearOutOfRange)));
+    return vs::erpdb::pg::TimestampOfDay(day);
+}
+
+}  // namespace
+
+extern "C" Datum vs_date_plus(PG_FUNCTION_ARGS) {
+    return DateOf(vs::erpdb::pg::DayOfTimestamp(PG_GETARG_DATUM(0)) + Days(PG_GETARG_DATUM(1)));
+}
+extern "C" Datum vs_date_plus_left(PG_FUNCTION_ARGS) {
+    return DateOf(Days(PG_GETARG_DATUM(0)) + vs::erpdb::pg::DayOfTimestamp(PG_GETARG_DATUM(1)));
+}
+extern "C" Datum vs_date_minus(PG_FUNCTION_ARGS) {
+    return DateOf(vs::erpdb::pg::DayOfTimestamp(PG_GETARG_DATUM(0)) - Days(PG_GETARG_DATUM(1)));
+}
+extern "C" Datum vs_dates_apart(PG_FUNCTION_ARGS) {
+    const double days = vs::erpdb::pg::DayOfTimestamp(PG_GETARG_DATUM(0)) - vs::erpdb::pg::DayOfTimestamp(PG_GETARG_DATUM(1));
+    return DirectFunctionCall1(float8_numeric, Float8GetDatum(days));
 }

@@ -22,6 +22,7 @@
 
 #include "erpdb/engine/Engine.h"
 #include "erpdb/engine/Frontend.h"
+#include "erpdb/postgres/ModuleValues.h"
 #include "erpdb/postgres/Wire.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/sql/PlSql.h"
@@ -38,6 +39,7 @@ extern "C" {
 #include "parser/parse_param.h"
 #include "nodes/params.h"
 #include "utils/builtins.h"
+#include "utils/inval.h"
 #include "utils/lsyscache.h"
 #include "utils/memutils.h"
 #include "utils/resowner.h"
@@ -58,8 +60,6 @@ using vs::data::DbType;
 using vs::data::EOraError;
 using vs::data::Params;
 
-constexpr double kServerEpochDay = 36526;  // 2000-01-01 as a TDateTime day number
-
 // What one statement left: its rows as text (already Oracle's values) and its row count.
 struct Ran {
     std::vector<std::vector<Variant>> rows;
@@ -69,7 +69,12 @@ struct Ran {
 struct ServerError {
     char state[6] = {0};
     char message[1024] = {0};
+    char detail[512] = {0};
+    char schema[128] = {0};
+    char table[128] = {0};
+    char column[128] = {0};
     char constraint[128] = {0};
+    vs::erpdb::pg::ServerFailure Failure() const { return {state, message, detail, schema, table, column, constraint}; }
 };
 
 struct ParseArgs {
@@ -111,15 +116,26 @@ bool RunSpi(const char* sql, const char* key, int n, Oid* types, const char* con
         if (it != Plans().end()) {
             kept = it->second;
         } else {
+            // The server tells the types of the binds left open, in a plan of this call only:
+            // a kept plan is planned again whenever its tables change (ANALYZE, an index, a
+            // cache reset), and a parse hook or types in this call's memory would be gone then.
+            // The kept plan is prepared again with every type fixed, which the server copies.
             ParseArgs pa{static_cast<Oid*>(palloc(sizeof(Oid) * (n ? n : 1))), n};
             for (int i = 0; i < n; ++i) pa.types[i] = types[i];
-            SPIPlanPtr plan = SPI_prepare_params(sql, VariableParams, &pa, 0);
-            if (!plan) elog(ERROR, "SPI_prepare_params failed: %s", SPI_result_code_string(SPI_result));
-            SPI_keepplan(plan);
-            kept.plan = plan;
+            SPIPlanPtr told = SPI_prepare_params(sql, VariableParams, &pa, 0);
+            if (!told) elog(ERROR, "SPI_prepare_params failed: %s", SPI_result_code_string(SPI_result));
+            SPI_freeplan(told);
             kept.n = pa.n;
             kept.types = static_cast<Oid*>(MemoryContextAlloc(TopMemoryContext, sizeof(Oid) * (pa.n ? pa.n : 1)));
-            for (int i = 0; i < pa.n; ++i) kept.types[i] = pa.types[i];
+            Oid* fixed = static_cast<Oid*>(palloc(sizeof(Oid) * (pa.n ? pa.n : 1)));
+            for (int i = 0; i < pa.n; ++i) {
+                kept.types[i] = pa.types[i];
+                fixed[i] = pa.types[i] == InvalidOid ? TEXTOID : pa.types[i];  // a bind the text never reads
+            }
+            SPIPlanPtr plan = SPI_prepare(sql, pa.n, fixed);
+            if (!plan) elog(ERROR, "SPI_prepare failed: %s", SPI_result_code_string(SPI_result));
+            SPI_keepplan(plan);
+            kept.plan = plan;
             Plans().emplace(key, kept);
         }
         ParamListInfo list = makeParamList(kept.n);
@@ -163,8 +179,15 @@ bool RunSpi(const char* sql, const char* key, int n, Oid* types, const char* con
         MemoryContextSwitchTo(caller);
         CurrentResourceOwner = owner;
         std::strncpy(err->state, unpack_sql_state(e->sqlerrcode), sizeof err->state - 1);
-        std::strncpy(err->message, e->message ? e->message : "", sizeof err->message - 1);
-        if (e->constraint_name) std::strncpy(err->constraint, e->constraint_name, sizeof err->constraint - 1);
+        auto keep = [](char* to, std::size_t size, const char* from) {
+            if (from) std::strncpy(to, from, size - 1);
+        };
+        keep(err->message, sizeof err->message, e->message);
+        keep(err->detail, sizeof err->detail, e->detail);
+        keep(err->schema, sizeof err->schema, e->schema_name);
+        keep(err->table, sizeof err->table, e->table_name);
+        keep(err->column, sizeof err->column, e->column_name);
+        keep(err->constraint, sizeof err->constraint, e->constraint_name);
         FreeErrorData(e);
         ok = false;
     }
@@ -172,18 +195,12 @@ bool RunSpi(const char* sql, const char* key, int n, Oid* types, const char* con
     return ok;
 }
 
-std::string ObjectName(const std::string& mangled) {
-    std::size_t cut = mangled.find("__");
-    auto q = [](const std::string& n) { return "\"" + n + "\""; };
-    return cut == std::string::npos ? q(mangled) : q(mangled.substr(0, cut)) + "." + q(mangled.substr(cut + 2));
-}
-
 // The packages' session inside this backend.
 class SpiSession final : public vs::erpdb::PackageSession, public vs::sql::Executor {
 public:
     int64_t Execute(const std::string& sql, Params& params) override {
         using K = vs::sql::StatementKind;
-        vs::sql::TranslationPtr t = translator_.Translate(sql);
+        vs::sql::TranslationPtr t = Translate(sql);
         switch (t->kind) {
             case K::Select:
             case K::Insert:
@@ -206,15 +223,19 @@ public:
         }
     }
     std::vector<std::vector<Variant>> Query(const std::string& sql, const Params& params) override {
-        vs::sql::TranslationPtr t = translator_.Translate(sql);
+        vs::sql::TranslationPtr t = Translate(sql);
         return Run(*t, Binds(*t, params), true).rows;
     }
     Variant QueryValue(const std::string& sql, const Params& params) override {
         auto rows = Query(sql, params);
         return !rows.empty() && !rows[0].empty() ? rows[0][0] : Variant::Null();
     }
+    // the server's user, and its role's number as UID
     vs::erpdb::SessionState& State() override {
-        if (state_.user.empty()) state_.user = vs::erpdb::UpperAscii(GetUserNameFromId(GetUserId(), false));
+        if (state_.user.empty()) {
+            state_.user = vs::erpdb::UpperAscii(GetUserNameFromId(GetUserId(), false));
+            state_.uid = static_cast<int64_t>(GetUserId());
+        }
         return state_;
     }
     // Always inside the caller's transaction (its statement's, when it has none of its own).
@@ -246,7 +267,31 @@ public:
         return *def;
     }
 
+    // A table's columns, an index or a cache reset changed: the translations are made again.
+    static void SchemaChanged(Datum, Oid) { schemaChanged_ = true; }
+
 private:
+    vs::sql::TranslationPtr Translate(const std::string& sql) {
+        if (schemaChanged_) {
+            schemaChanged_ = false;
+            translator_.SchemaChanged();
+        }
+        return translator_.Translate(sql);
+    }
+    // The columns of a table as the server's catalog has them now.
+    static bool ReadColumns(const std::string& schema, const std::string& table, std::vector<vs::sql::ColumnDef>& out) {
+        const char* values[] = {schema.c_str(), table.c_str()};
+        Oid types[] = {TEXTOID, TEXTOID};
+        Ran ran;
+        ServerError err;
+        if (!RunSpi(vs::erpdb::pg::kCatalogColumnsSql, vs::erpdb::pg::kCatalogColumnsSql, 2, types, values, &ran, true, &err))
+            throw vs::erpdb::pg::ErrorFromServer(err.Failure());
+        out.clear();
+        for (const auto& row : ran.rows)
+            out.push_back(vs::erpdb::pg::CatalogColumn(VarToStr(row.at(0)), VarToStr(row.at(1)),
+                                                       static_cast<int>(row.at(2).AsInteger()), row.at(3).AsInteger() != 0));
+        return !out.empty();
+    }
     static std::vector<Variant> Binds(const vs::sql::Translation& t, const Params& params) {
         std::vector<Variant> binds(t.binds.size(), Variant::Null());
         for (std::size_t i = 0; i < t.binds.size(); ++i)
@@ -255,121 +300,44 @@ private:
         return binds;
     }
     Ran Run(const vs::sql::Translation& t, const std::vector<Variant>& binds, bool wantRows) {
-        // a number bind compared with a text reads the text as a number, as Oracle converts it
-        if (t.numberBinds)
-            for (std::size_t i : t.textComparedBinds)
-                if (i < binds.size() && binds[i].IsNumeric() && binds[i].Type() != varBoolean)
-                    return Run(*t.numberBinds, binds, wantRows);
-        // binds stored straight into columns kept here, so that the server runs no storing for them
-        if (t.storedBinds) {
-            std::vector<const Variant*> at;
-            for (const Variant& v : binds) at.push_back(&v);
-            std::vector<Variant> kept;
-            const vs::sql::Translation& s = vs::erpdb::pg::WithStoredBinds(t, at, kept);
-            if (&s != &t) {
-                std::vector<Variant> values;
-                for (const Variant* v : at) values.push_back(*v);
-                return Run(s, values, wantRows);
-            }
-        }
-        std::string sql;
-        if (t.kind == vs::sql::StatementKind::LockTable) {
-            sql = "LOCK TABLE ";
-            for (std::size_t i = 0; i < t.lockTables.size(); ++i) sql += (i ? ", " : "") + ObjectName(t.lockTables[i]);
-            sql += " IN " + t.lockMode + " MODE" + (t.nowait ? " NOWAIT" : "");
-        } else {
-            sql = t.sql;
-            if (t.forUpdate) sql += t.nowait ? " FOR UPDATE NOWAIT" : " FOR UPDATE";
-        }
-        // numbers and dates typed as the client session types them; texts as their place asks,
-        // or as text where the server cannot tell (a built-in takes any type), or numbers left to
-        // their place too (a text column compared with a number), and nulls told as a number or a
-        // date (a null compared with a column and tested with IS NULL): the first way that the server
-        // takes, kept per statement and kind of binds
-        std::vector<std::string> texts(binds.size());
-        std::vector<const char*> values(binds.size(), nullptr);
-        std::vector<Oid> told(binds.size(), InvalidOid);
-        std::string kinds = sql + '\x01';
-        for (std::size_t i = 0; i < binds.size(); ++i) {
-            if (vs::erpdb::pg::BindText(binds[i], texts[i])) values[i] = texts[i].c_str();
-            switch (binds[i].Type()) {
-                case varInt64:
-                case varBoolean: told[i] = INT8OID; break;
-                case varDouble: told[i] = NUMERICOID; break;
-                case varDate: told[i] = TIMESTAMPOID; break;
-                default: break;
-            }
-            kinds += !values[i] ? 'n' : told[i] ? 'v' : 't';
-        }
-        auto known = modes_.find(kinds);
+        std::vector<const Variant*> at;
+        for (const Variant& v : binds) at.push_back(&v);
+        const vs::erpdb::pg::BoundStatement b(t, at, State().nls);
+        // the first way of telling the binds' types that the server takes, kept per key
+        auto known = modes_.find(b.Key());
         for (int mode = known == modes_.end() ? 0 : known->second;; ++mode) {
-            std::vector<Oid> types = told;
-            for (std::size_t i = 0; i < types.size(); ++i) {
-                if (mode == 0 && !types[i] && i < t.anyTypeBinds.size() && t.anyTypeBinds[i]) types[i] = TEXTOID;
-                if (mode >= 2 && types[i] != TIMESTAMPOID) types[i] = InvalidOid;
-                if (types[i] == InvalidOid && mode != 0 && mode != 3 && (!values[i] || told[i] == InvalidOid))
-                    types[i] = TEXTOID;
-                if (!values[i] && mode >= 4) types[i] = mode == 4 ? NUMERICOID : TIMESTAMPOID;
-            }
-            std::string key = kinds + std::to_string(mode);
+            std::vector<unsigned> told = b.Types(mode);
+            std::vector<Oid> types(told.begin(), told.end());
+            std::string key = b.Key() + std::to_string(mode);
             Ran ran;
             ServerError err;
-            if (RunSpi(sql.c_str(), key.c_str(), static_cast<int>(binds.size()), types.data(), values.data(), &ran,
+            if (RunSpi(b.Sql().c_str(), key.c_str(), static_cast<int>(types.size()), types.data(), b.Values().data(), &ran,
                        wantRows, &err)) {
-                modes_[kinds] = mode;
+                modes_[b.Key()] = mode;
                 return ran;
             }
-            const std::string state = err.state;
-            if (known != modes_.end() || mode == 5 || (state != "42P18" && state != "42P08" && state != "42883" && state != "42804"))
-                throw vs::erpdb::pg::ErrorFromServer(err.state, err.message, err.constraint[0] ? err.constraint : nullptr);
+            if (known != modes_.end() || mode >= b.LastMode() || !vs::erpdb::pg::TypingFailure(err.state))
+                throw vs::erpdb::pg::ErrorFromServer(err.Failure());
         }
     }
 
+    static inline bool schemaChanged_ = false;
     std::unordered_map<std::string, int> modes_;
-    vs::erpdb::pg::PackageCatalog catalog_;
+    vs::erpdb::pg::PackageCatalog catalog_{ReadColumns};
     vs::sql::Translator translator_{&catalog_, vs::sql::Dialect::PostgreSQL};
     vs::erpdb::SessionState state_;
 };
 
 SpiSession& Session() {
-    static SpiSession s;
-    return s;
+    static SpiSession* s = [] {
+        CacheRegisterRelcacheCallback(SpiSession::SchemaChanged, Datum(0));
+        return new SpiSession;  // for the backend's life
+    }();
+    return *s;
 }
 
-Variant FromDatum(Oid type, Datum d) {
-    Oid output;
-    bool varlena;
-    getTypeOutputInfo(type, &output, &varlena);
-    char* text = OidOutputFunctionCall(output, d);
-    Variant v = type == UNKNOWNOID || type == TEXTOID || type == VARCHAROID || type == BPCHAROID
-                    ? (text[0] ? Variant(std::string(text)) : Variant::Null())
-                    : vs::erpdb::pg::FromText(text, type);
-    pfree(text);
-    return v;
-}
-
-// The value as the function's declared result.
-Datum ToDatum(const Variant& v, Oid type) {
-    std::string text;
-    if (type == TIMESTAMPOID) {
-        double day = v.Type() == varDate ? v.AsDateTime().Value : v.AsFloat();
-        return TimestampGetDatum(static_cast<Timestamp>(std::llround((day - kServerEpochDay) * USECS_PER_DAY)));
-    }
-    if (type == BYTEAOID) {
-        std::string bytes;
-        if (v.Type() == varBytes) bytes.assign(v.AsBytes().begin(), v.AsBytes().end());
-        else bytes = VarToStr(v);
-        auto* b = static_cast<bytea*>(palloc(VARHDRSZ + bytes.size()));
-        SET_VARSIZE(b, VARHDRSZ + bytes.size());
-        std::memcpy(VARDATA(b), bytes.data(), bytes.size());
-        return PointerGetDatum(b);
-    }
-    if (type == NUMERICOID && v.Type() == varDate) text = std::to_string(v.AsDateTime().Value);
-    else vs::erpdb::pg::BindText(v, text);
-    if (type == NUMERICOID)
-        return DirectFunctionCall3(numeric_in, CStringGetDatum(text.c_str()), ObjectIdGetDatum(InvalidOid), Int32GetDatum(-1));
-    return PointerGetDatum(cstring_to_text_with_len(text.data(), static_cast<int>(text.size())));
-}
+using vs::erpdb::pg::FromDatum;
+using vs::erpdb::pg::ToDatum;
 
 // Runs `work` with SPI open; false with the Oracle text in `error` when it failed.
 template <class F>
@@ -527,3 +495,7 @@ extern "C" Datum vs_pkg_call(PG_FUNCTION_ARGS) {
     if (error[0]) Fail(error);
     return result;
 }
+
+namespace vs::erpdb::pg {
+SessionState& BackendState() { return ::Session().State(); }
+}  // namespace vs::erpdb::pg

@@ -3,7 +3,9 @@
 #include "erpdb/postgres/Wire.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -37,13 +39,6 @@ std::string Quoted(const std::string& name) {
     std::string r = "\"";
     for (char c : name) r += c == '"' ? std::string("\"\"") : std::string(1, c);
     return r + "\"";
-}
-
-// "SCHEMA__NAME" (the front end's one name of an object) as the server's "SCHEMA"."NAME".
-std::string ObjectName(const std::string& mangled) {
-    std::size_t cut = mangled.find("__");
-    if (cut == std::string::npos) return Quoted(mangled);
-    return Quoted(mangled.substr(0, cut)) + "." + Quoted(mangled.substr(cut + 2));
 }
 
 // "SCHEMA.NAME" as the server's "SCHEMA"."NAME".
@@ -144,24 +139,49 @@ struct ServerSession::Result {
 };
 
 std::unique_ptr<ServerSession> ServerSession::Connect(const std::string& serverName, const std::string& connInfo) {
-    return Opened(serverName, connInfo, PQconnectdb(connInfo.c_str()));
+    return Login(serverName, connInfo, "", "");
 }
 
-std::unique_ptr<ServerSession> ServerSession::Login(const std::string& serverName, const std::string& where,
-                                                    const std::string& user, const std::string& password) {
-    char* error = nullptr;
-    PQconninfoOption* options = PQconninfoParse(where.c_str(), &error);
-    if (!options) {
-        if (error) PQfreemem(error);
-        throw EOraError::Make(12154, "TNS:could not resolve the connect identifier specified");
-    }
-    bool named = false;
-    for (PQconninfoOption* o = options; o->keyword; ++o)
-        if (std::string(o->keyword) == "user" && o->val && *o->val) named = true;
-    PQconninfoFree(options);
-    // The URI's own settings first, then the login's: dbname is expanded in place.
+namespace {
+
+// The text between the first pair of double quotes after `after` in a server message ("" none).
+std::string QuotedAfter(const std::string& message, const char* after) {
+    std::size_t at = message.find(after);
+    if (at == std::string::npos) return "";
+    std::size_t a = message.find('"', at), b = a == std::string::npos ? a : message.find('"', a + 1);
+    return b == std::string::npos ? "" : message.substr(a + 1, b - a - 1);
+}
+
+// The server's message without libpq's "connection to server ... failed: " and its line ends.
+std::string ServerSaid(std::string m) {
+    if (std::size_t f = m.find("failed: "); f != std::string::npos && m.rfind("connection to server", 0) == 0)
+        m = m.substr(f + 8);
+    if (m.rfind("FATAL:  ", 0) == 0) m = m.substr(8);
+    while (!m.empty() && (m.back() == '\n' || m.back() == ' ')) m.pop_back();
+    for (char& c : m)
+        if (c == '\n' || c == '\t') c = ' ';
+    return m;
+}
+
+// A login's name as a login made in SQL without quotes has it: lower case.
+std::string LowerAscii(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The server as the person named it: its host (or socket folder) and port.
+std::string Named(const PGconn* c) {
+    const char* host = c ? PQhost(c) : nullptr;
+    const char* port = c ? PQport(c) : nullptr;
+    std::string h = host && *host ? host : "localhost";
+    return port && *port ? h + ":" + port : h;
+}
+
+// One try at `where` as `user` with `password` (none when empty: the server's own or libpq's
+// sources, PGPASSWORD and the password file, may hold one).
+PGconn* Attempt(const std::string& where, const std::string& user, const std::string& password) {
     std::vector<const char*> keys{"dbname"}, values{where.c_str()};
-    if (!named) {
+    if (!user.empty()) {
         keys.push_back("user");
         values.push_back(user.c_str());
     }
@@ -171,74 +191,254 @@ std::unique_ptr<ServerSession> ServerSession::Login(const std::string& serverNam
     }
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    std::string connInfo = where;
-    PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 1);
-    if (PQstatus(conn) == CONNECTION_OK) {
-        // Further sessions of this one reach the same database: its keyword form, without the password.
-        connInfo.clear();
-        PQconninfoOption* used = PQconninfo(conn);
-        for (PQconninfoOption* o = used; o && o->keyword; ++o) {
-            std::string k = o->keyword;
-            if (!o->val || !*o->val || k == "password" || k == "user" || k == "passfile") continue;
-            if (k != "host" && k != "hostaddr" && k != "port" && k != "dbname" && k != "sslmode" && k != "connect_timeout")
-                continue;
-            connInfo += (connInfo.empty() ? "" : " ") + k + "=" + ConnValue(o->val);
-        }
-        if (used) PQconninfoFree(used);
+    return PQconnectdbParams(keys.data(), values.data(), 1);
+}
+
+}  // namespace
+
+std::unique_ptr<ServerSession> ServerSession::Login(const std::string& serverName, const std::string& where,
+                                                    const std::string& user, const std::string& password) {
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(where.c_str(), &error);
+    if (!options) {
+        if (error) PQfreemem(error);
+        throw EOraError::Make(12154, "TNS:could not resolve the connect identifier specified");
     }
+    PQconninfoFree(options);
+    // The user and password that `where` names come first; the ones given apart only fill in
+    // what it leaves out.
+    std::string login = user, secret = password, named, namedPassword;
+    NamedLogin(where, named, namedPassword);
+    if (!named.empty()) login = named;
+    if (!namedPassword.empty()) secret.clear();  // it goes with `where`
+    PGconn* conn = Attempt(where, login, secret);
+    // A login made in SQL without quotes is lower case; the system names its users in upper case.
+    const std::string lower = LowerAscii(login);
+    bool refused = PQstatus(conn) != CONNECTION_OK;
+    const std::string first = refused ? ServerSaid(PQerrorMessage(conn)) : "";
+    if (refused && lower != login &&
+        (!QuotedAfter(first, "role ").empty() || !QuotedAfter(first, "authentication failed for user").empty())) {
+        PGconn* again = Attempt(where, lower, secret);
+        if (PQstatus(again) == CONNECTION_OK) {
+            PQfinish(conn);
+            conn = again;
+            refused = false;
+        } else {
+            PQfinish(again);
+        }
+    }
+    if (refused) {
+        const std::string server = "the PostgreSQL server " + Named(conn);
+        PQfinish(conn);
+        const std::string also = lower != login ? " (" + lower + " was tried too: a login created in SQL without quotes, "
+                                                      "as CREATE ROLE " + login + ", is lower-case)"
+                                                : "";
+        if (first.find("does not exist") != std::string::npos && !QuotedAfter(first, "database ").empty())
+            throw EOraError::Make(12154, "TNS:could not resolve the connect identifier specified: " + server +
+                                             " has no database " + QuotedAfter(first, "database "));
+        if (!QuotedAfter(first, "role ").empty())
+            throw EOraError::Make(1017, "invalid username/password; logon denied: " + server + " has no login " + login +
+                                            also);
+        if (!QuotedAfter(first, "authentication failed for user").empty())
+            throw EOraError::Make(1017, "invalid username/password; logon denied: " + server + " refused the login " +
+                                            login + " with the password given, or has no such login" + also);
+        if (first.find("no password supplied") != std::string::npos)
+            throw EOraError::Make(1017, "invalid username/password; logon denied: " + server + " asks a password of the login " +
+                                            login + " and none was given");
+        if (first.find("pg_hba.conf") != std::string::npos || first.find("permission denied") != std::string::npos)
+            throw EOraError::Make(1017, "invalid username/password; logon denied: " + server + " does not let the login " +
+                                            login + " in: " + first);
+        throw EOraError::Make(12154, "TNS:could not resolve the connect identifier specified: " + server +
+                                         " cannot be reached: " + first);
+    }
+    // Further sessions of this one reach the same database: its keyword form, without the password.
+    std::string connInfo;
+    PQconninfoOption* used = PQconninfo(conn);
+    for (PQconninfoOption* o = used; o && o->keyword; ++o) {
+        std::string k = o->keyword;
+        if (!o->val || !*o->val) continue;
+        if (k != "host" && k != "hostaddr" && k != "port" && k != "dbname" && k != "sslmode" && k != "connect_timeout")
+            continue;
+        connInfo += (connInfo.empty() ? "" : " ") + k + "=" + ConnValue(o->val);
+    }
+    if (used) PQconninfoFree(used);
     return Opened(serverName, connInfo, conn);
 }
 
 std::unique_ptr<ServerSession> ServerSession::Opened(const std::string& serverName, const std::string& connInfo,
                                                      PGconn* conn) {
-    if (PQstatus(conn) != CONNECTION_OK) {
-        std::string m = PQerrorMessage(conn);
-        PQfinish(conn);
-        if (m.find("authentication failed") != std::string::npos || m.find("no password supplied") != std::string::npos ||
-            m.find("does not exist") != std::string::npos)
-            throw EOraError::Make(1017, "invalid username/password; logon denied");
-        throw EOraError::Make(12154, "TNS:could not resolve the connect identifier specified");
-    }
-    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);  // the server's notices are not the user's
     std::unique_ptr<ServerSession> s(new ServerSession(serverName, connInfo, conn));
-    s->Exec("SET client_encoding = 'UTF8'; SET datestyle = 'ISO'; SET search_path TO \"KODRU\", pg_catalog");
-    s->SetLockWait(30000);
-    s->CleanSession();
-    Result r = s->Exec("SELECT upper(current_user)");
-    s->user_ = PQgetvalue(r.r, 0, 0);
-    s->state_.user = s->user_;
+    s->Start();
     return s;
+}
+
+void ServerSession::Start() {
+    // The server's notices are not the user's; a FATAL one between statements says the server
+    // ends this session (a restart, an administrator).
+    serverEnded_ = false;
+    PQsetNoticeReceiver(
+        conn_,
+        [](void* self, const PGresult* r) {
+            const char* severity = PQresultErrorField(r, PG_DIAG_SEVERITY_NONLOCALIZED);
+            const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+            if ((severity && (std::strcmp(severity, "FATAL") == 0 || std::strcmp(severity, "PANIC") == 0)) ||
+                (state && std::strncmp(state, "57P0", 4) == 0))
+                static_cast<ServerSession*>(self)->serverEnded_ = true;
+        },
+        this);
+    // Each statement is planned once, when first run, and its plan kept for the session with any
+    // values, as Oracle shares a cursor; planning the system's large statements anew for each
+    // run cost more than running them.
+    Result r = Exec("SET client_encoding = 'UTF8'; SET datestyle = 'ISO'; SET search_path TO \"KODRU\", pg_catalog; "
+                    "LISTEN " + std::string(kSchemaChangedChannel) + "; SET lock_timeout = " + std::to_string(lockWait_) + "; SET plan_cache_mode = force_generic_plan; " +
+                    CleanSessionSql() + "; SELECT upper(current_user)");
+    user_ = PQgetvalue(r.r, 0, 0);
+    state_.user = user_;
+}
+
+std::string ServerSession::Where() const { return Named(conn_); }
+
+std::string ServerSession::Uri() const {
+    auto encoded = [](const std::string& v) {
+        std::string r;
+        for (unsigned char c : v) {
+            if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+                r += static_cast<char>(c);
+            } else {
+                char b[4];
+                std::snprintf(b, sizeof b, "%%%02X", c);
+                r += b;
+            }
+        }
+        return r;
+    };
+    std::string dbname, query;
+    PQconninfoOption* used = PQconninfo(conn_);
+    for (PQconninfoOption* o = used; o && o->keyword; ++o) {
+        const std::string k = o->keyword;
+        if (!o->val || !*o->val) continue;
+        if (k == "dbname") dbname = o->val;
+        else if (k == "host" || k == "hostaddr" || k == "port" || k == "sslmode" || k == "connect_timeout")
+            query += (query.empty() ? "?" : "&") + k + "=" + encoded(o->val);
+    }
+    if (used) PQconninfoFree(used);
+    return "postgresql:///" + encoded(dbname) + query;
+}
+
+void NamedLogin(const std::string& where, std::string& user, std::string& password) {
+    user.clear();
+    password.clear();
+    PQconninfoOption* options = PQconninfoParse(where.c_str(), nullptr);
+    for (PQconninfoOption* o = options; o && o->keyword; ++o) {
+        if (!o->val || !*o->val) continue;
+        if (std::string(o->keyword) == "user") user = o->val;
+        if (std::string(o->keyword) == "password") password = o->val;
+    }
+    if (options) PQconninfoFree(options);
 }
 
 ServerSession::ServerSession(std::string serverName, std::string connInfo, pg_conn* conn)
     : serverName_(std::move(serverName)), connInfo_(std::move(connInfo)), conn_(conn) {}
 
+bool ServerSession::ReadColumns(const std::string& schema, const std::string& table, std::vector<vs::sql::ColumnDef>& out) {
+    static const std::string sql = kCatalogColumnsSql;
+    Result r = RunPrepared(sql, sql, {schema.c_str(), table.c_str()}, [](int) { return std::vector<unsigned>{kText, kText}; },
+                           0, false);
+    out.clear();
+    for (int i = 0; i < PQntuples(r.r); ++i)
+        out.push_back(CatalogColumn(PQgetvalue(r.r, i, 0), PQgetvalue(r.r, i, 1), std::atoi(PQgetvalue(r.r, i, 2)),
+                                    PQgetvalue(r.r, i, 3)[0] == 't'));
+    return !out.empty();
+}
+
+void ServerSession::FollowSchemaChanges() {
+    PQconsumeInput(conn_);
+    bool changed = false;
+    while (PGnotify* n = PQnotifies(conn_)) {
+        changed = true;
+        PQfreemem(n);
+    }
+    if (changed) translator_.SchemaChanged();
+}
+
 ServerSession::~ServerSession() {
     // what the session kept in the global temporary tables goes with it
-    if (PQtransactionStatus(conn_) != PQTRANS_IDLE) PQclear(PQexec(conn_, "ROLLBACK"));
-    try {
-        CleanSession();
-    } catch (const EOraError&) {
+    if (!lost_) {
+        if (PQtransactionStatus(conn_) != PQTRANS_IDLE) PQclear(PQexec(conn_, "ROLLBACK"));
+        PQclear(PQexec(conn_, CleanSessionSql().c_str()));
     }
     PQfinish(conn_);
 }
 
-void ServerSession::CleanSession() {
-    Exec("DO $$ BEGIN IF to_regprocedure('\"KODRU\".vs_session_clean()') IS NOT NULL THEN "
-         "PERFORM \"KODRU\".vs_session_clean(); END IF; END $$");
+namespace {
+
+// What a lost connection tells the person, whatever the action was.
+EOraError Lost(const char* more = "") {
+    return EOraError::Make(3113, std::string("a conexão com o servidor de banco de dados caiu") + more);
+}
+
+// The calls that set what a session keeps for its life, as the ERP client's login makes them
+// (the NLS settings, the company): run again, in their order, on a new connection.
+bool SetsTheSession(const std::string& name) {
+    return name == "KODRU.SET_NLS_PARAMETERS" || name == "KODRU.PKG_KODRU.SET_EMPRESA";
+}
+
+}  // namespace
+
+void ServerSession::Alive() {
+    if (!lost_) {
+        // Outside a server transaction a connection that went away meanwhile (the server says
+        // so as it ends it) is opened again before the action, which then runs as if nothing
+        // had happened; inside one, the next statement tells.
+        if (begun_) return;
+        for (pollfd p{PQsocket(conn_), POLLIN, 0}; !serverEnded_ && PQstatus(conn_) == CONNECTION_OK && poll(&p, 1, 0) > 0;) {
+            if (PQconsumeInput(conn_) != 1) break;
+            (void)PQisBusy(conn_);  // reads what came: the server's word that it ends the session
+        }
+        if (!serverEnded_ && PQstatus(conn_) == CONNECTION_OK) return;
+        lost_ = true;
+    }
+    // The caller's transaction went with the connection: its statements are refused until it
+    // ends, so that none of them lands in a new transaction as if the rest were there.
+    if (txLost_) throw Lost("; o que a transação fez foi desfeito");
+    PQreset(conn_);
+    if (PQstatus(conn_) != CONNECTION_OK) throw Lost("; o servidor ainda não responde");
+    lost_ = false;
+    prepared_.clear();  // the old server process's
+    translator_.SchemaChanged();  // DDL told while the connection was away went unheard
+    begun_ = ownBlock_ = blockSavepoint_ = endedBySql_ = false;
+    restore_ = Restore::Start;
+    try {
+        Start();
+        for (const auto& [name, args] : started_) {
+            static const std::string call = "SELECT \"KODRU\".vs_pkg_call($1, $2)";
+            RunPrepared(call, call, {name.c_str(), args.c_str()}, [](int) { return std::vector<unsigned>{kText, kText}; },
+                        0, true);
+        }
+    } catch (const EOraError&) {
+        lost_ = true;
+        throw;
+    }
+}
+
+std::string ServerSession::CleanSessionSql() {
+    return "DO $$ BEGIN IF to_regprocedure('\"KODRU\".vs_session_clean()') IS NOT NULL THEN "
+           "PERFORM \"KODRU\".vs_session_clean(); END IF; END $$";
 }
 
 std::unique_ptr<vs::data::ISession> ServerSession::Connect(const std::string& serverName, const std::string& userName,
                                                            const std::string& password) {
-    return Connect(serverName, connInfo_ + " user=" + ConnValue(userName) + " password=" + ConnValue(password));
+    return Login(serverName, connInfo_, userName, password);
 }
 
 std::string ServerSession::ExecuteServer(const std::string& sql) {
+    Alive();
     Result r = Exec(sql);
     return PQntuples(r.r) > 0 && PQnfields(r.r) > 0 ? PQgetvalue(r.r, 0, 0) : "";
 }
 
 void ServerSession::CreateUser(const std::string& name, const std::string& password) {
+    Alive();
     const std::string user = UpperAscii(name);
     char* verifier = PQencryptPasswordConn(conn_, password.c_str(), user.c_str(), "scram-sha-256");
     if (!verifier) throw EOraError::Make(1017, "invalid username/password; logon denied");
@@ -248,14 +448,33 @@ void ServerSession::CreateUser(const std::string& name, const std::string& passw
     Exec("GRANT USAGE ON SCHEMA \"KODRU\" TO " + Quoted(user));
 }
 
-void ServerSession::SetLockWait(int milliseconds) { Exec("SET lock_timeout = " + std::to_string(milliseconds)); }
+void ServerSession::SetLockWait(int milliseconds) {
+    lockWait_ = milliseconds;
+    if (!lost_) Exec("SET lock_timeout = " + std::to_string(milliseconds));
+}
 
 EOraError ServerSession::Failure(const PGresult* r) {
-    const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-    const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    const char* constraint = r ? PQresultErrorField(r, PG_DIAG_CONSTRAINT_NAME) : nullptr;
-    lastState_ = state ? state : "08000";
-    return ErrorFromServer(lastState_.c_str(), primary ? primary : PQerrorMessage(conn_), constraint);
+    auto field = [&](int code) {
+        const char* v = r ? PQresultErrorField(r, code) : nullptr;
+        return std::string(v ? v : "");
+    };
+    ServerFailure f{field(PG_DIAG_SQLSTATE), field(PG_DIAG_MESSAGE_PRIMARY), field(PG_DIAG_MESSAGE_DETAIL),
+                    field(PG_DIAG_SCHEMA_NAME), field(PG_DIAG_TABLE_NAME), field(PG_DIAG_COLUMN_NAME),
+                    field(PG_DIAG_CONSTRAINT_NAME)};
+    if (f.state.empty()) f.state = "08000";
+    if (f.message.empty()) f.message = PQerrorMessage(conn_);
+    lastState_ = f.state;
+    // The connection is gone (the server restarted or ended this session's process, or the
+    // network went away): whatever the server began for it is undone there.
+    if (PQstatus(conn_) == CONNECTION_BAD || lastState_.rfind("08", 0) == 0 || lastState_.rfind("57P0", 0) == 0) {
+        lost_ = true;
+        if (begun_ && explicitTx_) txLost_ = true;
+        begun_ = false;
+        restore_ = Restore::Start;
+        prepared_.clear();
+        return Lost();
+    }
+    return ErrorFromServer(f);
 }
 
 ServerSession::Result ServerSession::Exec(const std::string& sql) {
@@ -264,15 +483,6 @@ ServerSession::Result ServerSession::Exec(const std::string& sql) {
     if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) return r;
     throw Failure(r.r);
 }
-
-namespace {
-
-// The server could not type a bind as told: another way of telling may fit.
-bool TypingState(const std::string& state) {
-    return state == "42P18" || state == "42P08" || state == "42883" || state == "42804";
-}
-
-}  // namespace
 
 ServerSession::Result ServerSession::Pipelined(const std::string& name, const std::string* parse, const unsigned* types,
                                                const std::vector<const char*>& values, bool* parsed, bool changes) {
@@ -372,7 +582,7 @@ ServerSession::Result ServerSession::RunPrepared(const std::string& key, const s
             // A plan that no longer fits its tables (another session's DDL) or a statement the
             // server no longer has: prepared again, the failed run undone.
             const bool stale = lastState_ == "0A000" || lastState_ == "26000";
-            if (!stale && !TypingState(lastState_)) throw;
+            if (!stale && !TypingFailure(lastState_)) throw;
             prepared_.erase(key);
             first = stale ? p.mode : 0;
         }
@@ -387,7 +597,7 @@ ServerSession::Result ServerSession::RunPrepared(const std::string& key, const s
             prepared_[key] = {name, mode};
             return r;
         } catch (const EOraError&) {
-            const bool typing = TypingState(lastState_);
+            const bool typing = TypingFailure(lastState_);
             if (typing && mode < lastMode) continue;
             if (parsed && !typing) prepared_[key] = {name, mode};
             throw;
@@ -404,59 +614,8 @@ void ServerSession::ForgetPrepared() {
 }
 
 ServerSession::Result ServerSession::RunBound(const vs::sql::Translation& t, const std::vector<const Variant*>& binds) {
-    // a number bind compared with a text reads the text as a number, as Oracle converts it
-    if (t.numberBinds)
-        for (std::size_t i : t.textComparedBinds)
-            if (i < binds.size() && binds[i] && binds[i]->IsNumeric() && binds[i]->Type() != varBoolean)
-                return RunBound(*t.numberBinds, binds);
-    // binds stored straight into columns kept here, so that the server runs no storing for them
-    if (t.storedBinds) {
-        std::vector<Variant> kept;
-        std::vector<const Variant*> stored = binds;
-        const vs::sql::Translation& s = WithStoredBinds(t, stored, kept);
-        if (&s != &t) return RunBound(s, stored);
-    }
-    std::string sql = t.sql;
-    if (t.forUpdate) sql += t.nowait ? " FOR UPDATE NOWAIT" : " FOR UPDATE";
-    std::vector<std::string> texts(binds.size());
-    std::vector<const char*> values(binds.size(), nullptr);
-    // numbers and dates typed, so that arithmetic on a bind reads it as one; texts left to the
-    // server to read as their place in the statement asks
-    std::vector<unsigned> types(binds.size(), 0);
-    for (std::size_t i = 0; i < binds.size(); ++i) {
-        if (!binds[i] || !BindText(*binds[i], texts[i])) continue;
-        values[i] = texts[i].c_str();
-        switch (binds[i]->Type()) {
-            case varInt64:
-            case varBoolean: types[i] = kInt8; break;
-            case varDouble: types[i] = kNumeric; break;
-            case varDate: types[i] = kTimestamp; break;
-            default: break;
-        }
-    }
-    // How the server is told the binds' types, per statement and which binds are null, texts or
-    // typed: 0 numbers and dates typed, texts left to their place; 1 texts and nulls told as text
-    // too (a built-in takes any type); 2 and 3 numbers left to their place as well (a text column
-    // compared with a number bind), texts as text or as their place asks; 4 and 5 besides nulls
-    // told as a number or a date (a null bind compared with a column and tested with IS NULL).
-    // The first way the server takes is kept with the statement prepared for it.
-    std::string key = sql + '\x01';
-    for (std::size_t i = 0; i < binds.size(); ++i) key += !values[i] ? 'n' : types[i] ? 'v' : 't';
-    // (a null or a text whose every place takes any type is text from the first)
-    const std::vector<bool>& anyType = t.anyTypeBinds;
-    auto typed = [&](int mode) {
-        std::vector<unsigned> t = types;
-        for (std::size_t i = 0; i < t.size(); ++i) {
-            if (mode == 0 && t[i] == 0 && i < anyType.size() && anyType[i]) t[i] = kText;
-            if (mode >= 2 && t[i] != 0 && t[i] != kTimestamp) t[i] = 0;
-            if (t[i] == 0 && mode != 0 && mode != 3 && (!values[i] || types[i] == 0)) t[i] = kText;
-            if (!values[i] && mode >= 4) t[i] = mode == 4 ? kNumeric : kTimestamp;
-        }
-        return t;
-    };
-    // a plain query changes nothing a failure after it would have to undo
-    const bool changes = t.kind != vs::sql::StatementKind::Select || t.forUpdate || t.callsRoutines;
-    return RunPrepared(key, sql, values, typed, binds.empty() ? 0 : 5, changes);
+    const BoundStatement b(t, binds, state_.nls);
+    return RunPrepared(b.Key(), b.Sql(), b.Values(), [&](int mode) { return b.Types(mode); }, b.LastMode(), b.Changes());
 }
 
 ServerSession::Result ServerSession::Run(const vs::sql::Translation& t, const Params& params, bool wantRows) {
@@ -476,6 +635,8 @@ ServerSession::Result ServerSession::Run(const vs::sql::Translation& t, const Pa
 }
 
 std::unique_ptr<vs::data::ICursor> ServerSession::OpenCursor(const std::string& sql, const Params& params) {
+    Alive();
+    FollowSchemaChanges();
     vs::sql::TranslationPtr t = translator_.Translate(sql);
     if (t->kind != vs::sql::StatementKind::Select) throw EOraError::Make(24374, "define not done before fetch or execute and fetch");
     Result r = Run(*t, params, true);
@@ -484,6 +645,8 @@ std::unique_ptr<vs::data::ICursor> ServerSession::OpenCursor(const std::string& 
 
 int64_t ServerSession::Execute(const std::string& sql, Params& params) {
     using K = vs::sql::StatementKind;
+    Alive();
+    FollowSchemaChanges();
     vs::sql::TranslationPtr t = translator_.Translate(sql);
     switch (t->kind) {
         case K::Select: Run(*t, params, true); return 0;
@@ -497,17 +660,12 @@ int64_t ServerSession::Execute(const std::string& sql, Params& params) {
         case K::Rollback: EndBySql(false); return 0;
         case K::Noop: return t->noopRowCount;
         case K::Comment: return 0;
-        case K::LockTable: {
+        case K::LockTable:
             // Outside a transaction the lock would end at once, as the statement does.
             if (!explicitTx_) return 0;
-            std::string lock = "LOCK TABLE ";
-            for (std::size_t i = 0; i < t->lockTables.size(); ++i) lock += (i ? ", " : "") + ObjectName(t->lockTables[i]);
-            lock += " IN " + t->lockMode + " MODE";
-            if (t->nowait) lock += " NOWAIT";
-            Statement(lock);
+            Statement(t->sql);
             endedBySql_ = false;
             return 0;
-        }
         case K::Block: return RunBlock(*t, params);
         case K::SetRole: vs::sql::Unsupported("SET ROLE on this engine");
         default: break;
@@ -538,9 +696,7 @@ public:
         using K = vs::sql::StatementKind;
         vs::sql::ExecResult out;
         if (stmt.kind == K::LockTable) {
-            std::string lock = "LOCK TABLE ";
-            for (std::size_t i = 0; i < stmt.lockTables.size(); ++i) lock += (i ? ", " : "") + ObjectName(stmt.lockTables[i]);
-            s_.Statement(lock + " IN " + stmt.lockMode + " MODE" + (stmt.nowait ? " NOWAIT" : ""));
+            s_.Statement(stmt.sql);
             return out;
         }
         std::vector<const Variant*> values;
@@ -617,7 +773,7 @@ void ServerSession::AsOneStatement(const std::function<void()>& work) {
 }
 
 void ServerSession::EndServerTx(const char* how) {
-    const bool was = begun_;
+    const bool was = begun_ && !lost_;
     begun_ = false;
     restore_ = Restore::Start;
     if (was) Exec(how);
@@ -651,6 +807,11 @@ Variant ServerSession::CallPackage(const std::string& name, std::vector<vs::sql:
     static const std::string call = "SELECT \"KODRU\".vs_pkg_call($1, $2)";
     Result r = RunPrepared(call, call, {upper.c_str(), args.c_str()},
                            [](int) { return std::vector<unsigned>{kText, kText}; }, 0, true);
+    if (SetsTheSession(upper)) {
+        auto same = std::find_if(started_.begin(), started_.end(), [&](const auto& c) { return c.first == upper; });
+        if (same != started_.end()) same->second = args;
+        else started_.emplace_back(upper, args);
+    }
     std::vector<Variant> back = Unpack(PQgetisnull(r.r, 0, 0) ? std::string() : std::string(PQgetvalue(r.r, 0, 0)));
     if (back.size() != targets.size() + 1) throw EOraError::Make(3113, "end-of-file on communication channel");
     for (std::size_t i = 0; i < targets.size(); ++i)
@@ -694,6 +855,7 @@ int64_t ServerSession::RunBlock(const vs::sql::Translation& t, Params& params) {
 }
 
 void ServerSession::CallProcedure(const std::string& name, Params& params) {
+    Alive();
     CallPackage(name, nullptr, &params);  // one statement: all of it or nothing
 }
 
@@ -714,6 +876,7 @@ void ServerSession::EndBySql(bool commit) {
 }
 
 void ServerSession::StartTransaction() {
+    Alive();
     if (InTransaction()) throw EOraError::Make(1453, "a transaction is already in progress on this session");
     // BEGIN goes to the server with the first statement
     if (!explicitTx_) restore_ = Restore::Start;
@@ -722,12 +885,15 @@ void ServerSession::StartTransaction() {
 }
 
 void ServerSession::Commit() {
-    explicitTx_ = endedBySql_ = false;
+    // What the lost connection's transaction did is gone: its commit is no success.
+    const bool gone = txLost_;
+    explicitTx_ = endedBySql_ = txLost_ = false;
+    if (gone) throw Lost("; o que a transação fez foi desfeito");
     EndServerTx("COMMIT");
 }
 
 void ServerSession::Rollback() {
-    explicitTx_ = endedBySql_ = false;
+    explicitTx_ = endedBySql_ = txLost_ = false;
     EndServerTx("ROLLBACK");
 }
 

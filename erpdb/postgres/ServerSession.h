@@ -6,6 +6,12 @@
 //   auto s = vs::erpdb::pg::ServerSession::Connect("ERP", "host=/run/pg dbname=erp user=maria");
 //   vs::data::ISession* handle = s.get();
 //
+// A lost connection (the server restarted, this session's server process ended, the network
+// gone) fails the action in progress with ORA-03113, "a conexão com o servidor de banco de dados
+// caiu", the server having undone what it had begun; the caller's transaction is refused until
+// it ends; the next action logs in again as the same user and runs again what the session's
+// start set (the NLS settings, the company).
+//
 // Outside StartTransaction each statement commits on its own; inside it a failed statement
 // leaves the transaction's earlier work (a savepoint where it is needed, sent with the statement
 // in one round trip). Statements are prepared on the server once per text. A busy row or table waits
@@ -35,6 +41,8 @@ using vs::erpdb::SessionState;
 
 // A connection parameter's value, quoted as libpq reads it.
 std::string ConnValue(const std::string& v);
+// The user and the password that a libpq connection URI or keyword string names ("" for none).
+void NamedLogin(const std::string& where, std::string& user, std::string& password);
 
 
 // The database's packages (erpdb/packages) called by name run here with their SQL on the server
@@ -42,10 +50,14 @@ std::string ConnValue(const std::string& v);
 class ServerSession final : public vs::data::ISession, public vs::data::IDriver, public PackageSession {
 public:
     // Logs in; ORA-01017 when the server refuses the user or the password, ORA-12154 when it
-    // cannot be reached. `serverName` is the "SERVER NAME" the system knows it by.
+    // cannot be reached or has no such database, each saying which login on which server.
+    // `serverName` is the "SERVER NAME" the system knows it by.
     static std::unique_ptr<ServerSession> Connect(const std::string& serverName, const std::string& connInfo);
-    // Logs in at `where` (a libpq connection URI or keyword string) with `password`, as `user`
-    // unless `where` names its own; the password goes only to the server.
+    // Logs in at `where` (a libpq connection URI or keyword string): as the user `where` names,
+    // else `user`; with the password `where` holds, else `password`, else none (the server's
+    // own sources then: PGPASSWORD, the password file). A login the server does not know in
+    // the case given is tried in lower case, as SQL without quotes makes it. The password goes
+    // only to the server.
     static std::unique_ptr<ServerSession> Login(const std::string& serverName, const std::string& where,
                                                 const std::string& user, const std::string& password);
     ~ServerSession() override;
@@ -53,6 +65,10 @@ public:
     vs::data::IDriver& Driver() override { return *this; }
     std::string ServerName() const override { return serverName_; }
     std::string UserName() const override { return user_; }
+    // The server as the person named it: "host:port" (the host a name, an address or a socket's folder).
+    std::string Where() const;
+    // The database as a libpq URI without user or password: where another login reaches it.
+    std::string Uri() const;
 
     std::unique_ptr<vs::data::ICursor> OpenCursor(const std::string& sql, const vs::data::Params& params) override;
     int64_t Execute(const std::string& sql, vs::data::Params& params) override;
@@ -67,6 +83,7 @@ public:
     void Commit() override;
     void Rollback() override;
     bool InTransaction() const override { return explicitTx_ && !endedBySql_; }
+    int LockWait() const override { return lockWait_; }
 
     // Another session on the same server database as `userName`.
     std::unique_ptr<vs::data::ISession> Connect(const std::string& serverName, const std::string& userName,
@@ -84,8 +101,14 @@ private:
     ServerSession(std::string serverName, std::string connInfo, pg_conn* conn);
     static std::unique_ptr<ServerSession> Opened(const std::string& serverName, const std::string& connInfo,
                                                  pg_conn* conn);
-    // Clears the rows an ended session of this server process left in the global temporary tables.
-    void CleanSession();
+    // The session's start on a new connection: encoding, dates, search path, lock wait, and what an
+    // ended session of the same server process left.
+    void Start();
+    // What clears this server process's rows in the global temporary tables: run as the session
+    // ends, and as one starts (an ended session of the same process number may have left some).
+    static std::string CleanSessionSql();
+    // Before an action: a lost connection opened again (or ORA-03113 while that cannot be).
+    void Alive();
     struct Result;
     class Block;
     // Runs a translated statement; a failure inside a transaction undoes it alone.
@@ -124,7 +147,13 @@ private:
     bool InServerTx() const { return explicitTx_ || ownBlock_; }
     std::string serverName_, connInfo_, user_;
     pg_conn* conn_ = nullptr;
-    PackageCatalog catalog_;
+    // The columns of a table as the server's catalog has them now.
+    bool ReadColumns(const std::string& schema, const std::string& table, std::vector<vs::sql::ColumnDef>& out);
+    // Forgets the translations made before DDL another session (or this one) made since.
+    void FollowSchemaChanges();
+    PackageCatalog catalog_{[this](const std::string& schema, const std::string& table, std::vector<vs::sql::ColumnDef>& out) {
+        return ReadColumns(schema, table, out);
+    }};
     vs::sql::Translator translator_{&catalog_, vs::sql::Dialect::PostgreSQL};
     // Per statement text and kind of binds: the statement prepared on the server and how its
     // binds' types were told (RunBound).
@@ -136,6 +165,12 @@ private:
     std::unordered_map<std::string, Prepared> prepared_;
     unsigned long prepareCount_ = 0;
     std::string lastState_;  // SQLSTATE of the last failure
+    bool lost_ = false;      // the connection went away; the next action opens it again
+    bool txLost_ = false;    // and with it the caller's transaction, which has not ended yet
+    bool serverEnded_ = false;  // the server said, between statements, that it ends the session
+    int lockWait_ = 30000;   // ms, lock_timeout of every connection of this session
+    // The calls that set the session's lasting state, by name with their packed arguments, in order.
+    std::vector<std::pair<std::string, std::string>> started_;
     bool explicitTx_ = false;
     bool endedBySql_ = false;  // a COMMIT or ROLLBACK in SQL ended the caller's transaction
     bool begun_ = false;        // BEGIN went to the server for the transaction statements run in

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <pugixml.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,7 +18,6 @@
 #include "platform/print/RDprint.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Forms.h"
-#include "platform/xml/ReceivedXml.h"
 
 namespace vs::host {
 
@@ -115,47 +113,6 @@ TComponent* Primeira(vs::ui::IAutomacao& a, TComponent* raiz, const char* const*
     return nullptr;
 }
 
-// The installments (due date dd/mm/yyyy, value as written) of a CT-e's billing group, as the
-// user reads them on the document: each value as it was signed.
-std::vector<std::pair<std::string, std::string>> Duplicatas(const std::string& xml) {
-    std::vector<std::pair<std::string, std::string>> r;
-    pugi::xml_document d;
-    if (!ParseReceivedXml(d, xml).empty()) return r;
-    for (const pugi::xpath_node& dup : d.select_nodes("//*[local-name()='dup']")) {
-        std::string venc, valor;
-        for (pugi::xml_node c : dup.node().children()) {
-            const std::string nome = c.name();
-            const std::string local = nome.substr(nome.find(':') + 1);
-            if (local == "dVenc") venc = XmlElementText(c);
-            if (local == "vDup") valor = XmlElementText(c);
-        }
-        if (venc.size() == 10) r.push_back({venc.substr(8, 2) + "/" + venc.substr(5, 2) + "/" + venc.substr(0, 4), valor});
-    }
-    return r;
-}
-
-void AjustaTitulosCte(vs::ui::IAutomacao& a, TCustomForm& f, const std::string& xml) {
-    TComponent* titulos = a.Busca(&f, "RxMTitulos");
-    TComponent* exclui = a.Busca(&f, "sbExcluirTitulo");
-    TComponent* inclui = a.Busca(&f, "sbInserirTitulo");
-    auto dups = Duplicatas(xml);
-    if (!titulos || !exclui || !inclui || dups.empty() || !a.Habilitado(exclui)) return;
-    auto linhas = a.Linhas(titulos, {"Valor"});
-    for (size_t i = linhas.size(); i > 0; --i) {
-        a.Seleciona(titulos, static_cast<int>(i));
-        a.Clica(exclui);
-    }
-    for (size_t i = 0; i < dups.size(); ++i) {
-        std::printf("velmorra-host:   the user enters the installment due %s of %s\n", dups[i].first.c_str(),
-                    dups[i].second.c_str());
-        a.Clica(inclui);
-        int linha = static_cast<int>(i) + 1;
-        std::string valor = FormatFloat("0.00", Decimal(dups[i].second));
-        a.EditaCampo(titulos, linha, "DataVencimento", dups[i].first);
-        a.EditaCampo(titulos, linha, "Valor", valor);
-    }
-}
-
 struct Passos {
     bool listaAberta = false;
     bool acaoImportacao = false;
@@ -249,30 +206,34 @@ void Conta(Estrada& e, double seq, const std::string& chave, const Passos& p) {
     }
 }
 
-// The print through the customer layout that the setting names, on the host's printer.
-void Imprime(Estrada& e, double seq) {
+// The print through the customer layout that the setting names, on the host's printer; what
+// the library's error dialog said, "" when none came.
+std::string Imprime(Estrada& e, double seq) {
     std::string rotina = Texto(e.sessao->QueryValue("SELECT IMPRIME_NOTA_ENTRADA FROM KODRU.CONFIG_KODRU"));
     if (rotina.empty()) {
         std::printf("   print      no customer layout configured (imprime_nota_entrada)\n");
-        return;
+        return "";
     }
     using PrintFn = void (*)(void*, void*, double);
     auto entrada = reinterpret_cast<PrintFn>(e.exportacao(rotina));
     if (!entrada) {
         std::printf("   print      the layout %s is not among the plug-in's exports\n", rotina.c_str());
-        return;
+        return "";
     }
     fs::create_directories(e.pastaSaida);
     std::string base = (fs::path(e.pastaSaida) / ("nota-entrada-" + FormatFloat("0", seq))).string();
     TRDprint printer(nullptr);
     printer.SetSaida("txt+pdf:" + base + ".txt");
     printer.OfereceSetup = false;
-    entrada(nullptr, &printer, seq);
-    if (printer.Impressoes() > 0)
+    const std::vector<std::string> erros = ErrosDoPasso(e.maos, [&] { entrada(nullptr, &printer, seq); });
+    if (!erros.empty())
+        std::printf("   print      failed through %s: %s\n", rotina.c_str(), erros.front().c_str());
+    else if (printer.Impressoes() > 0)
         std::printf("   printed    %d page(s) through %s: %s.txt and %s.pdf\n", printer.PaginaAtual(), rotina.c_str(),
                     base.c_str(), base.c_str());
     else
         std::printf("   print      %s printed nothing\n", rotina.c_str());
+    return erros.empty() ? "" : erros.front();
 }
 
 }  // namespace
@@ -397,10 +358,8 @@ Resultado Importa(Estrada& e, const std::string& arquivo, bool demo) {
                 a.EditaCampo(rateio, linha, "Valor", texto);
                 a.EditaCampo(rateio, linha, "CodigoContaContabil", conta->second);
             }
-            // A CT-e's titles come from its billing group with the issue date and without the
-            // installments' values: the user keeps one row per installment of the document, with its
-            // due date and value.
-            if (cte) AjustaTitulosCte(a, f, xml);
+            // A CT-e's titles are its installments with their due dates and values, as the form
+            // gives them: nothing to change.
             std::printf("velmorra-host:   the user clicks Importar\n");
             desdeImporta = u.Mensagens().size();
             a.Clica(a.Busca(&f, "B_Grava"));
@@ -428,6 +387,10 @@ Resultado Importa(Estrada& e, const std::string& arquivo, bool demo) {
             throw;
         }
         a.InstalaDriver(anterior);
+        // A lost connection to the database, in whatever box told it (the import's refusals come in
+        // boxes and in its error dialog alike: they are the document's, not a failed step).
+        for (const MensagemVista& m : u.Mensagens())
+            if (r.falha.empty() && m.texto.find("ORA-03113") != std::string::npos) r.falha = UmaLinha(m.texto);
 
         host(true);
         // Only an invoice this run's own save wrote is its import: another user's, saved while
@@ -439,6 +402,16 @@ Resultado Importa(Estrada& e, const std::string& arquivo, bool demo) {
         if (nova > 0) {
             r.desfecho = Desfecho::Importada;
             r.sequencial = nova;
+            // The import closes what it saved: an invoice left open is an import that stopped
+            // half-way (the inbox offers the rest), told as the user read it.
+            if (r.falha.empty() &&
+                Texto(s.QueryValue("SELECT SITUACAO FROM KODRU_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :s",
+                                   {{"s", Variant(nova)}})) == "A") {
+                r.falha = "the invoice was saved and not closed";
+                for (size_t i = desdeImporta; i < u.Mensagens().size(); ++i)
+                    if (u.Mensagens()[i].tipo == mtWarning || u.Mensagens()[i].tipo == mtError)
+                        r.falha = UmaLinha(u.Mensagens()[i].texto);
+            }
         } else if (!p.listaAberta) {
             r.mensagem = "the inbound-invoice list did not open";
         } else if (!p.acaoImportacao) {
@@ -503,7 +476,10 @@ Resultado Importa(Estrada& e, const std::string& arquivo, bool demo) {
     if (conta) Conta(e, r.sequencial, chave, p);
     host(false);
     // The print is the plug-in's, through its customer layout.
-    if (conta) Imprime(e, r.sequencial);
+    if (conta) {
+        const std::string falhou = Imprime(e, r.sequencial);
+        if (r.falha.empty()) r.falha = falhou;
+    }
     std::fflush(stdout);
     return r;
 }

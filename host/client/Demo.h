@@ -44,6 +44,9 @@ enum class Desfecho {
 struct Resultado {
     Desfecho desfecho = Desfecho::Indisponivel;
     std::string mensagem;
+    // Why a step of the road failed, whatever came of the document ("" none): the connection to
+    // the database lost, the invoice left saved and not closed, the print's error.
+    std::string falha;
     double sequencial = 0;  // the invoice the account is about (new, or the one already imported)
 };
 

@@ -1,5 +1,7 @@
 #include "host/client/Host.h"
 
+#include "host/client/Settings.h"
+
 #include <dlfcn.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -16,6 +18,8 @@
 #include <stdexcept>
 
 #include "platform/os/Folders.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/SysUtils.h"
 #include "tests/support/fakes/ManagerApiFake.h"
 
 namespace vs::host {
@@ -105,12 +109,20 @@ void WriteSessionRows(vs::erpdb::PackageSession& s, const std::vector<std::pair<
 
 void PrepareUserRows(vs::erpdb::Database& db, const std::string& user) { PrepareUserRows(*db.OpenSession("KODRU"), user); }
 
+void PrepareExportFolder(vs::erpdb::PackageSession& dono, const std::string& Folder) {
+    MakePrivateFolder(Folder);
+    vs::data::Params p{{"c", Variant(Folder)}};
+    dono.Execute("UPDATE KODRU_FIS.PARAMETRO_LIVROS SET CAMINHO_BASE = :c WHERE CODIGO_EMPRESA IN (1, 2) AND CAMINHO_BASE IS NULL", p);
+}
+
 void PrepareUserRows(vs::erpdb::PackageSession& dono, const std::string& user) {
     vs::data::Params u{{"u", Variant(user)}};
     // Each row written only where it is missing, in one statement: hosts starting at once on
     // one database write it once.
-    dono.Execute("INSERT INTO KODRU.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) SELECT UPPER(:u), 1 FROM DUAL "
-                  "WHERE NOT EXISTS (SELECT 1 FROM KODRU.USUARIO_EMPRESA WHERE UPPER(USUARIO) = UPPER(:u))",
+    // A new user works with the demo's plant and its branch.
+    dono.Execute("INSERT INTO KODRU.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) SELECT UPPER(:u), E.CODIGO_EMPRESA "
+                  "FROM KODRU_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA IN (1, 2) "
+                  "AND NOT EXISTS (SELECT 1 FROM KODRU.USUARIO_EMPRESA WHERE UPPER(USUARIO) = UPPER(:u))",
                   u);
     dono.Execute("INSERT INTO KODRU_RH.FUNCIONARIO (USERNAME, CODIGO_FUNCIONARIO, NOME, ATIVO, VISUALIZAR_TITULO_PAGAR) "
                   "SELECT UPPER(:u), 1, 'OPERADOR DE SUPRIMENTOS', 1, 1 FROM DUAL "
@@ -283,6 +295,7 @@ void FakeAuthority::Start(vs::erpdb::PackageSession& dono, const std::string& fo
         }
     }
     fake = std::make_unique<vs::fakes::SefazFake>(certificates, "");
+    fake->Servidor().KeepAliveTimeout(keepAliveSegundos);
     fake->Start();
     // This run's own component settings, pointing at this run's fake: another host on the same
     // data folder keeps its own, and the shared files are never rewritten under it.
@@ -330,9 +343,18 @@ ManagerService::~ManagerService() { impl_->fake.Stop(); }
 void ManagerService::Start(vs::erpdb::Database& db) { Start(*db.OpenSession("KODRU")); }
 
 void ManagerService::Start(vs::erpdb::PackageSession& dono) {
+    // The branch's certificate, kept by the service, runs another year.
+    impl_->fake.VencimentoCertificado(FormatDateTime("dd/mm/yyyy hh:nn:ss", TDateTime(Now().Value + 365)));
     impl_->fake.Start();
     vs::data::Params p{{"h", Variant(std::string("http://127.0.0.1"))}, {"p", Variant(int64_t(impl_->fake.Port()))}};
-    dono.Execute("UPDATE KODRU_NFE.PARAMETROS SET XML_HOST = :h, XML_PORTA = :p WHERE CODIGO_EMPRESA = 1", p);
+    // The plant's XML store and the branch's manager service are this run's fake.
+    dono.Execute("UPDATE KODRU_NFE.PARAMETROS SET XML_HOST = :h, XML_PORTA = :p WHERE CODIGO_EMPRESA IN (1, 2)", p);
+    // The branch issues through the manager service: its address, and a password made up once.
+    vs::data::Params e{{"h", Variant(std::string("http://127.0.0.1"))}, {"p", Variant(int64_t(impl_->fake.Port()))},
+                       {"x", Variant(RandomText(16))}};
+    dono.Execute("UPDATE KODRU_NFE.PARAMETROS SET EDOC_HOST = :h, EDOC_PORTA = :p, EDOC_SENHA = NVL(EDOC_SENHA, :x) "
+                 "WHERE CODIGO_EMPRESA = 2 AND MENSAGEIRO = 'M'",
+                 e);
 }
 
 void ManagerService::Publish(const std::string& key, const std::string& xml) { impl_->fake.Documento(key, xml); }

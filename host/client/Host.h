@@ -65,6 +65,9 @@ void WriteSessionRows(vs::erpdb::PackageSession& s, const std::vector<std::pair<
 void PrepareUserRows(vs::erpdb::Database& db, const std::string& user);
 // The same through the schema owner's session `dono`, on either engine.
 void PrepareUserRows(vs::erpdb::PackageSession& dono, const std::string& user);
+// The demo companies' base folder of the XML export (the fiscal parameters' "Caminho Base"),
+// where none is set: Folder, made private.
+void PrepareExportFolder(vs::erpdb::PackageSession& dono, const std::string& Folder);
 std::string RandomText(int n);
 // Whether a secret given equals the one expected, in a time that does not tell how much of it
 // matched; an empty secret never does.
@@ -79,6 +82,8 @@ struct FakeAuthority {
     vs::fakes::SefazCertificados certificates;
     std::unique_ptr<vs::fakes::SefazFake> fake;
     std::string runConfig;  // this run's component settings (VS_CONFIG_COMPONENTES), removed at the end
+    // How long the fake keeps an idle connection (set before Start; see FakeServer::KeepAliveTimeout).
+    int keepAliveSegundos = 1;
     void Start(vs::erpdb::Database& db, const std::string& folder, bool tell = true);
     void Start(vs::erpdb::PackageSession& dono, const std::string& folder, bool tell = true);
     // Tells the events the fake registered. It stops with this object, after the plug-in's exit:

@@ -7,6 +7,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "host/client/Servidor.h"
 #include "platform/os/IniFiles.h"
 
 namespace vs::host {
@@ -70,7 +71,7 @@ void MakePrivateFolder(const std::string& folder) {
     fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace);
 }
 
-Settings LoadSettings(bool makeMissing) {
+Settings LoadSettings(const std::string& db, bool makeMissing) {
     Settings s;
     s.file = SettingsFile();
     TMemIniFile ini(s.file);
@@ -110,7 +111,7 @@ Settings LoadSettings(bool makeMissing) {
     }
 
     if (!makeMissing) return s;
-    if (s.password.empty()) {
+    if (s.password.empty() && !OnServer(s, db)) {
         s.password = RandomSecret();
         ini.WriteString("database", "password", s.password);
         s.generated = true;

@@ -14,7 +14,9 @@
 // The environment overrides it: VS_ERP_USER, VS_ERP_PASSWORD, VS_ROLE_PASSWORD,
 // VELMORRA_CHAVE_CRIPTOGRAFA, VS_AC_CONFIAVEIS, VS_TAMANHO_MAXIMO_XML, VS_LOCK_WAIT. A password or key found in neither is made up at random on the
 // first run and kept in the settings file (mode 0600), so the library finds the same role
-// password and scrambler key there.
+// password and scrambler key there. The database user's password is made up only for the
+// embedded database, which the host creates: a server's login has the password its
+// administrator gave it, or none (the server's own sources then).
 #pragma once
 
 #include <string>
@@ -46,8 +48,9 @@ std::string SettingsFile();
 std::string DataFolder();
 // Makes `folder` (and its parents) when missing; the folder itself is the user's alone (0700).
 void MakePrivateFolder(const std::string& folder);
+// `db`: the --db value, which decides the engine before the setting engine does.
 // `makeMissing` false (a worker of the department's server): a password found nowhere stays
 // empty and the file is never written.
-Settings LoadSettings(bool makeMissing = true);
+Settings LoadSettings(const std::string& db = "", bool makeMissing = true);
 
 }  // namespace vs::host

@@ -6,13 +6,13 @@
 
 namespace vs::host {
 
-namespace {
-
 std::string UmaLinha(std::string s) {
     for (char& c : s)
         if (c == '\r' || c == '\n') c = ' ';
     return s;
 }
+
+namespace {
 
 TComponent* Componente(TCustomForm& f) { return &f; }
 
@@ -105,6 +105,31 @@ bool TUsuario::Shell(const vs::ui::ShellRequest& Request) {
 
 void TUsuario::Print(const vs::ui::PrintJob& Job) {
     std::printf("velmorra-host:   printed \"%s\", %d page(s)\n", Job.Title.c_str(), Job.Pages);
+}
+
+std::vector<std::string> ErrosDoPasso(vs::ui::IAutomacao* maos, const std::function<void()>& passo) {
+    if (!maos) {
+        passo();
+        return {};
+    }
+    TUsuario u(*maos);
+    vs::ui::IUIDriver* anterior = maos->InstalaDriver(&u);
+    try {
+        passo();
+    } catch (...) {
+        maos->InstalaDriver(anterior);
+        throw;
+    }
+    maos->InstalaDriver(anterior);
+    // the error dialog's texts are among the error boxes
+    std::vector<std::string> erros;
+    for (const MensagemVista& m : u.Mensagens()) {
+        if (m.tipo != mtError) continue;
+        std::string linha = UmaLinha(m.texto);
+        while (!linha.empty() && linha.back() == ' ') linha.pop_back();
+        erros.push_back(linha);
+    }
+    return erros;
 }
 
 }  // namespace vs::host

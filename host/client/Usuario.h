@@ -63,4 +63,12 @@ private:
     std::string clipboard_;
 };
 
+// A text as one line of the host's account (line ends as spaces).
+std::string UmaLinha(std::string s);
+
+// Runs `passo` (a step of the plug-in's, without screens of its own to play) with a person who
+// reads the library's error dialog and error boxes and presses OK; what they said, each time
+// (none: the step went through). Without automation the step runs as it is.
+std::vector<std::string> ErrosDoPasso(vs::ui::IAutomacao* maos, const std::function<void()>& passo);
+
 }  // namespace vs::host

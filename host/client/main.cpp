@@ -38,6 +38,7 @@
 #include "host/client/Host.h"
 #include "host/client/Servidor.h"
 #include "host/client/Settings.h"
+#include "host/client/Usuario.h"
 #include "host/front/Front.h"
 #include "host/serve/Serve.h"
 #include "platform/data/WriteTransactions.h"
@@ -124,7 +125,7 @@ int Run(const Options& o) {
     if (o.asAuthorised && o.command != "import") Usage(2);
     bool road = o.command == "demo" || o.command == "import" || o.command == "serve" || o.command == "server";
 
-    vs::host::Settings settings = vs::host::LoadSettings(!worker);
+    vs::host::Settings settings = vs::host::LoadSettings(o.db, !worker);
     // The plug-in checks a supplier's signer against the same folder, whatever the command.
     setenv("VS_AC_CONFIAVEIS", settings.trustedCaFolder.c_str(), 1);
     if (settings.generated) std::printf("velmorra-host: new passwords or keys made up and kept in %s\n", settings.file.c_str());
@@ -133,12 +134,16 @@ int Run(const Options& o) {
     std::shared_ptr<vs::erpdb::Database> db;
     std::unique_ptr<vs::data::ISession> dono;  // on a server: the schema owner's session
     std::string path;
-    if (onServer) {
+    if (onServer && !worker) {
+        vs::host::TakeServerLogin(settings, o.db);
         bool made = false;
         dono = vs::host::OpenServer(settings, o.db, made);
         path = vs::host::ServerDescription(*dono);
-        if (made) std::printf("velmorra-host: the ERP schema created on the database %s\n", path.c_str());
-    } else {
+        if (made)
+            std::printf("velmorra-host: the ERP schema created on the database %s; its functions are served by the server "
+                        "module %s\n",
+                        path.c_str(), settings.module.c_str());
+    } else if (!onServer) {
         path = o.db.empty() ? vs::host::DataFolder() + "/erp.db" : o.db;
         // The database holds the certificate's password and the password hashes: its folder is
         // private (the file itself is made 0600 by the engine).
@@ -187,6 +192,7 @@ int Run(const Options& o) {
                 std::printf("velmorra-host: the database has no table %s; its demo rows are left out\n", t.c_str());
         }
         PrepareUserRows(owner(), settings.user);
+        PrepareExportFolder(owner(), vs::host::DataFolder() + "/xml-exportado");
         // The suppliers' demo documents are signed under the demo's own CA: kept in the demo's own
         // data folder and trusted by this run beside the configured folder, which is left as it is.
         const std::string demoCa = vs::host::DataFolder() + "/ac-demo";
@@ -229,19 +235,27 @@ int Run(const Options& o) {
     };
 
     if (o.command == "server") {
-        if (!db) throw std::runtime_error("the department's server runs on the embedded ERP database");
         vs::host::FrontRun front;
         front.settings = vs::host::LoadFrontSettings(settings.file);
+        if (dono) vs::host::EnsureServerLogins(*dono);
         for (const auto& [user, password] : front.settings.demoUsers) {
-            EnsureUser(*db, user, password);
+            if (dono) vs::host::EnsureServerLogins(*dono, user, password);
+            else EnsureUser(*db, user, password);
             PrepareUserRows(owner(), user);
         }
         std::string docs = vs::host::DataFolder() + "/documentos";
         // The tax authority authorised the demo's documents and the manager service's store received them.
         vs::host::WriteDemoDocuments(docs, publica);
         std::printf("velmorra-host: the suppliers' documents to upload are in %s\n", docs.c_str());
-        front.db = db.get();
-        front.dbPath = std::filesystem::absolute(path).string();
+        // The logins are the database's: the embedded engine's salted hashes, or the server's own.
+        // (on the server by the database's URI without a login, which would go before the one proved)
+        if (dono)
+            front.proveLogin = [&, where = vs::host::ServerUri(*dono)](const std::string& user, const std::string& password) {
+                vs::host::OpenServerSession(settings, where, user, password);
+            };
+        else
+            front.proveLogin = [&](const std::string& user, const std::string& password) { db->Connect(user, password); };
+        front.dbPath = dono ? vs::host::ServerUri(*dono) : std::filesystem::absolute(path).string();
         front.company = o.company;
         front.staticFolder = HostFolder() + "/web-front";
         front.dataFolder = vs::host::DataFolder();
@@ -249,8 +263,9 @@ int Run(const Options& o) {
         return vs::host::RunFront(front);
     }
     std::unique_ptr<vs::data::ISession> session =
-        onServer ? dono->Driver().Connect(settings.server, settings.user, settings.password)
+        onServer ? vs::host::OpenServerSession(settings, o.db, settings.user, settings.password)
                  : std::unique_ptr<vs::data::ISession>(db->Connect(settings.user, settings.password));
+    if (onServer && worker) path = vs::host::ServerDescription(*session);
     auto& sessionSql = dynamic_cast<vs::erpdb::PackageSession&>(*session);
     PrepareSession(sessionSql, settings.rolePassword, o.company, !onServer);
     std::printf("velmorra-host: database %s (server %s), user %s\n", path.c_str(), settings.server.c_str(),
@@ -333,7 +348,12 @@ int Run(const Options& o) {
         e.empresa = std::strtod(o.company.c_str(), nullptr);
         for (const std::string& file : files) {
             vs::host::Resultado r = vs::host::Importa(e, file, o.command == "demo");
-            if (o.command == "import" && r.desfecho == vs::host::Desfecho::Recusada) {
+            // A step that met the library's error dialog failed: the run says so and does not end as a success.
+            if (!r.falha.empty()) {
+                std::fprintf(stderr, "velmorra-host: the road of %s failed: %s\n", std::filesystem::path(file).filename().c_str(),
+                             r.falha.c_str());
+                rc = 1;
+            } else if (o.command == "import" && r.desfecho == vs::host::Desfecho::Recusada) {
                 std::fprintf(stderr, "velmorra-host: the document was refused: %s\n", r.mensagem.c_str());
                 rc = 1;
             } else if (o.command == "import" && r.desfecho == vs::host::Desfecho::Indisponivel) {
@@ -346,7 +366,11 @@ int Run(const Options& o) {
         bool modal = !(!o.args.empty() && o.args[0] == "--modeless");
         std::printf("velmorra-host: Ex_F_Nota_Entrada_Novo (%s)\n", modal ? "modal" : "modeless");
         std::fflush(stdout);
-        plugin.Ex_F_Nota_Entrada_Novo(nullptr, modal);
+        for (const std::string& erro : vs::host::ErrosDoPasso(plugin.Automation ? plugin.Automation() : nullptr,
+                                                              [&] { plugin.Ex_F_Nota_Entrada_Novo(nullptr, modal); })) {
+            std::fprintf(stderr, "velmorra-host: the inbound-invoice list failed: %s\n", erro.c_str());
+            rc = 1;
+        }
     } else {
         auto entry = plugin.Need<Plugin::PrintFn>(o.args[0]);
         std::printf("velmorra-host: %s for invoice %s\n", o.args[0].c_str(), o.args[1].c_str());
@@ -357,8 +381,13 @@ int Run(const Options& o) {
         TRDprint printer(nullptr);
         printer.SetSaida("txt+pdf:" + base + ".txt");
         printer.OfereceSetup = false;
-        entry(nullptr, &printer, std::strtod(o.args[1].c_str(), nullptr));
-        if (printer.Impressoes() > 0)
+        const std::vector<std::string> erros = vs::host::ErrosDoPasso(
+            plugin.Automation ? plugin.Automation() : nullptr,
+            [&] { entry(nullptr, &printer, std::strtod(o.args[1].c_str(), nullptr)); });
+        for (const std::string& erro : erros) std::fprintf(stderr, "velmorra-host: the print failed: %s\n", erro.c_str());
+        if (!erros.empty())
+            rc = 1;
+        else if (printer.Impressoes() > 0)
             std::printf("velmorra-host: printed %d page(s) to %s.txt and %s.pdf\n", printer.PaginaAtual(), base.c_str(),
                         base.c_str());
         else

@@ -567,8 +567,8 @@ private:
         }
         bool good = PlainName(user) && !password.empty() && company.find_first_not_of("0123456789") == std::string::npos;
         try {
-            // the engine's salted hash, computed for a user who does not exist too
-            run_.db->Connect(user, password);
+            // the engine's salted hash (computed for a user who does not exist too), or the server's own check
+            run_.proveLogin(user, password);
         } catch (...) {
             good = false;  // whatever it was, the address's next check may go on
         }

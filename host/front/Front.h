@@ -1,5 +1,6 @@
 // velmorra-host server: one server for a whole department. The front shows a login page, checks
-// the user and password against the ERP database's own users, and starts for each login the
+// the user and password against the ERP database's own users (on a PostgreSQL server, its
+// roles), and starts for each login the
 // user's own worker: a velmorra-host process (the hidden command serve-worker) that opens the
 // database as that user, loads the plug-in and serves that session's screens on loopback, proven
 // to the front by a secret of its own. The front hands each request of a session cookie only to
@@ -31,10 +32,6 @@
 #include <string>
 #include <vector>
 
-namespace vs::erpdb {
-class Database;
-}
-
 namespace vs::host {
 
 struct FrontSettings {
@@ -58,8 +55,9 @@ struct FrontSettings {
 FrontSettings LoadFrontSettings(const std::string& file);
 
 struct FrontRun {
-    vs::erpdb::Database* db = nullptr;  // proves the logins
-    std::string dbPath;                 // handed to the workers
+    // Proves a login: raises when the database refuses the user with the password.
+    std::function<void(const std::string& user, const std::string& password)> proveLogin;
+    std::string dbPath;                 // handed to the workers: the file, or the server's URI without a login
     std::string company = "1";          // the login page's default
     std::string staticFolder;           // the login page's files (web-front/ beside the executable)
     std::string dataFolder;             // sessions/ and logs/ live here

@@ -395,16 +395,30 @@ void TDatabase::CheckConnected() const {
 void TDatabase::StartTransaction() {
     CheckConnected();
     handle_->StartTransaction();
+    afterRollback_.clear();
 }
 
 void TDatabase::Commit() {
     CheckConnected();
     handle_->Commit();
+    afterRollback_.clear();
 }
 
 void TDatabase::Rollback() {
     CheckConnected();
     handle_->Rollback();
+    std::vector<std::function<void()>> work;
+    work.swap(afterRollback_);
+    for (auto& w : work) {
+        try {
+            w();
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+void TDatabase::AfterRollback(std::function<void()> Action) {
+    if (InTransaction()) afterRollback_.push_back(std::move(Action));
 }
 
 bool TDatabase::InTransaction() const { return handle_ && handle_->InTransaction(); }

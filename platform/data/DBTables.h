@@ -56,8 +56,13 @@ public:
 
     void StartTransaction();
     void Commit();
+    // Rolls back, then runs the work kept by AfterRollback.
     void Rollback();
     bool InTransaction() const;
+    // Work for when the open transaction is rolled back through Rollback (dropped by Commit): what
+    // must outlast the transaction's own work, such as the log of an outside call made inside it.
+    // It runs outside any transaction; its errors are its own and are swallowed.
+    void AfterRollback(std::function<void()> Action);
 
     int DataSetCount() const;
     TDBDataSet* DataSets(int index) const;  // the open datasets on this database
@@ -67,6 +72,7 @@ private:
     std::string databaseName_;
     vs::data::ISession* handle_ = nullptr;
     std::unique_ptr<vs::data::ISession> owned_;
+    std::vector<std::function<void()>> afterRollback_;
     void CheckConnected() const;
 };
 

@@ -176,6 +176,8 @@ public:
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
     virtual bool InTransaction() const = 0;
+    // How long a statement waits for another session's write lock, in milliseconds (-1: not told).
+    virtual int LockWait() const { return -1; }
 };
 
 }  // namespace vs::data

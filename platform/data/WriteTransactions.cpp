@@ -35,6 +35,14 @@ int WriteTransactionsOpen() { return openWrites.load(std::memory_order_relaxed);
 
 void SetWriteTransactionCheck(bool on) { TheCheck().on = on; }
 
+namespace {
+thread_local int allowedCalls = 0;
+}  // namespace
+
+TOutsideCallInTransaction::TOutsideCallInTransaction() { ++allowedCalls; }
+TOutsideCallInTransaction::~TOutsideCallInTransaction() { --allowedCalls; }
+bool OutsideCallInTransactionAllowed() { return allowedCalls > 0; }
+
 bool WriteTransactionCheckOn() { return TheCheck().on; }
 
 void CheckNoWriteTransaction(const std::string& what) {

@@ -18,6 +18,17 @@ int WriteTransactionsOpen();
 // write transaction is open is written to the standard error stream and kept for
 // TakeWriteTransactionFindings. The test suite runs with it on and fails the test that did it.
 void SetWriteTransactionCheck(bool on);
+// An outside call whose answer decides the open transaction (a peer that may refuse the save it
+// is part of) is let through the check while one of these is in scope on the thread: its caller
+// bounds it by a time-out shorter than the lock wait, so other users' saves wait and do not fail.
+class TOutsideCallInTransaction {
+public:
+    TOutsideCallInTransaction();
+    ~TOutsideCallInTransaction();
+    TOutsideCallInTransaction(const TOutsideCallInTransaction&) = delete;
+    TOutsideCallInTransaction& operator=(const TOutsideCallInTransaction&) = delete;
+};
+bool OutsideCallInTransactionAllowed();
 bool WriteTransactionCheckOn();
 void CheckNoWriteTransaction(const std::string& what);
 std::vector<std::string> TakeWriteTransactionFindings();

@@ -700,30 +700,93 @@ void Conta(xmlNodePtr n, const xmlChar* local, int& vezes) {
 
 }  // namespace
 
-std::string VerificaAssinaturaFornecedor(const std::string& xml, const std::string& id, const TJulgamentoAssinante& j) {
+namespace {
+
+// What a received document's signature says, read and verified once for the same bytes: the
+// inbox's load and the import's acceptance both judge one document's signer, each at its own
+// instant and with its own lists, from the same parse, canonicalisation and verification.
+struct TLeituraAssinada {
+    std::string erro;  // why the signature does not hold ("" when it does)
+    std::string der, digest;
+    std::string dhEmi, dEmi, cnpj, cpf;
+    bool protocolo = false;
+    std::string digVal;
+};
+
+std::shared_ptr<const TLeituraAssinada> LeAssinado(const std::string& xml, const std::string& id) {
+    auto l = std::make_shared<TLeituraAssinada>();
     Assinado a;
-    if (std::string e = Le(xml, id, a); !e.empty()) return e;
+    if (std::string e = Le(xml, id, a); !e.empty()) {
+        l->erro = std::move(e);
+        return l;
+    }
     // What is stored and read later is the whole text: an unsigned twin of the signed element
     // (a second NFe after the signed one, a second infNFe) would be read as if it were signed.
     for (xmlNodePtr n : {a.alvo->parent, a.alvo}) {
         if (!n || n->type != XML_ELEMENT_NODE) continue;
         int vezes = 0;
         Conta(xmlDocGetRootElement(a.doc.get()), n->name, vezes);
-        if (vezes != 1)
-            return std::string("o documento traz mais de um elemento ") + reinterpret_cast<const char*>(n->name) +
-                   " (só um é o assinado)";
+        if (vezes != 1) {
+            l->erro = std::string("o documento traz mais de um elemento ") + reinterpret_cast<const char*>(n->name) +
+                      " (só um é o assinado)";
+            return l;
+        }
     }
-    if (std::string e = Verifica(a); !e.empty()) return e;
+    if (std::string e = Verifica(a); !e.empty()) {
+        l->erro = std::move(e);
+        return l;
+    }
+    l->der = a.der;
+    l->digest = a.digest;
+    xmlNodePtr ide = Filho(a.alvo, "ide");
+    l->dhEmi = Conteudo(Filho(ide, "dhEmi"));
+    l->dEmi = Conteudo(Filho(ide, "dEmi"));
+    xmlNodePtr emit = Filho(a.alvo, "emit");
+    l->cnpj = Digitos(Conteudo(Filho(emit, "CNPJ")));
+    l->cpf = Digitos(Conteudo(Filho(emit, "CPF")));
+    if (xmlNodePtr prot = a.protocolo) {
+        l->protocolo = true;
+        l->digVal = SemEspacos(Conteudo(Busca(prot->children, "digVal")));
+    }
+    return l;
+}
 
-    Cert cert = std::move(a.cert);
+// The readings of the last documents, found by their very bytes and the signed element's id (a
+// comparison costs a fraction of hashing the text, and no two texts can share a reading).
+std::shared_ptr<const TLeituraAssinada> LeituraAssinada(const std::string& xml, const std::string& id) {
+    struct TLida {
+        std::string xml, id;
+        std::shared_ptr<const TLeituraAssinada> leitura;
+    };
+    static std::mutex trava;
+    static std::vector<TLida> lidas;
+    {
+        std::lock_guard<std::mutex> guarda(trava);
+        for (const TLida& l : lidas)
+            if (l.id == id && l.xml.size() == xml.size() && l.xml == xml) return l.leitura;
+    }
+    std::shared_ptr<const TLeituraAssinada> l = LeAssinado(xml, id);
+    std::lock_guard<std::mutex> guarda(trava);
+    if (lidas.size() >= 2) lidas.erase(lidas.begin());
+    lidas.push_back({xml, id, l});
+    return l;
+}
+
+}  // namespace
+
+std::string VerificaAssinaturaFornecedor(const std::string& xml, const std::string& id, const TJulgamentoAssinante& j) {
+    const std::shared_ptr<const TLeituraAssinada> lido = LeituraAssinada(xml, id);
+    const TLeituraAssinada& a = *lido;
+    if (!a.erro.empty()) return a.erro;
+
+    Cert cert = Certificado(a.der);
     int quantas = 0;
     Store store = Autoridades(j.pastaAutoridades, quantas);
     if (quantas == 0) return "nenhuma autoridade certificadora confiável em \"" + j.pastaAutoridades + "\"";
-    xmlNodePtr ide = Filho(a.alvo, "ide");
     std::string emissao = j.instante;
     const bool naEmissao = emissao.empty();
-    if (naEmissao) emissao = Conteudo(Filho(ide, "dhEmi"));
-    if (emissao.empty()) emissao = Conteudo(Filho(ide, "dEmi"));
+    if (naEmissao) emissao = a.dhEmi;
+    if (emissao.empty()) emissao = a.dEmi;
     const std::time_t quando = Instante(emissao);
     if (quando == 0) return naEmissao ? "data de emissão ilegível" : "data de recebimento da Sefaz ilegível";
     if (!cert) return "certificado do assinante ilegível";
@@ -760,8 +823,8 @@ std::string VerificaAssinaturaFornecedor(const std::string& xml, const std::stri
         if (crls.empty()) CadeiasAceitas().Guarda(store.get(), a.der, X509_STORE_CTX_get0_chain(ctx.get()));
     }
 
-    xmlNodePtr emit = Filho(a.alvo, "emit");
-    const std::string cnpj = Digitos(Conteudo(Filho(emit, "CNPJ"))), cpf = Digitos(Conteudo(Filho(emit, "CPF")));
+    const std::string& cnpj = a.cnpj;
+    const std::string& cpf = a.cpf;
     const std::string titular = DocumentoTitular(cert.get());
     const bool confere = cnpj.size() == 14 ? titular.size() == 14 && titular.compare(0, 8, cnpj, 0, 8) == 0
                                            : !cpf.empty() && titular == cpf;
@@ -769,10 +832,9 @@ std::string VerificaAssinaturaFornecedor(const std::string& xml, const std::stri
         return "o certificado do assinante (" + (titular.empty() ? std::string("sem CNPJ") : titular) +
                ") não é do emitente (" + (cnpj.empty() ? cpf : cnpj) + ")";
 
-    if (xmlNodePtr prot = a.protocolo) {
-        const std::string dig = SemEspacos(Conteudo(Busca(prot->children, "digVal")));
-        if (dig.empty()) return "protocolo de autorização sem digVal";
-        if (dig != a.digest) return "o digVal do protocolo de autorização difere do DigestValue do documento";
+    if (a.protocolo) {
+        if (a.digVal.empty()) return "protocolo de autorização sem digVal";
+        if (a.digVal != a.digest) return "o digVal do protocolo de autorização difere do DigestValue do documento";
     }
     return "";
 }

@@ -313,7 +313,7 @@ THttpResponse Exchange(const THttpRequest& rq, std::string& location) {
 
 THttpResponse THttpClient::Send(const THttpRequest& request) const {
   // The peer may take its time-out to answer: no other user's save may wait on this one's lock.
-  if (vs::data::WriteTransactionsOpen() > 0)
+  if (vs::data::WriteTransactionsOpen() > 0 && !vs::data::OutsideCallInTransactionAllowed())
     vs::data::CheckNoWriteTransaction("an outside call (" + request.Method + " " +
                                       request.Url.substr(0, request.Url.find('?')) + ")");
   std::string location;

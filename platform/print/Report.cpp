@@ -561,6 +561,12 @@ bool TBandReport::Print(bool ShowDialog) {
     job.Copies = req.Copies > 0 ? req.Copies : 1;
     job.Pages = to - from + 1;
     for (int p = from; p <= to; ++p) job.Content += (p > from ? "\f" : "") + pages_[static_cast<std::size_t>(p - 1)].Text();
+    // The pages go with the job: a driver may keep it after the report is gone.
+    job.WritePdf = [paginas = std::vector<TReportPage>(pages_.begin() + (from - 1), pages_.begin() + to),
+                    titulo = reportTitle_](const std::string& File) {
+        vs::print::RenderPdf(paginas, File, titulo);
+        return true;
+    };
     vs::ui::Driver().Print(job);
     return true;
 }

@@ -47,6 +47,38 @@ const TReportPage* TReportViewer::CurrentPage() const {
     return &report_->Pages()[static_cast<std::size_t>(pageNo_ - 1)];
 }
 
+bool TReportViewer::ShownPage(TShownPage& Page) const {
+    const TReportPage* p = CurrentPage();
+    if (!p) return false;
+    Page.Width = p->Width;
+    Page.Height = p->Height;
+    Page.Items.clear();
+    for (const TReportBandPrint& b : p->Bands)
+        for (const TReportItem& it : b.Items) {
+            TShownItem s;
+            switch (it.Kind) {
+                case TReportItemKind::Text:
+                    if (it.Text.empty()) continue;
+                    s.Kind = TShownItem::skText;
+                    break;
+                case TReportItemKind::Line: s.Kind = TShownItem::skLine; break;
+                case TReportItemKind::Rectangle: s.Kind = TShownItem::skFrame; break;
+                default: continue;  // pictures and bar codes are left to the printed page
+            }
+            s.Left = it.Left;
+            s.Top = it.Top;
+            s.Width = it.Width;
+            s.Height = it.Height;
+            s.Text = it.Text;
+            s.Alignment = it.Alignment;
+            s.FontSize = it.FontSize;
+            s.Bold = it.FontStyle.Contains(fsBold);
+            s.Color = it.Color;
+            Page.Items.push_back(std::move(s));
+        }
+    return true;
+}
+
 void TReportViewer::GotoPage(int Page) {
     if (PageCount() == 0) return;
     int p = std::clamp(Page, 1, PageCount());

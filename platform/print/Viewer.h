@@ -12,10 +12,11 @@
 #include <string>
 
 #include "platform/print/Report.h"
+#include "platform/ui/ShownPage.h"
 
 enum TZoomSetting { zsWholePage, zsPageWidth, zsPercentage };
 
-class TReportViewer : public TCustomControl {
+class TReportViewer : public TCustomControl, public IShowsPage {
 public:
     explicit TReportViewer(TComponent* AOwner);
     ~TReportViewer() override;
@@ -58,6 +59,9 @@ public:
     void ScrollBy(int Steps);
     void ScrollToTop() { SetScroll(0); }
     void ScrollToBottom() { SetScroll(MaxScroll()); }
+
+    // The page on view as a driver draws it: its texts, lines and frames.
+    bool ShownPage(TShownPage& Page) const override;
 
     // "Página 2 de 5" once generated.
     const std::string& Status() const { return status_; }

@@ -364,6 +364,14 @@ void TStringList::SetText(std::string_view text) {
     Changed();
 }
 
+bool TStringList::AppendToText(std::string_view s) {
+    if (!lazy_ || sorted_) return false;
+    text_.append(s);
+    ++changes_;
+    Changed();
+    return true;
+}
+
 std::string TStringList::GetDelimited(char delimiter, char quote, bool strict) const {
     if (Count() == 1 && items_[0].s.empty()) return std::string(2, quote);
     std::string r;

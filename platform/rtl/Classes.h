@@ -80,6 +80,10 @@ public:
 
     std::string Text() const;
     void SetText(std::string_view text);
+    // A text set whole and not split since grows at its end, as SetText of the longer text
+    // would, without being copied (a memo typed into); false, and nothing done, once its lines
+    // were asked for.
+    bool AppendToText(std::string_view s);
     std::string CommaText() const;
     void SetCommaText(std::string_view text);
     std::string DelimitedText() const;

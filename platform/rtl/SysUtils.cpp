@@ -16,6 +16,23 @@ Exception::Exception(const std::string& format, std::initializer_list<Variant> a
 
 Exception::~Exception() = default;
 
+namespace {
+int gRuntimeLanguage = 1;
+
+// "'abc' não é um número válido." and its kin, in the runtime's language.
+std::string NotValid(std::string_view s, const char* pt, const char* es, const char* en) {
+    return "'" + std::string(s) + "' " + ByLanguage(pt, es, en);
+}
+}  // namespace
+
+void SetRuntimeLanguage(int Language) { gRuntimeLanguage = Language >= 1 && Language <= 3 ? Language : 1; }
+int RuntimeLanguage() { return gRuntimeLanguage; }
+const char* ByLanguage(const char* Portuguese, const char* Spanish, const char* English) {
+    return gRuntimeLanguage == 2 ? Spanish : gRuntimeLanguage == 3 ? English : Portuguese;
+}
+
+EAbort::EAbort() : Exception(ByLanguage("Operação cancelada", "Operación cancelada", "Operation aborted")) {}
+
 void Abort() { throw EAbort(); }
 
 bool IsSilentException(const std::exception& e) { return dynamic_cast<const EAbort*>(&e) != nullptr; }
@@ -501,13 +518,15 @@ bool TryStrToInt(std::string_view s, int& value) {
 
 int StrToInt(std::string_view s) {
     int v;
-    if (!TryStrToInt(s, v)) throw EConvertError("'" + std::string(s) + "' is not a valid integer value");
+    if (!TryStrToInt(s, v))
+        throw EConvertError(NotValid(s, "não é um número inteiro válido", "no es un número entero válido", "is not a valid integer value"));
     return v;
 }
 
 std::int64_t StrToInt64(std::string_view s) {
     std::int64_t v;
-    if (!TryStrToInt64(s, v)) throw EConvertError("'" + std::string(s) + "' is not a valid integer value");
+    if (!TryStrToInt64(s, v))
+        throw EConvertError(NotValid(s, "não é um número inteiro válido", "no es un número entero válido", "is not a valid integer value"));
     return v;
 }
 
@@ -568,7 +587,8 @@ bool TryStrToFloat(std::string_view s, double& value) { return TryStrToFloat(s, 
 
 double StrToFloat(std::string_view s, const TFormatSettings& fs) {
     double v;
-    if (!TryStrToFloat(s, v, fs)) throw EConvertError("'" + std::string(s) + "' is not a valid floating point value");
+    if (!TryStrToFloat(s, v, fs))
+        throw EConvertError(NotValid(s, "não é um número válido", "no es un número válido", "is not a valid floating point value"));
     return v;
 }
 
@@ -591,7 +611,8 @@ bool TryStrToBool(std::string_view s, bool& value) {
 
 bool StrToBool(std::string_view s) {
     bool b;
-    if (!TryStrToBool(s, b)) throw EConvertError("'" + std::string(s) + "' is not a valid boolean value");
+    if (!TryStrToBool(s, b))
+        throw EConvertError(NotValid(s, "não é um valor lógico válido", "no es un valor lógico válido", "is not a valid boolean value"));
     return b;
 }
 
@@ -729,7 +750,7 @@ bool TryStrToDate(std::string_view s, TDateTime& value) { return TryStrToDate(s,
 
 TDateTime StrToDate(std::string_view s, const TFormatSettings& fs) {
     TDateTime d;
-    if (!TryStrToDate(s, d, fs)) throw EConvertError("'" + std::string(s) + "' is not a valid date");
+    if (!TryStrToDate(s, d, fs)) throw EConvertError(NotValid(s, "não é uma data válida", "no es una fecha válida", "is not a valid date"));
     return d;
 }
 
@@ -752,7 +773,7 @@ bool TryStrToTime(std::string_view s, TDateTime& value) { return TryStrToTime(s,
 
 TDateTime StrToTime(std::string_view s) {
     TDateTime t;
-    if (!TryStrToTime(s, t)) throw EConvertError("'" + std::string(s) + "' is not a valid time");
+    if (!TryStrToTime(s, t)) throw EConvertError(NotValid(s, "não é uma hora válida", "no es una hora válida", "is not a valid time"));
     return t;
 }
 
@@ -780,7 +801,8 @@ bool TryStrToDateTime(std::string_view s, TDateTime& value) { return TryStrToDat
 
 TDateTime StrToDateTime(std::string_view s, const TFormatSettings& fs) {
     TDateTime d;
-    if (!TryStrToDateTime(s, d, fs)) throw EConvertError("'" + std::string(s) + "' is not a valid date and time");
+    if (!TryStrToDateTime(s, d, fs))
+        throw EConvertError(NotValid(s, "não é uma data e hora válida", "no es una fecha y hora válida", "is not a valid date and time"));
     return d;
 }
 

@@ -12,6 +12,16 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Variant.h"
 
+// ---------------------------------------------------------------- the runtime's own texts
+
+// The language of the texts the runtime itself puts before a person (conversion errors, the
+// abort's message, the message boxes' captions): 1 Portuguese (the default), 2 Spanish,
+// 3 English. The screens' language dispatcher sets it with its own.
+void SetRuntimeLanguage(int Language);
+int RuntimeLanguage();
+// The text of the runtime's language among its Portuguese, Spanish and English forms.
+const char* ByLanguage(const char* Portuguese, const char* Spanish, const char* English);
+
 // ---------------------------------------------------------------- exceptions
 
 class Exception : public std::exception {
@@ -37,7 +47,7 @@ public:
 // EAbort is the silent exception: the application's error handler ignores it.
 class EAbort : public Exception {
 public:
-    EAbort() : Exception("Operation aborted") {}
+    EAbort();
     using Exception::Exception;
     const char* ClassName() const override { return "EAbort"; }
 };

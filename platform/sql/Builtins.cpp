@@ -36,6 +36,14 @@ Variant SessionContext::CallFunction(const std::string& name, const std::vector<
 
 // ---------------------------------------------------------------- values
 
+const std::string& BindableText(const std::string& s, std::string& spare) {
+    const bool ascii = text::IsAscii(s);
+    if (s.find('\0') != std::string::npos) throw ESqlError::Make(911, "invalid character");
+    if (ascii || text::RoundTrips(s)) return s;
+    spare = text::Encode(text::Decode(s));
+    return spare;
+}
+
 void BindValue(::sqlite3_stmt* stmt, int index, const Variant& v) {
     switch (v.Type()) {
         case varEmpty:
@@ -53,7 +61,8 @@ void BindValue(::sqlite3_stmt* stmt, int index, const Variant& v) {
         }
         case varDate: sqlite3_bind_double(stmt, index, v.AsDateTime().Value); break;
         case varString: {
-            const std::string& s = *v.IfString();  // SQLite copies it
+            std::string spare;
+            const std::string& s = BindableText(*v.IfString(), spare);  // SQLite copies it
             if (s.empty()) sqlite3_bind_null(stmt, index);
             else sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
             break;
@@ -936,12 +945,27 @@ void AddMonths(const Args& a) {
 }
 
 // A date reached by arithmetic: Oracle's calendar ends at 9999 and starts at -4712.
+double Checked(double d) {
+    if (!datemath::InCalendar(d)) throw ESqlError::Make(1841, datemath::kYearOutOfRange);
+    return d;
+}
 void CheckedDate(const Args& a) {
     if (a.null(0)) return sqlite3_result_null(a.ctx);
-    static const double first = datemath::Encode(-4712, 1, 1), last = datemath::Encode(10000, 1, 1);
-    double d = a.num(0);
-    if (!(d >= first && d < last)) throw ESqlError::Make(1841, "(full) year must be between -4713 and +9999, and not be 0");
-    sqlite3_result_double(a.ctx, d);
+    sqlite3_result_double(a.ctx, Checked(a.num(0)));
+}
+// Oracle's date arithmetic in days, on an engine whose dates are not day numbers: DATE + n,
+// DATE - n, DATE - DATE (SQLite's day numbers add and subtract as they are, then vs_date).
+void AddDays(const Args& a) {
+    if (a.null(0) || a.null(1)) return sqlite3_result_null(a.ctx);
+    sqlite3_result_double(a.ctx, Checked(DateArg(a, 0) + a.num(1)));
+}
+void SubDays(const Args& a) {
+    if (a.null(0) || a.null(1)) return sqlite3_result_null(a.ctx);
+    sqlite3_result_double(a.ctx, Checked(DateArg(a, 0) - a.num(1)));
+}
+void DaysBetween(const Args& a) {
+    if (a.null(0) || a.null(1)) return sqlite3_result_null(a.ctx);
+    ResultNumber(a.ctx, DateArg(a, 0) - DateArg(a, 1));
 }
 
 void LastDay(const Args& a) {
@@ -971,6 +995,15 @@ void Extract(const Args& a) {
     int v = f == "YEAR" ? p.year : f == "MONTH" ? p.month : f == "DAY" ? p.day : f == "HOUR" ? p.hour
           : f == "MINUTE" ? p.minute : p.second;
     sqlite3_result_int(a.ctx, v);
+}
+
+// The rows ROWNUM <= n (kind "<=") or ROWNUM < n ("<") keeps, as a LIMIT: none for a null, all of
+// them for a number beyond any count.
+void RownumLimit(const Args& a) {
+    if (a.null(0)) return sqlite3_result_int64(a.ctx, 0);
+    const double n = a.num(0);
+    const double rows = a.str(1) == "<" ? std::ceil(n) - 1 : std::floor(n);
+    sqlite3_result_int64(a.ctx, RowLimit(rows));
 }
 
 // ---------------------------------------------------------------- session
@@ -1016,6 +1049,80 @@ struct FnDef {
     int argc;  // -1: any
     void (*fn)(sqlite3_context*, int, sqlite3_value**);
     bool pure;
+    ServerResult server;
+    bool fixed;  // the same answer in any session (the server may index by it)
+};
+
+using R = ServerResult;
+
+// Every built-in, installed on each connection of the embedded engine and as the functions of a
+// server database (erpdb/postgres), which its server module runs with this same code.
+const FnDef kBuiltins[] = {
+    {"vs_concat", -1, Call<Concat>, true, R::Text, false},
+    {"vs_substr", 2, Call<Substr>, true, R::Text, true},
+    {"vs_substr", 3, Call<Substr>, true, R::Text, true},
+    {"vs_instr", -1, Call<Instr>, true, R::Number, true},
+    {"vs_length", 1, Call<Length>, true, R::Number, true},
+    {"vs_lpad", -1, Call<Lpad>, true, R::Text, false},
+    {"vs_rpad", -1, Call<Rpad>, true, R::Text, false},
+    {"vs_concat_pl", -1, Call<Concat, kPlSqlTextLimit>, true, R::Text, false},
+    {"vs_lpad_pl", -1, Call<Lpad, kPlSqlTextLimit>, true, R::Text, false},
+    {"vs_rpad_pl", -1, Call<Rpad, kPlSqlTextLimit>, true, R::Text, false},
+    {"vs_replace_pl", -1, Call<Replace, kPlSqlTextLimit>, true, R::Text, true},
+    {"vs_translate", 3, Call<Translate>, true, R::Text, true},
+    {"vs_replace", -1, Call<Replace>, true, R::Text, true},
+    {"vs_upper", 1, Call<UpperF>, true, R::Text, true},
+    {"vs_lower", 1, Call<LowerF>, true, R::Text, true},
+    {"vs_initcap", 1, Call<InitCapF>, true, R::Text, true},
+    {"vs_ltrim", -1, Call<Ltrim>, true, R::Text, true},
+    {"vs_rtrim", -1, Call<Rtrim>, true, R::Text, true},
+    {"vs_trim", 3, Call<TrimF>, true, R::Text, true},
+    {"vs_chr", 1, Call<Chr>, true, R::Text, true},
+    {"vs_ascii", 1, Call<Ascii>, true, R::Number, true},
+    // SQLite's own LIKE made Oracle's; the server's LIKE is Oracle's already
+    {"like", 2, Call<Like>, true, R::None, false},
+    {"like", 3, Call<Like>, true, R::None, false},
+    {"vs_eq", 2, Call<Eq>, true, R::Boolean, true},
+    {"vs_greatest", -1, Call<Greatest>, true, R::AsFirst, true},
+    {"vs_least", -1, Call<Least>, true, R::AsFirst, true},
+    {"vs_div", 2, Call<Div>, true, R::Number, true},
+    {"vs_mod", 2, Call<Mod>, true, R::Number, true},
+    {"vs_round", -1, Call<Round>, true, R::NumberOrDate, true},
+    {"vs_trunc", -1, Call<Trunc>, true, R::NumberOrDate, true},
+    {"vs_power", 2, Call<Power>, true, R::Number, true},
+    {"vs_sqrt", 1, Call<Sqrt>, true, R::Number, true},
+    {"vs_exp", 1, Call<Exp>, true, R::Number, true},
+    {"vs_ln", 1, Call<Ln>, true, R::Number, true},
+    {"vs_log", 2, Call<Log>, true, R::Number, true},
+    {"vs_ceil", 1, Call<Ceil>, true, R::Number, true},
+    {"vs_floor", 1, Call<Floor>, true, R::Number, true},
+    {"vs_sign", 1, Call<Sign>, true, R::Number, true},
+    {"vs_to_char", -1, Call<ToChar>, true, R::Text, false},
+    {"vs_to_date", -1, Call<ToDate>, false, R::Date, false},
+    {"vs_to_number", -1, Call<ToNumber>, true, R::Number, false},
+    {"vs_store_num", 3, Call<StoreNum>, true, R::Number, false},
+    {"vs_store_date", 1, Call<StoreDate>, false, R::Date, false},
+    {"vs_store_text", 3, Call<StoreText>, true, R::Text, false},
+    {"vs_store_char", 3, Call<StoreChar>, true, R::Text, false},
+    {"vs_num", 1, Call<Num>, true, R::Number, false},
+    {"vs_dec", 1, Call<Dec>, true, R::Number, true},
+    {"vs_add_months", 2, Call<AddMonths>, true, R::Date, true},
+    {"vs_last_day", 1, Call<LastDay>, true, R::Date, true},
+    {"vs_date", 1, Call<CheckedDate>, true, R::Date, true},
+    {"vs_add_days", 2, Call<AddDays>, true, R::Date, true},
+    {"vs_sub_days", 2, Call<SubDays>, true, R::Date, true},
+    {"vs_days_between", 2, Call<DaysBetween>, true, R::Number, true},
+    {"vs_months_between", 2, Call<MonthsBetween>, true, R::Number, true},
+    {"vs_extract", 2, Call<Extract>, true, R::Number, true},
+    {"vs_rownum_limit", 2, Call<RownumLimit>, true, R::Integer, true},
+    {"vs_sysdate", 0, Call<Sysdate>, false, R::Date, false},
+    {"vs_user", 0, Call<UserF>, false, R::Text, false},
+    {"vs_uid", 0, Call<UidF>, false, R::Number, false},
+    // the server's sequences and packages are its own (erpdb/postgres)
+    {"vs_nextval", 1, Call<NextVal>, false, R::None, false},
+    {"vs_currval", 1, Call<CurrVal>, false, R::None, false},
+    {"vs_pkg", -1, Call<Pkg<false>>, false, R::None, false},
+    {"vs_pkg_pl", -1, Call<Pkg<true>>, false, R::None, false},
 };
 
 }  // namespace
@@ -1028,7 +1135,7 @@ struct FnDef {
 // `out` takes the kept value: Null(), Integer(i), Real(d), Date(day), Text(s) (s may be the
 // value's own text, to be copied) or Value(v) for a bind of no rule.
 template <class Out>
-void Keep(const Variant& v, const BindStore& r, Out& out) {
+void Keep(const Variant& v, const BindStore& r, Out& out, const Nls* nls) {
     if (v.IsNullOrEmpty()) return out.Null();
     switch (r.kind) {
         case BindStore::Number: {
@@ -1051,11 +1158,15 @@ void Keep(const Variant& v, const BindStore& r, Out& out) {
         case BindStore::Char: {
             if (const std::string* held = v.IfString(); held && r.kind == BindStore::Text) {
                 // as it is held: no copy of ours
-                if (held->empty()) return out.Null();
-                CheckTextSize(*held, r.size);
-                return out.Text(*held);
+                std::string spare;
+                const std::string& t = BindableText(*held, spare);
+                if (t.empty()) return out.Null();
+                CheckTextSize(t, r.size);
+                return out.Text(t);
             }
-            std::string s = v.AsString();
+            // a date as its text in the session's date format, as Oracle writes one into a text column
+            std::string spare, s = v.Type() == varDate && nls ? FormatDate(v.AsDateTime().Value, "", *nls)
+                                                               : BindableText(v.AsString(), spare);
             if (s.empty()) return out.Null();
             if (r.kind == BindStore::Char) PadChar(s, r.size);
             else CheckTextSize(s, r.size);
@@ -1065,7 +1176,7 @@ void Keep(const Variant& v, const BindStore& r, Out& out) {
     }
 }
 
-void BindStored(::sqlite3_stmt* stmt, int index, const Variant& v, const BindStore& r) {
+void BindStored(::sqlite3_stmt* stmt, int index, const Variant& v, const BindStore& r, const Nls* nls) {
     struct {
         ::sqlite3_stmt* stmt;
         int index;
@@ -1077,10 +1188,10 @@ void BindStored(::sqlite3_stmt* stmt, int index, const Variant& v, const BindSto
         void Text(const std::string& s) { sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT); }
         void Value(const Variant& x) { BindValue(stmt, index, x); }
     } out{stmt, index};
-    Keep(v, r, out);
+    Keep(v, r, out, nls);
 }
 
-Variant StoredValue(const Variant& v, const BindStore& r) {
+Variant StoredValue(const Variant& v, const BindStore& r, const Nls* nls) {
     struct {
         Variant kept;
         void Null() { kept = Variant::Null(); }
@@ -1090,83 +1201,32 @@ Variant StoredValue(const Variant& v, const BindStore& r) {
         void Text(const std::string& s) { kept = Variant(s); }
         void Value(const Variant& x) { kept = x; }
     } out;
-    Keep(v, r, out);
+    Keep(v, r, out, nls);
     return out.kept;
 }
 
 void RegisterBuiltins(::sqlite3* db, SessionContext* ctx) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    static const FnDef defs[] = {
-        {"vs_concat", -1, Call<Concat>, true},
-        {"vs_substr", 2, Call<Substr>, true},
-        {"vs_substr", 3, Call<Substr>, true},
-        {"vs_instr", -1, Call<Instr>, true},
-        {"vs_length", 1, Call<Length>, true},
-        {"vs_lpad", -1, Call<Lpad>, true},
-        {"vs_rpad", -1, Call<Rpad>, true},
-        {"vs_concat_pl", -1, Call<Concat, kPlSqlTextLimit>, true},
-        {"vs_lpad_pl", -1, Call<Lpad, kPlSqlTextLimit>, true},
-        {"vs_rpad_pl", -1, Call<Rpad, kPlSqlTextLimit>, true},
-        {"vs_replace_pl", -1, Call<Replace, kPlSqlTextLimit>, true},
-        {"vs_translate", 3, Call<Translate>, true},
-        {"vs_replace", -1, Call<Replace>, true},
-        {"vs_upper", 1, Call<UpperF>, true},
-        {"vs_lower", 1, Call<LowerF>, true},
-        {"vs_initcap", 1, Call<InitCapF>, true},
-        {"vs_ltrim", -1, Call<Ltrim>, true},
-        {"vs_rtrim", -1, Call<Rtrim>, true},
-        {"vs_trim", 3, Call<TrimF>, true},
-        {"vs_chr", 1, Call<Chr>, true},
-        {"vs_ascii", 1, Call<Ascii>, true},
-        {"like", 2, Call<Like>, true},
-        {"like", 3, Call<Like>, true},
-        {"vs_eq", 2, Call<Eq>, true},
-        {"vs_greatest", -1, Call<Greatest>, true},
-        {"vs_least", -1, Call<Least>, true},
-        {"vs_div", 2, Call<Div>, true},
-        {"vs_mod", 2, Call<Mod>, true},
-        {"vs_round", -1, Call<Round>, true},
-        {"vs_trunc", -1, Call<Trunc>, true},
-        {"vs_power", 2, Call<Power>, true},
-        {"vs_sqrt", 1, Call<Sqrt>, true},
-        {"vs_exp", 1, Call<Exp>, true},
-        {"vs_ln", 1, Call<Ln>, true},
-        {"vs_log", 2, Call<Log>, true},
-        {"vs_ceil", 1, Call<Ceil>, true},
-        {"vs_floor", 1, Call<Floor>, true},
-        {"vs_sign", 1, Call<Sign>, true},
-        {"vs_to_char", -1, Call<ToChar>, true},
-        {"vs_to_date", -1, Call<ToDate>, false},
-        {"vs_to_number", -1, Call<ToNumber>, true},
-        {"vs_store_num", 3, Call<StoreNum>, true},
-        {"vs_store_date", 1, Call<StoreDate>, false},
-        {"vs_store_text", 3, Call<StoreText>, true},
-        {"vs_store_char", 3, Call<StoreChar>, true},
-        {"vs_num", 1, Call<Num>, true},
-        {"vs_dec", 1, Call<Dec>, true},
-        {"vs_add_months", 2, Call<AddMonths>, true},
-        {"vs_last_day", 1, Call<LastDay>, true},
-        {"vs_date", 1, Call<CheckedDate>, true},
-        {"vs_months_between", 2, Call<MonthsBetween>, true},
-        {"vs_extract", 2, Call<Extract>, true},
-        {"vs_sysdate", 0, Call<Sysdate>, false},
-        {"vs_user", 0, Call<UserF>, false},
-        {"vs_uid", 0, Call<UidF>, false},
-        {"vs_nextval", 1, Call<NextVal>, false},
-        {"vs_currval", 1, Call<CurrVal>, false},
-        {"vs_pkg", -1, Call<Pkg<false>>, false},
-        {"vs_pkg_pl", -1, Call<Pkg<true>>, false},
-    };
-    for (const FnDef& d : defs) {
+    for (const FnDef& d : kBuiltins) {
         int flags = SQLITE_UTF8;
         if (d.pure) flags |= SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
         int rc = sqlite3_create_function_v2(db, d.name, d.argc, flags, ctx, d.fn, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) throw ESqlError::Make(600, std::string("internal error code, arguments: [") + d.name + "]");
     }
+    // (the server refuses a second row itself)
     if (sqlite3_create_function_v2(db, "vs_single", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, SingleStep,
                                    SingleFinal, nullptr) != SQLITE_OK)
         throw ESqlError::Make(600, "internal error code, arguments: [vs_single]");
+}
+
+const std::vector<BuiltinInfo>& Builtins() {
+    static const std::vector<BuiltinInfo> list = [] {
+        std::vector<BuiltinInfo> out;
+        for (const FnDef& d : kBuiltins) out.push_back({d.name, d.argc, d.pure, d.server, d.fixed});
+        return out;
+    }();
+    return list;
 }
 
 }  // namespace vs::sql

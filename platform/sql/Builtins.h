@@ -63,40 +63,76 @@ protected:
 // Also makes double-quoted names strictly identifiers on this connection.
 void RegisterBuiltins(::sqlite3* db, SessionContext* ctx);
 
+// What a server database makes of a built-in (erpdb/postgres installs its functions from this
+// list and runs them with this code): the type of its result there.
+enum class ServerResult : unsigned char {
+    None,          // not a function of the server: it has its own (sequences, packages) or needs none
+    Text,
+    Number,
+    Integer,
+    Date,
+    Boolean,
+    NumberOrDate,  // a date for a date (ROUND, TRUNC)
+    AsFirst,       // the type of its first argument: a date, a text or else a number (GREATEST)
+};
+struct BuiltinInfo {
+    const char* name;
+    int argc;  // -1: any number
+    bool pure;  // the same value for the same arguments in a statement
+    ServerResult server;
+    // The same value for the same arguments in any session: what a text or a date gives does not
+    // follow the session's NLS (a number's text does, but the session's NLS is the system's own).
+    bool fixed;
+};
+// Every built-in RegisterBuiltins installs.
+const std::vector<BuiltinInfo>& Builtins();
+
+// A count of rows as a LIMIT takes it: none below one, all of them beyond any count.
+inline std::int64_t RowLimit(double rows) {
+    if (!(rows >= 1)) return 0;
+    if (rows >= 9.2e18) return INT64_MAX;
+    return static_cast<std::int64_t>(rows);
+}
+
+// A text as it is bound: one that is not UTF-8 is read as the text functions read it (a byte that
+// starts no character as the character of its value, an overlong form as the one it spells), a
+// NUL in it is ORA-00911 as in the statement's own text; `spare` holds a text made anew.
+const std::string& BindableText(const std::string& text, std::string& spare);
 // Binds one value by the conventions above ("" and empty bytes bind NULL; a Boolean binds 0/1).
 void BindValue(::sqlite3_stmt* stmt, int index, const Variant& value);
 // Whether `value` can be stored at bind time as a column of rule `r` keeps it (a number for a
-// NUMBER or DATE column, a text for a text column): the same result as the SQL's own storing.
-inline bool StoreAtBind(const BindStore& r, const Variant& v) {
+// NUMBER or DATE column, a text for a text column, and with the session's NLS a date for a text
+// column, as its text): the same result as the SQL's own storing.
+inline bool StoreAtBind(const BindStore& r, const Variant& v, const Nls* nls = nullptr) {
     switch (v.Type()) {
         case varEmpty:
         case varNull: return true;
         case varInt64: return r.kind == BindStore::Number || r.kind == BindStore::Date;
         case varDouble:
             return (r.kind == BindStore::Number || r.kind == BindStore::Date) && std::isfinite(v.AsFloat());
-        case varDate: return r.kind == BindStore::Date;
+        case varDate: return r.kind == BindStore::Date || (nls && (r.kind == BindStore::Text || r.kind == BindStore::Char));
         case varString: return r.kind == BindStore::Text || r.kind == BindStore::Char;
         default: return false;
     }
 }
 
 // Binds `value` as its column keeps it (StoreAtBind holds); raises the column's ORA error.
-void BindStored(::sqlite3_stmt* stmt, int index, const Variant& value, const BindStore& r);
+void BindStored(::sqlite3_stmt* stmt, int index, const Variant& value, const BindStore& r, const Nls* nls = nullptr);
 // The value as its column keeps it (StoreAtBind holds), as BindStored binds it: an integer, a
 // number, a date, a text or null; raises the column's ORA error.
-Variant StoredValue(const Variant& value, const BindStore& r);
+Variant StoredValue(const Variant& value, const BindStore& r, const Nls* nls = nullptr);
 // t.storedBinds when every stored bind's value allows it, else t (binds: any list of values by
 // index, as ForBinds takes).
 template <class Binds>
-const Translation& StoredBindsFor(const Translation& t, const Binds& binds) {
+const Translation& StoredBindsFor(const Translation& t, const Binds& binds, const Nls* nls = nullptr) {
     const std::vector<BindStore>& rules = t.storedBinds->storeRules;
     for (std::size_t i = 0; i < rules.size(); ++i)
-        if (rules[i].kind != BindStore::None && (i >= binds.size() || !StoreAtBind(rules[i], binds[i]))) return t;
+        if (rules[i].kind != BindStore::None && (i >= binds.size() || !StoreAtBind(rules[i], binds[i], nls))) return t;
     return *t.storedBinds;
 }
 template <class Binds>
-inline const Translation& ForStoredBinds(const Translation& t, const Binds& binds) {
-    return t.storedBinds ? StoredBindsFor(t, binds) : t;  // (most statements have none)
+inline const Translation& ForStoredBinds(const Translation& t, const Binds& binds, const Nls* nls = nullptr) {
+    return t.storedBinds ? StoredBindsFor(t, binds, nls) : t;  // (most statements have none)
 }
 // Reads column i of the current row onto the end of `row`; a REAL or INTEGER becomes a
 // TDateTime when type is Date.

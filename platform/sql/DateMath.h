@@ -67,6 +67,14 @@ inline double Compose(const Parts& p) {
     return day >= 0 ? day + t : day - t;
 }
 
+// Oracle's date arithmetic: a day number plus or minus days stays a date of Oracle's calendar,
+// which starts at -4712 and ends at 9999 (else ORA-01841 with this text).
+inline constexpr const char* kYearOutOfRange = "(full) year must be between -4713 and +9999, and not be 0";
+inline bool InCalendar(double day) {
+    static const double first = Encode(-4712, 1, 1), last = Encode(10000, 1, 1);
+    return day >= first && day < last;
+}
+
 // 1 = Sunday ... 7 = Saturday
 inline int DayOfWeek(double v) {
     std::int64_t d = static_cast<std::int64_t>(std::trunc(v));

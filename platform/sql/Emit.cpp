@@ -1,6 +1,7 @@
-// Rewrites the Oracle tree for SQLite and writes the SQLite text: names mangled, built-ins mapped
-// to the vs_* functions, (+) joins turned into LEFT JOINs, ROWNUM limits into LIMIT, Oracle's
-// NULL ordering made explicit, '' read as NULL.
+// Rewrites the Oracle tree into the SQL of an engine and writes its text: names mangled, built-ins
+// mapped to the vs_* functions, (+) joins turned into LEFT JOINs, ROWNUM limits into LIMIT,
+// Oracle's NULL ordering made explicit, '' read as NULL. What each engine spells its own way is
+// its dialect's (Dialect.h).
 
 #include "platform/sql/Emit.h"
 
@@ -14,7 +15,9 @@
 #include <set>
 #include <unordered_map>
 
+#include "platform/sql/Builtins.h"
 #include "platform/sql/DateMath.h"
+#include "platform/sql/Dialect.h"
 
 namespace vs::sql {
 
@@ -46,23 +49,8 @@ std::string RoutineName(const Path& path, const std::string& defaultSchema, cons
 
 namespace {
 
-std::string Quote(const std::string& name) {
-    std::string r = "\"";
-    for (char c : name) {
-        if (c == '"') r += '"';
-        r += c;
-    }
-    return r + "\"";
-}
-
-std::string QuoteLiteral(const std::string& v) {
-    std::string r = "'";
-    for (char c : v) {
-        if (c == '\'') r += '\'';
-        r += c;
-    }
-    return r + "'";
-}
+std::string Quote(const std::string& name) { return QuoteName(name); }
+std::string QuoteLiteral(const std::string& v) { return QuoteText(v); }
 
 std::string NumberLiteral(const std::string& text) {
     std::string t = text;
@@ -72,14 +60,6 @@ std::string NumberLiteral(const std::string& text) {
     if (dot == std::string::npos) dot = t.find(".E");
     if (dot != std::string::npos) t.erase(dot, 1);
     return t;
-}
-
-std::string Repr(double v) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    std::string s(buf);
-    if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
-    return s;
 }
 
 [[noreturn]] void Fail(int code, const std::string& text) { throw ESqlError::Make(code, text); }
@@ -93,11 +73,6 @@ constexpr std::size_t kChainGroup = 64;
 constexpr std::size_t kMaxCallArgs = 100;
 // Inline views nested this deep are written as WITH clauses of the statement, one after the other.
 constexpr int kHoistViewDepth = 3;
-
-struct OutCol {
-    std::string name;
-    SqlType type = SqlType::Unknown;
-};
 
 struct Shape {
     std::vector<OutCol> cols;
@@ -168,7 +143,7 @@ std::string UpperAscii(const std::string& s) {
 
 class Emitter {
 public:
-    explicit Emitter(const EmitContext& ctx) : ctx_(ctx), def_(ctx.defaultSchema) {
+    explicit Emitter(const EmitContext& ctx) : ctx_(ctx), d_(DialectOf(ctx.dialect)), def_(ctx.defaultSchema) {
         if (ctx.bindOrder)
             for (const std::string& name : *ctx.bindOrder) {
                 binds_.push_back(name);
@@ -260,10 +235,10 @@ public:
         }
         t.sql = std::move(o);
         t.binds = std::move(binds_);
-        if (Pg()) t.anyTypeBinds = AnyTypeBinds(t.sql, t.binds.size());
         t.callsRoutines = callsRoutines_;
         t.queryDepth = maxQueryDepth_;
         t.links.assign(links_.begin(), links_.end());
+        d_.Finish(t);
         return t;
     }
 
@@ -279,98 +254,15 @@ public:
         t.columnTypes.push_back(condition ? SqlType::Number : type);
         t.sql = std::move(o);
         t.binds = std::move(binds_);
-        if (Pg()) t.anyTypeBinds = AnyTypeBinds(t.sql, t.binds.size());
         t.queryDepth = maxQueryDepth_ + 1;
         t.links.assign(links_.begin(), links_.end());
+        d_.Finish(t);
         return t;
     }
 
 private:
-    // The binds of server SQL whose every place takes any type, read from the written text
-    // (literals, quoted names and comments skipped): an argument of a vs_ function, a select-list
-    // item, the operand of IS, a result of a CASE whose other results are NULL or such binds.
-    static std::vector<bool> AnyTypeBinds(const std::string& sql, std::size_t n) {
-        // the tokens: words, $n binds, one-character signs; a literal or a quoted name as one sign
-        std::vector<std::string> tok;
-        for (std::size_t i = 0; i < sql.size(); ++i) {
-            const char c = sql[i];
-            const auto word = [&](std::size_t at) {
-                return at < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[at])) || sql[at] == '_');
-            };
-            if (c == ' ' || c == '\n' || c == '\t') continue;
-            if (c == '\'' || c == '"') {
-                for (++i; i < sql.size(); ++i) {
-                    if (sql[i] != c) continue;
-                    if (i + 1 < sql.size() && sql[i + 1] == c) ++i;
-                    else break;
-                }
-                tok.emplace_back(1, c);
-            } else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
-                std::size_t end = sql.find("*/", i + 2);
-                i = end == std::string::npos ? sql.size() : end + 1;
-            } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
-                std::size_t end = sql.find('\n', i);
-                i = end == std::string::npos ? sql.size() : end;
-            } else if (word(i) || (c == '$' && word(i + 1))) {
-                std::size_t e = i + 1;
-                while (word(e)) ++e;
-                tok.push_back(sql.substr(i, e - i));
-                i = e - 1;
-            } else {
-                tok.emplace_back(1, c);
-            }
-        }
-        std::vector<int> places(n, 0), anyPlaces(n, 0);
-        auto bindOf = [&](const std::string& t) -> std::size_t {
-            if (t.size() < 2 || t[0] != '$' || !std::isdigit(static_cast<unsigned char>(t[1]))) return n;
-            std::size_t k = static_cast<std::size_t>(std::strtoul(t.c_str() + 1, nullptr, 10));
-            return k >= 1 && k <= n ? k - 1 : n;
-        };
-        auto at = [&](std::size_t j) -> const std::string& {
-            static const std::string none;
-            return j < tok.size() ? tok[j] : none;
-        };
-        struct Case {
-            std::size_t depth;
-            bool typed = false;
-            std::vector<std::size_t> binds;
-        };
-        std::vector<bool> calls;  // per open parenthesis: whether it opens a vs_ function's arguments
-        std::vector<Case> cases;
-        for (std::size_t j = 0; j < tok.size(); ++j) {
-            const std::string& t = tok[j];
-            if (t == "(") {
-                calls.push_back(j > 0 && tok[j - 1].rfind("vs_", 0) == 0);
-            } else if (t == ")") {
-                if (!calls.empty()) calls.pop_back();
-            } else if (t == "CASE") {
-                cases.push_back({calls.size()});
-            } else if ((t == "THEN" || t == "ELSE") && !cases.empty() && cases.back().depth == calls.size()) {
-                const std::string& follow = at(j + 2);
-                const bool alone = follow == "WHEN" || follow == "ELSE" || follow == "END";
-                std::size_t k = bindOf(at(j + 1));
-                if (alone && k < n) cases.back().binds.push_back(k);
-                else if (!(alone && at(j + 1) == "NULL")) cases.back().typed = true;
-            } else if (t == "END" && !cases.empty() && cases.back().depth == calls.size()) {
-                if (!cases.back().typed)
-                    for (std::size_t k : cases.back().binds) ++anyPlaces[k];
-                cases.pop_back();
-            } else if (std::size_t k = bindOf(t); k < n) {
-                ++places[k];
-                const std::string& before = j > 0 ? tok[j - 1] : at(tok.size());
-                const std::string& after = at(j + 1);
-                const bool argument = (before == "(" || before == ",") && (after == "," || after == ")") && !calls.empty() &&
-                                      calls.back();
-                const bool item = (before == "," || before == "SELECT") && after == "AS";
-                if (argument || item || after == "IS") ++anyPlaces[k];
-            }
-        }
-        std::vector<bool> out(n);
-        for (std::size_t k = 0; k < n; ++k) out[k] = places[k] > 0 && places[k] == anyPlaces[k];
-        return out;
-    }
-
     const EmitContext& ctx_;
+    const SqlDialect& d_;
     std::string def_;
     std::vector<std::string> binds_;
     std::unordered_map<std::string, std::size_t> bindIndex_;
@@ -418,7 +310,18 @@ private:
     // it is none), where SQLite would take whatever digits it starts with.
     SqlType NumericOperand(const vs::sql::Expr& e, std::string& o, int min) {
         std::string x;
-        SqlType t = Expr(e, x);
+        SqlType t;
+        const vs::sql::Expr* literal = e.kind == EK::Unary && e.text == "-" ? e.args[0].get() : &e;
+        if (literal->kind == EK::Number && literal->text.find_first_of(".eE") == std::string::npos) {
+            // a whole number as NUMBER computes it
+            std::string n;
+            Expr(*literal, n);
+            x = (literal == &e ? "" : "-") + d_.ArithmeticInteger(n);
+            prec_ = literal == &e ? kAtom : kNeg;
+            t = SqlType::Number;
+        } else {
+            t = Expr(e, x);
+        }
         if (t == SqlType::Text) {
             o += "vs_num(" + x + ")";
             prec_ = kAtom;
@@ -514,23 +417,11 @@ private:
             idx = it->second;
         }
         ++bindUses_[idx - 1];
-        return (Pg() ? "$" : "?") + std::to_string(idx);
+        return d_.Bind(idx);
     }
 
-    bool Pg() const { return ctx_.dialect == Dialect::PostgreSQL; }
-
-    // A table, view or sequence by its mangled name as the engine names it: on PostgreSQL the
-    // schema's own object.
-    std::string ObjectRef(const std::string& mangled) const {
-        std::size_t cut = Pg() ? mangled.find("__") : std::string::npos;
-        if (cut == std::string::npos) return Quote(mangled);
-        return Quote(mangled.substr(0, cut)) + "." + Quote(mangled.substr(cut + 2));
-    }
-    // An index's own name: on PostgreSQL it lives in its table's schema.
-    std::string IndexName(const std::string& mangled) const {
-        std::size_t cut = Pg() ? mangled.find("__") : std::string::npos;
-        return Quote(cut == std::string::npos ? mangled : mangled.substr(cut + 2));
-    }
+    std::string ObjectRef(const std::string& mangled) const { return d_.Object(mangled); }
+    std::string IndexName(const std::string& mangled) const { return d_.Index(mangled); }
 
     std::string TableName(const Path& p) {
         if (p.size() == 1) return MangleName(IsDictionaryView(p.parts[0]) ? "SYS" : def_, p.parts[0]);
@@ -654,7 +545,7 @@ private:
                     return SqlType::Number;
                 }
                 if (w == "ROWID") {
-                    if (Pg()) Unsupported("ROWID on this engine");
+                    if (!d_.HasRowid()) Unsupported("ROWID on this engine");
                     const Source* single = nullptr;
                     if (scope_ && scope_->sources.size() == 1) single = &scope_->sources[0];
                     if (single && !single->sqliteName.empty()) o += Quote(single->name) + ".";
@@ -780,9 +671,7 @@ private:
             args += ", " + x;
         }
         SqlType type = ctx_.catalog ? ctx_.catalog->FunctionType(LocalRoutineName(e.path, def_)) : SqlType::Unknown;
-        // the server's functions have one result type each: a number or a date by its own
-        const char* suffix = !Pg() ? "" : type == SqlType::Number ? "_n" : type == SqlType::Date ? "_d" : "";
-        o += TextFn("vs_pkg") + suffix + "(" + QuoteLiteral(name) + ", '" + sig + "'" + args + ")";
+        o += d_.RoutineFunction(TextFn("vs_pkg"), type) + "(" + QuoteLiteral(name) + ", '" + sig + "'" + args + ")";
         callsRoutines_ = true;
         return type;
     }
@@ -826,7 +715,7 @@ private:
     SqlType ExprAt(const vs::sql::Expr& e, std::string& o, int& p) {
         // a condition the binds decide (EmitContext::folds) is written as its value
         if (int v = FoldedTruth(e); v >= 0) {
-            o += v ? "1" : "0";
+            o += d_.Truth(v != 0);
             return SqlType::Number;
         }
         switch (e.kind) {
@@ -854,7 +743,7 @@ private:
                 if (std::sscanf(e.text.c_str(), "%d-%d-%d", &y, &m, &d) != 3 || m < 1 || m > 12 || d < 1 || d > 31)
                     Fail(1861, "literal does not match format string");
                 if (d > datemath::DaysIn(y, m)) Fail(1839, "date not valid for month specified");
-                o += Repr(datemath::Encode(y, m, d));
+                o += d_.DateLiteral(y, m, d, datemath::Encode(y, m, d));
                 return SqlType::Date;
             }
             case EK::Name: return Name(e, o);
@@ -885,6 +774,8 @@ private:
                 if (e.args.size() > 2) {
                     o += " ESCAPE ";
                     Operand(*e.args[2], o, kAdd);
+                } else {
+                    o += d_.LikeWithoutEscape();
                 }
                 p = kCmp;
                 return SqlType::Number;
@@ -946,10 +837,9 @@ private:
                 std::string q;
                 Shape s = Query(*e.query, q, scope_);
                 bool named = !s.cols.empty() && (s.complete || s.positional > 0);
-                // (the server refuses a second row itself)
-                if (named && !Pg() && !AtMostOneRow(*e.query, q)) {
-                    // a second row is ORA-01427, where SQLite would take the first
-                    o += "(SELECT vs_single(" + Quote(s.cols[0].name) + ") FROM (" + q + "))";
+                // a second row is ORA-01427
+                if (named && !AtMostOneRow(*e.query, q)) {
+                    o += d_.ScalarSubquery(q, s.cols[0].name);
                 } else {
                     o += "(" + q + ")";
                 }
@@ -1097,9 +987,9 @@ private:
             if (ta == SqlType::Text && e.args[1]->kind == EK::Bind && TextComparedBind(b)) a = "vs_num(" + a + ")";
             if (tb == SqlType::Text && e.args[0]->kind == EK::Bind && TextComparedBind(a)) b = "vs_num(" + b + ")";
             // a bind compared with a number is a number, also when the caller gives it as a text
-            // (SQLite's column affinity converts it already; the server compares types as told)
-            if (Pg() && ta == SqlType::Number && e.args[1]->kind == EK::Bind) b = "vs_num(" + b + ")";
-            if (Pg() && tb == SqlType::Number && e.args[0]->kind == EK::Bind) a = "vs_num(" + a + ")";
+            // (a column's affinity would convert it, a literal's not; the server compares types as told)
+            if (ta == SqlType::Number && e.args[1]->kind == EK::Bind) b = d_.NumberComparedBind(b, e.args[0]->kind == EK::Name);
+            if (tb == SqlType::Number && e.args[0]->kind == EK::Bind) a = d_.NumberComparedBind(a, e.args[1]->kind == EK::Name);
             // a computed number compares as Oracle's decimal NUMBER would (15 significant digits)
             if ((ca || cb) && ta != SqlType::Date && tb != SqlType::Date && ta != SqlType::Text && tb != SqlType::Text) {
                 a = "vs_dec(" + a + ")";
@@ -1556,9 +1446,7 @@ private:
                 shapes.push_back(std::move(s));
             }
             for (std::size_t i = 1; i < parts.size(); ++i) parts[i] = ConvertedMember(std::move(parts[i]), shapes[i], shape);
-            // the server types a column the first query leaves untyped (a NULL) from the queries
-            // after it two at a time, and two NULLs make a text: the first query's is given the type
-            if (Pg()) parts[0] = TypedFirstMember(std::move(parts[0]), firstTypes, shape);
+            if (shape.complete) parts[0] = d_.TypedFirstMember(std::move(parts[0]), firstTypes, shape.cols);
             for (std::size_t i = 0; i < parts.size(); ++i) {
                 if (i) o += " " + (ops[i - 1] == "MINUS" ? std::string("EXCEPT") : ops[i - 1]) + " ";
                 o += parts[i];
@@ -1592,33 +1480,10 @@ private:
         for (std::size_t k = 0; k < s.cols.size(); ++k) {
             const std::string col = Quote(s.cols[k].name);
             std::string x = Converted(col, s.cols[k].type, first.cols[k].type);
-            // an untyped column (a NULL) leaves the server's subquery as a text: it is told the type
-            if (Pg() && s.cols[k].type == SqlType::Unknown && first.cols[k].type == SqlType::Number) x = "vs_num(" + col + ")";
-            if (Pg() && s.cols[k].type == SqlType::Unknown && first.cols[k].type == SqlType::Date)
-                x = "CAST(" + col + " AS timestamp)";
+            if (s.cols[k].type == SqlType::Unknown) x = d_.UntypedColumn(col, first.cols[k].type);
             list += (k ? ", " : "") + x + " AS " + col;
         }
         return "SELECT " + list + " FROM (" + part + ") AS \"vs_union\"";
-    }
-
-    static std::string TypedFirstMember(std::string part, const std::vector<SqlType>& before, const Shape& first) {
-        if (!first.complete || before.size() != first.cols.size()) return part;
-        for (std::size_t k = 0; k < before.size(); ++k) {
-            if (before[k] != SqlType::Unknown || first.cols[k].name.empty()) continue;
-            const char* type = first.cols[k].type == SqlType::Number ? "numeric"
-                               : first.cols[k].type == SqlType::Date ? "timestamp" : nullptr;
-            if (!type) continue;
-            // the first query's own NULL item, written in its select list
-            const std::string item = "NULL AS " + Quote(first.cols[k].name);
-            for (const char* lead : {", ", "SELECT "}) {
-                std::size_t at = part.find(lead + item);
-                if (at == std::string::npos) continue;
-                at += std::strlen(lead);
-                part.replace(at, 4, std::string("CAST(NULL AS ") + type + ")");
-                break;
-            }
-        }
-        return part;
     }
 
     void FlattenCompound(const vs::sql::Query& q, std::vector<const vs::sql::Query*>& members,
@@ -1744,32 +1609,19 @@ private:
                 scope_ = save;
             }
             if (!s.name.empty()) o += " AS " + Quote(s.name);
-            else if (Pg()) o += " AS " + Quote("vs_view_" + std::to_string(next));  // the server names every one
-        } else if (Pg()) {
-            // the server's vs_pkg_rows runs the registered function; its rows take the columns
-            // the function registered
-            if (!s.known) Fail(904, "\"" + s.sqliteName + "\": invalid identifier");
-            std::string args, sig;
+            else if (std::string name = d_.ViewName(next); !name.empty()) o += " AS " + name;
+        } else {
+            TableFunctionSql t;
+            t.oracleName = RoutineName(f.func->path, def_);
+            t.name = s.sqliteName;
+            t.alias = s.name;
             for (const auto& a : f.func->args) {
                 std::string x;
-                sig += Signature(Expr(*a, x));
-                args += ", " + x;
+                t.signature += Signature(Expr(*a, x));
+                t.args.push_back(std::move(x));
             }
-            o += "vs_pkg_rows(" + QuoteLiteral(RoutineName(f.func->path, def_)) + ", '" + sig + "'" + args + ") AS " +
-                 Quote(s.name) + "(";
-            for (std::size_t i = 0; i < s.columns.size(); ++i) {
-                const SqlType t = s.columns[i].type;
-                o += (i ? ", " : "") + Quote(s.columns[i].name) + " " +
-                     (t == SqlType::Number ? "numeric" : t == SqlType::Date ? "timestamp" : t == SqlType::Blob ? "bytea" : "text");
-            }
-            o += ")";
-        } else {
-            o += Quote(s.sqliteName) + "(";
-            for (std::size_t i = 0; i < f.func->args.size(); ++i) {
-                if (i) o += ", ";
-                Expr(*f.func->args[i], o);
-            }
-            o += ") AS " + Quote(s.name);
+            if (s.known) t.columns = &s.columns;
+            o += d_.TableFunction(t);
         }
     }
 
@@ -1849,29 +1701,18 @@ private:
             op = "=";
             val = nullptr;
         }
-        if (!val) {
-            if (limit.any) limit.sql = "min(" + limit.sql + ", 0)";
-            else limit.sql = "0";
-            limit.any = true;
-            return true;
+        std::string lim = "0";
+        if (val && val->kind == EK::Number) {
+            const double d = std::strtod(val->text.c_str(), nullptr);
+            lim = std::to_string(op == "<=" ? RowLimit(std::floor(d)) : op == "<" ? RowLimit(std::ceil(d) - 1) : d == 1 ? 1 : 0);
+        } else if (val) {
+            std::string v;
+            Expr(*val, v);
+            if (op == "<=" || op == "<") lim = "vs_rownum_limit(" + v + ", '" + op + "')";
+            else if (op == "=") lim = "CASE WHEN " + v + " = 1 THEN 1 ELSE 0 END";
+            else return false;
         }
-        std::string v;
-        Expr(*val, v);
-        std::string lim;
-        if (op == "<=") lim = "CAST(vs_floor(" + v + ") AS INTEGER)";
-        else if (op == "<") lim = "CAST(vs_ceil(" + v + ") - 1 AS INTEGER)";
-        else if (op == "=") lim = "CASE WHEN " + v + " = 1 THEN 1 ELSE 0 END";
-        else return false;
-        if (val->kind == EK::Number) {
-            double d = std::stod(val->text);
-            long long n = op == "<=" ? static_cast<long long>(std::floor(d))
-                        : op == "<"  ? static_cast<long long>(std::ceil(d)) - 1
-                                     : (d == 1 ? 1 : 0);
-            if (n < 0) n = 0;
-            lim = std::to_string(n);
-        }
-        if (limit.any) limit.sql = "min(" + limit.sql + ", " + lim + ")";
-        else limit.sql = lim;
+        limit.sql = limit.any ? d_.Least(limit.sql, lim) : lim;
         limit.any = true;
         return true;
     }
@@ -2095,8 +1936,9 @@ private:
             // rows in the order they were stored, as Oracle's full scan reads them
             const Source& only = scope.sources[0];
             bool table = only.item && only.item->kind == FK::Table && ctx_.catalog && ctx_.catalog->IsTable(only.sqliteName);
+            // (an inline view without a name keeps none inside: this one is named for the engine)
             o += " FROM (SELECT * FROM " + from + where + (table ? " ORDER BY " + Quote(only.name) + ".rowid" : std::string()) +
-                 " LIMIT " + limit.sql + ") AS " + Quote(only.name);
+                 " LIMIT " + limit.sql + ") AS " + Quote(only.name.empty() ? std::string("vs_rownum") : only.name);
         } else if (!onlyDual) {
             o += " FROM " + from + where;
         } else {
@@ -2329,12 +2171,12 @@ private:
                     continue;
                 }
                 // one row at most (ORA-01427), each value stored as its column expects
-                if (Pg()) Unsupported("UPDATE ... SET (columns) = (subquery) on this engine");
                 o += "(SELECT ";
                 for (std::size_t k = 0; k < it.cols.size(); ++k)
-                    o += (k ? ", " : "") + Coerce("vs_single(" + Quote(sh.cols[k].name) + ")", sh.cols[k].type,
+                    o += (k ? ", " : "") + Coerce(d_.SingleValue(Quote(sh.cols[k].name)), sh.cols[k].type,
                                                   FindDef(scope.sources[0], it.cols[k]));
-                o += " FROM (" + q + "))";
+                const std::string name = d_.ViewName(1);
+                o += " FROM (" + q + ")" + (name.empty() ? "" : " AS " + name) + ")";
             }
         }
         if (s.where) {
@@ -2361,16 +2203,9 @@ private:
     }
 
     // ------------------------------------------------------------ DDL
-    std::string ColumnSql(const ColumnSpec& c) {
-        std::string o = Quote(c.name) + " ";
-        if (Pg()) o += ServerType(c);
-        else switch (c.def.type) {
-            case SqlType::Blob: o += c.typeText.rfind("BLOB", 0) == 0 ? c.typeText : "BLOB"; break;
-            case SqlType::Text:
-                o += c.typeText.rfind("LONG", 0) == 0 ? std::string("CLOB") : c.typeText;
-                break;
-            default: o += c.typeText;
-        }
+    // A column's definition; `keys`, when given, takes its PRIMARY KEY or UNIQUE instead.
+    std::string ColumnSql(const ColumnSpec& c, std::vector<TableSql::Key>* keys = nullptr) {
+        std::string o = Quote(c.name) + " " + d_.ColumnType(c.def, c.typeText);
         if (c.defaultExpr) {
             std::string x;
             Scope empty;
@@ -2381,8 +2216,9 @@ private:
             if (x != "NULL") o += " DEFAULT (" + x + ")";
         }
         if (c.notNull) o += " NOT NULL";
-        if (c.primaryKey) o += " PRIMARY KEY";
-        if (c.unique) o += " UNIQUE";
+        if (keys && (c.primaryKey || c.unique)) keys->push_back({c.primaryKey ? "PRIMARY KEY" : "UNIQUE", {c.name}});
+        else if (c.primaryKey) o += " PRIMARY KEY";
+        else if (c.unique) o += " UNIQUE";
         if (c.check) {
             Scope empty;
             Scope* save = scope_;
@@ -2400,22 +2236,6 @@ private:
         return o;
     }
 
-    // The server's type that keeps a column's values as Oracle's does.
-    static std::string ServerType(const ColumnSpec& c) {
-        const ColumnDef& d = c.def;
-        switch (d.type) {
-            case SqlType::Number:
-                if (d.precision > 0) return "numeric(" + std::to_string(d.precision) + "," + std::to_string(std::max(d.scale, 0)) + ")";
-                return "numeric";
-            case SqlType::Date: return "timestamp(0)";
-            case SqlType::Blob: return "bytea";
-            case SqlType::Text:
-                if (d.size <= 0) return "text";
-                return (d.blankPadded ? "char(" : "varchar(") + std::to_string(d.size) + ")";
-            default: return "text";
-        }
-    }
-
     static std::string QuotedList(const std::vector<std::string>& v) {
         std::string r;
         for (std::size_t i = 0; i < v.size(); ++i) r += (i ? ", " : "") + Quote(v[i]);
@@ -2431,47 +2251,34 @@ private:
             t.columns.push_back(c.def);
             t.columns.back().notNull = c.notNull;
         }
-        // On the server a global temporary table is a table of every session's rows, each row
-        // marked with its session (the server process), read through a view of the session's own;
-        // a session's rows go when it ends or when its process number comes again.
-        const bool shared = s.temporary && Pg();
-        if (shared && t.onCommitDelete) Unsupported("GLOBAL TEMPORARY TABLE ... ON COMMIT DELETE ROWS on this engine");
-        std::string base;
-        if (shared) {
-            std::size_t cut = t.sqliteName.find("__");
-            base = ObjectRef(cut == std::string::npos ? "vs_gtt_" + t.sqliteName
-                                                      : t.sqliteName.substr(0, cut + 2) + "vs_gtt_" + t.sqliteName.substr(cut + 2));
-            o += "CREATE UNLOGGED TABLE " + base + " (\"vs_session\" integer NOT NULL DEFAULT pg_backend_pid(), ";
-        } else {
-            o += s.temporary ? "CREATE TEMP TABLE " : "CREATE TABLE ";
-            o += ObjectRef(t.sqliteName) + " (";
+        TableSql table;
+        table.name = t.sqliteName;
+        table.temporary = s.temporary;
+        table.onCommitDelete = t.onCommitDelete;
+        // a temporary table's keys are each session's: the dialect may key them by session
+        for (const auto& c : s.columnSpecs) {
+            table.names.push_back(c.name);
+            table.columns.push_back(ColumnSql(c, s.temporary ? &table.keys : nullptr));
         }
-        for (std::size_t i = 0; i < s.columnSpecs.size(); ++i) o += (i ? ", " : "") + ColumnSql(s.columnSpecs[i]);
         for (const auto& tc : s.constraints) {
-            o += ", ";
             if (tc.kind == "CHECK") {
                 Scope empty;
                 Scope* save = scope_;
                 scope_ = &empty;
-                o += "CHECK (";
-                Expr(*tc.check, o);
-                o += ")";
+                std::string c = "CHECK (";
+                Expr(*tc.check, c);
+                table.constraints.push_back(c + ")");
                 scope_ = save;
             } else if (tc.kind == "FOREIGN KEY") {
-                o += "FOREIGN KEY (" + QuotedList(tc.cols) + ") REFERENCES " + ObjectRef(TableName(tc.refTable));
-                if (!tc.refCols.empty()) o += " (" + QuotedList(tc.refCols) + ")";
-                if (!tc.onDelete.empty()) o += " ON DELETE " + tc.onDelete;
+                std::string c = "FOREIGN KEY (" + QuotedList(tc.cols) + ") REFERENCES " + ObjectRef(TableName(tc.refTable));
+                if (!tc.refCols.empty()) c += " (" + QuotedList(tc.refCols) + ")";
+                if (!tc.onDelete.empty()) c += " ON DELETE " + tc.onDelete;
+                table.constraints.push_back(std::move(c));
             } else {
-                o += tc.kind + " (" + (shared ? "\"vs_session\", " : "") + QuotedList(tc.cols) + ")";
+                table.keys.push_back({tc.kind, tc.cols});
             }
         }
-        o += ")";
-        if (shared) {
-            std::vector<std::string> names;
-            for (const auto& c : s.columnSpecs) names.push_back(c.name);
-            o += "; CREATE VIEW " + ObjectRef(t.sqliteName) + " AS SELECT " + QuotedList(names) + " FROM " + base +
-                 " WHERE \"vs_session\" = pg_backend_pid()";
-        }
+        o += d_.CreateTable(table);
     }
 
     void CreateView(const Stmt& s, std::string& o, Translation& t) {
@@ -2701,7 +2508,7 @@ Translation EmitStatement(const Stmt& stmt, const EmitContext& ctx) {
             // Each is made from the text again when first asked for: most are never run.
             auto folded = std::make_shared<Translation::Folded>(std::size_t{1} << tests.size());
             folded->build = [source = std::string(ctx.source), schema = ctx.defaultSchema, link = ctx.defaultLink,
-                             catalog = ctx.catalog, binds = t.binds](std::size_t mask) {
+                             catalog = ctx.catalog, dialect = ctx.dialect, binds = t.binds](std::size_t mask) {
                 Parsed parsed = Parse(source);
                 const std::vector<FoundTest> again = FoldableTests(*parsed.stmt->query);
                 std::map<const Expr*, bool> folds;
@@ -2710,6 +2517,7 @@ Translation EmitStatement(const Stmt& stmt, const EmitContext& ctx) {
                 c.lexed = &parsed.lexed;
                 c.source = source;
                 c.catalog = catalog;
+                c.dialect = dialect;
                 c.defaultSchema = schema;
                 c.defaultLink = link;
                 c.folds = &folds;

@@ -1,5 +1,7 @@
 #pragma once
-// Oracle-dialect front end: turns the Oracle SQL the system writes into SQLite SQL.
+// Oracle-dialect front end: turns the Oracle SQL the system writes into the SQL of an engine, the
+// embedded SQLite or a PostgreSQL server, through one parse and rewrite and a dialect per engine
+// (Dialect.h, SqliteDialect.cpp, PostgresDialect.cpp).
 //
 // What a caller (the embedded engine) does with a statement:
 //   auto t = translator.Translate(text, session.CurrentSchema());
@@ -65,8 +67,9 @@ enum class SqlType { Unknown, Number, Text, Date, Blob };
 
 // The engine the SQL is written for. PostgreSQL: `SCHEMA.NAME` stays a table of a real schema,
 // binds are $1..$N, column types are the server's (NUMBER numeric, DATE timestamp(0), VARCHAR2
-// varchar); the built-ins are the same vs_* functions, which the server runs
-// (erpdb/postgres/Functions.h). Translation::sqliteName keeps the one mangled name either way.
+// varchar), DATE literals timestamps, FOR UPDATE and LOCK TABLE written in `sql`; the built-ins are
+// the same vs_* functions, which the server runs (erpdb/postgres/Functions.h).
+// Translation::sqliteName keeps the one mangled name either way.
 enum class Dialect { SQLite, PostgreSQL };
 
 enum class StatementKind {
@@ -85,7 +88,7 @@ enum class StatementKind {
     DropIndex,
     DropSequence,    // no sql
     Comment,         // COMMENT ON ...: nothing to do
-    LockTable,       // lockTables, lockMode, nowait; no sql
+    LockTable,       // lockTables, lockMode, nowait; no sql on SQLite (the server's statement on PostgreSQL)
     SetRole,         // role, rolePassword; no sql
     Commit,
     Rollback,
@@ -121,14 +124,15 @@ struct Translation {
     // uses ?1..?N in this order. Names match case-insensitively, so ":Chave" and ":CHAVE" are one.
     std::vector<std::string> binds;
     // PostgreSQL: per bind, whether every place it has takes a value of any type (an argument of a
-    // built-in or a routine, a select-list item, an IS NULL test), so that the server cannot tell
-    // its type from the statement: a null or a text there is told as text.
+    // built-in or a routine, a select-list item, an IS NULL test) or it has none left (a test on it
+    // folded away), so that the server cannot tell its type from the statement: a null or a text
+    // there is told as text.
     std::vector<bool> anyTypeBinds;
     // Select: the type of each result column the front end knows (Date for SYSDATE, TRUNC of a
     // date, a DATE column ...); Unknown where the declared type of the SQLite column should be
     // asked. May be shorter than the result.
     std::vector<SqlType> columnTypes;
-    bool forUpdate = false;  // SELECT ... FOR UPDATE (dropped from sql)
+    bool forUpdate = false;  // SELECT ... FOR UPDATE (dropped from sql on SQLite, written in it on PostgreSQL)
     bool nowait = false;     // FOR UPDATE NOWAIT / LOCK TABLE ... NOWAIT
     bool truncate = false;   // TRUNCATE TABLE: a Delete that commits first and reports no rows
     bool callsRoutines = false;  // calls stored functions or table functions (which may run SQL)

@@ -391,7 +391,12 @@ ESqlError ErrorFromSqlite(int resultCode, std::string_view message) {
         return ESqlError::Make(904, "\"" + m.substr(p + 21) + "\": invalid identifier");
     if (m.find("UNIQUE constraint failed") != std::string::npos ||
         m.find("PRIMARY KEY constraint failed") != std::string::npos)
-        return ESqlError::Make(1, "unique constraint (" + unmangle(after("failed: ")) + ") violated");
+    {
+        // each column of the key as SCHEMA.TABLE.COLUMN
+        std::string cols = after("failed: ");
+        for (auto p = cols.find("__"); p != std::string::npos; p = cols.find("__", p + 1)) cols.replace(p, 2, ".");
+        return ESqlError::Make(1, "unique constraint (" + cols + ") violated");
+    }
     if (m.find("NOT NULL constraint failed") != std::string::npos)
         return ESqlError::Make(1400, "cannot insert NULL into (" + quoted(after("failed: ")) + ")");
     if (m.find("CHECK constraint failed") != std::string::npos)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/Encoding.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 
@@ -25,6 +26,13 @@ bool IsValidChar(const TField* f, char32_t c) {
                    c == static_cast<char32_t>(static_cast<unsigned char>(FormatSettings.DecimalSeparator));
         default:
             return true;
+    }
+}
+
+bool IntegerField(const TField* f) {
+    switch (f->DataType()) {
+        case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint: return true;
+        default: return false;
     }
 }
 
@@ -142,6 +150,26 @@ void TCustomDBEdit::DefaultKeyPress(char32_t& Key) {
         if (ReadOnly() || !db_.Edit()) return;
     }
     TCustomMaskEdit::DefaultKeyPress(Key);
+}
+
+std::string TCustomDBEdit::RefusalOf(const std::string& text) const {
+    TField* f = Field();
+    if (!f || IsMasked()) return {};
+    const bool number = f->IsNumeric();
+    const auto grouping = static_cast<char32_t>(static_cast<unsigned char>(FormatSettings.ThousandSeparator));
+    for (char32_t c : Utf8ToUtf32(text)) {
+        // A thousands mark only groups the digits: the keys drop it and the number stays.
+        if (IsValidChar(f, c) || (number && c == grouping)) continue;
+        try {
+            if (IntegerField(f)) StrToInt64(Trim(text));
+            else StrToFloat(Trim(text));
+        } catch (const EConvertError& e) {
+            return e.Message;
+        }
+        return "'" + text + "' " + ByLanguage("não é um valor válido para este campo", "no es un valor válido para este campo",
+                                             "is not a valid value for this field");
+    }
+    return {};
 }
 
 // ---------------------------------------------------------------- TDBMemo

@@ -62,6 +62,8 @@ public:
     void DefaultKeyDown(Word& Key, TShiftState Shift) override;
     void DefaultKeyPress(char32_t& Key) override;
     bool WantsKey(Word Key, TShiftState Shift) const override;
+    // A number field refuses what is not a number's character, as its keys do.
+    std::string RefusalOf(const std::string& Text) const override;
 
 protected:
     void Change() override;

@@ -10,10 +10,10 @@ namespace {
 
 std::string CaptionOf(TMsgDlgType t) {
     switch (t) {
-        case mtWarning: return "Warning";
-        case mtError: return "Error";
-        case mtInformation: return "Information";
-        case mtConfirmation: return "Confirm";
+        case mtWarning: return ByLanguage("Aviso", "Advertencia", "Warning");
+        case mtError: return ByLanguage("Erro", "Error", "Error");
+        case mtInformation: return ByLanguage("Informação", "Información", "Information");
+        case mtConfirmation: return ByLanguage("Confirmação", "Confirmación", "Confirm");
         case mtCustom: break;
     }
     return Application->Title();

@@ -10,7 +10,8 @@
 #include "platform/ui/Types.h"
 #include "platform/ui/UIDriver.h"
 
-// Caption by type: "Warning", "Error", "Information", "Confirm"; mtCustom: the application title.
+// Caption by type in the session's language ("Aviso", "Erro", "Informação", "Confirmação"); mtCustom:
+// the application title.
 // The default button is OK, else Yes, else the first button, unless one is given.
 int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx = 0);
 int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx,

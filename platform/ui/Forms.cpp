@@ -630,6 +630,7 @@ void ResetState() {
     Application->OnException = nullptr;
     TWinControl::SetMouseFocus(false);
     ResetTimers();
+    SetRuntimeLanguage(1);
 }
 
 }  // namespace vs::ui

@@ -175,7 +175,10 @@ void TCustomMaskEdit::ValidateEdit() {
         if (p.ch) any = true;
         if (!p.ch && (p.kind == U'0' || p.kind == U'L' || p.kind == U'A' || p.kind == U'C')) missing = true;
     }
-    if (any && missing) throw EDBEditError("Invalid input value.  Use escape key to abandon changes");
+    if (any && missing)
+        throw EDBEditError(ByLanguage("Valor incompleto. Complete o campo ou use Esc para desfazer a alteração",
+                                      "Valor incompleto. Complete el campo o use Esc para deshacer el cambio",
+                                      "Invalid input value.  Use escape key to abandon changes"));
 }
 
 void TCustomMaskEdit::DoExit() {

@@ -33,6 +33,7 @@ protected:
     std::string GetTextValue() const override;
     void SetTextValue(const std::string& Value) override;
     int EditLength() const override;
+    bool AppendTyped(const std::string& Tail) override { return !IsMasked() && TCustomEdit::AppendTyped(Tail); }
 
 private:
     struct Position {

@@ -54,7 +54,17 @@ std::string TCustomEdit::ApplyCharCase(const std::string& s) const {
     }
 }
 
-int TCustomEdit::EditLength() const { return Length(Text()); }
+int TCustomEdit::EditLength() const {
+    if (length_ < 0) length_ = Length(Text());
+    return length_;
+}
+
+bool TCustomEdit::AppendTyped(const std::string& Tail) {
+    typedLength_ = EditLength() + Length(Tail);
+    text_ += Tail;
+    TextChanged();
+    return true;
+}
 
 void TCustomEdit::ClampSelection() {
     int len = EditLength();
@@ -80,6 +90,11 @@ std::string TCustomEdit::SelText() const {
 
 void TCustomEdit::SetSelText(const std::string& Value) {
     ClampSelection();
+    if (selLength_ == 0 && !Value.empty() && selStart_ == EditLength() && AppendTyped(Value)) {
+        selStart_ = EditLength();
+        selLength_ = 0;
+        return;
+    }
     std::u32string t = U32(Text());
     std::u32string ins = U32(Value);
     t.replace(static_cast<std::size_t>(selStart_), static_cast<std::size_t>(selLength_), ins);
@@ -102,6 +117,8 @@ void TCustomEdit::SelectAll() {
 }
 
 void TCustomEdit::TextChanged() {
+    length_ = typedLength_;
+    typedLength_ = -1;
     // Text set as a whole puts the caret at the start, as the window does.
     selStart_ = 0;
     selLength_ = 0;
@@ -159,7 +176,7 @@ void TCustomEdit::DefaultKeyPress(char32_t& Key) {
     if (Key < 32) return;
     if (!AcceptChar(Key)) return;
     std::string ch = ApplyCharCase(CodePointToUtf8(Key));
-    if (maxLength_ > 0 && Length(Text()) - selLength_ + 1 > maxLength_) return;
+    if (maxLength_ > 0 && EditLength() - selLength_ + 1 > maxLength_) return;
     SetSelText(ch);
     modified_ = true;
 }
@@ -188,6 +205,18 @@ void TCustomMemo::SetTextValue(const std::string& Value) {
     }
     settingText_ = false;
     TextChanged();
+}
+
+bool TCustomMemo::AppendTyped(const std::string& Tail) {
+    settingText_ = true;
+    try {
+        if (!lines_->AppendToText(Tail)) lines_->SetText(text_ + Tail);
+    } catch (...) {
+        settingText_ = false;
+        throw;
+    }
+    settingText_ = false;
+    return TCustomEdit::AppendTyped(Tail);
 }
 
 void TCustomMemo::LinesChanged() {

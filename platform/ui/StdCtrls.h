@@ -85,6 +85,9 @@ public:
     bool WantsKey(Word Key, TShiftState Shift) const override;
     void DefaultKeyDown(Word& Key, TShiftState Shift) override;
     void DefaultKeyPress(char32_t& Key) override;
+    // Why a text typed whole (in a browser, where no key is refused) would not all go into the
+    // field, as the person reads it ("'abc' não é um número válido"); empty when it would.
+    virtual std::string RefusalOf(const std::string&) const { return {}; }
 
 protected:
     void TextChanged() override;
@@ -95,8 +98,15 @@ protected:
     void ClampSelection();
     // Characters the caret moves over (a mask counts every position).
     virtual int EditLength() const;
+    // Typing at the end of the text: adds Tail where the control keeps its text, without
+    // copying it (a long text typed key by key stays linear); false where the text is kept
+    // otherwise (a mask), and the caller replaces the text whole.
+    virtual bool AppendTyped(const std::string& Tail);
 
 private:
+    // The text's length in characters, counted once per change of the text.
+    mutable int length_ = -1;
+    int typedLength_ = -1;
     bool readOnly_ = false;
     int maxLength_ = 0;
     TEditCharCase charCase_ = ecNormal;
@@ -140,6 +150,7 @@ public:
 protected:
     std::string GetTextValue() const override;
     void SetTextValue(const std::string& Value) override;
+    bool AppendTyped(const std::string& Tail) override;
     virtual void LinesChanged();
 
 private:

@@ -11,6 +11,7 @@
 // kept in memory. Tests install the scripted driver (ScriptedDriver.h) instead.
 
 #include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,9 @@ struct PrintJob {
     int Copies = 1;
     int Pages = 0;
     std::string Content;  // the printed text, or the file that was printed
+    // Pages laid out (a report's): writes them as a PDF into the file named, true when written;
+    // a driver that shows the printed pages asks for it, the others read Content.
+    std::function<bool(const std::string& File)> WritePdf;
 };
 
 class IUIDriver {

@@ -165,12 +165,16 @@ void Key(TWinControl* Control, Word K, TShiftState Shift) {
 }
 
 void Type(const std::string& Text) {
-    TCustomForm* form = ActiveFormFor("type \"" + Text + "\"");
+    // What the refusal says is built only when there is one: the text may be long.
+    auto what = [&] { return "type \"" + (Text.size() > 80 ? Text.substr(0, 80) + "..." : Text) + "\""; };
+    TCustomForm* form = Screen->ActiveForm();
+    if (!form || !Screen->CanReach(form)) ActiveFormFor(what());
     for (char32_t ch : Utf8ToUtf32(Text)) {
         Word key;
         TShiftState shift;
         KeyOf(ch, key, shift);
-        form = ActiveFormFor("type \"" + Text + "\"");
+        form = Screen->ActiveForm();
+        if (!form || !Screen->CanReach(form)) form = ActiveFormFor(what());
         Stroke(form, key, shift, ch == U'\n' ? 13 : ch);
     }
 }

@@ -89,7 +89,10 @@ protected:
     void DataSetChanged() override { view->DataChanged(); }
     // A scroll changes no row: only the focused record moves.
     void DataSetScrolled(int) override { view->ScrollChanged(); }
-    void RecordChanged(TField*) override { view->CurrentRowChanged(); }
+    void RecordChanged(TField* Field) override {
+        view->FieldChanged(Field);
+        view->CurrentRowChanged();
+    }
     void LayoutChanged() override { view->DataChanged(); }
     void EditingChanged() override {
         if (!Editing()) view->editing_ = false;
@@ -237,13 +240,26 @@ void TcxGridColumn::ColumnChanged() {
     if (view_) view_->Invalidate();
 }
 
+TcxCustomEditProperties* TcxGridColumn::PropertiesFor(TcxCustomGridRecord* Record) const {
+    TcxCustomEditProperties* p = properties_.get();
+    if (OnGetProperties && Record) OnGetProperties(const_cast<TcxGridColumn*>(this), Record, p);
+    return p ? p : properties_.get();
+}
+
+std::string TcxGridColumn::CellHint(TcxCustomGridRecord* Record) const {
+    std::string hint;
+    if (OnGetCellHint && Record) OnGetCellHint(const_cast<TcxGridColumn*>(this), Record, hint);
+    return hint;
+}
+
 std::string TcxGridColumn::CellText(TcxCustomGridRecord* Record) const {
     if (!view_ || !Record) return "";
+    const TcxCustomEditProperties* properties = PropertiesFor(Record);
     // (the current row is read from its fields, once per change of it)
     int i = view_->DataIndexOfBookmark(Record->Bookmark());
     if (i < 0) return "";
     const auto& row = view_->DataRow(i);
-    std::string text = properties_->DisplayText(view_->ValueOf(row, this), view_->FieldTextOf(row, this));
+    std::string text = properties->DisplayText(view_->ValueOf(row, this), view_->FieldTextOf(row, this));
     if (OnGetDisplayText) OnGetDisplayText(const_cast<TcxGridColumn*>(this), Record, text);
     return text;
 }
@@ -596,6 +612,7 @@ void TcxGridTableController::ShowEdit() {
     if (view_->editing_ || !c || !view_->CellEditable(c) || FocusedRowIndex() < 0) return;
     TField* f = c->DataBinding()->Field();
     view_->editText_ = f ? f->Text() : "";
+    view_->editTyped_ = false;
     view_->editing_ = true;
 }
 
@@ -610,7 +627,9 @@ void TcxGridTableController::HideEdit(bool Accept) {
 std::string TcxGridTableController::EditingText() const { return view_->editing_ ? view_->editText_ : ""; }
 
 void TcxGridTableController::SetEditingText(const std::string& Value) {
-    if (view_->editing_) view_->editText_ = Value;
+    if (!view_->editing_) return;
+    view_->editText_ = Value;
+    view_->editTyped_ = true;
 }
 
 // ---------------------------------------------------------------- view data
@@ -795,6 +814,15 @@ void TcxGridTableView::DataChanged() {
     if (rows_.Reading()) return;
     Invalidate();
     ScrollChanged();
+}
+
+// A value written in code into the field of the open editor (a look-up button's choice) is what
+// the editor shows, unless the person has typed into it.
+void TcxGridTableView::FieldChanged(TField* Field) {
+    if (!editing_ || editTyped_) return;
+    TcxGridColumn* c = controller_.FocusedColumn();
+    TField* f = c ? c->DataBinding()->Field() : nullptr;
+    if (f && (!Field || Field == f)) editText_ = f->Text();
 }
 
 void TcxGridTableView::CurrentRowChanged() {
@@ -986,6 +1014,11 @@ bool TcxGridTableView::CellEditable(TcxGridColumn* Column) const {
 
 void TcxGridTableView::AcceptEditor() {
     if (!editing_) return;
+    // An editor the person has not typed into writes nothing: what code wrote meanwhile stays.
+    if (!editTyped_) {
+        editing_ = false;
+        return;
+    }
     TcxGridColumn* c = controller_.FocusedColumn();
     TField* f = c ? c->DataBinding()->Field() : nullptr;
     if (!c || !f) {
@@ -995,16 +1028,29 @@ void TcxGridTableView::AcceptEditor() {
     TcxCustomEditProperties* p = c->Properties();
     if (p->OnValidate) {
         Variant display = editText_;
-        std::string errorText = "Invalid value";
+        std::string errorText = ByLanguage("Valor inválido", "Valor no válido", "Invalid value");
         bool error = false;
         p->OnValidate(c, display, errorText, error);
         if (error) throw Exception(errorText);  // the editor stays open with the text
         editText_ = display.IsNullOrEmpty() ? std::string() : display.AsString();
     }
+    if (f->Text() == editText_ || (!link_->Editing() && !link_->Edit())) {
+        editing_ = false;
+        return;
+    }
+    // A text the field cannot take raises here, and the editor stays open with it, as after a
+    // refusal of OnValidate. The field's own handlers may post the row meanwhile: that post
+    // does not take the text a second time.
+    if (accepting_) return;
+    accepting_ = true;
+    try {
+        f->SetText(editText_);
+    } catch (...) {
+        accepting_ = false;
+        throw;
+    }
+    accepting_ = false;
     editing_ = false;
-    if (f->Text() == editText_) return;
-    if (!link_->Editing() && !link_->Edit()) return;
-    f->SetText(editText_);
     if (p->OnEditValueChanged) p->OnEditValueChanged(c);
     if (p->ImmediatePost && link_->Editing()) link_->DataSet()->Post();
 }
@@ -1221,6 +1267,7 @@ void TcxGridTableView::KeyPress(char32_t& Key) {
         if (!editing_) return;
         editText_.clear();  // typing replaces the value
     }
+    editTyped_ = true;
     if (Key == 8) {
         std::u32string u = Utf8ToUtf32(editText_);
         if (!u.empty()) u.pop_back();
@@ -1457,7 +1504,8 @@ void ClickCellButton(TcxGridTableView* View, int Row, int VisibleColumn, int But
     std::string what = "click the button of cell " + std::to_string(Row) + "," + std::to_string(VisibleColumn) + " of " +
                        Describe(View);
     TcxGridColumn* c = ColumnAt(View, VisibleColumn, what);
-    auto* p = c->PropertiesAs<TcxButtonEditProperties>();
+    TcxCustomGridRecord* r = Row >= 0 && Row < View->RowCount() ? View->ViewData()->Rows(Row) : nullptr;
+    auto* p = dynamic_cast<TcxButtonEditProperties*>(r ? c->PropertiesFor(r) : c->Properties());
     if (!p || ButtonIndex < 0 || ButtonIndex >= static_cast<int>(p->Buttons.size()) ||
         !p->Buttons[static_cast<std::size_t>(ButtonIndex)].Visible)
         throw ETestFailure("a user cannot " + what + ": the cell has no such button");

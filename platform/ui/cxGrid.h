@@ -126,10 +126,14 @@ public:
     std::string DisplayText(const Variant& Value, const std::string& FieldText) const override;
 };
 
+enum TcxEditButtonKind { bkEllipsis, bkGlyph, bkText };
+
 struct TcxEditButton {
     std::string Caption;
     bool Visible = true;
     bool Default = false;
+    TcxEditButtonKind Kind = bkEllipsis;
+    std::string Hint;  // what a person reads over the button
 };
 
 class TcxButtonEditProperties : public TcxCustomEditProperties {
@@ -138,6 +142,17 @@ public:
     const char* PropertiesClassName() const override { return "TcxButtonEditProperties"; }
     std::vector<TcxEditButton> Buttons;
     TcxButtonClickEvent OnButtonClick;
+};
+
+// An editor kept apart from the columns (an edit repository's button item): a column hands it to
+// some of its cells through OnGetProperties; the item that owns it frees it.
+class TcxEditRepositoryButtonItem : public TComponent {
+public:
+    using TComponent::TComponent;
+    TcxButtonEditProperties* Properties() { return &properties_; }
+
+private:
+    TcxButtonEditProperties properties_;
 };
 
 class TcxNumericProperties : public TcxCustomEditProperties {
@@ -251,6 +266,11 @@ private:
 
 using TcxGetDisplayTextEvent =
     std::function<void(TcxGridColumn* Sender, TcxCustomGridRecord* ARecord, std::string& AText)>;
+// A row's own editor properties for a cell (left as they come: the column's).
+using TcxGetPropertiesEvent =
+    std::function<void(TcxGridColumn* Sender, TcxCustomGridRecord* ARecord, TcxCustomEditProperties*& AProperties)>;
+using TcxGetCellHintEvent =
+    std::function<void(TcxGridColumn* Sender, TcxCustomGridRecord* ARecord, std::string& AHintText)>;
 
 struct TcxGridBandedColumnPosition {
     int BandIndex = 0;
@@ -313,9 +333,15 @@ public:
     std::string PropertiesClassName() const { return properties_->PropertiesClassName(); }
 
     TcxGetDisplayTextEvent OnGetDisplayText;
+    TcxGetPropertiesEvent OnGetProperties;
+    TcxGetCellHintEvent OnGetCellHint;
 
     // What the cell shows for a record.
     std::string CellText(TcxCustomGridRecord* Record) const;
+    // The editor properties of a record's cell: the column's unless OnGetProperties gives others.
+    TcxCustomEditProperties* PropertiesFor(TcxCustomGridRecord* Record) const;
+    // The hint over a record's cell ("" none).
+    std::string CellHint(TcxCustomGridRecord* Record) const;
     // Whether the user may change this column's cells now.
     bool CanEdit() const;
 
@@ -727,6 +753,7 @@ private:
     void DataChanged();
     // Only the dataset's current row changed (a field, its edit state).
     void CurrentRowChanged();
+    void FieldChanged(TField* Field);
     void ScrollChanged();
     void Invalidate();
     void ColumnRemoved(TcxGridColumn* Column);
@@ -763,7 +790,10 @@ private:
     TBookmark anchor_ = 0;
     TBookmark lastFocused_ = 0;
     bool editing_ = false;
+    bool accepting_ = false;
     std::string editText_;
+    // The person typed into the open editor; until then it shows its field as the field changes.
+    bool editTyped_ = false;
     int sortSerial_ = 0;
 };
 

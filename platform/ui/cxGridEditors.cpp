@@ -128,7 +128,7 @@ void TcxCustomEdit::PostEditText() {
     std::string text = editText_;
     if (properties_->OnValidate) {
         Variant display = text;
-        std::string errorText = "Invalid value";
+        std::string errorText = ByLanguage("Valor inválido", "Valor no válido", "Invalid value");
         bool error = false;
         properties_->OnValidate(this, display, errorText, error);
         if (error) throw Exception(errorText);

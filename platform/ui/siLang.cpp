@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/rtl/SysUtils.h"
+
 namespace {
 std::vector<TsiLangDispatcher*>& Dispatchers() {
     static std::vector<TsiLangDispatcher*> v;
@@ -37,6 +39,8 @@ TsiLangDispatcher* TsiLangDispatcher::Default() { return Dispatchers().empty() ?
 
 void TsiLangDispatcher::SetActiveLanguage(int Value) {
     activeLanguage_ = Value;
+    // The runtime's own texts (conversion errors, the boxes' captions) follow the screens.
+    SetRuntimeLanguage(Value);
     std::vector<TsiLang*> langs = langs_;
     for (TsiLang* l : langs)
         if (std::find(langs_.begin(), langs_.end(), l) != langs_.end()) l->SetActiveLanguage(Value);

@@ -215,9 +215,14 @@ void TF_DetailGrid2::B_SairClick(TObject*) { Close(); }
 
 void TF_DetailGrid2::Sair1Click(TObject*) { B_Sair->Click(); }
 
-void TF_DetailGrid2::Grava1Click(TObject*) { B_Grava->Click(); }
+// An item (or its shortcut) clicks its button only while the form shows that button.
+void TF_DetailGrid2::Grava1Click(TObject*) {
+    if (B_Grava->Visible()) B_Grava->Click();
+}
 
-void TF_DetailGrid2::Novo1Click(TObject*) { B_Novo->Click(); }
+void TF_DetailGrid2::Novo1Click(TObject*) {
+    if (B_Novo->Visible()) B_Novo->Click();
+}
 
 void TF_DetailGrid2::FormCreate(TObject*) {
     OnCommit = [](bool) {};

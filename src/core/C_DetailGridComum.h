@@ -9,6 +9,13 @@
 
 namespace vs::core::editor {
 
+// A form that hides its new or save button hides the pop-up item that clicks it, too.
+template <class F>
+void MenusSeguemBotoes(F* Form) {
+    Form->Novo1->SetVisible(Form->B_Novo->Visible());
+    Form->Grava1->SetVisible(Form->B_Grava->Visible());
+}
+
 // PopupMenu1 (each item clicks its button), PopupMenu2 for the derived forms' detail grids, and
 // the form's create, show, activate, close and key handlers.
 template <class F>
@@ -28,7 +35,10 @@ void MontaMenus(F* Form) {
     Form->Exclui1 = NovoItemMenu(Form, Form->PopupMenu2, "Exclui1", "&Exclui", "Ctrl+Delete");
 
     Form->OnCreate = [Form](TObject* s) { Form->FormCreate(s); };
-    Form->OnShow = [Form](TObject* s) { Form->FormShow(s); };
+    Form->OnShow = [Form](TObject* s) {
+        Form->FormShow(s);
+        MenusSeguemBotoes(Form);  // as the show left the buttons
+    };
     Form->OnActivate = [Form](TObject* s) { Form->FormActivate(s); };
     Form->OnClose = [Form](TObject* s, TCloseAction& a) { Form->FormClose(s, a); };
     Form->OnKeyPress = [Form](TObject* s, char32_t& k) { Form->FormKeyPress(s, k); };

@@ -245,6 +245,8 @@ Variant TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField_, int D
     pesquisa::TFechaAoSair fecha(*Query);
     Query->Open();
 
+    // Every opening starts clean: the last caller's text is not this one's search.
+    Word_Search->SetText("");
     pesquisa::MostraPainelPesquisa(this, B_Pesquisa, Style, DefaultField, DefaultOperator);
     return pesquisa::EscolheLinha(*this, *Query, ResultField);
 }

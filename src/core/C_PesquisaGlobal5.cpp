@@ -53,6 +53,8 @@ Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField_, int D
     pesquisa::TFechaAoSair fecha(*Query);
     Query->Open();
 
+    // Every opening starts clean: the last caller's text is not this one's search.
+    Word_Search->SetText("");
     // The default field counts every column, ROWID included.
     pesquisa::MostraPainelPesquisa(this, B_Localiza, Style, DefaultField, DefaultOperator);
     if (Style == pgWordSearch) {

@@ -162,6 +162,8 @@ std::unique_ptr<TStringList> TF_PesquisaGlobal5Report::Open() {
         MontaSQLBase();
         Query->Open();
 
+        // Every opening starts clean: the last caller's text is not this one's search.
+        Word_Search->SetText("");
         Panel1->SetVisible(true);
         ComboBox1->Items()->Clear();
         Query->GetFieldNames(*ComboBox1->Items());

@@ -16,6 +16,7 @@ void ExecutaPreview(TComponent* Owner, TBandReport& Report) {
 }
 
 TF_Preview::TF_Preview(TComponent* AOwner) : TForm(AOwner) {
+    SetName("F_Preview");
     SetCaption("Visualização");
     SetWindowState(wsMaximized);
     SetPosition(poScreenCenter);

@@ -5,6 +5,7 @@
 TF_RelatorioExportar* F_RelatorioExportar = nullptr;
 
 TF_RelatorioExportar::TF_RelatorioExportar(TComponent* AOwner) : TF_Consult_Form5(AOwner) {
+    SetName("F_RelatorioExportar");
     SetCaption("Exportar");
     B_Localiza->SetCaption("&Salvar");
     B_Localiza->SetHint("Salvar");

@@ -377,15 +377,7 @@ std::string TF_eDoc::ambienteLetra() {
 
 void TF_eDoc::executarBloco(const std::string& sql, const std::vector<std::pair<std::string, Variant>>& params,
                             const std::string& lead) {
-    try {
-        QueryPtr q = Consulta(sql);
-        for (const auto& [n, v] : params) q->ParamByName(n)->SetValue(v);
-        q->ExecSQL();
-    } catch (const EAbort&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw Exception(lead + "\r" + e.what());
-    }
+    edoc_comum::ExecutaBloco(sql, params, lead);
 }
 
 TContextoRetorno TF_eDoc::ContextoRetorno() {
@@ -756,31 +748,13 @@ void TF_eDoc::atualizarSituacaoNFe(TRetornoManager& r, bool reenviar) {
     }
 }
 
-void TF_eDoc::setarSituacaoNFeProcessamento(int id) {
-    executarBloco("BEGIN UPDATE kodru_nfe.nota_fiscal SET situacao = 'P', usuario_transmissao = TRIM(USER) "
-                  "WHERE id_nota_fiscal = :id_nota; COMMIT; END;",
-                  {{"id_nota", Variant(id)}}, "Problemas ao setar a NFe em processamento");
-}
+void TF_eDoc::setarSituacaoNFeProcessamento(int id) { edoc_comum::SetarSituacaoNFeProcessamento(id); }
 
-void TF_eDoc::setarSituacaoNFeAutorizada(const TRetornoManager& r) {
-    if (r.situacao != "A") return;
-    executarBloco("BEGIN UPDATE kodru_nfe.nota_fiscal SET situacao = 'A', "
-                  "data_autorizacao = TO_DATE(:data_autorizacao, 'dd/MM/YYYY HH24:MI:ss'), numero_protocolo = :protocolo "
-                  "WHERE id_nota_fiscal = :id_nota; COMMIT; END;",
-                  {{"id_nota", Variant(r.id_documento)}, {"data_autorizacao", Variant(r.dataAutorizacao)},
-                   {"protocolo", Variant(r.protocolo)}},
-                  "Problemas ao setar a NFe para Autorizada");
-}
+void TF_eDoc::setarSituacaoNFeAutorizada(const TRetornoManager& r) { edoc_comum::SetarSituacaoNFeAutorizada(r); }
 
-void TF_eDoc::setarSituacaoNFeDigitacao(int id) {
-    executarBloco("BEGIN UPDATE kodru_nfe.nota_fiscal SET situacao = 'D' WHERE id_nota_fiscal = :id_nota; COMMIT; END;",
-                  {{"id_nota", Variant(id)}}, "Problemas ao setar a NFe em digitação");
-}
+void TF_eDoc::setarSituacaoNFeDigitacao(int id) { edoc_comum::SetarSituacaoNFeDigitacao(id); }
 
-void TF_eDoc::setarSituacaoNFeDenegada(int id) {
-    executarBloco("BEGIN kodru_nfe.pkg_nota_fiscal.denegar_nfe_facade(:id_nota); COMMIT; END;", {{"id_nota", Variant(id)}},
-                  "Problemas ao setar a situação da NFe para Denegada!");
-}
+void TF_eDoc::setarSituacaoNFeDenegada(int id) { edoc_comum::SetarSituacaoNFeDenegada(id); }
 
 void TF_eDoc::descartarNFe(const std::string& chave) {
     try {
@@ -1276,17 +1250,7 @@ void TF_eDoc::enviarEmailDocumento(const TEmailDocumento& d, const std::string& 
 }
 
 bool TF_eDoc::verificaSelecaoExportaXml(TQuery* sel) {
-    const TSelecaoRecusada r = ConfereSelecao(sel, [](const std::string& s) { return s == "A" || s == "C"; });
-    if (!r.numeros.empty()) {
-        Aviso("A(s) nota(s) " + r.numeros + " selecionada(s) não podem ser exportadas! Somente é permitido exportar XML de "
-              "notas fiscais Autorizadas ou Canceladas! ");
-        return false;
-    }
-    if (r.linhas == 0) {
-        Aviso("Atenção! Selecione uma nota para prosseguir! ");
-        return false;
-    }
-    return true;
+    return edoc_comum::VerificaSelecaoExportaXml(sel, edoc_comum::TDocumentoExportado::NFe);
 }
 
 void TF_eDoc::exportarXmlFacade() {
@@ -1294,33 +1258,17 @@ void TF_eDoc::exportarXmlFacade() {
     if (contextoCTeAtivo()) return exportarXmlCTeFacade();
     const bool mdfe = abaMDFeAtiva();
     TQuery* sel = mdfe ? selecionarMDFe() : selecionarNFe();
-    if (mdfe ? !verificaSelecaoExportaXMLMDFe(sel) : !verificaSelecaoExportaXml(sel)) return;
-    if (MessageDlg("Deseja realmente Exportar o XML?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;
-    habilitarBotoes(false, false);
-    struct Religa {
-        TF_eDoc* f;
-        ~Religa() { f->habilitarBotoes(true, false); }
-    } religa{this};
-    try {
-        std::string pasta;
-        if (!SelectDirectory("Selecione a pasta", "", pasta)) return;
-        limparLog();
-        for (sel->First(); !sel->Eof(); sel->Next()) {
-            if (mdfe) exportarXMLMDFe(Txt(sel, "CHAVE_ACESSO"), pasta);
-            else exportarXMLNFe(Txt(sel, "CHAVE_ACESSO"), pasta, sel->FieldByName("ID_NOTA_FISCAL")->AsInteger());
-        }
-        exibirLog("", clGreen);
-        exibirLog("Xml gerado com Sucesso no caminho: " + pasta, clGreen);
-    } catch (const std::exception& e) {
-        exibirLog(" ", clRed);
-        exibirLog(e.what(), clRed);
-    }
+    edoc_comum::ExportaXml(*this, sel, mdfe ? edoc_comum::TDocumentoExportado::MDFe : edoc_comum::TDocumentoExportado::NFe,
+                           [&](const std::string& pasta) {
+                               for (sel->First(); !sel->Eof(); sel->Next()) {
+                                   if (mdfe) exportarXMLMDFe(Txt(sel, "CHAVE_ACESSO"), pasta);
+                                   else exportarXMLNFe(Txt(sel, "CHAVE_ACESSO"), pasta, sel->FieldByName("ID_NOTA_FISCAL")->AsInteger());
+                               }
+                           });
 }
 
 bool TF_eDoc::verificaSelecaoExportaXMLMDFe(TQuery* sel) {
-    return ConfereMDFesAutorizados(sel, "O(s) MDFe(s) ",
-                                   " selecionado(s) não podem ser exportados! Somente é permitido exportar XML de MDFes "
-                                   "Autorizados ou Cancelados! ");
+    return edoc_comum::VerificaSelecaoExportaXml(sel, edoc_comum::TDocumentoExportado::MDFe);
 }
 
 void TF_eDoc::exportarXMLMDFe(const std::string& chave, const std::string& pasta) {

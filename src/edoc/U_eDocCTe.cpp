@@ -61,25 +61,7 @@ void TF_eDoc::criarComponentesCTe() {
     btnAverbarSeguroManual->OnClick = [this](TObject* s) { btnAverbarSeguroClick(s); };
 }
 
-void TF_eDoc::remarcarSelecaoCTe(TQuery* sel) {
-    try {
-        std::vector<std::string> ids;
-        if (sel && sel->Active())
-            for (sel->First(); !sel->Eof(); sel->Next()) ids.push_back(sel->FieldByName("ID_CTE")->AsString());
-        Q_Cte->Close();
-        Q_Cte->Open();
-        for (Q_Cte->First(); !Q_Cte->Eof(); Q_Cte->Next()) {
-            bool marcado = false;
-            for (const std::string& id : ids) marcado = marcado || id == Q_Cte->FieldByName("ID_CTE")->AsString();
-            Q_Cte->Edit();
-            Q_Cte->FieldByName("SEL")->SetAsInteger(marcado ? 1 : 0);
-            Q_Cte->Post();
-        }
-        Q_Cte->First();
-    } catch (const std::exception& e) {
-        exibirLog(e.what(), clBlack);
-    }
-}
+void TF_eDoc::remarcarSelecaoCTe(TQuery* sel) { edoc_cte::RemarcarSelecaoCTe(*this, sel); }
 
 // By the entry's position: the FS-DA entry's text carries " (Desabilitado)" when it is not allowed.
 TFormaEmissao TF_eDoc::formaEmissaoAtualCTe() {
@@ -372,36 +354,12 @@ void TF_eDoc::resolverCTe(int id, const std::string& chave, TRetornoManager& r) 
 // ---------------------------------------------------------------- endorsement and undoing the invoicing
 
 void TF_eDoc::averbarSeguroCTe(TQuery* sel, bool status) {
-    const auto log = [this](const std::string& t, TColor c) { exibirLog(t, c); };
-    try {
-        if (status && !sel->IsEmpty()) consultarStatusCTe();
-        edoc_cte::ProcessarAverbacaoCTe(sel, log);
-        edoc_cte::SelecionarCTeAverbacaoPendente();
-        Q_CTeSelecionado->Close();
-        Q_CTeSelecionado->Open();
-        edoc_cte::ProcessarAverbacaoCTe(Q_CTeSelecionado, log);
-        // The user's marks come back, not the pending CT-e's.
-        remarcarSelecaoCTe(sel);
-    } catch (const EAbort&) {
-        remarcarSelecaoCTe(sel);
-    } catch (const std::exception& e) {
-        remarcarSelecaoCTe(sel);
-        exibirLog(e.what(), clRed);
-    }
+    std::function<void()> passo;
+    if (status) passo = [this] { consultarStatusCTe(); };
+    edoc_cte::AverbarSeguroCTe(*this, sel, passo);
 }
 
-void TF_eDoc::btnAverbarSeguroClick(TObject*) {
-    if (FSemControle) {
-        Aviso("Atenção! \"Não poder ser efetuada a Averbação do Documento Fiscal\"! Processo sem Controle.");
-        return;
-    }
-    try {
-        limparLog();
-        exibirLog("Iniciando processo de Averbação Seguro CTe...", clBlack);
-        averbarSeguroCTe(selecionarCTe(), false);
-    } catch (const std::exception&) {
-    }
-}
+void TF_eDoc::btnAverbarSeguroClick(TObject*) { edoc_cte::BotaoAverbarSeguro(*this); }
 
 // ---------------------------------------------------------------- cancellation
 
@@ -502,26 +460,8 @@ void TF_eDoc::validaRetornoCancelamentoCTe(const std::string& resposta, std::str
 }
 
 void TF_eDoc::cancelarCTe(int id) {
-    Q_CancelamentoCTe->Close();
-    Q_CancelamentoCTe->ParamByName("id_cte")->SetAsInteger(id);
-    Q_CancelamentoCTe->Open();
-    if (Txt(Q_CancelamentoCTe, "SITUACAO") != "A") {
-        Aviso("Atenção! Somente é permitido cancelar uma CTe na situação \"Autorizada\"!");
-        return;
-    }
-    const std::string mdfe = documentoEmMDFeAtivo(0, id);
-    if (!mdfe.empty()) {
-        Aviso("Atenção! O CTe não poderá ser cancelado pois está ligado a um MDFe que está com a situação \"" + mdfe + "\"!");
-        return;
-    }
-    if (existeTituloRecebidoCTe(id)) {
-        Aviso("Atenção! O CTe não poderá ser cancelado pois existe titulo receber baixado. Por favor cancele a baixa do "
-              "Titulo se quiser continuar o Cancelamento!");
-        return;
-    }
-    edoc_cte::setarSituacaoCTeProcessamento(id);
+    if (!edoc_cte::PreparaCancelamentoCTe(*this, id)) return;
     mensagemCancelamento_.clear();
-    exibirLog("Configurando Cancelamento...", clBlack);
     TDatabase* db = TDatabase::FindDatabase("Data_Base");
     const std::string data = Txt(Q_CancelamentoCTe, "DATA_CANCELAMENTO_CTE");
     // A CT-e issued outside the system is cancelled in the database only; any other has its
@@ -616,9 +556,7 @@ void TF_eDoc::setarSituacaoCTeCancelado(const std::string& chave, const std::str
 
 
 bool TF_eDoc::verificaSelecaoExportaXMLCTe(TQuery* sel) {
-    return edoc_cte::SomenteAutorizadasOuCanceladas(sel, "A(s) CTe(s) ",
-                                     " selecionada(s) não podem ser exportadas! Somente é permitido exportar XML de CTes "
-                                     "Autorizadas ou Canceladas! ");
+    return edoc_comum::VerificaSelecaoExportaXml(sel, edoc_comum::TDocumentoExportado::CTe);
 }
 
 bool TF_eDoc::verificaSelecaoReenviarEmailCTe(TQuery* sel) {
@@ -627,24 +565,9 @@ bool TF_eDoc::verificaSelecaoReenviarEmailCTe(TQuery* sel) {
 
 void TF_eDoc::exportarXmlCTeFacade() {
     TQuery* sel = selecionarCTe();
-    if (!verificaSelecaoExportaXMLCTe(sel)) return;
-    if (MessageDlg("Deseja realmente Exportar o XML?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;
-    habilitarBotoes(false, false);
-    struct Religa {
-        TF_eDoc* f;
-        ~Religa() { f->habilitarBotoes(true, false); }
-    } religa{this};
-    try {
-        std::string pasta;
-        if (!SelectDirectory("Selecione a pasta", "", pasta)) return;
-        limparLog();
+    edoc_comum::ExportaXml(*this, sel, edoc_comum::TDocumentoExportado::CTe, [&](const std::string& pasta) {
         for (sel->First(); !sel->Eof(); sel->Next()) exportarXMLCTe(Txt(sel, "CHAVE_ACESSO"), pasta);
-        exibirLog("", clGreen);
-        exibirLog("Xml gerado com Sucesso no caminho: " + pasta, clGreen);
-    } catch (const std::exception& e) {
-        exibirLog(" ", clRed);
-        exibirLog(e.what(), clRed);
-    }
+    });
 }
 
 void TF_eDoc::exportarXMLCTe(const std::string& chave, const std::string& pasta) {

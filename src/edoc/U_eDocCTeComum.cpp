@@ -345,6 +345,43 @@ void GravarRetornoAverbacaoCTe(const TXMLAverbacao& a, bool cancelamento, int id
               {{"id_mdfe_seguro_averbacao", s->FieldByName("ID_MDFE_SEGURO_AVERBACAO")->Value()}}, "");
 }
 
+std::vector<Variant> IdsCTe(TQuery* sel) {
+    std::vector<Variant> ids;
+    if (sel && sel->Active())
+        for (sel->First(); !sel->Eof(); sel->Next()) ids.push_back(sel->FieldByName("ID_CTE")->Value());
+    return ids;
+}
+
+void MarcaCTes(TQuery* lista, const std::vector<Variant>& ids) {
+    lista->Close();
+    lista->Open();
+    for (lista->First(); !lista->Eof(); lista->Next()) {
+        bool marcado = false;
+        for (const Variant& id : ids) marcado = marcado || id.AsString() == lista->FieldByName("ID_CTE")->AsString();
+        lista->Edit();
+        lista->FieldByName("SEL")->SetAsInteger(marcado ? 1 : 0);
+        lista->Post();
+    }
+    lista->First();
+}
+
+bool PodeCancelarCTe(TQuery* c, int id, const std::function<std::string()>& mdfeAtivo) {
+    if (Txt(c, "SITUACAO") != "A") {
+        Aviso("Atenção! Somente é permitido cancelar uma CTe na situação \"Autorizada\"!");
+        return false;
+    }
+    if (const std::string mdfe = mdfeAtivo(); !mdfe.empty()) {
+        Aviso("Atenção! O CTe não poderá ser cancelado pois está ligado a um MDFe que está com a situação \"" + mdfe + "\"!");
+        return false;
+    }
+    if (ExisteTituloRecebidoCTe(id)) {
+        Aviso("Atenção! O CTe não poderá ser cancelado pois existe titulo receber baixado. Por favor cancele a baixa do "
+              "Titulo se quiser continuar o Cancelamento!");
+        return false;
+    }
+    return true;
+}
+
 void SelecionarCTeAverbacaoPendente() {
     QueryPtr q = Consulta(
         "SELECT C.ID_CTE, MIN(S.ID_CTE_SEGURO) ID_CTE_SEGURO "

@@ -6,13 +6,15 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/data/DBTables.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Types.h"
 #include "src/core/U_KODRU.h"
 #include "src/edoc/U_AverbacaoSeguro.h"
 #include "src/edoc/U_eDocRetorno.h"
-
-class TQuery;
+#include "src/edoc/U_eDocSelecaoCancelamento.h"
 
 namespace edoc_cte {
 
@@ -47,6 +49,10 @@ TLinhaLog ResultadoCTe(const TRetornoManager& retorno);
 
 // A received title stops the cancellation of a CT-e.
 bool ExisteTituloRecebidoCTe(int id_cte);
+// The refusals before one CT-e's cancellation, its row open in `cancelamento`: not authorised,
+// listed in an MDF-e that is neither in typing nor cancelled (`mdfeAtivo` gives that MDF-e's
+// state, "" for none), or with a received title. Warns and answers false.
+bool PodeCancelarCTe(TQuery* cancelamento, int id_cte, const std::function<std::string()>& mdfeAtivo);
 double DocumentoEmitidoForaSistema(int id_cte);
 // The database's cancellation (no commit); an empty justification takes the stored one, or the
 // fixed text, and the one in force is handed back.
@@ -61,5 +67,84 @@ void ProcessarAverbacaoCTe(TQuery* selecao, const TLog& log,
 void GravarRetornoAverbacaoCTe(const TXMLAverbacao& retorno, bool cancelamento, int id_cte);
 // Key list 1 becomes the cancelled CT-e whose endorsement cancellation is still pending.
 void SelecionarCTeAverbacaoPendente();
+
+// The first steps of one CT-e's cancellation on either screen: its row reopened in
+// Q_CancelamentoCTe, the refusals, then the CT-e in processing and the log's first line. False
+// when refused.
+template <class Tela>
+bool PreparaCancelamentoCTe(Tela& t, int id) {
+    t.Q_CancelamentoCTe->Close();
+    t.Q_CancelamentoCTe->ParamByName("id_cte")->SetAsInteger(id);
+    t.Q_CancelamentoCTe->Open();
+    if (!PodeCancelarCTe(t.Q_CancelamentoCTe, id, [id] { return documentoEmMDFeAtivo(0, id); })) return false;
+    setarSituacaoCTeProcessamento(id);
+    t.exibirLog("Configurando Cancelamento...", clBlack);
+    return true;
+}
+
+// The id_cte of a selection's rows.
+std::vector<Variant> IdsCTe(TQuery* selecao);
+// The list reopened and the rows of those CT-es ticked, the others not; it ends on its first row.
+void MarcaCTes(TQuery* lista, const std::vector<Variant>& ids);
+
+// The CT-e list a screen's CT-e actions work on: the CT-e tab's while that tab is shown, else
+// the trip tab's.
+template <class Tela>
+TQuery* ListaCTe(Tela& t) {
+    return t.TabSheetCTe->TabVisible() ? t.Q_Cte : t.Q_Viagem;
+}
+
+// After an action the CT-e list of the tab is reopened and the CT-es of the selection ticked
+// again; an error goes to the log in black.
+template <class Tela>
+void RemarcarSelecaoCTe(Tela& t, TQuery* selecao) {
+    try {
+        MarcaCTes(ListaCTe(t), IdsCTe(selecao));
+    } catch (const std::exception& e) {
+        t.exibirLog(e.what(), clBlack);
+    }
+}
+
+// The cargo-insurance endorsement of either screen: the selection's CT-es, then the cancelled ones
+// whose endorsement cancellation is pending; then the CT-e list of the tab is reopened with the
+// user's ticks. `status` is the screen's status step, run first for a selection with rows (empty:
+// the screen runs none). An error re-marks and ends in red in the log.
+template <class Tela>
+void AverbarSeguroCTe(Tela& t, TQuery* selecao, const std::function<void()>& status) {
+    const auto log = [&t](const std::string& texto, TColor cor) { t.exibirLog(texto, cor); };
+    std::vector<Variant> marcados;
+    try {
+        marcados = IdsCTe(selecao);
+        if (status && !selecao->IsEmpty()) status();
+        ProcessarAverbacaoCTe(selecao, log);
+        SelecionarCTeAverbacaoPendente();
+        t.Q_CTeSelecionado->Close();
+        t.Q_CTeSelecionado->Open();
+        ProcessarAverbacaoCTe(t.Q_CTeSelecionado, log);
+        MarcaCTes(ListaCTe(t), marcados);
+    } catch (const EAbort&) {
+        RemarcarSelecaoCTe(t, selecao);
+    } catch (const std::exception& e) {
+        RemarcarSelecaoCTe(t, selecao);
+        t.exibirLog(e.what(), clRed);
+    }
+}
+
+// "Averbar Seguro" of the CT-e and trip tabs: refused while the screen has lost its control of
+// the service; otherwise the ticked CT-es are endorsed without the status step. Errors end here.
+template <class Tela>
+void BotaoAverbarSeguro(Tela& t) {
+    if (t.FSemControle) {
+        MessageDlg("Atenção! \"Não poder ser efetuada a Averbação do Documento Fiscal\"! Processo sem Controle.", mtWarning,
+                   {mbOK});
+        return;
+    }
+    try {
+        t.limparLog();
+        t.exibirLog("Iniciando processo de Averbação Seguro CTe...", clBlack);
+        AverbarSeguroCTe(t, t.selecionarCTe(), {});
+    } catch (const std::exception&) {
+    }
+}
 
 }  // namespace edoc_cte

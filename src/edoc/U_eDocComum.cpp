@@ -30,6 +30,81 @@ namespace {
 void Aviso(const std::string& texto) { MessageDlg(texto, mtWarning, {mbOK}); }
 }  // namespace
 
+void ExecutaBloco(const std::string& sql, const std::vector<std::pair<std::string, Variant>>& params,
+                  const std::string& lead) {
+    try {
+        QueryPtr q = Consulta(sql);
+        for (const auto& [n, v] : params) q->ParamByName(n)->SetValue(v);
+        q->ExecSQL();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw Exception(lead + "\r" + e.what());
+    }
+}
+
+void SetarSituacaoNFeProcessamento(int id) {
+    ExecutaBloco("BEGIN UPDATE kodru_nfe.nota_fiscal SET situacao = 'P', usuario_transmissao = TRIM(USER) "
+                 "WHERE id_nota_fiscal = :id_nota; COMMIT; END;",
+                 {{"id_nota", Variant(id)}}, "Problemas ao setar a NFe em processamento");
+}
+
+void SetarSituacaoNFeAutorizada(const TRetornoManager& r) {
+    if (r.situacao != "A") return;
+    ExecutaBloco("BEGIN UPDATE kodru_nfe.nota_fiscal SET situacao = 'A', "
+                 "data_autorizacao = TO_DATE(:data_autorizacao, 'dd/MM/YYYY HH24:MI:ss'), numero_protocolo = :protocolo "
+                 "WHERE id_nota_fiscal = :id_nota; COMMIT; END;",
+                 {{"id_nota", Variant(r.id_documento)}, {"data_autorizacao", Variant(r.dataAutorizacao)},
+                  {"protocolo", Variant(r.protocolo)}},
+                 "Problemas ao setar a NFe para Autorizada");
+}
+
+void SetarSituacaoNFeDigitacao(int id) {
+    ExecutaBloco("BEGIN UPDATE kodru_nfe.nota_fiscal SET situacao = 'D' WHERE id_nota_fiscal = :id_nota; COMMIT; END;",
+                 {{"id_nota", Variant(id)}}, "Problemas ao setar a NFe em digitação");
+}
+
+void SetarSituacaoNFeDenegada(int id) {
+    ExecutaBloco("BEGIN kodru_nfe.pkg_nota_fiscal.denegar_nfe_facade(:id_nota); COMMIT; END;", {{"id_nota", Variant(id)}},
+                 "Problemas ao setar a situação da NFe para Denegada!");
+}
+
+bool VerificaSelecaoExportaXml(TQuery* sel, TDocumentoExportado tipo) {
+    struct Textos {
+        const char *situacao, *numero, *lead, *fim, *vazia;
+    };
+    static const Textos nfe{"SITUACAO", "NUMERO_DOCUMENTO", "A(s) nota(s) ",
+                            " selecionada(s) não podem ser exportadas! Somente é permitido exportar XML de notas fiscais "
+                            "Autorizadas ou Canceladas! ",
+                            "Atenção! Selecione uma nota para prosseguir! "};
+    static const Textos cte{"SITUACAO", "NUMERO_DOCUMENTO", "A(s) CTe(s) ",
+                            " selecionada(s) não podem ser exportadas! Somente é permitido exportar XML de CTes "
+                            "Autorizadas ou Canceladas! ",
+                            "Atenção! Selecione uma CTe para prosseguir! "};
+    static const Textos mdfe{"SITUACAO_MDFE", "NUMERO_MDFE", "O(s) MDFe(s) ",
+                             " selecionado(s) não podem ser exportados! Somente é permitido exportar XML de MDFes "
+                             "Autorizados ou Cancelados! ",
+                             "Atenção! Selecione uma MDFe para prosseguir! "};
+    const Textos& t = tipo == TDocumentoExportado::MDFe ? mdfe : tipo == TDocumentoExportado::CTe ? cte : nfe;
+    std::string numeros;
+    int linhas = 0;
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        ++linhas;
+        const std::string s = Txt(sel, t.situacao);
+        if (s != "A" && s != "C") numeros += (numeros.empty() ? "" : ",") + Txt(sel, t.numero);
+    }
+    sel->First();
+    if (!numeros.empty()) {
+        Aviso(t.lead + numeros + t.fim);
+        return false;
+    }
+    if (linhas == 0) {
+        Aviso(t.vazia);
+        return false;
+    }
+    return true;
+}
+
 bool ResolveNoModoNormal(int formaEmissao) {
     if (formaEmissao == 1) return true;
     Aviso("Atenção! Somente é possível utilizar o Resolve no modo Normal!");
@@ -446,6 +521,116 @@ void VisualizaConferenciaNFe(TConferenciaNFe& c, const std::string& ultimaSituac
     if (cancelada) c.Titulos("Documento", " ", "Cancelado");
     else c.Titulos("Documento", "para", "Conferência");
     c.Imprimir(true);
+}
+
+void VisualizaDanfeNFe(const TVisualizacaoNFe& v) {
+    LimpaClausulaIn(5);
+    v.habilitar(false, false);
+    struct Religa {
+        const TVisualizacaoNFe& v;
+        ~Religa() { v.habilitar(true, false); }
+    } religa{v};
+    std::string ultimaSituacao;
+    int ultimaTarja = 0;
+    try {
+        TQuery* sel = v.selecionar();
+        if (sel->IsEmpty()) {
+            Aviso("Nenhum Documento Selecionado para ser Impresso!");
+            return;
+        }
+        if (v.preparar) v.preparar();
+        v.log("Buscando documentos eletrônicos...", clBlack);
+        TStringList arquivos;
+        for (sel->First(); !sel->Eof(); sel->Next()) {
+            ultimaSituacao = Txt(sel, "SITUACAO");
+            ultimaTarja = sel->FieldByName("NFE_TARJA_CANCELADA")->AsInteger();
+            if (ultimaSituacao != "A" && sel->FieldByName("FORMA_EMISSAO")->AsInteger() == 1) {
+                InsereClausulaIn(5, sel->FieldByName("ID_NOTA_FISCAL")->Value());
+                continue;
+            }
+            v.log(std::string("Realizando download da ") + (v.nfse ? "NFS-e " : "NF-e ") + Txt(sel, "NUMERO_DOCUMENTO") + " ...",
+                  clBlack);
+            arquivos.Add(v.renderiza(sel));
+            Application->ProcessMessages();
+        }
+        if (arquivos.Count() > 0) {
+            v.log("Donwload realizado com sucesso, abrindo arquivo ...", clBlack);
+            AbreArquivo(MesclaPDF(arquivos, "Danfe" + FormatDateTime("ddmmyyyyhhnnss", Now()) + ".pdf"));
+        }
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        // the conference part still runs; the failure is told in the log
+        v.log(e.what(), clRed);
+    }
+    VisualizaConferenciaNFe(*v.conferencia, ultimaSituacao, ultimaTarja);
+}
+
+void VisualizaCTe(const TVisualizacaoCTe& v) {
+    LimpaClausulaIn(5);
+    LimpaClausulaIn(25);
+    v.habilitar(false, false);
+    struct Religa {
+        const TVisualizacaoCTe& v;
+        ~Religa() { v.habilitar(true, false); }
+    } religa{v};
+    bool conferencia = false, manual = false;
+    try {
+        TQuery* sel = v.selecionar();
+        if (sel->IsEmpty()) {
+            Aviso("Nenhum Documento Selecionado para ser Impresso!");
+            return;
+        }
+        TStringList arquivos;
+        for (sel->First(); !sel->Eof(); sel->Next()) {
+            const std::string s = Txt(sel, "SITUACAO");
+            if (s == "A" || s == "C" || sel->FieldByName("FORMA_EMISSAO")->AsInteger() == 5) {
+                arquivos.Add(v.renderiza(sel));
+                continue;
+            }
+            const bool doManual = sel->FieldByName("DOCUMENTO_MANUAL")->AsInteger() != 0;
+            (doManual ? manual : conferencia) = true;
+            InsereClausulaIn(doManual ? 25 : 5, sel->FieldByName("ID_CTE")->Value());
+        }
+        if (arquivos.Count() > 0) AbreArquivo(MesclaPDF(arquivos, "Dactes" + FormatDateTime("ddmmyyyyhhnnss", Now()) + ".pdf"));
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception&) {
+        // ends silently, as the download part always has
+    }
+    v.habilitar(true, false);
+    // the CT-e not yet authorised: the conference copy, then the receipt of the manual ones
+    VisualizaConferenciaCTe(*v.conferencia, conferencia, manual, v.habilitar);
+}
+
+void VisualizaMDFe(const TVisualizacaoMDFe& v) {
+    v.habilitar(false, false);
+    struct Religa {
+        const TVisualizacaoMDFe& v;
+        ~Religa() { v.habilitar(true, false); }
+    } religa{v};
+    TQuery* sel = v.selecionar();
+    if (sel->IsEmpty()) {
+        Aviso("Nenhum Documento Selecionado para ser Impresso!");
+        Abort();
+    }
+    const std::string recusa = " não serão impressos pois não se encontram Autorizados, Cancelados ou Denegados!";
+    std::string recusados;
+    TStringList arquivos;
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        const std::string s = Txt(sel, "SITUACAO_MDFE");
+        if (s != "E" && s != "A" && s != "C" && sel->FieldByName("FORMA_EMISSAO")->AsInteger() == 1) {
+            recusados += (recusados.empty() ? "" : ", ") + Txt(sel, "NUMERO_MDFE");
+            continue;
+        }
+        arquivos.Add(v.renderiza(sel));
+    }
+    if (arquivos.Count() == 0) {
+        Aviso("Os Documentos " + recusados + recusa);
+        return;
+    }
+    if (!recusados.empty()) Aviso("Os Documentos " + recusados + recusa + "\rOS outros Documentos Selecionados foram impressos!");
+    AbreArquivo(MesclaPDF(arquivos, "MDFe" + FormatDateTime("ddmmyyyyhhnnss", Now()) + ".pdf"));
 }
 
 void VisualizaConferenciaNFSe(TConferenciaNFSe& c, int ultimaTarja) {

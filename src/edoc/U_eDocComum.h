@@ -5,8 +5,11 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/data/DBTables.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "src/edoc/U_ControleTipoDocumento.h"
@@ -19,6 +22,50 @@ class TConferenciaCTe;
 class TClienteManagerEdoc;
 
 namespace edoc_comum {
+
+// A PL/SQL block of either screen on "Data_Base"; a failure is raised as lead + "\r" + its message.
+void ExecutaBloco(const std::string& sql, const std::vector<std::pair<std::string, Variant>>& params,
+                  const std::string& lead);
+
+// The NF-e state writers of both screens, each a block with its own commit: processing (with the
+// transmitting user), authorised (only a return in "A": its date and protocol), typing, denied.
+void SetarSituacaoNFeProcessamento(int id_nota);
+void SetarSituacaoNFeAutorizada(const TRetornoManager& retorno);
+void SetarSituacaoNFeDigitacao(int id_nota);
+void SetarSituacaoNFeDenegada(int id_nota);
+
+// The XML export check of either screen for the documents of its context: every selected one
+// authorised or cancelled, else the warning naming the others; an empty selection is told. The
+// selection ends on its first row; false after a warning.
+enum class TDocumentoExportado { NFe, CTe, MDFe };
+bool VerificaSelecaoExportaXml(TQuery* selecao, TDocumentoExportado tipo);
+
+// The XML export of either screen once its context's documents are selected: the check, the
+// question, the folder; `exporta` writes each document into it; the success line, or the error in
+// red. The action buttons are off meanwhile.
+template <class Tela>
+void ExportaXml(Tela& t, TQuery* selecao, TDocumentoExportado tipo, const std::function<void(const std::string&)>& exporta) {
+    if (!VerificaSelecaoExportaXml(selecao, tipo)) return;
+    if (MessageDlg("Deseja realmente Exportar o XML?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;
+    t.habilitarBotoes(false, false);
+    struct Religa {
+        Tela& t;
+        ~Religa() { t.habilitarBotoes(true, false); }
+    } religa{t};
+    try {
+        std::string pasta;
+        if (!SelectDirectory("Selecione a pasta", "", pasta)) return;
+        t.limparLog();
+        exporta(pasta);
+        t.exibirLog("", clGreen);
+        t.exibirLog("Xml gerado com Sucesso no caminho: " + pasta, clGreen);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        t.exibirLog(" ", clRed);
+        t.exibirLog(e.what(), clRed);
+    }
+}
 
 // The resolve runs in the normal emission form (code 1) only; otherwise the user is warned.
 bool ResolveNoModoNormal(int formaEmissao);
@@ -88,6 +135,31 @@ void EnviaNFe(Tela& tela, TQuery* selecionadas, Envio envia) {
         tela.remarcarSelecaoNFe(selecionadas);
         tela.integracoesMonitoramentoNFe();
     });
+}
+
+// A tick on a CT-e grid of either screen, the ticked CT-es open in `selecao`: the action buttons
+// follow the species of its last row ("CTe" all of them; "CT" printing and preview only, the
+// commitment term hidden; anything else, none ticked included, none); a CT-e issued outside the
+// system can always be cancelled. The selection ends on its first row.
+template <class Tela>
+void BotoesPelaEspecieCTe(Tela& t, TQuery* selecao) {
+    selecao->Last();
+    const std::string especie = selecao->IsEmpty() ? std::string() : selecao->FieldByName("ESPECIE")->AsString();
+    if (especie == "CTe") {
+        t.habilitarBotoes(true, true);
+    } else if (especie == "CT") {
+        t.btnImprime->SetEnabled(true);
+        t.btnPreview->SetEnabled(true);
+        for (TButton* b : {t.btnEnvia, t.btnResolve, t.btnCancela, t.btnEncerra, t.btnReenvia, t.btnExporta, t.btnInutiliza,
+                           t.btnDocumentos, t.BtnCertificados})
+            b->SetEnabled(false);
+        t.btnTermoCompromisso->SetVisible(false);
+    } else {
+        t.habilitarBotoes(false, false);
+    }
+    if (!selecao->IsEmpty() && selecao->FieldByName("DOCUMENTO_EMITIDO_FORA_SISTEMA")->AsInteger() == 1)
+        t.btnCancela->SetEnabled(true);
+    selecao->First();
 }
 
 // The database side of one printed invoice's cancellation (companies without e-documents): an
@@ -226,6 +298,41 @@ void ImprimeNotaCancelada(TConferenciaNFe& conferencia, const std::string& ultim
 // The NF-e preview's conference part: a cancelled last note is refused unless the company prints
 // cancelled notes (then titled as cancelled), any other is titled for conference, and shown.
 void VisualizaConferenciaNFe(TConferenciaNFe& conferencia, const std::string& ultimaSituacao, int ultimaTarja);
+// The NF-e preview of either screen, the action buttons off meanwhile: each ticked note that is
+// authorised or in a contingency form is rendered by the screen into a PDF, the others go to key
+// list 5; the PDFs are merged into one "Danfe" file that is opened, and an error of that part is
+// told in red in the log; then the conference part for list 5.
+struct TVisualizacaoNFe {
+    TConferenciaNFe* conferencia = nullptr;
+    std::function<TQuery*()> selecionar;       // the ticked notes
+    std::function<void()> preparar;            // the screen's step once they are open (none: nothing)
+    bool nfse = false;                         // the notes are service notes (the NFS-e tab is shown)
+    std::function<std::string(TQuery* nota)> renderiza;  // the current note's PDF; its path
+    std::function<void(const std::string&, TColor)> log;
+    std::function<void(bool, bool)> habilitar;
+};
+void VisualizaDanfeNFe(const TVisualizacaoNFe& v);
+// The CT-e preview of either screen, the action buttons off meanwhile: each ticked CT-e that is
+// authorised, cancelled or in FS-DA (form 5) is rendered by the screen into a PDF, the others go to
+// key list 5, or 25 for a manual category; the PDFs are merged into one "Dactes" file that is
+// opened (an error of that part ends it silently); then the conference copies.
+struct TVisualizacaoCTe {
+    TConferenciaCTe* conferencia = nullptr;
+    std::function<TQuery*()> selecionar;
+    std::function<std::string(TQuery* cte)> renderiza;  // the current CT-e's PDF; its path
+    std::function<void(bool, bool)> habilitar;
+};
+void VisualizaCTe(const TVisualizacaoCTe& v);
+// The MDF-e preview of either screen, the action buttons off meanwhile: none ticked is refused
+// with an abort; each closed, authorised or cancelled manifest, or one not issued normally, is
+// rendered by the screen; the others are named in the closing warning; the PDFs are merged into
+// one "MDFe" file that is opened.
+struct TVisualizacaoMDFe {
+    std::function<TQuery*()> selecionar;
+    std::function<std::string(TQuery* mdfe)> renderiza;  // the current manifest's PDF; its path
+    std::function<void(bool, bool)> habilitar;
+};
+void VisualizaMDFe(const TVisualizacaoMDFe& v);
 // The NFS-e preview's: a first conference row cancelled is refused unless the company prints
 // cancelled notes.
 void VisualizaConferenciaNFSe(TConferenciaNFSe& conferencia, int ultimaTarja);

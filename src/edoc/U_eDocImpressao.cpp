@@ -237,130 +237,60 @@ void TF_eDoc::previewFacade() {
 // Authorised, cancelled and FS-DA CT-es come from the service; the others go to the conference
 // lists (5, or 25 for a manual category).
 void TF_eDoc::previewCTe() {
-    LimpaClausulaIn(5);
-    LimpaClausulaIn(25);
-    habilitarBotoes(false, false);
-    struct Religa {
-        TF_eDoc* f;
-        ~Religa() { f->habilitarBotoes(true, false); }
-    } religa{this};
-    bool conferencia = false, manual = false;
-    try {
-        TQuery* sel = selecionarCTe();
-        if (sel->IsEmpty()) {
-            Aviso("Nenhum Documento Selecionado para ser Impresso!");
-            return;
-        }
-        TStringList arquivos;
-        for (sel->First(); !sel->Eof(); sel->Next()) {
-            const std::string s = Txt(sel, "SITUACAO"), chave = Txt(sel, "CHAVE_ACESSO");
-            if (s == "A" || s == "C" || Int(sel, "FORMA_EMISSAO") == 5) {
-                const std::string arquivo = IncludeTrailingPathDelimiter(vs::os::TempFolder()) + chave + ".pdf";
-                BaixaArquivo(manager_.Get("/ManagerAPIWeb/cte/imprime?ChaveNota=" + TClienteManagerEdoc::Codifica(chave) + "&url=1"),
-                             arquivo);
-                arquivos.Add(arquivo);
-            } else {
-                (Int(sel, "DOCUMENTO_MANUAL") != 0 ? manual : conferencia) = true;
-                InsereClausulaIn(Int(sel, "DOCUMENTO_MANUAL") != 0 ? 25 : 5, sel->FieldByName("ID_CTE")->Value());
-            }
-        }
-        if (arquivos.Count() > 0) AbreArquivo(MesclaPDF(arquivos, "Dactes" + Agora() + ".pdf"));
-    } catch (const EAbort&) {
-        throw;
-    } catch (const std::exception&) {
-        // ends silently, as the download part always has
-    }
-    habilitarBotoes(true, false);
-    // the CT-e not yet authorised: the conference copy, then the receipt of the manual ones
-    edoc_comum::VisualizaConferenciaCTe(*ConferenciaCTe, conferencia, manual,
-                                        [this](bool a, bool b) { habilitarBotoes(a, b); });
+    edoc_comum::TVisualizacaoCTe v;
+    v.conferencia = ConferenciaCTe;
+    v.selecionar = [this] { return selecionarCTe(); };
+    v.renderiza = [this](TQuery* sel) {
+        const std::string chave = Txt(sel, "CHAVE_ACESSO");
+        const std::string arquivo = IncludeTrailingPathDelimiter(vs::os::TempFolder()) + chave + ".pdf";
+        BaixaArquivo(manager_.Get("/ManagerAPIWeb/cte/imprime?ChaveNota=" + TClienteManagerEdoc::Codifica(chave) + "&url=1"),
+                     arquivo);
+        return arquivo;
+    };
+    v.habilitar = [this](bool a, bool b) { habilitarBotoes(a, b); };
+    edoc_comum::VisualizaCTe(v);
 }
 
+// The manager service renders the manifest; its PDF is downloaded.
 void TF_eDoc::previewMDFe() {
-    habilitarBotoes(false, false);
-    struct Religa {
-        TF_eDoc* f;
-        ~Religa() { f->habilitarBotoes(true, false); }
-    } religa{this};
-    TQuery* sel = selecionarMDFe();
-    if (sel->IsEmpty()) {
-        Aviso("Nenhum Documento Selecionado para ser Impresso!");
-        Abort();
-    }
-    std::string recusados;
-    TStringList arquivos;
-    for (sel->First(); !sel->Eof(); sel->Next()) {
-        const std::string s = Txt(sel, "SITUACAO_MDFE"), chave = Txt(sel, "CHAVE_ACESSO");
-        if (s != "E" && s != "A" && s != "C" && Int(sel, "FORMA_EMISSAO") == 1) {
-            Junta(recusados, Txt(sel, "NUMERO_MDFE"));
-            continue;
-        }
+    edoc_comum::TVisualizacaoMDFe v;
+    v.selecionar = [this] { return selecionarMDFe(); };
+    v.renderiza = [this](TQuery* sel) {
+        const std::string chave = Txt(sel, "CHAVE_ACESSO");
         const std::string arquivo = IncludeTrailingPathDelimiter(vs::os::TempFolder()) + chave + ".pdf";
         const std::string r = manager_.Get("/ManagerAPIWeb/mdfe/imprime?ChaveNota=" + TClienteManagerEdoc::Codifica(chave) + "&Url=1");
         manager_.validaException(r);
         BaixaArquivo(r, arquivo);
-        arquivos.Add(arquivo);
-    }
-    if (arquivos.Count() == 0) {
-        Aviso("Os Documentos " + recusados + kRecusados);
-        return;
-    }
-    if (!recusados.empty()) Aviso("Os Documentos " + recusados + kRecusados + "\rOS outros Documentos Selecionados foram impressos!");
-    AbreArquivo(MesclaPDF(arquivos, "MDFe" + Agora() + ".pdf"));
+        return arquivo;
+    };
+    v.habilitar = [this](bool a, bool b) { habilitarBotoes(a, b); };
+    edoc_comum::VisualizaMDFe(v);
 }
 
 void TF_eDoc::visualizarDanfeNFe() {
-    LimpaClausulaIn(5);
-    habilitarBotoes(false, false);
-    struct Religa {
-        TF_eDoc* f;
-        ~Religa() { f->habilitarBotoes(true, false); }
-    } religa{this};
-    std::string ultimaSituacao;
-    int ultimaTarja = 0;
-    try {
-        TQuery* sel = selecionarNFe();
-        if (sel->IsEmpty()) {
-            Aviso("Nenhum Documento Selecionado para ser Impresso!");
-            return;
-        }
-        configurarImpressaoUnidadeTributada();
-        exibirLog("Buscando documentos eletrônicos...", clBlack);
-        const bool nfse = PageControl1->ActivePage() == TabSheetNFSe;
+    edoc_comum::TVisualizacaoNFe v;
+    v.conferencia = ConferenciaNFe;
+    v.selecionar = [this] { return selecionarNFe(); };
+    v.preparar = [this] { configurarImpressaoUnidadeTributada(); };
+    v.nfse = PageControl1->ActivePage() == TabSheetNFSe;
+    // the manager service renders the note; its PDF is downloaded
+    v.renderiza = [this, nfse = v.nfse](TQuery* sel) {
         const std::string cidade = Q_Parametros->Active() ? Txt(Q_Parametros, "CIDADE") : std::string();
-        TStringList arquivos;
-        for (sel->First(); !sel->Eof(); sel->Next()) {
-            const std::string situacao = Txt(sel, "SITUACAO"), numero = Txt(sel, "NUMERO_DOCUMENTO");
-            ultimaSituacao = situacao;
-            ultimaTarja = Int(sel, "NFE_TARJA_CANCELADA");
-            const std::string chave = TClienteManagerEdoc::Codifica(Txt(sel, "CHAVE_ACESSO"));
-            if (situacao != "A" && Int(sel, "FORMA_EMISSAO") == 1) {
-                InsereClausulaIn(5, sel->FieldByName("ID_NOTA_FISCAL")->Value());
-            } else if (nfse) {
-                exibirLog("Realizando download da NFS-e " + numero + " ...", clBlack);
-                const std::string arquivo = IncludeTrailingPathDelimiter(vs::os::TempFolder()) + numero + ".pdf";
-                BaixaArquivo(manager_.Get(ImpressaoNFSe(cidade, sel) + "&url=1"), arquivo);
-                arquivos.Add(arquivo);
-            } else {
-                exibirLog("Realizando download da NF-e " + numero + " ...", clBlack);
-                const std::string arquivo = IncludeTrailingPathDelimiter(vs::os::TempFolder()) + Txt(sel, "CHAVE_ACESSO") + ".pdf";
-                BaixaArquivo(manager_.Get("/ManagerAPIWeb/nfe/imprime?ChaveNota=" + chave + "&url=1&ModoImpressao=PDF"),
-                             arquivo);
-                arquivos.Add(arquivo);
-            }
-            Application->ProcessMessages();
+        const std::string pasta = IncludeTrailingPathDelimiter(vs::os::TempFolder());
+        if (nfse) {
+            const std::string arquivo = pasta + Txt(sel, "NUMERO_DOCUMENTO") + ".pdf";
+            BaixaArquivo(manager_.Get(ImpressaoNFSe(cidade, sel) + "&url=1"), arquivo);
+            return arquivo;
         }
-        if (arquivos.Count() > 0) {
-            exibirLog("Donwload realizado com sucesso, abrindo arquivo ...", clBlack);
-            AbreArquivo(MesclaPDF(arquivos, "Danfe" + Agora() + ".pdf"));
-        }
-    } catch (const EAbort&) {
-        throw;
-    } catch (const std::exception& e) {
-        // the conference part still runs; the failure is told in the log
-        exibirLog(e.what(), clRed);
-    }
-    edoc_comum::VisualizaConferenciaNFe(*ConferenciaNFe, ultimaSituacao, ultimaTarja);
+        const std::string arquivo = pasta + Txt(sel, "CHAVE_ACESSO") + ".pdf";
+        BaixaArquivo(manager_.Get("/ManagerAPIWeb/nfe/imprime?ChaveNota=" + TClienteManagerEdoc::Codifica(Txt(sel, "CHAVE_ACESSO")) +
+                                  "&url=1&ModoImpressao=PDF"),
+                     arquivo);
+        return arquivo;
+    };
+    v.log = [this](const std::string& t, TColor c) { exibirLog(t, c); };
+    v.habilitar = [this](bool a, bool b) { habilitarBotoes(a, b); };
+    edoc_comum::VisualizaDanfeNFe(v);
 }
 
 // Service notes not yet authorised go to their own conference copy; the others are fetched from

@@ -305,23 +305,7 @@ void TF_eDoc::cxGridSelCTeEditValueChanged(TcxGridDBTableView* grade) {
     for (const Variant& id : Marcados(grade, "ID_CTE")) InsereClausulaIn(1, id);
     Q_CTeSelecionado->Close();
     Q_CTeSelecionado->Open();
-    Q_CTeSelecionado->Last();
-    const std::string especie = Q_CTeSelecionado->IsEmpty() ? std::string() : Txt(Q_CTeSelecionado, "ESPECIE");
-    if (especie == "CTe") {
-        habilitarBotoes(true, true);
-    } else if (especie == "CT") {
-        btnImprime->SetEnabled(true);
-        btnPreview->SetEnabled(true);
-        for (TButton* b : {btnEnvia, btnResolve, btnCancela, btnEncerra, btnReenvia, btnExporta, btnInutiliza, btnDocumentos,
-                           BtnCertificados})
-            b->SetEnabled(false);
-        btnTermoCompromisso->SetVisible(false);
-    } else {
-        habilitarBotoes(false, false);
-    }
-    if (!Q_CTeSelecionado->IsEmpty() && Q_CTeSelecionado->FieldByName("DOCUMENTO_EMITIDO_FORA_SISTEMA")->AsInteger() == 1)
-        btnCancela->SetEnabled(true);
-    Q_CTeSelecionado->First();
+    edoc_comum::BotoesPelaEspecieCTe(*this, Q_CTeSelecionado);
 }
 
 // ---------------------------------------------------------------- neighbour tabs

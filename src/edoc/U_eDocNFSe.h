@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/ui/Types.h"
+#include "src/core/Rotinas.h"
 #include "src/core/U_KODRU.h"
 
 class TComponent;
@@ -39,6 +40,49 @@ struct TTelaNFSe {
     // ticks the treated rows again after the list is reopened
     std::function<void(TQuery* tratadas)> remarcar;
 };
+
+// What both screens hand the NFS-e steps alike: the owner, the client, the company's city and
+// CNPJ from the screen's parameters, the log, the buttons, the note-state writers and the
+// re-marking. Each screen adds its printer, its cancellation writer and, where it has one, its
+// download.
+template <class Tela>
+TTelaNFSe TelaNFSeDe(Tela& t, TClienteManagerEdoc& manager) {
+    TTelaNFSe n;
+    n.dono = &t;
+    n.manager = &manager;
+    const bool parametros = t.Q_Parametros->Active() && !t.Q_Parametros->IsEmpty();
+    n.cidade = parametros ? t.Q_Parametros->FieldByName("CIDADE")->AsString() : std::string();
+    n.cnpj = SomenteNumeros(parametros ? t.Q_Parametros->FieldByName("CNPJ")->AsString() : std::string());
+    n.log = [&t](const std::string& texto, TColor cor) { t.exibirLog(texto, cor); };
+    n.limparLog = [&t] { t.limparLog(); };
+    n.habilitarBotoes = [&t](bool h, bool e) { t.habilitarBotoes(h, e); };
+    n.processamento = [&t](int id) { t.setarSituacaoNFeProcessamento(id); };
+    n.digitacao = [&t](int id) { t.setarSituacaoNFeDigitacao(id); };
+    n.denegada = [&t](int id) { t.setarSituacaoNFeDenegada(id); };
+    n.autorizada = [&t](const TRetornoManager& r) { t.setarSituacaoNFeAutorizada(r); };
+    n.remarcar = [&t](TQuery* q) { t.remarcarSelecaoNFSe(q); };
+    return n;
+}
+
+// The NFS-e send ("E") or resolve ("R") of either screen: the selection check, the screen's status
+// step for a selection with rows (empty: none), the batch, the treated rows re-marked; an error
+// ends in red in the log.
+template <class Tela>
+void AcaoLoteNFSe(Tela& t, TQuery* selecao, const std::string& operacao, const std::function<void()>& status) {
+    try {
+        if (!t.validarSelecaoNFe(selecao, operacao)) return;
+        if (status && !selecao->IsEmpty()) status();
+        t.limparLog();
+        if (operacao == "E") t.NFSe().enviarLoteNFSe(selecao);
+        else t.NFSe().resolverLoteNFSe(selecao);
+        t.exibirLog("", clBlack);
+        t.remarcarSelecaoNFSe(selecao);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        t.exibirLog(e.what(), clRed);
+    }
+}
 
 class TNFSeManagerEdoc {
 public:

@@ -48,24 +48,11 @@ std::string TF_eDoc::impressoraNFSe() {
 }
 
 TNFSeManagerEdoc TF_eDoc::NFSe() {
-    TTelaNFSe t;
-    t.dono = this;
-    t.manager = &manager_;
-    const bool parametros = Q_Parametros->Active() && !Q_Parametros->IsEmpty();
-    t.cidade = parametros ? Txt(Q_Parametros, "CIDADE") : std::string();
-    t.cnpj = SomenteNumeros(parametros ? Txt(Q_Parametros, "CNPJ") : std::string());
+    TTelaNFSe t = TelaNFSeDe(*this, manager_);
     t.impressora = impressoraNFSe();
-    t.log = [this](const std::string& texto, TColor cor) { exibirLog(texto, cor); };
-    t.limparLog = [this]() { limparLog(); };
-    t.habilitarBotoes = [this](bool h, bool e) { habilitarBotoes(h, e); };
-    t.processamento = [this](int id) { setarSituacaoNFeProcessamento(id); };
-    t.digitacao = [this](int id) { setarSituacaoNFeDigitacao(id); };
-    t.denegada = [this](int id) { setarSituacaoNFeDenegada(id); };
-    t.autorizada = [this](const TRetornoManager& r) { setarSituacaoNFeAutorizada(r); };
     t.cancelada = [this](const std::string& k, const std::string& p, const std::string& d, int id) {
         setarSituacaoNFeCancelada(k, p, d, id);
     };
-    t.remarcar = [this](TQuery* q) { remarcarSelecaoNFSe(q); };
     t.baixar = BaixaArquivo;
     return TNFSeManagerEdoc(std::move(t));
 }
@@ -127,35 +114,9 @@ void TF_eDoc::atualizarStatusNFSe() {
     }
 }
 
-void TF_eDoc::enviarNFSe(TQuery* sel) {
-    try {
-        if (!validarSelecaoNFe(sel, "E")) return;
-        if (!sel->IsEmpty()) atualizarStatusNFSe();
-        limparLog();
-        NFSe().enviarLoteNFSe(sel);
-        exibirLog("", clBlack);
-        remarcarSelecaoNFSe(sel);
-    } catch (const EAbort&) {
-        throw;
-    } catch (const std::exception& e) {
-        exibirLog(e.what(), clRed);
-    }
-}
+void TF_eDoc::enviarNFSe(TQuery* sel) { AcaoLoteNFSe(*this, sel, "E", [this] { atualizarStatusNFSe(); }); }
 
-void TF_eDoc::resolverNFSe(TQuery* sel) {
-    try {
-        if (!validarSelecaoNFe(sel, "R")) return;
-        if (!sel->IsEmpty()) atualizarStatusNFSe();
-        limparLog();
-        NFSe().resolverLoteNFSe(sel);
-        exibirLog("", clBlack);
-        remarcarSelecaoNFSe(sel);
-    } catch (const EAbort&) {
-        throw;
-    } catch (const std::exception& e) {
-        exibirLog(e.what(), clRed);
-    }
-}
+void TF_eDoc::resolverNFSe(TQuery* sel) { AcaoLoteNFSe(*this, sel, "R", [this] { atualizarStatusNFSe(); }); }
 
 void TF_eDoc::gerenciaReenvioemailsNFSe(TQuery* sel) { NFSe().gerenciaReenvioemailsNFSe(sel); }
 

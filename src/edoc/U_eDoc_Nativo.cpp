@@ -578,15 +578,7 @@ std::string TF_eDoc_Nativo::ambienteLetra() {
 
 void TF_eDoc_Nativo::executarBloco(const std::string& sql, const std::vector<std::pair<std::string, Variant>>& params,
                                    const std::string& lead) {
-    try {
-        QueryPtr q = Consulta(sql);
-        for (const auto& [n, v] : params) q->ParamByName(n)->SetValue(v);
-        q->ExecSQL();
-    } catch (const EAbort&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw Exception(lead + "\r" + e.what());
-    }
+    edoc_comum::ExecutaBloco(sql, params, lead);
 }
 
 // ---------------------------------------------------------------- entry contract
@@ -892,23 +884,7 @@ void TF_eDoc_Nativo::habilitaEdocViagem(int sequencial_romaneio, int id_cte_viag
 // A ticked CT-e decides the buttons by the kind of the last selected one.
 void TF_eDoc_Nativo::cxGridDBTCTeAvulsoSelPropertiesEditValueChanged(TObject*) {
     if (Q_Cte->State() == dsEdit) Q_Cte->Post();
-    TQuery* sel = selecionarCTe();
-    sel->Last();
-    const std::string especie = sel->IsEmpty() ? std::string() : Txt(sel, "ESPECIE");
-    if (especie == "CTe") {
-        habilitarBotoes(true, true);
-    } else if (especie == "CT") {
-        btnImprime->SetEnabled(true);
-        btnPreview->SetEnabled(true);
-        for (TButton* b : {btnEnvia, btnResolve, btnCancela, btnEncerra, btnReenvia, btnExporta, btnInutiliza, btnDocumentos,
-                           BtnCertificados})
-            b->SetEnabled(false);
-        btnTermoCompromisso->SetVisible(false);
-    } else {
-        habilitarBotoes(false, false);
-    }
-    if (!sel->IsEmpty() && sel->FieldByName("DOCUMENTO_EMITIDO_FORA_SISTEMA")->AsInteger() == 1) btnCancela->SetEnabled(true);
-    sel->First();
+    edoc_comum::BotoesPelaEspecieCTe(*this, selecionarCTe());
 }
 
 void TF_eDoc_Nativo::CopiarChaveAcesso1Click(TObject*) {

@@ -174,24 +174,7 @@ void TF_eDoc_Nativo::cancelarCTesSelecionados(TQuery* sel) {
 }
 
 void TF_eDoc_Nativo::cancelarCTe(int id) {
-    Q_CancelamentoCTe->Close();
-    Q_CancelamentoCTe->ParamByName("id_cte")->SetAsInteger(id);
-    Q_CancelamentoCTe->Open();
-    if (Txt(Q_CancelamentoCTe, "SITUACAO") != "A") {
-        Aviso("Atenção! Somente é permitido cancelar um CTe na situação \"Autorizado\"!");
-        return;
-    }
-    const std::string mdfe = documentoEmMDFeAtivo(0, id);
-    if (!mdfe.empty()) {
-        Aviso("Atenção! O CTe não poderá ser cancelado pois está ligado a um MDFe que está com a situação \"" + mdfe + "\"!");
-        return;
-    }
-    if (edoc_cte::ExisteTituloRecebidoCTe(id)) {
-        Aviso("Atenção! O CTe não poderá ser cancelado pois existe titulo receber baixado. Por favor cancele a baixa do "
-              "Titulo se quiser continuar o Cancelamento!");
-        return;
-    }
-    edoc_cte::setarSituacaoCTeProcessamento(id);
+    if (!edoc_cte::PreparaCancelamentoCTe(*this, id)) return;
     TDatabase* db = BancoPrincipal();
     std::string texto;
     try {
@@ -370,58 +353,14 @@ void TF_eDoc_Nativo::enviarCTe(TQuery* sel) {
     gerenciaReenvioEmailsCte(selecionarCTe(), true);
 }
 
-void TF_eDoc_Nativo::remarcarSelecaoCTe(TQuery* sel) {
-    try {
-        std::vector<Variant> ids;
-        if (sel && sel->Active())
-            for (sel->First(); !sel->Eof(); sel->Next()) ids.push_back(sel->FieldByName("ID_CTE")->Value());
-        TQuery* lista = listaCTe();
-        lista->Close();
-        lista->Open();
-        for (lista->First(); !lista->Eof(); lista->Next()) {
-            bool marcado = false;
-            for (const Variant& id : ids) marcado = marcado || id.AsString() == lista->FieldByName("ID_CTE")->AsString();
-            lista->Edit();
-            lista->FieldByName("SEL")->SetAsInteger(marcado ? 1 : 0);
-            lista->Post();
-        }
-        lista->First();
-    } catch (const std::exception& e) {
-        exibirLog(e.what(), clBlack);
-    }
-}
+void TF_eDoc_Nativo::remarcarSelecaoCTe(TQuery* sel) { edoc_cte::RemarcarSelecaoCTe(*this, sel); }
 
 // ---------------------------------------------------------------- cargo-insurance endorsement
 
-void TF_eDoc_Nativo::averbarSeguroCTe(TQuery* sel) {
-    const auto log = [this](const std::string& t, TColor c) { exibirLog(t, c); };
-    try {
-        edoc_cte::ProcessarAverbacaoCTe(sel, log);
-        edoc_cte::SelecionarCTeAverbacaoPendente();
-        Q_CTeSelecionado->Close();
-        Q_CTeSelecionado->Open();
-        edoc_cte::ProcessarAverbacaoCTe(Q_CTeSelecionado, log);
-        remarcarSelecaoCTe(sel);
-    } catch (const EAbort&) {
-        remarcarSelecaoCTe(sel);
-    } catch (const std::exception& e) {
-        remarcarSelecaoCTe(sel);
-        exibirLog(e.what(), clRed);
-    }
-}
+// The in-process twin runs no status step before the endorsement.
+void TF_eDoc_Nativo::averbarSeguroCTe(TQuery* sel) { edoc_cte::AverbarSeguroCTe(*this, sel, {}); }
 
-void TF_eDoc_Nativo::btnAverbarSeguroClick(TObject*) {
-    if (FSemControle) {
-        Aviso("Atenção! \"Não poder ser efetuada a Averbação do Documento Fiscal\"! Processo sem Controle.");
-        return;
-    }
-    try {
-        limparLog();
-        exibirLog("Iniciando processo de Averbação Seguro CTe...", clBlack);
-        averbarSeguroCTe(selecionarCTe());
-    } catch (const std::exception&) {
-    }
-}
+void TF_eDoc_Nativo::btnAverbarSeguroClick(TObject*) { edoc_cte::BotaoAverbarSeguro(*this); }
 
 // ---------------------------------------------------------------- e-mail
 

@@ -170,61 +170,33 @@ void TF_eDoc_Nativo::imprimeFacade() {
 
 void TF_eDoc_Nativo::visualizarDanfeNFe() {
     if (PageControl1->ActivePage() == TabSheetNFSe) return visualizarNFSe();
-    LimpaClausulaIn(5);
-    habilitarBotoes(false, false);
-    struct Religa {
-        TF_eDoc_Nativo* f;
-        ~Religa() { f->habilitarBotoes(true, false); }
-    } religa{this};
-    std::string ultimaSituacao;
-    int ultimaTarja = 0;
-    try {
-        TQuery* sel = selecionarNFe();
-        if (sel->IsEmpty()) {
-            Aviso("Nenhum Documento Selecionado para ser Impresso!");
-            return;
-        }
-        exibirLog("Buscando documentos eletrônicos...", clBlack);
-        TStringList arquivos;
-        for (sel->First(); !sel->Eof(); sel->Next()) {
-            ultimaSituacao = Txt(sel, "SITUACAO");
-            ultimaTarja = sel->FieldByName("NFE_TARJA_CANCELADA")->AsInteger();
-            const bool documento = Txt(sel, "SITUACAO") == "A" || sel->FieldByName("FORMA_EMISSAO")->AsInteger() != 1;
-            if (!documento) {
-                InsereClausulaIn(5, sel->FieldByName("ID_NOTA_FISCAL")->Value());
-                continue;
+    edoc_comum::TVisualizacaoNFe v;
+    v.conferencia = ConferenciaNFe;
+    v.selecionar = [this] { return selecionarNFe(); };
+    v.nfse = false;  // service notes have their own preview here
+    // the component renders the note from its stored XML, or from the one it received
+    v.renderiza = [this](TQuery* sel) {
+        const std::string chave = Txt(sel, "CHAVE_ACESSO");
+        const std::string pdf = GetNomeDiretorioTemp() + chave + ".pdf";
+        std::string xml = Txt(sel, "ARQUIVO_NFE");
+        if (xml.empty()) {
+            const std::string arquivo = arquivoXmlDestinatario(chave, "-nfe.xml");
+            if (FileExists(arquivo)) {
+                TStringList l;
+                l.LoadFromFile(arquivo, TEncoding::UTF8);
+                xml = l.Text();
+                gravarXMLNFeArquivo(sel->FieldByName("ID_NOTA_FISCAL")->AsInteger(), l);
             }
-            const std::string chave = Txt(sel, "CHAVE_ACESSO");
-            exibirLog("Realizando download da NF-e " + Txt(sel, "NUMERO_DOCUMENTO") + " ...", clBlack);
-            const std::string pdf = GetNomeDiretorioTemp() + chave + ".pdf";
-            std::string xml = Txt(sel, "ARQUIVO_NFE");
-            if (xml.empty()) {
-                const std::string arquivo = arquivoXmlDestinatario(chave, "-nfe.xml");
-                if (FileExists(arquivo)) {
-                    TStringList l;
-                    l.LoadFromFile(arquivo, TEncoding::UTF8);
-                    xml = l.Text();
-                    gravarXMLNFeArquivo(sel->FieldByName("ID_NOTA_FISCAL")->AsInteger(), l);
-                }
-            }
-            if (FIs_NFCe && spdNFCe)
-                spdNFCe->ExportarDanfce("1", xml, pdf, 1, spdNFCe->GetDiretorioTemplates() + "Danfce\\retrato.rtm");
-            else
-                spdNFe->ExportarDanfe("1", xml, false, pdf, 1, spdNFe->GetDiretorioTemplates() + "Danfe\\retrato.rtm");
-            arquivos.Add(pdf);
-            Application->ProcessMessages();
         }
-        if (arquivos.Count() > 0) {
-            exibirLog("Donwload realizado com sucesso, abrindo arquivo ...", clBlack);
-            AbreArquivo(MesclaPDF(arquivos, "Danfe" + Agora() + ".pdf"));
-        }
-    } catch (const EAbort&) {
-        throw;
-    } catch (const std::exception& e) {
-        // the conference part still runs; the failure is told in the log
-        exibirLog(e.what(), clRed);
-    }
-    edoc_comum::VisualizaConferenciaNFe(*ConferenciaNFe, ultimaSituacao, ultimaTarja);
+        if (FIs_NFCe && spdNFCe)
+            spdNFCe->ExportarDanfce("1", xml, pdf, 1, spdNFCe->GetDiretorioTemplates() + "Danfce\\retrato.rtm");
+        else
+            spdNFe->ExportarDanfe("1", xml, false, pdf, 1, spdNFe->GetDiretorioTemplates() + "Danfe\\retrato.rtm");
+        return pdf;
+    };
+    v.log = [this](const std::string& t, TColor c) { exibirLog(t, c); };
+    v.habilitar = [this](bool a, bool b) { habilitarBotoes(a, b); };
+    edoc_comum::VisualizaDanfeNFe(v);
 }
 
 void TF_eDoc_Nativo::visualizarNFSe() {
@@ -238,65 +210,26 @@ void TF_eDoc_Nativo::visualizarNFSe() {
                               [this](const std::string& t, TColor c) { exibirLog(t, c); }, *ConferenciaNFSe);
 }
 
+// The component renders each CT-e from its stored XML.
 void TF_eDoc_Nativo::previewCTe() {
-    LimpaClausulaIn(5);
-    LimpaClausulaIn(25);
-    habilitarBotoes(false, false);
-    struct Religa {
-        TF_eDoc_Nativo* f;
-        ~Religa() { f->habilitarBotoes(true, false); }
-    } religa{this};
-    bool conferencia = false, manual = false;
-    try {
-        TQuery* sel = selecionarCTe();
-        if (sel->IsEmpty()) {
-            Aviso("Nenhum Documento Selecionado para ser Impresso!");
-            return;
-        }
-        TStringList arquivos;
-        for (sel->First(); !sel->Eof(); sel->Next()) {
-            const std::string s = Txt(sel, "SITUACAO");
-            if (s != "A" && s != "C" && sel->FieldByName("FORMA_EMISSAO")->AsInteger() != 5) {
-                const bool doManual = sel->FieldByName("DOCUMENTO_MANUAL")->AsInteger() != 0;
-                (doManual ? manual : conferencia) = true;
-                InsereClausulaIn(doManual ? 25 : 5, sel->FieldByName("ID_CTE")->Value());
-                continue;
-            }
-            const std::string pdf = GetNomeDiretorioTemp() + Txt(sel, "CHAVE_ACESSO") + ".pdf";
-            spdCTe->ExportarDACTEParaPDF(Txt(sel, "ARQUIVO_CTE"), "", 1, pdf);
-            arquivos.Add(pdf);
-        }
-        if (arquivos.Count() > 0) AbreArquivo(MesclaPDF(arquivos, "Dactes" + Agora() + ".pdf"));
-    } catch (const EAbort&) {
-        throw;
-    } catch (const std::exception&) {
-        // ends silently, as the download part always has
-    }
-    habilitarBotoes(true, false);
-    // the CT-e not yet authorised: the conference copy, then the receipt of the manual ones
-    edoc_comum::VisualizaConferenciaCTe(*ConferenciaCTe, conferencia, manual,
-                                        [this](bool a, bool b) { habilitarBotoes(a, b); });
+    edoc_comum::TVisualizacaoCTe v;
+    v.conferencia = ConferenciaCTe;
+    v.selecionar = [this] { return selecionarCTe(); };
+    v.renderiza = [this](TQuery* sel) {
+        const std::string pdf = GetNomeDiretorioTemp() + Txt(sel, "CHAVE_ACESSO") + ".pdf";
+        spdCTe->ExportarDACTEParaPDF(Txt(sel, "ARQUIVO_CTE"), "", 1, pdf);
+        return pdf;
+    };
+    v.habilitar = [this](bool a, bool b) { habilitarBotoes(a, b); };
+    edoc_comum::VisualizaCTe(v);
 }
 
+// The component renders each manifest from its stored XML, or from the one it received (then
+// stored).
 void TF_eDoc_Nativo::previewMDFe() {
-    habilitarBotoes(false, false);
-    struct Religa {
-        TF_eDoc_Nativo* f;
-        ~Religa() { f->habilitarBotoes(true, false); }
-    } religa{this};
-    TQuery* sel = selecionarMDFe();
-    if (sel->IsEmpty()) {
-        Aviso("Nenhum Documento Selecionado para ser Impresso!");
-        Abort();
-    }
-    TStringList arquivos;
-    std::string pulados;
-    for (sel->First(); !sel->Eof(); sel->Next()) {
-        const std::string s = Txt(sel, "SITUACAO_MDFE");
-        if (s != "A" && s != "C" && s != "E" && sel->FieldByName("FORMA_EMISSAO")->AsInteger() == 1) {
-            Junta(pulados, Txt(sel, "NUMERO_MDFE"));
-            continue;
-        }
+    edoc_comum::TVisualizacaoMDFe v;
+    v.selecionar = [this] { return selecionarMDFe(); };
+    v.renderiza = [this](TQuery* sel) {
         const std::string chave = Txt(sel, "CHAVE_ACESSO");
         const std::string pdf = GetNomeDiretorioTemp() + chave + ".pdf";
         std::string xml = Txt(sel, "ARQUIVO_MDFE");
@@ -308,14 +241,10 @@ void TF_eDoc_Nativo::previewMDFe() {
             gravarXMLMDFe(sel->FieldByName("ID_MDFE")->AsInteger(), l);
         }
         spdMDFe->ExportarMDFe(xml, "", pdf, 1);
-        arquivos.Add(pdf);
-    }
-    if (arquivos.Count() == 0) {
-        MensagemFinal(pulados, false);
-        return;
-    }
-    if (!pulados.empty()) MensagemFinal(pulados, true);
-    AbreArquivo(MesclaPDF(arquivos, "MDFe" + Agora() + ".pdf"));
+        return pdf;
+    };
+    v.habilitar = [this](bool a, bool b) { habilitarBotoes(a, b); };
+    edoc_comum::VisualizaMDFe(v);
 }
 
 // ---------------------------------------------------------------- e-mail
@@ -443,46 +372,10 @@ void TF_eDoc_Nativo::exportarXmlFacade() {
     if (acaoDocumentoImportado("Exportar")) return;
     const bool mdfe = abaMDFeAtiva();
     TQuery* sel = mdfe ? selecionarMDFe() : abaCTeAtiva() ? selecionarCTe() : selecionarNFe();
-    const char* campo = mdfe ? "SITUACAO_MDFE" : "SITUACAO";
-    const char* numero = mdfe ? "NUMERO_MDFE" : "NUMERO_DOCUMENTO";
-    std::string recusados;
-    for (sel->First(); !sel->Eof(); sel->Next()) {
-        const std::string s = Txt(sel, campo);
-        if (s != "A" && s != "C") recusados += (recusados.empty() ? "" : ",") + Txt(sel, numero);
-    }
-    sel->First();
-    if (sel->IsEmpty()) {
-        Aviso(mdfe ? "Atenção! Selecione uma MDFe para prosseguir! " : "Atenção! Selecione uma nota para prosseguir! ");
-        return;
-    }
-    if (!recusados.empty()) {
-        Aviso(mdfe ? "O(s) MDFe(s) " + recusados +
-                         " selecionado(s) não podem ser exportados! Somente é permitido exportar XML de MDFes "
-                         "Autorizados ou Cancelados! "
-                   : "A(s) nota(s) " + recusados +
-                         " selecionada(s) não podem ser exportadas! Somente é permitido exportar XML de notas fiscais "
-                         "Autorizadas ou Canceladas! ");
-        return;
-    }
-    if (MessageDlg("Deseja realmente Exportar o XML?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;
-    habilitarBotoes(false, false);
-    struct Religa {
-        TF_eDoc_Nativo* f;
-        ~Religa() { f->habilitarBotoes(true, false); }
-    } religa{this};
-    try {
-        std::string pasta;
-        if (!SelectDirectory("Selecione a pasta", "", pasta)) return;
-        limparLog();
-        gerenciaExportacao(sel, pasta);
-        exibirLog("", clGreen);
-        exibirLog("Xml gerado com Sucesso no caminho: " + pasta, clGreen);
-    } catch (const EAbort&) {
-        throw;
-    } catch (const std::exception& e) {
-        exibirLog(" ", clRed);
-        exibirLog(e.what(), clRed);
-    }
+    const edoc_comum::TDocumentoExportado tipo = mdfe ? edoc_comum::TDocumentoExportado::MDFe
+                                                : abaCTeAtiva() ? edoc_comum::TDocumentoExportado::CTe
+                                                                : edoc_comum::TDocumentoExportado::NFe;
+    edoc_comum::ExportaXml(*this, sel, tipo, [&](const std::string& pasta) { gerenciaExportacao(sel, pasta); });
 }
 
 void TF_eDoc_Nativo::gerenciaExportacao(TQuery* sel, const std::string& pasta) {

@@ -62,24 +62,11 @@ std::string TF_eDoc_Nativo::impressoraNFSe() {
 }
 
 TNFSeManagerEdoc TF_eDoc_Nativo::NFSe() {
-    TTelaNFSe t;
-    t.dono = this;
-    t.manager = &managerNFSe;
-    const bool parametros = Q_Parametros->Active() && !Q_Parametros->IsEmpty();
-    t.cidade = parametros ? Txt(Q_Parametros, "CIDADE") : std::string();
-    t.cnpj = SomenteNumeros(parametros ? Txt(Q_Parametros, "CNPJ") : std::string());
+    TTelaNFSe t = TelaNFSeDe(*this, managerNFSe);
     t.impressora = impressoraNFSe();
-    t.log = [this](const std::string& texto, TColor cor) { exibirLog(texto, cor); };
-    t.limparLog = [this]() { limparLog(); };
-    t.habilitarBotoes = [this](bool h, bool e) { habilitarBotoes(h, e); };
-    t.processamento = [this](int id) { setarSituacaoNFeProcessamento(id); };
-    t.digitacao = [this](int id) { setarSituacaoNFeDigitacao(id); };
-    t.denegada = [this](int id) { setarSituacaoNFeDenegada(id); };
-    t.autorizada = [this](const TRetornoManager& r) { setarSituacaoNFeAutorizada(r); };
     t.cancelada = [this](const std::string&, const std::string& protocolo, const std::string& data, int id) {
         setarSituacaoNFeCancelada(protocolo, data, std::string(), id);
     };
-    t.remarcar = [this](TQuery* q) { remarcarSelecaoNFSe(q); };
     return TNFSeManagerEdoc(std::move(t));
 }
 
@@ -121,33 +108,9 @@ void TF_eDoc_Nativo::configurarModoNFSe() {
     comboModo->SetItemIndex(0);
 }
 
-// The same frame as the manager-service screen's, without the status step.
-void TF_eDoc_Nativo::enviarNFSe(TQuery* sel) {
-    try {
-        if (!validarSelecaoNFe(sel, "E")) return;
-        limparLog();
-        NFSe().enviarLoteNFSe(sel);
-        exibirLog("", clBlack);
-        remarcarSelecaoNFSe(sel);
-    } catch (const EAbort&) {
-        throw;
-    } catch (const std::exception& e) {
-        exibirLog(e.what(), clRed);
-    }
-}
+// The in-process screen runs no status step first.
+void TF_eDoc_Nativo::enviarNFSe(TQuery* sel) { AcaoLoteNFSe(*this, sel, "E", {}); }
 
-void TF_eDoc_Nativo::resolverNFSe(TQuery* sel) {
-    try {
-        if (!validarSelecaoNFe(sel, "R")) return;
-        limparLog();
-        NFSe().resolverLoteNFSe(sel);
-        exibirLog("", clBlack);
-        remarcarSelecaoNFSe(sel);
-    } catch (const EAbort&) {
-        throw;
-    } catch (const std::exception& e) {
-        exibirLog(e.what(), clRed);
-    }
-}
+void TF_eDoc_Nativo::resolverNFSe(TQuery* sel) { AcaoLoteNFSe(*this, sel, "R", {}); }
 
 void TF_eDoc_Nativo::gerenciaReenvioemailsNFSe(TQuery* sel) { NFSe().gerenciaReenvioemailsNFSe(sel); }

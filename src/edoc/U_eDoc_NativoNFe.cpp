@@ -98,31 +98,13 @@ void TF_eDoc_Nativo::tratarRetornoContingencia(double id, const TRetornoManager&
 
 // ---------------------------------------------------------------- state writes
 
-void TF_eDoc_Nativo::setarSituacaoNFeProcessamento(int id) {
-    executarBloco("BEGIN UPDATE kodru_nfe.nota_fiscal SET situacao = 'P', usuario_transmissao = TRIM(USER) "
-                  "WHERE id_nota_fiscal = :id_nota; COMMIT; END;",
-                  {{"id_nota", Variant(id)}}, "Problemas ao setar a NFe em processamento");
-}
+void TF_eDoc_Nativo::setarSituacaoNFeProcessamento(int id) { edoc_comum::SetarSituacaoNFeProcessamento(id); }
 
-void TF_eDoc_Nativo::setarSituacaoNFeAutorizada(const TRetornoManager& r) {
-    if (r.situacao != "A") return;
-    executarBloco("BEGIN UPDATE kodru_nfe.nota_fiscal SET situacao = 'A', "
-                  "data_autorizacao = TO_DATE(:data_autorizacao, 'dd/MM/YYYY HH24:MI:ss'), numero_protocolo = :protocolo "
-                  "WHERE id_nota_fiscal = :id_nota; COMMIT; END;",
-                  {{"id_nota", Variant(r.id_documento)}, {"data_autorizacao", Variant(r.dataAutorizacao)},
-                   {"protocolo", Variant(r.protocolo)}},
-                  "Problemas ao setar a NFe para Autorizada");
-}
+void TF_eDoc_Nativo::setarSituacaoNFeAutorizada(const TRetornoManager& r) { edoc_comum::SetarSituacaoNFeAutorizada(r); }
 
-void TF_eDoc_Nativo::setarSituacaoNFeDigitacao(int id) {
-    executarBloco("BEGIN UPDATE kodru_nfe.nota_fiscal SET situacao = 'D' WHERE id_nota_fiscal = :id_nota; COMMIT; END;",
-                  {{"id_nota", Variant(id)}}, "Problemas ao setar a NFe em digitação");
-}
+void TF_eDoc_Nativo::setarSituacaoNFeDigitacao(int id) { edoc_comum::SetarSituacaoNFeDigitacao(id); }
 
-void TF_eDoc_Nativo::setarSituacaoNFeDenegada(int id) {
-    executarBloco("BEGIN kodru_nfe.pkg_nota_fiscal.denegar_nfe_facade(:id_nota); COMMIT; END;", {{"id_nota", Variant(id)}},
-                  "Problemas ao setar a situação da NFe para Denegada!");
-}
+void TF_eDoc_Nativo::setarSituacaoNFeDenegada(int id) { edoc_comum::SetarSituacaoNFeDenegada(id); }
 
 void TF_eDoc_Nativo::setarFormaEmissaoNFe(int id, int forma) {
     try {

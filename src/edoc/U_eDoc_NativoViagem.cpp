@@ -2,6 +2,7 @@
 // neighbour tabs a load or trip brings along: its trip CT-e and its manifests.
 
 #include "src/edoc/U_eDoc_Nativo.h"
+#include "src/edoc/U_eDocCTeComum.h"
 #include "src/edoc/U_eDocComum.h"
 #include "src/edoc/U_eDocViagem.h"
 #include "src/edoc/U_eDoc_NativoComum.h"
@@ -49,7 +50,7 @@ void TF_eDoc_Nativo::observacoesCTe() {
     edoc_comum::AbreObservacoes(this, this, sel, true, Q_Observacoes, DS_Observacoes);
 }
 
-TQuery* TF_eDoc_Nativo::listaCTe() { return TabSheetCTe->TabVisible() ? Q_Cte : Q_Viagem; }
+TQuery* TF_eDoc_Nativo::listaCTe() { return edoc_cte::ListaCTe(*this); }
 
 void TF_eDoc_Nativo::verificarCTeRomaneio(int sequencial_romaneio) {
     if (!edoc_viagem::RomaneioTemCTe(sequencial_romaneio)) return;

@@ -1,19 +1,16 @@
 // The integration connector: posts JSON to the resources of the integration tables and logs
-// every call on its own connection.
+// every call through the caller's session.
 
 #include "src/edoc/Webhooks.API.Conn.h"
 
+#include <algorithm>
 #include <atomic>
-#include <deque>
 #include <nlohmann/json.hpp>
 
 #include "platform/data/DBTables.h"
 #include "platform/net/Http.h"
 #include "platform/data/WriteTransactions.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/ui/Dialogs.h"
-#include "platform/ui/ExtCtrls.h"
-#include "platform/ui/Forms.h"
 #include "src/core/U_DataModule_Library.h"
 
 TConexao* Conexao = nullptr;
@@ -140,13 +137,19 @@ std::string TConexao::RetornaNomeServico(const std::string& ANomeApi, const std:
     return s.empty() ? ANomeRecurso : s;
 }
 
-std::string TConexao::RetornaNomeRecurso(const std::string& ANomeApi, const std::string& AServico) {
+namespace {
+std::string NomeRecurso(const std::string& ANomeApi, const std::string& AServico) {
     QueryPtr q = Consulta("Data_Base", kRecurso + "   AND UPPER(R.STORED_PROCEDURE) = UPPER(:SERVICO)");
     q->ParamByName("NOME_API")->SetAsString(ANomeApi);
     q->ParamByName("SERVICO")->SetAsString(AServico);
     q->Open();
     std::string s = q->IsEmpty() ? "" : q->FieldByName("NOME_RECURSO")->AsString();
     return s.empty() ? AServico : s;
+}
+}  // namespace
+
+std::string TConexao::RetornaNomeRecurso(const std::string& ANomeApi, const std::string& AServico) {
+    return NomeRecurso(ANomeApi, AServico);
 }
 
 std::string TConexao::RetornaOperacao(const std::string& AOperacao) {
@@ -186,12 +189,6 @@ void TConexao::RequestJson(const std::string& ANomeApi, const std::string& AOper
     const std::string enviado = AJson.dump();
     const Operacao op = OperacaoDe(AOperacao);
     const int metodoLog = OperacaoDe(AMetodoLog).codigo;
-    if (vs::data::WriteTransactionsOpen() > 0 && TransacaoPrincipalAberta()) {
-        AdiaChamada({ANomeApi, AOperacao, AJsonRetorno, AMetodoLog, enviado, Aid_integracao, AServico, 0}, metodoLog);
-        Resultado = AJsonRetorno == "N" ? "OK" : "";
-        AStatusCode = 0;
-        return;
-    }
 
     QueryPtr api = Consulta(alias_, kApi);
     api->ParamByName("NOME_API")->SetAsString(ANomeApi);
@@ -212,6 +209,16 @@ void TConexao::RequestJson(const std::string& ANomeApi, const std::string& AOper
     rq.SetHeader("User-Agent", "Mozilla/3.0 (compatible; Indy Library)");
     rq.UserName = Trim(api->FieldByName("USUARIO")->AsString());
     rq.Password = Trim(api->FieldByName("SENHA")->AsString());
+    // Inside the caller's save the answer decides its commit: the call is waited for with the
+    // write lock held, so it ends before another user's save would give up waiting for the lock.
+    TDatabase* principal = TDatabase::FindDatabase("Data_Base");
+    const bool naTransacao = principal && principal->Connected() && principal->InTransaction();
+    std::unique_ptr<vs::data::TOutsideCallInTransaction> permitida;
+    if (naTransacao) {
+        rq.TimeoutMs = TempoLimiteNaTransacao(principal->Handle()->LockWait());
+        rq.ConnectTimeoutMs = std::min(rq.ConnectTimeoutMs, rq.TimeoutMs);
+        permitida = std::make_unique<vs::data::TOutsideCallInTransaction>();
+    }
 
     std::string guardado;  // a reply outside the contract, kept for the result and the log
     bool temGuardado = false;
@@ -271,44 +278,46 @@ void TConexao::RequestJson(const std::string& ANomeApi, const std::string& AOper
     }
 }
 
-double TConexao::RecursoDoLog(const std::string& alias, const std::string& ANomeApi, const std::string& AServico) {
-    QueryPtr recurso = Consulta(alias,
+namespace {
+
+struct TLinhaLog {
+    std::string servico, nomeApi, identificador, chave, json_envio, json_retorno, mensagem;
+    int status = 0;
+};
+
+double RecursoDoLog(const std::string& ANomeApi, const std::string& AServico) {
+    QueryPtr recurso = Consulta("Data_Base",
                                 "SELECT ID_INTEGRACAO_RECURSO FROM KODRU_MAT.INTEGRACAO_RECURSO\r\n"
                                 " WHERE NOME_RECURSO = :NOME_RECURSO\r\n"
                                 "   AND INSTR(UPPER(STORED_PROCEDURE), UPPER(:SERVICO)) > 0\r\n"
                                 " ORDER BY ID_INTEGRACAO_RECURSO");
-    recurso->ParamByName("NOME_RECURSO")->SetAsString(RetornaNomeRecurso(ANomeApi, AnsiUpperCase(AServico)));
+    recurso->ParamByName("NOME_RECURSO")->SetAsString(NomeRecurso(ANomeApi, AnsiUpperCase(AServico)));
     recurso->ParamByName("SERVICO")->SetAsString(AServico);
     recurso->Open();
     return recurso->IsEmpty() ? 0 : recurso->FieldByName("ID_INTEGRACAO_RECURSO")->AsFloat();
 }
 
-void TConexao::GravaLogIntegracao(const std::string& AServico, int AOperacao, const std::string& AMensagem,
-                                  const std::string& ANomeApi, const std::string& AIdentificador,
-                                  const std::string& AJsonRetorno, const std::string& AJsonEnvio,
-                                  const std::string& AChave, int AStatus) {
-    const std::string palavra = PalavraDe(AOperacao);
-    const std::string identificador = AIdentificador.empty() ? palavra : AIdentificador + " " + palavra;
-    const TResultadoIntegracao r = ClassificaStatusIntegracao(AStatus);
-    const std::string mensagem = AMensagem.empty() ? AJsonRetorno : AMensagem;
+// The log row, the earlier pending rows it resolves and the resource's last outcome; the id of
+// the row written, 0 when the call's resource is not found (nothing is logged then).
+double GravaLinha(const TLinhaLog& l) {
+    const TResultadoIntegracao r = ClassificaStatusIntegracao(l.status);
+    const double idRecurso = RecursoDoLog(l.nomeApi, l.servico);
+    if (idRecurso == 0) return 0;
+    const double id = TConexao::ProximoValorSequencia("kodru_mat.sq_integracao_log");
 
-    const double idRecurso = RecursoDoLog(alias_, ANomeApi, AServico);
-    if (idRecurso == 0) return;
-    const double id = ProximoValorSequencia("kodru_mat.sq_integracao_log");
-
-    QueryPtr resolve = Consulta(alias_,
+    QueryPtr resolve = Consulta("Data_Base",
                                 "UPDATE KODRU_MAT.INTEGRACAO_LOG\r\n"
                                 "   SET ID_RESOLVE_INTEGRACAO = :NOVO, RESOLVE_INTEGRACAO = 0\r\n"
                                 " WHERE ID_INTEGRACAO_RECURSO = :RECURSO AND ID_INTEGRACAO_LOG < :NOVO\r\n"
                                 "   AND IDENTIFICADOR = :IDENTIFICADOR AND CHAVE = :CHAVE AND RESOLVE_INTEGRACAO = 1");
     resolve->ParamByName("NOVO")->SetAsFloat(id);
     resolve->ParamByName("RECURSO")->SetAsFloat(idRecurso);
-    resolve->ParamByName("IDENTIFICADOR")->SetAsString(identificador);
-    resolve->ParamByName("CHAVE")->SetAsString(AChave);
+    resolve->ParamByName("IDENTIFICADOR")->SetAsString(l.identificador);
+    resolve->ParamByName("CHAVE")->SetAsString(l.chave);
     resolve->ExecSQL();
     const bool resolveuAnterior = resolve->RowsAffected() > 0;
 
-    QueryPtr log = Consulta(alias_,
+    QueryPtr log = Consulta("Data_Base",
                             "INSERT INTO KODRU_MAT.INTEGRACAO_LOG (ID_INTEGRACAO_LOG, ID_INTEGRACAO_RECURSO, TIMESTAMP_LOG,\r\n"
                             "  IDENTIFICADOR, CHAVE, SITUACAO, JSON_ENVIO, JSON_RETORNO, MENSAGEM_RETORNO, RESOLVE_INTEGRACAO)\r\n"
                             "VALUES (:ID, :RECURSO, :AGORA, :IDENTIFICADOR, :CHAVE, :SITUACAO, :ENVIO, :RETORNO, :MENSAGEM,\r\n"
@@ -316,17 +325,17 @@ void TConexao::GravaLogIntegracao(const std::string& AServico, int AOperacao, co
     log->ParamByName("ID")->SetAsFloat(id);
     log->ParamByName("RECURSO")->SetAsFloat(idRecurso);
     log->ParamByName("AGORA")->SetAsDateTime(Now());
-    log->ParamByName("IDENTIFICADOR")->SetAsString(identificador);
-    log->ParamByName("CHAVE")->SetAsString(AChave);
+    log->ParamByName("IDENTIFICADOR")->SetAsString(l.identificador);
+    log->ParamByName("CHAVE")->SetAsString(l.chave);
     log->ParamByName("SITUACAO")->SetAsString(r.situacao);
-    log->ParamByName("ENVIO")->SetAsString(AJsonEnvio);
-    log->ParamByName("RETORNO")->SetAsString(AJsonRetorno);
-    log->ParamByName("MENSAGEM")->SetAsString(mensagem);
+    log->ParamByName("ENVIO")->SetAsString(l.json_envio);
+    log->ParamByName("RETORNO")->SetAsString(l.json_retorno);
+    log->ParamByName("MENSAGEM")->SetAsString(l.mensagem);
     log->ParamByName("RESOLVE")->SetAsFloat(r.resolveIntegracao);
     log->ExecSQL();
 
     if (!resolveuAnterior) {
-        QueryPtr up = Consulta(alias_,
+        QueryPtr up = Consulta("Data_Base",
                                "UPDATE KODRU_MAT.INTEGRACAO_RECURSO SET PONTEIRO_INTEGRACAO = :PONTEIRO,\r\n"
                                "       ULTIMA_MENSAGEM = :MENSAGEM WHERE ID_INTEGRACAO_RECURSO = :RECURSO");
         up->ParamByName("PONTEIRO")->SetAsString(FormatDateTime("dd/mm/yyyy hh:nn:ss", Now()));
@@ -334,112 +343,43 @@ void TConexao::GravaLogIntegracao(const std::string& AServico, int AOperacao, co
         up->ParamByName("RECURSO")->SetAsFloat(idRecurso);
         up->ExecSQL();
     }
+    return id;
 }
 
-// ---------------------------------------------------------------- calls made inside a save
-
-namespace {
-
-// The calls made while this process's main connection held a write transaction (an invoice's
-// close posts its reclassification inside its save). Waiting for an outside service with the
-// database's write lock held would keep every other user's save waiting, and the connector's own
-// connection could not write its log meanwhile; so each such call is marked by a pending log row
-// written inside the caller's transaction, and made once that transaction has ended: a mark that
-// was committed is replaced by the call's own log rows, one that was rolled back means the
-// caller's work did not happen and nothing is sent.
-class TChamadasAdiadas : public TComponent {
-public:
-    explicit TChamadasAdiadas(TComponent* AOwner) : TComponent(AOwner), timer_(new TTimer(this)) {
-        timer_->SetInterval(100);
-        timer_->SetEnabled(false);
-        timer_->OnTimer = [this](TObject*) { Executa(); };
-    }
-    ~TChamadasAdiadas() override {
-        // the application ends right after a save: its calls still go out
-        try {
-            Executa();
-        } catch (...) {
-        }
-        if (instancia_ == this) instancia_ = nullptr;
-    }
-    static TChamadasAdiadas& Instancia() {
-        if (!instancia_) instancia_ = new TChamadasAdiadas(Application);
-        return *instancia_;
-    }
-    static bool Vazia() { return !instancia_ || instancia_->fila_.empty(); }
-    void Guarda(TChamadaAdiada c) {
-        fila_.push_back(std::move(c));
-        timer_->SetEnabled(true);
-    }
-    void Executa() {
-        if (fila_.empty() || vs::data::WriteTransactionsOpen() > 0 || TConexao::TransacaoPrincipalAberta()) return;
-        TDatabase* principal = TDatabase::FindDatabase("Data_Base");
-        if (!principal || !principal->Connected()) return;
-        timer_->SetEnabled(false);
-        while (!fila_.empty()) {
-            TChamadaAdiada c = std::move(fila_.front());
-            fila_.pop_front();
-            try {
-                if (c.marca != 0 && !MarcaConfirmada(c.marca)) continue;
-                TConexao conector;
-                nlohmann::json json = nlohmann::json::parse(c.json);
-                std::string resultado;
-                int status = 0;
-                try {
-                    conector.RequestJson(c.nomeApi, c.operacao, resultado, c.jsonRetorno, c.metodoLog, status, json,
-                                         c.chave, c.servico);
-                } catch (const std::exception& e) {
-                    resultado = e.what();
-                }
-                if (c.jsonRetorno == "N" && resultado != "OK")
-                    MessageDlg("Erro ao comunicar com o WebHooks " + resultado, mtError, {mbOK});
-            } catch (const std::exception& e) {
-                MessageDlg("Erro ao comunicar com o WebHooks " + std::string(e.what()), mtError, {mbOK});
-            }
-        }
-    }
-
-private:
-    // A committed mark is taken away: the call's own rows say what happened.
-    static bool MarcaConfirmada(double marca) {
-        QueryPtr q = Consulta("Data_Base", "DELETE FROM KODRU_MAT.INTEGRACAO_LOG WHERE ID_INTEGRACAO_LOG = :ID");
-        q->ParamByName("ID")->SetAsFloat(marca);
-        q->ExecSQL();
-        return q->RowsAffected() > 0;
-    }
-    static TChamadasAdiadas* instancia_;
-    TTimer* timer_;
-    std::deque<TChamadaAdiada> fila_;
-};
-TChamadasAdiadas* TChamadasAdiadas::instancia_ = nullptr;
+bool LinhaGravada(double id) {
+    QueryPtr q = Consulta("Data_Base", "SELECT 1 FROM KODRU_MAT.INTEGRACAO_LOG WHERE ID_INTEGRACAO_LOG = :ID");
+    q->ParamByName("ID")->SetAsFloat(id);
+    q->Open();
+    return !q->IsEmpty();
+}
 
 }  // namespace
 
-bool TConexao::TransacaoPrincipalAberta() {
+void TConexao::GravaLogIntegracao(const std::string& AServico, int AOperacao, const std::string& AMensagem,
+                                  const std::string& ANomeApi, const std::string& AIdentificador,
+                                  const std::string& AJsonRetorno, const std::string& AJsonEnvio,
+                                  const std::string& AChave, int AStatus) {
+    const std::string palavra = PalavraDe(AOperacao);
+    TLinhaLog l;
+    l.servico = AServico;
+    l.nomeApi = ANomeApi;
+    l.identificador = AIdentificador.empty() ? palavra : AIdentificador + " " + palavra;
+    l.chave = AChave;
+    l.json_envio = AJsonEnvio;
+    l.json_retorno = AJsonRetorno;
+    l.mensagem = AMensagem.empty() ? AJsonRetorno : AMensagem;
+    l.status = AStatus;
+    const double id = GravaLinha(l);
+    // Written inside the caller's transaction: a caller that rolls its work back (the peer
+    // refused its save) keeps the call's log all the same.
     TDatabase* principal = TDatabase::FindDatabase("Data_Base");
-    return principal && principal->Connected() && principal->InTransaction();
+    if (id != 0 && principal && principal->InTransaction())
+        principal->AfterRollback([l, id] {
+            if (!LinhaGravada(id)) GravaLinha(l);
+        });
 }
 
-void TConexao::ExecutaChamadasAdiadas() {
-    if (!TChamadasAdiadas::Vazia()) TChamadasAdiadas::Instancia().Executa();
-}
-
-void TConexao::AdiaChamada(TChamadaAdiada c, int metodoLog) {
-    // the mark: a pending row of the call's resource, key and operation, in the caller's transaction
-    const double recurso = RecursoDoLog("Data_Base", c.nomeApi, c.servico);
-    if (recurso != 0) {
-        c.marca = ProximoValorSequencia("kodru_mat.sq_integracao_log");
-        QueryPtr q = Consulta("Data_Base",
-                              "INSERT INTO KODRU_MAT.INTEGRACAO_LOG (ID_INTEGRACAO_LOG, ID_INTEGRACAO_RECURSO, TIMESTAMP_LOG,\r\n"
-                              "  IDENTIFICADOR, CHAVE, JSON_ENVIO, RESOLVE_INTEGRACAO)\r\n"
-                              "VALUES (:ID, :RECURSO, :AGORA, :IDENTIFICADOR, :CHAVE, :ENVIO, 1)");
-        q->ParamByName("ID")->SetAsFloat(c.marca);
-        q->ParamByName("RECURSO")->SetAsFloat(recurso);
-        q->ParamByName("AGORA")->SetAsDateTime(Now());
-        q->ParamByName("IDENTIFICADOR")->SetAsString(PalavraDe(metodoLog));
-        q->ParamByName("CHAVE")->SetAsString(c.chave);
-        q->ParamByName("ENVIO")->SetAsString(c.json);
-        q->ExecSQL();
-    }
-    TChamadasAdiadas::Instancia().Guarda(std::move(c));
+int TConexao::TempoLimiteNaTransacao(int lockWaitMs) {
+    const int espera = lockWaitMs < 0 ? 30000 : lockWaitMs;
+    return std::clamp(espera / 2, 1000, vs::net::kDefaultTimeoutMs);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Webhooks.API.Conn: the integration connector. Outside REST APIs are rows of
 // KODRU_MAT.INTEGRACAO_API (address and basic-authentication credentials), their resources rows
-// of INTEGRACAO_RECURSO, and every call leaves a row in INTEGRACAO_LOG, written on the
-// connector's own connection so that it stays when the caller rolls its work back.
+// of INTEGRACAO_RECURSO, and every call leaves a row in INTEGRACAO_LOG. A call made inside the
+// caller's transaction (a save that the peer may refuse) goes out at once, bounded by a time-out
+// shorter than the database's lock wait; its log is written through the caller's session, inside
+// that transaction, and written again should the caller roll its work back, so it stays.
 //
 // Reply contract: a JSON object with "status" and "message" ("mensagem" is read as "message");
 // only "status" = "OK" is success.
@@ -12,12 +14,6 @@
 #include <string>
 
 class TDatabase;
-
-// A call made while the caller's write transaction was open, made once it has ended.
-struct TChamadaAdiada {
-    std::string nomeApi, operacao, jsonRetorno, metodoLog, json, chave, servico;
-    double marca;  // its pending log row written in the caller's transaction (0: none)
-};
 
 // Texts of the outcome of a call, by HTTP status (or 10061, a refused connection).
 struct TResultadoIntegracao {
@@ -30,7 +26,8 @@ TResultadoIntegracao ClassificaStatusIntegracao(int status);
 class TConexao {
 public:
     // Opens the connector's own connection with the main connection's "SERVER NAME",
-    // "USER NAME", "PASSWORD" and "DEFAULT COMPANY", then enables the application role.
+    // "USER NAME", "PASSWORD" and "DEFAULT COMPANY", then enables the application role; it only
+    // reads the API's row (writing there would wait for the caller's own write lock).
     TConexao();
     ~TConexao();
     TConexao(const TConexao&) = delete;
@@ -46,9 +43,6 @@ public:
     // {"errorCode": "404", "status": "Erro", "message": AMensagem} as text.
     static std::string JsonErro(const std::string& AMensagem);
 
-    // Inside a write transaction of the main connection nothing is sent yet: the call is kept
-    // and made as soon as that transaction has ended, when it was committed (the result is then
-    // "OK", or "" when the reply text was asked for); a refusal met then is shown to the user.
     // Sends AJson to the API's resource AServico with the method of AOperacao ("I" POST, "U" PUT,
     // "D" DELETE, "G" GET, other PATCH). With AJsonRetorno "N" the result is "OK" or an
     // exception carrying the reply's "message"; otherwise the reply text. HTTP error statuses
@@ -63,17 +57,16 @@ public:
                             const std::string& AJsonRetorno, const std::string& AJsonEnvio, const std::string& AChave,
                             int AStatus);
 
-    static bool TransacaoPrincipalAberta();
-    // Makes the kept calls now when the caller's transaction has ended (a timer does so too).
-    static void ExecutaChamadasAdiadas();
+    // The time-out of a call made inside the caller's transaction, which holds the write lock:
+    // half the lock wait (the engine's 30 s when the session does not tell), at least a second,
+    // at most the usual time-out.
+    static int TempoLimiteNaTransacao(int lockWaitMs);
 
     // "SELECT <name>.NEXTVAL ..." on the main connection; "Sequence <name> não existe!" on failure.
     static double ProximoValorSequencia(const std::string& ASequencia);
 
 private:
     std::unique_ptr<TDatabase> conexao_;
-    double RecursoDoLog(const std::string& alias, const std::string& ANomeApi, const std::string& AServico);
-    void AdiaChamada(TChamadaAdiada c, int metodoLog);
     std::string alias_;
 };
 

@@ -608,7 +608,7 @@ void TF_IntegracaoMonitoramentoViagens::btnEnviaCargaClick(TObject*) {
             case 400: texto = "Falha de Comunicação, verifique a URL no Cadastro de API"; break;
             case 403: texto = "Falha de Comunicação, verifique as regras de Acesso a Internet"; break;
             case 401: texto = "Acesso não Autorizado, verifique as Credenciais no Cadastro de API"; break;
-            default: texto = SameText(vJsonRetorno, "Operation aborted") ? "" : vJsonRetorno;
+            default: texto = IsSilentException(e) ? "" : vJsonRetorno;
         }
         exibirLog(texto, kVermelho);
         const std::string recurso = Texto(Q_ParametrosIntegracao, "NOME_RECURSO");

@@ -108,7 +108,7 @@ void TContratoNotaEntrada::AoMostrar() {
     DBContaCorrente->SetDataSource(ds);
     DBContaCorrente->SetDataField("ID_CONTA_CORRENTE_AGENTE");
     // The instalment an import chose reaches the new invoice here.
-    if (ImportandoXML && E.contrato_despesa == 1 && E.Lista().v_numero_titulo) {
+    if (E.contrato_despesa == 1 && E.Lista().v_numero_titulo && !VarToStr(E.Lista().v_numero_titulo()).empty()) {
         TDataSet* cab = E.Cabecalho();
         EmEdicao(cab);
         Poe(cab, "NUMERO_TITULO", E.Lista().v_numero_titulo());

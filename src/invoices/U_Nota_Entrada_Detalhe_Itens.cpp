@@ -24,7 +24,8 @@ namespace {
 
 bool Selecionado(TDataSet* d) { return Num(d, "SELECIONADO") == 1; }
 
-// Whether writing the row changes its stored total (Null is written as 0), discount or expenses.
+}  // namespace
+
 bool MudaRateio(TDataSet* d) {
     auto numero = [](const Variant& v) { return v.IsNullOrEmpty() ? 0.0 : v.AsFloat(); };
     auto muda = [&](const char* c, bool nuloVaiZero) {
@@ -37,6 +38,8 @@ bool MudaRateio(TDataSet* d) {
     return muda("VALOR_TOTAL", true) || muda("DESCONTO_NOTA", false) || muda("DESPESAS_ACESSORIAS", false);
 }
 
+namespace {
+
 // What the invoice's automatic tax lines are made of in each item: the columns
 // KODRU_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM reads of it (beside the tax situations'
 // catalogues, which the closing never writes).
@@ -46,8 +49,8 @@ const char* const kColunasTributacao[] = {
     "VALOR_IPI_NFE", "SITUACAO_TRIBUTARIA_PIS", "ALIQUOTA_PERCENTUAL_PIS", "BASE_CALCULO_PIS", "VALOR_PIS_NFE",
     "ALIQUOTA_PERCENTUAL_COFINS", "BASE_CALCULO_COFINS", "VALOR_COFINS_NFE", "VALOR_ISS", "ALIQUOTA_ISS", "BASE_CALCULO_ISS"};
 
-// Whether the row just posted changes what the tax lines are made of: any row but a modified one
-// with every such column as it was read does.
+}  // namespace
+
 bool MudaTributacao(TDataSet* d) {
     if (d->UpdateStatus() != usModified) return true;
     for (const char* c : kColunasTributacao) {
@@ -56,8 +59,6 @@ bool MudaTributacao(TDataSet* d) {
     }
     return false;
 }
-
-}  // namespace
 
 // The invoice's customer-return report lines whose order items were shipped loose.
 std::string SQLItemPedidoBO() {
@@ -109,20 +110,24 @@ TItensNotaEntrada::TItensNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) : TCo
     NovoItemMenu(&E, PopupMenu4, "Exclui4", "Exclui", "Ctrl+Del")->OnClick = [this](TObject*) { E.b_exclui_item->Click(); };
     E.grd_ItensEntrada->SetPopupMenu(PopupMenu4);
     // The Multi-CTe import runs from the list form: its current row takes the inconsistency.
-    LogMultiCTe = [](const std::string& Mensagem) {
-        TQuery* m = F_Nota_Entrada_Novo ? F_Nota_Entrada_Novo->Q_MultiCTE : nullptr;
-        if (!m || !m->Active() || m->IsEmpty()) return;
-        const bool complementar = UpperCase(Txt(m, "TIPO")) == "MULTICTE COMPLEMENTAR";
-        Executa(std::string(complementar ? "UPDATE KODRU_VEN.MULTICTE_COMPLEMENTAR" : "UPDATE KODRU_VEN.ITEM_MULTICTE") +
-                    " SET CTE_LOG_ERROS = :CTE_LOG_ERROS WHERE PROTOCOLO_INTEGRACAO = :PROTOCOLO_INTEGRACAO",
-                {{"CTE_LOG_ERROS", Variant(Mensagem)}, {"PROTOCOLO_INTEGRACAO", Variant(Txt(m, "PROTOCOLO_INTEGRACAO"))}});
-    };
-    // The XML-import front end shows while its form is on screen.
-    ImportacaoXMLNaTela = [] {
-        for (int i = 0; i < Screen->FormCount(); ++i)
-            if (TCustomForm* f = Screen->Forms(i); f->Name() == "F_Nota_Entrada_DE_PARA_Produtos_V3_Novo" && f->Showing()) return true;
-        return false;
-    };
+    LogMultiCTe = LogMultiCTeLinhaAtual;
+    ImportacaoXMLNaTela = [] { return ::ImportacaoXMLNaTela(); };
+}
+
+void LogMultiCTeLinhaAtual(const std::string& Mensagem) {
+    TQuery* m = F_Nota_Entrada_Novo ? F_Nota_Entrada_Novo->Q_MultiCTE : nullptr;
+    if (!m || !m->Active() || m->IsEmpty()) return;
+    const bool complementar = UpperCase(Txt(m, "TIPO")) == "MULTICTE COMPLEMENTAR";
+    Executa(std::string(complementar ? "UPDATE KODRU_VEN.MULTICTE_COMPLEMENTAR" : "UPDATE KODRU_VEN.ITEM_MULTICTE") +
+                " SET CTE_LOG_ERROS = :CTE_LOG_ERROS WHERE PROTOCOLO_INTEGRACAO = :PROTOCOLO_INTEGRACAO",
+            {{"CTE_LOG_ERROS", Variant(Mensagem)}, {"PROTOCOLO_INTEGRACAO", Variant(Txt(m, "PROTOCOLO_INTEGRACAO"))}});
+}
+
+// The XML-import front end shows while its form is on screen.
+bool ImportacaoXMLNaTela() {
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        if (TCustomForm* f = Screen->Forms(i); f->Name() == "F_Nota_Entrada_DE_PARA_Produtos_V3_Novo" && f->Showing()) return true;
+    return false;
 }
 
 // The items' banded grid: the product band fixed at the left, then the ICMS, ST, IPI, DIFAL,
@@ -350,74 +355,25 @@ void TItensNotaEntrada::Q_Item_EntradaAfterInsert(TDataSet* d) {
         item_->DBEdit11->SetEnabled(true);
         item_->b_almoxarifado->SetEnabled(true);
         // The CFOP taken from the last line is checked as if typed (not for the imports' rows).
-        if (cfopCopiado && item_->MainTable == d && !ImportandoXML && !ImportacaoAutomatica) item_->DBEdit18Exit(item_->DBEdit18);
+        if (cfopCopiado && item_->MainTable == d && !ImportacaoAutomatica) item_->DBEdit18Exit(item_->DBEdit18);
     }
 }
 
 void TItensNotaEntrada::Regenera() {
-    // In the closing's re-post the tax lines stay as long as they are what the stored items make.
-    const double nota = Nota();
-    if (postagem_ && tributacaoDaNota_ != 0 && tributacaoDaNota_ == nota) return;
-    if (RegeneraTributacao) RegeneraTributacao(nota);
-    // A row posted and left unwritten is not in what they were just made of.
-    tributacaoDaNota_ = postagem_ && RegeneraTributacao && !linhaNaoGravada_ ? nota : 0;
+    if (RegeneraTributacao) RegeneraTributacao(Nota());
 }
-
-void TItensNotaEntrada::GravaLinha(TQuery* q, TDataSet* d, bool SoAlteradas) {
-    TUpdateSQL* alteradas = nullptr;
-    if (SoAlteradas && d->UpdateStatus() == usModified) {
-        if (!colunasAlteradas_) colunasAlteradas_ = std::make_unique<TColunasAlteradasItem>(*d);
-        const std::vector<std::string> colunas = colunasAlteradas_->DaLinha();
-        if (!colunas.empty()) {
-            if (!Upd_Item_EntradaAlteradas_) {
-                // (whatever else the cache holds is written as the full statements write it)
-                Upd_Item_EntradaAlteradas_ = new TUpdateSQL(this);
-                Upd_Item_EntradaAlteradas_->InsertSQL.SetText(SQLInsertItemEntrada());
-                Upd_Item_EntradaAlteradas_->DeleteSQL.SetText(SQLDeleteItemEntrada());
-            }
-            // The statement is made again, and prepared again, only for other columns.
-            if (colunas != colunasGravadas_) {
-                Upd_Item_EntradaAlteradas_->ModifySQL.SetText(SQLUpdateItemEntrada(colunas));
-                colunasGravadas_ = colunas;
-            }
-            alteradas = Upd_Item_EntradaAlteradas_;
-        }
-    }
-    if (!alteradas) {
-        q->ApplyUpdates();
-        return;
-    }
-    struct Volta {
-        TQuery* q;
-        TUpdateSQL* u;
-        ~Volta() { q->SetUpdateObject(u); }
-    } volta{q, q->UpdateObject()};
-    q->SetUpdateObject(alteradas);
-    q->ApplyUpdates();
-}
-
-void TItensNotaEntrada::TributacaoGerada(double Nota) { tributacaoGerada_ = Nota; }
-
-void TItensNotaEntrada::EsqueceTributacaoGerada() { tributacaoGerada_ = tributacaoDaNota_ = 0; }
 
 void TItensNotaEntrada::Q_Item_EntradaAfterPost(TDataSet* d) {
     E.quebraPeso = 0;
     // A tick of the selection box never reaches the database.
     if (E.vSelecao) return;
-    if (tributacaoDaNota_ != 0 && MudaTributacao(d)) tributacaoDaNota_ = 0;
     TQuery* q = E.Q_Item_Entrada;
     const bool comValor = !Nulo(d, "CODIGO_MATERIAL") && Num(d, "VALOR_UNITARIO_ITEM") > 0 && Num(d, "VALOR_MERCADORIA") > 0;
     const bool semValor = Num(d, "VALOR_UNITARIO_ITEM") == 0;
     if (comValor) {
         // The line is written the moment it is posted.
         if (q->UpdatesPending()) {
-            // What the closing's walk read of the invoice's lines holds while the rows written
-            // keep their stored total, discount and expenses.
-            if (linhaNaoGravada_ || MudaRateio(d)) TLeituraUnicaNota::Esquece();
-            // The closing's re-post writes the row alone with only the columns its post changed.
-            const bool soAlteradas = postagem_.has_value() && !linhaNaoGravada_;
-            linhaNaoGravada_ = false;
-            GravaLinha(q, d, soAlteradas);
+            q->ApplyUpdates();
             q->CommitUpdates();
         }
         if (item_) {
@@ -438,14 +394,7 @@ void TItensNotaEntrada::Q_Item_EntradaAfterPost(TDataSet* d) {
             serie->Open();
         }
     }
-    if (!comValor) linhaNaoGravada_ = true;
     if (!comValor && !semValor) return;
-    if (lote_ == TLote::Demais) {
-        lotePendente_ = true;
-        loteComValor_ = loteComValor_ || comValor;
-        return;
-    }
-    if (lote_ == TLote::Primeiro) lote_ = TLote::Demais;
     AtualizaNotaAposItem(comValor);
 }
 
@@ -465,8 +414,6 @@ void TItensNotaEntrada::AtualizaNotaAposItem(bool comValor) {
     }
     Regenera();
     if (totalMudou) E.AtualizaValorNota();
-    // The header was written: what the walk read of this invoice is read again.
-    TLeituraUnicaNota::Esquece();
 }
 
 // Every confirmation comes before anything is deleted; the item's children go in the caller's
@@ -544,7 +491,6 @@ void TItensNotaEntrada::b_modifica_itemClick() {
     f->b_almoxarifado->SetEnabled(true);
     f->DBEdit1->SetReadOnly(true);
     f->b_fornecedor->SetEnabled(false);
-    ImportandoXML = false;
     E.vSelecao = false;
     Variant atual = q->FieldByName("SEQUENCIAL_ITEM_ENTRADA")->Value();
     f->AlteraRegistro(q);
@@ -611,6 +557,5 @@ TItensNotaEntrada* MontaItens(TF_Nota_Entrada_Detalhe_Novo& Editor) {
     itens->OutrosImpostos = new TOutrosImpostosNotaEntrada(Editor);
     itens->Totais = new TTotaisNotaEntrada(Editor);
     itens->Custo = new TCustoNotaEntrada(Editor);
-    if (Editor.Fechamento) Editor.Fechamento->atualizaDadosCustoMedioUnitario = [itens] { itens->atualizaDadosCustoMedioUnitario(); };
     return itens;
 }

@@ -34,6 +34,61 @@ double ValorItemRateio(TDataSet* Item, TDataSet* Cabecalho);
 // Q_ItemPedidoBO's statement (bound: NOTA).
 std::string SQLItemPedidoBO();
 
+// The Multi-CTe import's log of the list's current row (its inconsistency); and whether the XML
+// import's form is on screen.
+void LogMultiCTeLinhaAtual(const std::string& Mensagem);
+bool ImportacaoXMLNaTela();
+
+// Whether writing the row changes its stored total (Null written as 0), discount or expenses; and
+// whether it changes what the invoice's automatic tax lines are made of (any row but a modified
+// one with every such column as it was read).
+bool MudaRateio(TDataSet* d);
+bool MudaTributacao(TDataSet* d);
+
+// The name of warehouse Almoxarifado for Material in Empresa, when the material's stock row there
+// is active; else the refusal is shown and the answer is empty. Nota (0: none) lets the stock rows
+// read with that invoice's other items answer.
+std::string ValidaAlmoxarifadoItem(double Almoxarifado, double Empresa, double Material, double Nota);
+
+// What an item's checks read of its invoice beyond the header and the row: the category's flags as
+// the editor keeps them after its category exit, and the weight break the check leaves for the
+// post that follows it.
+struct TEstadoItens {
+    int Estoque = 0, obriga_ordem_compra = 0, contrato_despesa = 0, NFE_transferenciaICMS = 0;
+    int solicita_boletim_ocorrencia = 0, utilizaQuantidadeCaixa = 0, vInformarQtdeAuxMovEstoque = 0;
+    int vRealizaApontamentoRetornoNotaRemessa = 0;
+    bool vSelecao = false;  // a selection tick is being posted: nothing is checked
+    int quebraPeso = 0;     // written by the check
+};
+// The category's flags as the editor's category exit sets them, for an invoice of that category
+// on which no editor works (the closing). MetodoM: the company's billing calculation is
+// "METODO_M". The invoice's report check is not among them (the closing's walk runs without it).
+TEstadoItens EstadoItensCategoria(const Variant& Categoria, bool MetodoM);
+
+// The checks and completions of one item row before it is written, over the row, its header and
+// the state above: the editor's items run them on every post (with the item editor where it shows
+// the row), the closing on each stored item it costs again (with the walk's own reading of it). A
+// refusal shows its message and aborts; the Multi-CTe import's raise instead.
+class TRegrasItemEntrada {
+public:
+    TDataSet* d = nullptr;
+    TDataSet* cab = nullptr;
+    TEstadoItens* estado = nullptr;
+    TF_Nota_Entrada_Detalhe_Item_Novo* it = nullptr;
+    const TPostagemLinha* postagem = nullptr;
+    std::function<void(const std::string&)> LogMultiCTe;
+    // Whether the import's screen shows, its cost mismatches then refusing silently.
+    std::function<bool()> ImportacaoNaTela;
+
+    void AntesDeGravar();
+    void Completa();  // BeforePostItemEntrada
+    void validaDadosImportacao();
+    bool Verifica_RateioItem();
+
+private:
+    double Nota() const;
+};
+
 class TItensNotaEntrada : public TComponent {
 public:
     explicit TItensNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor);
@@ -75,15 +130,6 @@ public:
     void BeforePostItemEntrada();
     // The item's cost-object lines against its value; true = accepted.
     bool Verifica_RateioItem();
-    // Re-posts every item to refresh its average unit cost when any item's tax situations ask
-    // for it.
-    void atualizaDadosCustoMedioUnitario();
-    // The closing has just made invoice Nota's automatic tax lines from its items as stored
-    // (b_gera_tributacaoClick): its re-post of the items regenerates them only once a post
-    // changes what they are made of. EsqueceTributacaoGerada drops that, as the closing does
-    // when it ends.
-    void TributacaoGerada(double Nota);
-    void EsqueceTributacaoGerada();
 
     // The display formats of the item columns.
     static void Q_Item_EntradaAfterOpen(TDataSet* DataSet);
@@ -95,6 +141,9 @@ public:
     void Q_Item_EntradaAfterDelete(TDataSet* DataSet);
 
 private:
+    // The rules over row d of the editor's items, with the editor's state.
+    TRegrasItemEntrada Regras(TDataSet* d, TEstadoItens& Estado);
+    TEstadoItens EstadoDoEditor() const;
     void MontaGrade();
     void AtualizaContexto();
     void Regenera();
@@ -102,28 +151,7 @@ private:
     // automatic tax lines (comValor: the item has material and values).
     void AtualizaNotaAposItem(bool comValor);
     double Nota() const;
-    // Writes the rows posted: with SoAlteradas (the row just posted is the only one, modified),
-    // only the columns its post changed (the whole row when none did), else the whole rows.
-    void GravaLinha(TQuery* Q, TDataSet* Linha, bool SoAlteradas);
     TF_Nota_Entrada_Detalhe_Item_Novo* item_ = nullptr;
-    // While the closing re-posts the items: what their checks read instead of the item editor.
-    std::optional<TPostagemLinha> postagem_;
-    // While every item is re-posted the invoice-wide work runs after the first post and once
-    // at the end, not once per item: each run reads and writes the whole invoice.
-    enum class TLote { Nenhum, Primeiro, Demais } lote_ = TLote::Nenhum;
-    bool lotePendente_ = false, loteComValor_ = false;
-    // A row posted but left unwritten: the next write also writes it.
-    bool linhaNaoGravada_ = false;
-    // The invoice whose automatic tax lines are as its stored items make them, while the
-    // closing's re-post has changed nothing they are made of (0: none known).
-    double tributacaoDaNota_ = 0;
-    // Given by the closing before its re-post, taken by the re-post as it starts.
-    double tributacaoGerada_ = 0;
-    // While the closing re-posts the items: the columns of the open item dataset, and the update
-    // object of a row's changed columns with the columns its modify statement was last made of.
-    std::unique_ptr<TColunasAlteradasItem> colunasAlteradas_;
-    TUpdateSQL* Upd_Item_EntradaAlteradas_ = nullptr;
-    std::vector<std::string> colunasGravadas_;
 };
 
 // The items with the tax lines, other taxes, cost distribution and totals that go with them.

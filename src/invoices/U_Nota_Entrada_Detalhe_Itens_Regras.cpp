@@ -1,5 +1,5 @@
 // The checks of an inbound item before it is posted, the completions the item editor also asks
-// for, the item's cost-object balance and the average-cost refresh of every item.
+// for and the item's cost-object balance, over any item row and its header.
 
 #include <utility>
 
@@ -65,8 +65,7 @@ double ValorItemRateio(TDataSet* Item, TDataSet* Cabecalho) {
     return valor;
 }
 
-void TItensNotaEntrada::validaDadosImportacao() {
-    TDataSet* d = E.Q_Item_Entrada;
+void TRegrasItemEntrada::validaDadosImportacao() {
     struct Regra {
         const char* campo;
         const char* mensagem;
@@ -91,7 +90,6 @@ void TItensNotaEntrada::validaDadosImportacao() {
         const Regra& r = regras[i];
         const bool falta = r.numero ? Num(d, r.campo) == 0 : Trim(Txt(d, r.campo)).empty();
         if (!falta) continue;
-        TF_Nota_Entrada_Detalhe_Item_Novo* it = item_;
         TWinControl* foco = nullptr;
         if (it) {
             // The declaration's fields: bring its tab forward where the user types them.
@@ -106,9 +104,10 @@ void TItensNotaEntrada::validaDadosImportacao() {
     }
 }
 
-void TItensNotaEntrada::Q_Item_EntradaBeforePost(TDataSet* d) {
-    TDataSet* cab = E.Cabecalho();
-    TF_Nota_Entrada_Detalhe_Item_Novo* it = item_;
+double TRegrasItemEntrada::Nota() const { return Num(cab, "SEQUENCIAL_NOTA_ENTRADA"); }
+
+void TRegrasItemEntrada::AntesDeGravar() {
+    TEstadoItens& E = *estado;
     if (Txt(d, "UTILIZACAO").empty()) Poe(d, "UTILIZACAO", Variant("C"));
     // A tick of the selection box records only the selection.
     if (TField* s = d->FindField("SELECIONADO"))
@@ -150,12 +149,12 @@ void TItensNotaEntrada::Q_Item_EntradaBeforePost(TDataSet* d) {
 
     // The item's CIAP parcels and its assets: the item editor's while it works on this row; the
     // closing's re-post reads the row itself.
-    const bool editor = !postagem_ && it && it->MainTable == d;
+    const bool editor = !postagem && it && it->MainTable == d;
     if (editor) {
         if (!it->validaSomaParcelaCIAPBem()) Abort();
         if (d->State() == dsEdit) it->atualizaDadosBemPatrimonio();
         else if (d->State() == dsInsert && !it->GerarBem()) Abort();
-    } else if (postagem_ && !ValidaCiapEBensLinha(TLinhaItem(d, cab, postagem_->campos), *postagem_)) {
+    } else if (postagem && !ValidaCiapEBensLinha(TLinhaItem(d, cab, postagem->campos), *postagem)) {
         Abort();
     }
 
@@ -171,8 +170,8 @@ void TItensNotaEntrada::Q_Item_EntradaBeforePost(TDataSet* d) {
         it->Valor_Unitario(nullptr);
         it->verifica_situacao(Txt(d, "CODIGO_SITUACAO_TRIBUTARIA"), Txt(d, "SITUACAO_TRIBUTARIA_IPI"), Txt(d, "SITUACAO_TRIBUTARIA_PIS"),
                               false, false, false, false, false, false, false, false, false, false, false);
-    } else if (postagem_) {
-        CustoESituacaoLinha(TLinhaItem(d, cab, postagem_->campos), *postagem_);
+    } else if (postagem) {
+        CustoESituacaoLinha(TLinhaItem(d, cab, postagem->campos), *postagem);
     }
 
     if ((NumCategoria(cab, "OBJETO_CUSTO_ITEM_NOTA_ENTRADA") == 1 || Num(d, "APLICACAO_DIRETA") == 1) && !Verifica_RateioItem()) {
@@ -186,8 +185,8 @@ void TItensNotaEntrada::Q_Item_EntradaBeforePost(TDataSet* d) {
             Poe(d, "ID_AGREGADO", Variant::Null());
         } else if (editor) {
             it->Patrimonio->DBEdit35Exit();
-        } else if (postagem_) {
-            AgregadoLinha(TLinhaItem(d, cab, postagem_->campos));
+        } else if (postagem) {
+            AgregadoLinha(TLinhaItem(d, cab, postagem->campos));
         }
     }
 
@@ -198,7 +197,7 @@ void TItensNotaEntrada::Q_Item_EntradaBeforePost(TDataSet* d) {
                "Total de Produtos/Serviços!",
                mtWarning, nullptr);
 
-    BeforePostItemEntrada();
+    Completa();
 
     E.quebraPeso = 0;
     if (E.solicita_boletim_ocorrencia == 1) {
@@ -253,7 +252,7 @@ void TItensNotaEntrada::Q_Item_EntradaBeforePost(TDataSet* d) {
     }
 
     std::string almoxarifado =
-        E.ValidaAlmoxarifado(Num(d, "CODIGO_ALMOXARIFADO"), Num(cab, "CODIGO_EMPRESA"), Num(d, "CODIGO_MATERIAL"), Nota());
+        ValidaAlmoxarifadoItem(Num(d, "CODIGO_ALMOXARIFADO"), Num(cab, "CODIGO_EMPRESA"), Num(d, "CODIGO_MATERIAL"), Nota());
     if (almoxarifado.empty()) Abort();
     Poe(d, "NOME_ALMOXARIFADO", Variant(almoxarifado));
 
@@ -288,10 +287,7 @@ void TItensNotaEntrada::Q_Item_EntradaBeforePost(TDataSet* d) {
                mtError, (it ? it->DBEdit37 : nullptr));
 }
 
-void TItensNotaEntrada::BeforePostItemEntrada() {
-    TDataSet* d = E.Q_Item_Entrada;
-    TDataSet* cab = E.Cabecalho();
-    TF_Nota_Entrada_Detalhe_Item_Novo* it = item_;
+void TRegrasItemEntrada::Completa() {
     {
         const double convertida = QuantidadeConvertidaLinha(Nota(), d->FieldByName("CODIGO_MATERIAL")->Value(),
                                                             d->FieldByName("QUANTIDADE_UND")->Value(), d->FieldByName("UNIDADE_ENTRADA")->Value());
@@ -342,13 +338,11 @@ void TItensNotaEntrada::BeforePostItemEntrada() {
     if (Num(d, "VALOR_ICMS_DESTACADO_NFE") == 0) Poe(d, "BASE_CALCULO_COFINS", d->FieldByName("BASE_CALCULO_PIS")->Value());
 }
 
-bool TItensNotaEntrada::Verifica_RateioItem() {
-    TDataSet* d = E.Q_Item_Entrada;
-    TDataSet* cab = E.Cabecalho();
+bool TRegrasItemEntrada::Verifica_RateioItem() {
     const char* mascara = "##,###,###,##0.00";
     // While the item editor has the item's cost lines open, they say which invoice, material and
     // warehouse are distributed (the item row may not carry them yet).
-    auto* linhasAbertas = item_ ? dynamic_cast<TQuery*>(item_->FindComponent("Q_Objeto_Custo_Empenho")) : nullptr;
+    auto* linhasAbertas = it ? dynamic_cast<TQuery*>(it->FindComponent("Q_Objeto_Custo_Empenho")) : nullptr;
     if (linhasAbertas && !linhasAbertas->Active()) linhasAbertas = nullptr;
     Variant nota(Nota()), material = d->FieldByName("CODIGO_MATERIAL")->Value(), almoxarifado = d->FieldByName("CODIGO_ALMOXARIFADO")->Value();
     if (linhasAbertas) {
@@ -377,7 +371,7 @@ bool TItensNotaEntrada::Verifica_RateioItem() {
     }
     std::string valor = Num(d, "VALOR_TOTAL") != 0 ? FormatFloat(mascara, ValorItemRateio(d, cab)) : std::string();
     if (valor != distribuido) {
-        bool importacaoNaTela = !ImportandoXML && ImportacaoXMLNaTela && ImportacaoXMLNaTela();
+        bool importacaoNaTela = ImportacaoNaTela && ImportacaoNaTela();
         if (!importacaoNaTela) {
             MessageDlg("O total do rateio custo ( " + distribuido + " ) não confere com o \r\nvalor da nota ( " + valor + " ) !", mtWarning,
                        TMsgDlgButtons{mbOK});
@@ -395,79 +389,105 @@ bool TItensNotaEntrada::Verifica_RateioItem() {
     return true;
 }
 
-void TItensNotaEntrada::atualizaDadosCustoMedioUnitario() {
-    TQuery* q = E.Q_Item_Entrada;
-    // The tax lines the closing made just before, for this re-post alone.
-    const double tributacaoGerada = std::exchange(tributacaoGerada_, 0.0);
-    // Any item whose situations bear on the cost asks for the refresh, not the first one alone.
-    TConsultaTemp c(
-        "SELECT /*PRG #1754*/ COUNT(*) FROM KODRU_MAT.ITEM_ENTRADA I, KODRU_FIS.SITUACAO_TRIBUTARIA_IPI SI,"
-        " KODRU_FIS.SITUACAO_TRIBUTARIA ST, KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SP"
-        " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :N AND SI.CODIGO_SITUACAO_IPI(+) = I.SITUACAO_TRIBUTARIA_IPI"
-        "   AND ST.CODIGO_SITUACAO_TRIBUTARIA(+) = I.CODIGO_SITUACAO_TRIBUTARIA"
-        "   AND SP.CODIGO_SITUACAO_PIS_COFINS(+) = I.SITUACAO_TRIBUTARIA_PIS"
-        "   AND (SI.CODIGO_SITUACAO_IPI IS NULL OR SI.CODIGO_TIPO_TRIBUTACAO = 1"
-        "        OR ST.CODIGO_SITUACAO_TRIBUTARIA IS NULL OR ST.CODIGO_TIPO_TRIBUTACAO = 1 OR ST.SUBSTITUICAO_TRIBUTARIA = 1"
-        "        OR SP.CODIGO_SITUACAO_PIS_COFINS IS NULL OR (SP.CODIGO_TIPO_TRIBUTACAO = 1 AND NVL(SP.TRIBUTADO_ALIQUOTA_ZERO, 0) <> 1))",
-        {{"N", Variant(Nota())}});
-    if (c.q->Fields[0]->AsInteger() == 0) return;
-    TLeituraUnicaCatalogos catalogos;  // every item asks the same categories and situations
-    TLeituraUnicaNota nota;            // and the same of this invoice
-    E.vSelecao = true;
-    try {
-        q->Close();
-        q->ParamByName("sequencial_nota_entrada")->SetAsFloat(Nota());
-        q->Open();
-    } catch (...) {
-        E.vSelecao = false;
-        throw;
-    }
-    E.vSelecao = false;
-    // Each item is costed and checked by itself, without the item editor and whatever item it
-    // showed last.
-    TPostagemLinha p;
-    p.solicitaBoletim = E.solicita_boletim_ocorrencia;
-    p.descontoCabecalhoHabilitado = E.DBEdit8 && E.DBEdit8->Enabled();
-    TDataSet* cab = E.Lista().DS_Nota_Entrada->DataSet();
-    p.modo = ModoPatrimonioCategoria(cab->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA")->Value());
-    E.solicita_boletim_ocorrencia = 0;
-    lote_ = TLote::Primeiro;
-    lotePendente_ = loteComValor_ = linhaNaoGravada_ = false;
-    auto fechaLote = [this] {
-        lote_ = TLote::Nenhum;
-        if (!lotePendente_) return;
-        lotePendente_ = false;
-        AtualizaNotaAposItem(loteComValor_);
-    };
+// ---------------------------------------------------------------- the editor's items
+
+TEstadoItens TItensNotaEntrada::EstadoDoEditor() const {
+    TEstadoItens s;
+    s.Estoque = E.Estoque;
+    s.obriga_ordem_compra = E.obriga_ordem_compra;
+    s.contrato_despesa = E.contrato_despesa;
+    s.NFE_transferenciaICMS = E.NFE_transferenciaICMS;
+    s.solicita_boletim_ocorrencia = E.solicita_boletim_ocorrencia;
+    s.utilizaQuantidadeCaixa = E.utilizaQuantidadeCaixa;
+    s.vInformarQtdeAuxMovEstoque = E.vInformarQtdeAuxMovEstoque;
+    s.vRealizaApontamentoRetornoNotaRemessa = E.vRealizaApontamentoRetornoNotaRemessa;
+    s.vSelecao = E.vSelecao;
+    s.quebraPeso = E.quebraPeso;
+    return s;
+}
+
+TRegrasItemEntrada TItensNotaEntrada::Regras(TDataSet* d, TEstadoItens& Estado) {
+    TRegrasItemEntrada r;
+    r.d = d;
+    r.cab = E.Cabecalho();
+    r.estado = &Estado;
+    r.it = item_;
+    r.LogMultiCTe = LogMultiCTe;
+    r.ImportacaoNaTela = [this] { return ImportacaoXMLNaTela && ImportacaoXMLNaTela(); };
+    return r;
+}
+
+void TItensNotaEntrada::Q_Item_EntradaBeforePost(TDataSet* d) {
+    TEstadoItens s = EstadoDoEditor();
     struct Volta {
-        TItensNotaEntrada& i;
-        ~Volta() {
-            i.postagem_.reset();
-            i.tributacaoDaNota_ = 0;
-            i.colunasAlteradas_.reset();
-        }
-    } volta{*this};
-    postagem_ = p;
-    tributacaoDaNota_ = tributacaoGerada == Nota() ? tributacaoGerada : 0;
-    // The rows' fields by name, for their costing and their post: the item dataset's for the
-    // whole walk (it is not opened again meanwhile), the header's again for each row.
-    TCamposLinha campos(q, cab);
-    try {
-        for (q->First(); !q->Eof(); q->Next()) {
-            E.MainTable = dynamic_cast<TQuery*>(cab);
-            q->Edit();
-            campos.EsqueceCabecalho();
-            postagem_->campos = &campos;
-            postagem_->custoDoPasso = CustoMedioUnitarioLinha(TLinhaItem(q, cab, &campos), p.solicitaBoletim,
-                                                              CstMonofasico(Txt(q, "CODIGO_SITUACAO_TRIBUTARIA")), false);
-            q->Post();
-            postagem_->custoDoPasso.reset();
-            postagem_->campos = nullptr;
-        }
-    } catch (...) {
-        postagem_->campos = nullptr;
-        fechaLote();
-        throw;
-    }
-    fechaLote();
+        TF_Nota_Entrada_Detalhe_Novo& e;
+        TEstadoItens& s;
+        ~Volta() { e.quebraPeso = s.quebraPeso; }
+    } volta{E, s};
+    Regras(d, s).AntesDeGravar();
+}
+
+void TItensNotaEntrada::BeforePostItemEntrada() {
+    TEstadoItens s = EstadoDoEditor();
+    Regras(E.Q_Item_Entrada, s).Completa();
+}
+
+void TItensNotaEntrada::validaDadosImportacao() {
+    TEstadoItens s = EstadoDoEditor();
+    Regras(E.Q_Item_Entrada, s).validaDadosImportacao();
+}
+
+bool TItensNotaEntrada::Verifica_RateioItem() {
+    TEstadoItens s = EstadoDoEditor();
+    return Regras(E.Q_Item_Entrada, s).Verifica_RateioItem();
+}
+
+// ---------------------------------------------------------------- without the editor
+
+TEstadoItens EstadoItensCategoria(const Variant& Categoria, bool MetodoM) {
+    TEstadoItens s;
+    TConsultaTemp c("SELECT /*PRG #1754*/ NVL(ESTOQUE, 0) ESTOQUE, NVL(OBRIGATORIO_ORDEM_COMPRA, 0) OBRIGATORIO_ORDEM_COMPRA, "
+                    "NVL(CONTRATO_DESPESA, 0) CONTRATO_DESPESA, NVL(NOTA_TRANSFERENCIA_ICMS, 0) NOTA_TRANSFERENCIA_ICMS, "
+                    "NVL(SOLICITAR_BOLETIM_OCORRENCIA, 0) SOLICITAR_BOLETIM_OCORRENCIA, "
+                    "NVL(EXIGE_ORDEM_ABASTECIMENTO, 0) EXIGE_ORDEM_ABASTECIMENTO, "
+                    "NVL(UTILIZA_QUANTIDADE_CAIXA, 0) UTILIZA_QUANTIDADE_CAIXA, "
+                    "NVL(INFORMAR_QTDE_AUX_MOV_ESTOQUE, 0) INFORMAR_QTDE_AUX_MOV_ESTOQUE, "
+                    "NVL(REALIZAR_APONTAMENTO_RET_REM, 0) REALIZAR_APONTAMENTO_RET_REM "
+                    "FROM KODRU_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C",
+                    {{"C", Categoria}});
+    if (c.q->IsEmpty()) return s;
+    auto n = [&](const char* campo) { return static_cast<int>(Num(c.q, campo)); };
+    s.Estoque = n("ESTOQUE");
+    s.obriga_ordem_compra = n("OBRIGATORIO_ORDEM_COMPRA");
+    s.NFE_transferenciaICMS = n("NOTA_TRANSFERENCIA_ICMS");
+    s.utilizaQuantidadeCaixa = n("UTILIZA_QUANTIDADE_CAIXA");
+    s.vInformarQtdeAuxMovEstoque = MetodoM ? n("INFORMAR_QTDE_AUX_MOV_ESTOQUE") : 0;
+    s.vRealizaApontamentoRetornoNotaRemessa = n("REALIZAR_APONTAMENTO_RET_REM");
+    // The order group's first match wins: a report, a fuel order, then an expense contract.
+    s.contrato_despesa = n("SOLICITAR_BOLETIM_OCORRENCIA") != 1 && n("EXIGE_ORDEM_ABASTECIMENTO") != 1 && n("CONTRATO_DESPESA") == 1;
+    return s;
+}
+
+std::string ValidaAlmoxarifadoItem(double codigo_almoxarifado, double codigo_empresa, double codigo_material, double nota) {
+    // One active stock row read with the invoice's others is the answer; anything else is asked
+    // by itself below, with its message.
+    if (nota != 0)
+        if (auto u = EstoqueUnicoNaNota(nota, codigo_empresa, codigo_material, codigo_almoxarifado); u && Trim(VarToStr(u->second)) == "S")
+            return Trim(VarToStr(u->first));
+    TConsultaTemp a("SELECT A.NOME, A.CODIGO_ALMOXARIFADO, E.ATIVO FROM KODRU_MAT.V_ALMOXARIFADO A, KODRU_MAT.ESTOQUE E "
+                    "WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO AND A.CODIGO_EMPRESA = :EMPRESA "
+                    "AND E.CODIGO_MATERIAL = :MATERIAL AND A.CODIGO_ALMOXARIFADO = :ALMOXARIFADO",
+                    {{"EMPRESA", Variant(codigo_empresa)}, {"MATERIAL", Variant(codigo_material)}, {"ALMOXARIFADO", Variant(codigo_almoxarifado)}});
+    // The stock row's flag is "S"/"N" (older rows carry 1/0).
+    std::string ativo = Txt(a.q, "ATIVO");
+    if (!a.q->IsEmpty() && (ativo == "S" || (ativo != "N" && Num(a.q, "ATIVO") != 0))) return Txt(a.q, "NOME");
+    if (!a.q->IsEmpty())
+        MessageDlg("Operação não permitida! Almoxarifado " + FloatToStr(codigo_almoxarifado) + " desativado para o Material " +
+                       FloatToStr(codigo_material) + "! Verifique o cadastro de Materiais!",
+                   mtError, TMsgDlgButtons{mbOK});
+    else
+        MessageDlg("ATENÇÃO: O almoxarifado " + FloatToStr(codigo_almoxarifado) + " não pertence a empresa " + FloatToStr(codigo_empresa) +
+                       ", ou não pertence ao material " + FloatToStr(codigo_material) + "! Por favor, verifique! ",
+                   mtError, TMsgDlgButtons{mbOK});
+    return {};
 }

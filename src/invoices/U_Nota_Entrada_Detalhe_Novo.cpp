@@ -4,6 +4,7 @@
 #include <cmath>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
@@ -12,6 +13,7 @@
 #include "src/core/U_DataModule_Library.h"
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Controles.h"
+#include "src/invoices/FechaNotaEntrada.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Tributacao.h"
@@ -182,23 +184,16 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(TComponent* AOwner) :
     Itens = MontaItens(*this);
     Titulos = MontaTitulos(*this);
     Abas = MontaAbasComplementares(*this);
-    // The close of an imported invoice regenerates its tax lines and may settle the supplier's
-    // advance balance. The tax tab (and its CFOP box check) is refreshed only on a shown editor:
-    // the import's unattended close has no screen to refresh.
+    // The close of an imported invoice regenerates its tax lines; on a shown editor the tax tab
+    // (and its CFOP box check) is refreshed with them.
     if (!Fechamento->b_gera_tributacaoClick && Itens && Itens->Tributacao)
         Fechamento->b_gera_tributacaoClick = [this] {
             if (Visible()) {
                 Itens->Tributacao->b_gera_tributacaoClick();
                 return;
             }
-            double nota = ImportandoXML && Fechamento->SequenceNotaEntradaImportacao > 0 ? Fechamento->SequenceNotaEntradaImportacao
-                                                                                          : Num(Cabecalho(), "SEQUENCIAL_NOTA_ENTRADA");
-            RegeneraTributacaoNota(nota);
-            // The closing's re-post of the items that follows keeps these lines until it changes
-            // what they are made of.
-            Itens->TributacaoGerada(nota);
+            RegeneraTributacaoNota(Num(Cabecalho(), "SEQUENCIAL_NOTA_ENTRADA"));
         };
-    if (!Fechamento->RessarcimentoAutomatico) Fechamento->RessarcimentoAutomatico = [this] { calculaRessarcimentoAutomatico(); };
     OnDestroy = [this](TObject*) {
         for (TForm*& f : subForms_) {
             if (f) f->Free();
@@ -448,7 +443,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(TObject* Sender) {
     exibeConsultaChaveAcesso();
     AtualizaCamposEntidade();
 
-    if (encontrouDivergencia) {
+    if (std::exchange(encontrouDivergencia, false)) {
         PageControl1->SetActivePage(TabSheetConferencia);
         PageControl1Change(PageControl1);
     }
@@ -779,33 +774,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ConfiguraAbaEnergia() {
 // ---------------------------------------------------------------- services
 
 bool TF_Nota_Entrada_Detalhe_Novo::VerificaInventarioFinalizado(const std::string& Operacao) {
-    std::string data;
-    if (Operacao == "Fechar")
-        data = "((P.UTILIZA_DATA_BASE_INVENTARIO = 1 AND NE.DATA_ENTRADA < TRUNC(I.DATA_BASE_ESTOQUE)) OR "
-               "(P.UTILIZA_DATA_BASE_INVENTARIO = 0 AND NE.DATA_ENTRADA < TRUNC(I.DATA_FIM_CONTAGEM)))";
-    else if (Operacao == "Reabrir")
-        data = "((P.UTILIZA_DATA_BASE_INVENTARIO = 1 AND NE.DATA_ENTRADA <= I.DATA_BASE_ESTOQUE) OR "
-               "(P.UTILIZA_DATA_BASE_INVENTARIO = 0 AND NE.DATA_ENTRADA < TRUNC(I.DATA_FIM_CONTAGEM)) OR "
-               "(P.UTILIZA_DATA_BASE_INVENTARIO = 0 AND NE.DATA_ENTRADA = TRUNC(NE.DATA_CRIACAO) AND NE.DATA_CRIACAO <= I.DATA_FIM_CONTAGEM))";
-    else
-        return false;
-    TConsultaTemp q(
-        "SELECT DISTINCT IP.ID_INVENTARIO FROM KODRU_MAT.NOTA_ENTRADA NE, KODRU_MAT.ITEM_ENTRADA IE, KODRU_VEN.PRODUTO PR, "
-        "KODRU_MAT.MATERIAL MA, KODRU_PCP.INVENTARIO_PRODUTO IP, KODRU_PCP.INVENTARIO I, KODRU_MAT.ALMOXARIFADO AL, "
-        "KODRU_MAT.CATEGORIA_NOTA_ENTRADA CN, KODRU_PCP.PARAMETROS P "
-        "WHERE IE.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA AND MA.CODIGO_MATERIAL = IE.CODIGO_MATERIAL "
-        "AND PR.CODIGO_MATERIAL = MA.CODIGO_MATERIAL AND IP.CODIGO_PRODUTO = PR.CODIGO_PRODUTO AND I.ID_INVENTARIO = IP.ID_INVENTARIO "
-        "AND AL.CODIGO_EMPRESA = NE.CODIGO_EMPRESA AND P.CODIGO_EMPRESA = NE.CODIGO_EMPRESA "
-        "AND I.CODIGO_ALMOXARIFADO = AL.CODIGO_ALMOXARIFADO "
-        "AND CN.SEQUENCIAL_CATEGORIA_ENTRADA = NE.SEQUENCIAL_CATEGORIA_ENTRADA "
-        "AND NE.SEQUENCIAL_NOTA_ENTRADA = :P_SEQUENCIAL_NOTA_ENTRADA AND CN.ATUALIZA_ESTOQUE_ENTRADA = 'N' AND I.SITUACAO = 2 AND " +
-            data + " ORDER BY IP.ID_INVENTARIO",
-        {{"P_SEQUENCIAL_NOTA_ENTRADA", Cabecalho()->FieldByName("SEQUENCIAL_NOTA_ENTRADA")->Value()}});
-    if (q.q->IsEmpty()) return false;
-    MessageDlg("Atenção! Não é possível " + Operacao + " a Nota pois existe o Inventário " + q.q->Fields[0]->AsString() +
-                   " finalizado com data posterior a data de Entrada da Nota.",
-               mtError, TMsgDlgButtons{mbOK});
-    return true;
+    return VerificaInventarioFinalizadoNota(Num(Cabecalho(), "SEQUENCIAL_NOTA_ENTRADA"), Operacao);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::excluiTitulosDifal(double codigo_empresa, double sequencial_nota_entrada) {

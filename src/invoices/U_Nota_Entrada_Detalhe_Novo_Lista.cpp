@@ -1,5 +1,5 @@
-// The invoice editor as the list form reaches it: the list creates it once through
-// CriaEditorNotaEntrada, which this module installs as the library loads.
+// The invoice editor as the list form reaches it: the list creates it the first time it opens it,
+// through CriaEditorNotaEntrada, which this module installs as the library loads.
 
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
@@ -20,6 +20,7 @@ public:
     }
     std::string retornaSituacaoNfe(double Sequencial) override { return f_->retornaSituacaoNfe(Sequencial); }
     void HabilitaFornecedorOuCliente(int Devolucao) override { f_->HabilitaFornecedorOuCliente(Devolucao); }
+    void AbreNaConferencia(bool Sim) override { f_->encontrouDivergencia = Sim; }
 
 private:
     TF_Nota_Entrada_Detalhe_Novo* f_;

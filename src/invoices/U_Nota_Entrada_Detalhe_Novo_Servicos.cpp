@@ -7,6 +7,8 @@
 #include "src/core/C_PesquisaGlobal5.h"
 #include "src/core/U_KODRU.h"
 #include "src/invoice_items/LinhaItem.h"
+#include "src/invoices/FechaNotaEntrada.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
 
@@ -94,27 +96,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBETimbradoExit(TObject*) {
 
 std::string TF_Nota_Entrada_Detalhe_Novo::ValidaAlmoxarifado(double codigo_almoxarifado, double codigo_empresa, double codigo_material,
                                                              double nota) {
-    // One active stock row read with the invoice's others is the answer; anything else is asked
-    // by itself below, with its message.
-    if (nota != 0)
-        if (auto u = EstoqueUnicoNaNota(nota, codigo_empresa, codigo_material, codigo_almoxarifado); u && Trim(VarToStr(u->second)) == "S")
-            return Trim(VarToStr(u->first));
-    TConsultaTemp a("SELECT A.NOME, A.CODIGO_ALMOXARIFADO, E.ATIVO FROM KODRU_MAT.V_ALMOXARIFADO A, KODRU_MAT.ESTOQUE E "
-                    "WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO AND A.CODIGO_EMPRESA = :EMPRESA "
-                    "AND E.CODIGO_MATERIAL = :MATERIAL AND A.CODIGO_ALMOXARIFADO = :ALMOXARIFADO",
-                    {{"EMPRESA", Variant(codigo_empresa)}, {"MATERIAL", Variant(codigo_material)}, {"ALMOXARIFADO", Variant(codigo_almoxarifado)}});
-    // The stock row's flag is "S"/"N" (older rows carry 1/0).
-    std::string ativo = Txt(a.q, "ATIVO");
-    if (!a.q->IsEmpty() && (ativo == "S" || (ativo != "N" && Num(a.q, "ATIVO") != 0))) return Txt(a.q, "NOME");
-    if (!a.q->IsEmpty())
-        MessageDlg("Operação não permitida! Almoxarifado " + FloatToStr(codigo_almoxarifado) + " desativado para o Material " +
-                       FloatToStr(codigo_material) + "! Verifique o cadastro de Materiais!",
-                   mtError, TMsgDlgButtons{mbOK});
-    else
-        MessageDlg("ATENÇÃO: O almoxarifado " + FloatToStr(codigo_almoxarifado) + " não pertence a empresa " + FloatToStr(codigo_empresa) +
-                       ", ou não pertence ao material " + FloatToStr(codigo_material) + "! Por favor, verifique! ",
-                   mtError, TMsgDlgButtons{mbOK});
-    return {};
+    return ValidaAlmoxarifadoItem(codigo_almoxarifado, codigo_empresa, codigo_material, nota);
 }
 
 // ---------------------------------------------------------------- items tab
@@ -217,24 +199,9 @@ void TF_Nota_Entrada_Detalhe_Novo::AtualizaValorNota() {
 
 void TF_Nota_Entrada_Detalhe_Novo::calculaRessarcimentoAutomatico() {
     TDataSet* cab = Cabecalho();
-    double valor = 0;
-    if (V_Ressarcimento_Automatico != "N") {
-        Qr_Ressarcimento->Close();
-        Qr_Ressarcimento->Open();
-        if (!Qr_Ressarcimento->IsEmpty()) {
-            valor = Num(Qr_Ressarcimento, "TOTAL_SALDO_COMPENSAR");
-            if (V_Ressarcimento_Automatico == "P" && Num(cab, "VALOR_RESSARCIMENTO") == 0) {
-                const char* mascara = "#,###,##0.00";
-                std::string pergunta = "O(s) adiantamentos(s) selecionados(s) de (R$ " +
-                                       FormatFloat(mascara, Num(Qr_Ressarcimento, "SALDO_ADIANTAMENTO")) +
-                                       ") ultrapassam o Valor do Acerto (R$ " + FormatFloat(mascara, Num(cab, "VALOR_TOTAL")) +
-                                       "), restando um Saldo a Compensar de (R$ " + FormatFloat(mascara, valor) +
-                                       ").  Deseja gerar um ressarcimento neste valor?";
-                if (MessageDlg(pergunta, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}) != mrYes) valor = 0;
-            }
-        }
-        Qr_Ressarcimento->Close();
-    }
+    const double valor = RessarcimentoAutomaticoNota(V_Ressarcimento_Automatico, Num(cab, "SEQUENCIAL_NOTA_ENTRADA"),
+                                                     Txt(cab, "CGC_FORNECEDOR"), Num(cab, "CODIGO_EMPRESA"),
+                                                     Num(cab, "VALOR_RESSARCIMENTO"), Num(cab, "VALOR_TOTAL"));
     if (cab->State() != dsEdit && cab->State() != dsInsert) cab->Edit();
     Poe(cab, "VALOR_RESSARCIMENTO", Variant(valor));
 }

@@ -3,6 +3,7 @@
 
 #include "platform/ui/Menus.h"
 #include "platform/ui/cxGrid.h"
+#include "src/invoices/FechaNotaEntrada.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Colunas.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
@@ -496,32 +497,9 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaConsultas() {
     Q_DivergenciaRecepcaoFisicaDet = consulta("Q_DivergenciaRecepcaoFisicaDet", "");
     qryTipoLigacao = consulta("qryTipoLigacao", "");
     qryGrupoTensao = consulta("qryGrupoTensao", "");
-    // Advance and contract titles of the supplier's group used on this invoice, with what is
-    // left of each once the invoices, compensations and refunds took their part.
-    const std::string ressarcimentoAberto =
-        "NVL((SELECT SUM(KODRU_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(AR.SEQUENCIAL_TITULO_RECEBER)) "
-        "FROM KODRU_FIN.ADIANTAMENTO_RESARCIMENTO AR WHERE AR.ID_ADIANTAMENTO_FORNECEDOR = T.ID_ADIANTAMENTO_FORNECEDOR),0)";
-    Qr_Ressarcimento = consulta(
-        "Qr_Ressarcimento",
-        "SELECT /*PRG #1754*/ X.*, SUM(X.SALDO_COMPENSAR) OVER () TOTAL_SALDO_COMPENSAR FROM (SELECT T.SEQUENCIAL_TITULO_PAGAR, "
-        "T.NUMERO_TITULO, NVL(T.VALOR,0) VALOR_SALDO, NVL(T.VALOR,0) - " +
-            ressarcimentoAberto +
-            " SALDO_ADIANTAMENTO, NVL(T.VALOR,0) - NVL((SELECT SUM(VN.VALOR_PAGO) FROM KODRU_MAT.VENCIMENTOS_NOTA VN "
-            "WHERE VN.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR),0) "
-            "- NVL(KODRU_FIN.PKG_TITULO_PAGAR.VALORCOMPENSACAOADIANTAMENTO(T.SEQUENCIAL_TITULO_PAGAR),0) "
-            "- NVL(KODRU_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO(T.ID_ADIANTAMENTO_FORNECEDOR),0) - " +
-            ressarcimentoAberto +
-            " SALDO_COMPENSAR FROM KODRU_FIN.TITULO_PAGAR T, KODRU_MAT.FORNECEDOR F "
-            "WHERE F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR AND T.ORIGEM IN ('A','T') "
-            "AND T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA "
-            "AND (F.CGC = :CGC_FORNECEDOR OR F.CGC_MATRIZ = (SELECT MAX(F2.CGC_MATRIZ) FROM KODRU_MAT.FORNECEDOR F2 WHERE F2.CGC = :CGC_FORNECEDOR) "
-            "OR F.CGC = (SELECT MAX(F3.CGC_MATRIZ) FROM KODRU_MAT.FORNECEDOR F3 WHERE F3.CGC = :CGC_FORNECEDOR) OR F.CGC_MATRIZ = :CGC_FORNECEDOR) "
-            "AND (T.CODIGO_EMPRESA = :CODIGO_EMPRESA "
-            "OR T.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM KODRU_FIS.FILIAL FI WHERE FI.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA) "
-            "OR T.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA_FILIAL FROM KODRU_FIS.FILIAL FI WHERE FI.CODIGO_EMPRESA = :CODIGO_EMPRESA) "
-            "OR T.CODIGO_EMPRESA IN (SELECT F2.CODIGO_EMPRESA_FILIAL FROM KODRU_FIS.FILIAL F1, KODRU_FIS.FILIAL F2 "
-            "WHERE F1.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA AND F2.CODIGO_EMPRESA = F1.CODIGO_EMPRESA))) X "
-            "WHERE X.SALDO_COMPENSAR > 0 ORDER BY X.SEQUENCIAL_TITULO_PAGAR");
+    // Advance and contract titles of the supplier's group used on this invoice, with what is left
+    // of each to compensate.
+    Qr_Ressarcimento = consulta("Qr_Ressarcimento", SQLRessarcimentoNota());
     Qr_Ressarcimento->BeforeOpen = [this](TDataSet*) {
         TDataSet* cab = Cabecalho();
         Qr_Ressarcimento->ParamByName("CGC_FORNECEDOR")->SetAsString(nota_entrada_detalhe::Txt(cab, "CGC_FORNECEDOR"));

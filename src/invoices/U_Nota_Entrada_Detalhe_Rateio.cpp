@@ -488,7 +488,6 @@ void TCustoNotaEntrada::b_ModificaCustoClick() {
                "verifique as configurações de Conta Contábil e Objeto de Custo do Material!",
                mtInformation);
     if (!b_ModificaCusto->Enabled()) return;
-    ImportandoXML = false;
     Variant atual = q->FieldByName("ID_NOTA_ENTRADA_CUSTO")->Value();
     VerificaPermissao("Usuário não possui permissão para alterar a Distribuição Financeira !",
                       "Usuário não possui permissão para alterar a Distribuição Financeira de Títulos Aprovados ou Vistados !");

@@ -356,7 +356,6 @@ void TOutrosImpostosNotaEntrada::b_add_tributacaoClick() {
 
 void TOutrosImpostosNotaEntrada::b_modifica_tributacaoClick() {
     if (!E.b_modifica_tributacao->Enabled()) return;
-    ImportandoXML = false;
     EditorLinha()->AlteraRegistro(E.Q_Outra_Tributacao);
 }
 

@@ -830,7 +830,6 @@ void TTitulosNotaEntrada::b_modifica_vencimentoClick() {
     TQuery* lista = E.Q_Titulo_Pagar;
     if (!E.b_modifica_vencimento->Enabled() || !lista->Active() || lista->IsEmpty()) return;
     flag = "Modifica";
-    ImportandoXML = false;
     try {
         TFormTitulo form;
         TF_Titulo_Pagar* tp = form.form;

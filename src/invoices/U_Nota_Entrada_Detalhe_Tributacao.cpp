@@ -250,10 +250,7 @@ void TTributacaoNotaEntrada::AtualizaAba() {
 }
 
 void TTributacaoNotaEntrada::b_gera_tributacaoClick() {
-    double nota = Nota();
-    if (ImportandoXML && E.Fechamento && E.Fechamento->SequenceNotaEntradaImportacao > 0)
-        nota = E.Fechamento->SequenceNotaEntradaImportacao;
-    RegeneraTributacaoNota(nota);
+    RegeneraTributacaoNota(Nota());
     AtualizaAba();
 }
 

@@ -17,6 +17,7 @@
 #include "src/core/U_Login_Confirmacao.h"
 #include "src/core/U_Preview.h"
 #include "src/edoc/U_ControleTipoDocumento.h"
+#include "src/invoices/FechaNotaEntrada.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Abas.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Colunas.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Contrato.h"
@@ -206,28 +207,40 @@ void PintaDivergencias(TDBGrid* Grade) {
     };
 }
 
+namespace {
+
+// One style per look, owned by the view's owner and made the first time it is needed. System
+// colours are negative: the name takes their unsigned value.
+TcxStyle* EstiloDaCelula(TComponent* Dono, const std::string& Prefixo, const TEstiloCelula& e) {
+    const std::string nome = Prefixo + std::to_string(static_cast<uint32_t>(e.Fonte)) + "_" +
+                             std::to_string(static_cast<uint32_t>(e.Fundo)) + (e.Negrito ? "_N" : "") + (e.Riscado ? "_R" : "");
+    auto* st = dynamic_cast<TcxStyle*>(Dono->FindComponent(nome));
+    if (st) return st;
+    st = NovoComponente<TcxStyle>(Dono, nullptr, nome);
+    st->TextColor = e.Fonte;
+    st->Color = e.Fundo;
+    st->Font.SetColor(e.Fonte);
+    TFontStyles estilo;
+    if (e.Negrito) estilo.Include(fsBold);
+    if (e.Riscado) estilo.Include(fsStrikeOut);
+    st->Font.SetStyle(estilo);
+    return st;
+}
+
+}  // namespace
+
 // The divergence colours in a view: the row's type decides the font, a selected row is white on blue.
 void PintaDivergencias(TcxGridTableView* View) {
     View->Styles.OnGetContentStyle = [View](TcxGridTableView*, TcxCustomGridRecord* Registro, TcxGridColumn*, TcxStyle*& Estilo) {
         if (!Registro) return;
         TcxGridColumn* tipo = View->GetColumnByFieldName("TIPO");
-        TColor fonte = clBlack, fundo = clWindow;
-        CorDivergencia(tipo ? Registro->DisplayTexts(tipo->Index()) : std::string(), Registro->Selected(), fonte, fundo);
-        // System colours are negative: the name takes their unsigned value.
-        const std::string nome = "stDivergencia_" + std::to_string(static_cast<uint32_t>(fonte)) + "_" + std::to_string(static_cast<uint32_t>(fundo));
-        auto* st = dynamic_cast<TcxStyle*>(View->Owner()->FindComponent(nome));
-        if (!st) {
-            st = NovoComponente<TcxStyle>(View->Owner(), nullptr, nome);
-            st->TextColor = fonte;
-            st->Color = fundo;
-            st->Font.SetColor(fonte);
-        }
-        Estilo = st;
+        TEstiloCelula e;
+        CorDivergencia(tipo ? Registro->DisplayTexts(tipo->Index()) : std::string(), Registro->Selected(), e.Fonte, e.Fundo);
+        Estilo = EstiloDaCelula(View->Owner(), "stDivergencia_", e);
     };
 }
 
 void PintaRecepcao(TcxGridTableView* View) {
-    // One style per look, owned by the view's owner and made the first time it is needed.
     View->Styles.OnGetContentStyle = [View](TcxGridTableView*, TcxCustomGridRecord* Registro, TcxGridColumn* Coluna, TcxStyle*& Estilo) {
         if (!Registro) return;
         auto texto = [&](const char* campo) {
@@ -238,20 +251,7 @@ void PintaRecepcao(TcxGridTableView* View) {
         TEstiloCelula e = Coluna && Coluna->DataBinding()->FieldName() == "DIFERENCA_PESO"
                               ? EstiloDiferencaPeso(StrToFloatDef(StringReplace(StringReplace(texto("DIFERENCA_PESO"), ".", "", {rfReplaceAll}), ",", ".", {rfReplaceAll}), 0), selecionada)
                               : EstiloRecepcao(texto("DESCONSIDERAR"), selecionada);
-        const std::string nome = "stRecepcao_" + std::to_string(static_cast<long>(e.Fonte)) + "_" +
-                                 std::to_string(static_cast<long>(e.Fundo)) + (e.Negrito ? "_N" : "") + (e.Riscado ? "_R" : "");
-        auto* st = dynamic_cast<TcxStyle*>(View->Owner()->FindComponent(nome));
-        if (!st) {
-            st = NovoComponente<TcxStyle>(View->Owner(), nullptr, nome);
-            st->TextColor = e.Fonte;
-            st->Color = e.Fundo;
-            st->Font.SetColor(e.Fonte);
-            TFontStyles estilo;
-            if (e.Negrito) estilo.Include(fsBold);
-            if (e.Riscado) estilo.Include(fsStrikeOut);
-            st->Font.SetStyle(estilo);
-        }
-        Estilo = st;
+        Estilo = EstiloDaCelula(View->Owner(), "stRecepcao_", e);
     };
 }
 
@@ -705,12 +705,7 @@ void TFechamentoNotaEntrada::PosicionaRecepcao() {
 
 // ---------------------------------------------------------------- small services
 
-bool TFechamentoNotaEntrada::Importando() const { return ImportandoXML; }
-
-double TFechamentoNotaEntrada::Chave() const {
-    return Importando() && SequenceNotaEntradaImportacao > 0 ? SequenceNotaEntradaImportacao
-                                                             : Num(E.Cabecalho(), "SEQUENCIAL_NOTA_ENTRADA");
-}
+double TFechamentoNotaEntrada::Chave() const { return Num(E.Cabecalho(), "SEQUENCIAL_NOTA_ENTRADA"); }
 
 int TFechamentoNotaEntrada::Console() const {
     TDataSet* p = E.Lista().Q_NotaEntradaParametro;
@@ -735,381 +730,189 @@ void TFechamentoNotaEntrada::Reabre(TQuery* Q) {
     Q->Open();
 }
 
-void TFechamentoNotaEntrada::VerificaRegraFinanceira() {
-    if (E.Q_BO->Active() && !E.Q_BO->IsEmpty() && E.GRB_RegraFinanceira->Visible() && E.cxDB_RegraFinanceira->ItemIndex() < 0) {
-        if (Importando()) E.encontrouDivergencia = true;
-        Recusa("Atenção! Para continuar escolha a Regra Financeira na aba Dados!", mtWarning);
-    }
+bool TFechamentoNotaEntrada::FaltaRegraFinanceira() const {
+    return E.Q_BO->Active() && !E.Q_BO->IsEmpty() && E.GRB_RegraFinanceira->Visible() && E.cxDB_RegraFinanceira->ItemIndex() < 0;
 }
+
+TPedidoFechamento TFechamentoNotaEntrada::Pedido() {
+    TPedidoFechamento p;
+    p.Nota = Chave();
+    TTelaFechamento& t = p.Tela;
+    t.Registro = E.Cabecalho();
+    t.GravaEdicao = [this] { GravaEVolta(); };
+    if (b_gera_tributacaoClick) t.GeraTributacao = [this](double) { b_gera_tributacaoClick(); };
+    t.FaltaRegraFinanceira = [this] { return FaltaRegraFinanceira(); };
+    t.BoletimVisivel = [this] { return E.GroupBox6->Visible(); };
+    t.MostraDivergencias = [](double Nota) {
+        if (!F_Consulta_Divergencia_Detalhe_Novo) return;
+        TQuery* q = F_Consulta_Divergencia_Detalhe_Novo->Q_Compra;
+        q->Close();
+        q->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetValue(Variant(Nota));
+        q->Open();
+        if (!q->IsEmpty()) F_Consulta_Divergencia_Detalhe_Novo->ShowModal();
+    };
+    // The status is saved with the record the user sees (the editor's save and its commit hook,
+    // which posts the reclassification webhook), with what the close wrote on the row in it.
+    t.GravaSituacao = [this](const TAvaliacaoNota& a, double Importada) {
+        TDataSet* cab = E.Cabecalho();
+        const char* colunas[] = {"SITUACAO", "DESCRICAO_SITUACAO", "USUARIO_BAIXA_DIVERGENCIA", "DATA_BAIXA_DIVERGENCIA",
+                                 "JUSTIFICATIVA_BAIXA_DIVERGEN"};
+        for (int i = 0; i < 5; ++i)
+            lembrado_.valores[i] = cab->FindField(colunas[i]) ? cab->FieldByName(colunas[i])->Value() : Variant::Null();
+        CopiaColunasFechamento(Chave(), cab);
+        if (cab->State() != dsEdit && cab->State() != dsInsert) cab->Edit();
+        Poe(cab, "SITUACAO", Variant(a.Situacao));
+        Poe(cab, "DESCRICAO_SITUACAO", Variant(a.Descricao));
+        if (a.Ressarciu) Poe(cab, "VALOR_RESSARCIMENTO", Variant(a.Ressarcimento));
+        if (Num(cab, "IMPORTADA") != Importada) Poe(cab, "IMPORTADA", Variant(Importada));
+        E.Tipo_Operacao = "I";
+        E.EnviaWebHooks = a.EnviaWebHooks ? "S" : "N";
+        Salva();
+    };
+    return p;
+}
+
+// The evaluation's status put into the record (read again as the close left the rows) and the
+// screen as it then shows the invoice.
+void TFechamentoNotaEntrada::MostraAvaliacao(const TAvaliacaoNota& a) {
+    TDataSet* cab = E.Cabecalho();
+    CopiaColunasFechamento(Chave(), cab);
+    if (cab->State() != dsEdit && cab->State() != dsInsert) cab->Edit();
+    Poe(cab, "SITUACAO", Variant(a.Situacao));
+    Poe(cab, "DESCRICAO_SITUACAO", Variant(a.Descricao));
+    if (a.Ressarciu) Poe(cab, "VALOR_RESSARCIMENTO", Variant(a.Ressarcimento));
+    if (a.EnviaWebHooks) E.EnviaWebHooks = "S";
+    Reabre(E.Q_Compra);
+    if (Console() == 1) {
+        Reabre(E.Q_DivergenciaRecepcaoFisica);
+        Reabre(E.Q_DivergenciaRecepcaoFisicaDet);
+    }
+    E.b_baixar->SetEnabled(a.Situacao == "V" && !E.b_reabrir->Enabled());
+    E.BaixarDivergncias1->SetEnabled(a.Situacao == "V");
+    E.ReabrirDivergncias1->SetEnabled(false);
+}
+
+void TFechamentoNotaEntrada::Verifica_Divergencia() { MostraAvaliacao(AvaliaNotaEntrada(Pedido())); }
 
 // ---------------------------------------------------------------- closing and reopening
 
 void TFechamentoNotaEntrada::b_conferir_notaClick() {
     TDataSet* cab = E.Cabecalho();
-    // What this closing knows of the invoice's tax lines holds while it runs.
-    struct Esquece {
-        TItensNotaEntrada* itens;
-        ~Esquece() {
-            if (itens) itens->EsqueceTributacaoGerada();
-        }
-    } esquece{E.Itens};
-    if (E.Itens) E.Itens->EsqueceTributacaoGerada();
-    bool fechando = Importando() || E.b_conferir_nota->Caption() == "&Fechar Nota";
     E.Tipo_Operacao = "N";
     E.EnviaWebHooks = "N";
-    bool lembrou = false;
-    const std::string numero = Txt(cab, "NOTA_ENTRADA");
-
-    if (fechando) {
-        ChecaSefaz();
-        ChecaConsole();
-        ChecaRecepcao();
-    }
-
-    // 5 to 9: what closing and reopening share.
-    if (!Nulo(cab, "IMPORTACAO_VELMORRA_API"))
-        Recusa("Esse Documento foi importado pela API Contábil e não pode ser Reaberto! Para manutenção utilizar o cadastro de "
-               "Manutenção Nota Entrada! ",
-               mtError);
-    VerificaRegraFinanceira();
-    if (!Importando() && Nulo(cab, "DATA_EMISSAO")) Recusa("Data de Emissão deve ser preenchida! ", mtError);
-    GravaEVolta();
-    if (Num(cab, "IMPORTADA") == 1 && b_gera_tributacaoClick) b_gera_tributacaoClick();
-    if (Txt(cab, "ORIGEM") == "A")
-        Recusa("Essa Nota de Entrada foi gerada automaticamente pelo sistema e não poderá ser reaberta. Por favor Verifique.", mtWarning);
-    {
-        TConsultaTemp d("SELECT NF.SITUACAO situacao_devolucao FROM KODRU_MAT.ENTRADA_NOTA_DEVOLUCAO E, KODRU_MAT.NOTA_DEVOLUCAO NE, "
-                        "KODRU_MAT.NOTA_SAIDA NS, KODRU_NFE.NOTA_FISCAL NF WHERE NE.ID_NOTA_DEVOLUCAO = E.ID_NOTA_DEVOLUCAO "
-                        "AND NS.SEQUENCIAL_NOTA_SAIDA = NE.SEQUENCIAL_NOTA_SAIDA AND NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL "
-                        "AND E.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada",
-                        {{"sequencial_nota_entrada", Variant(Chave())}});
-        if (!d.q->IsEmpty()) {
-            std::string s = Txt(d.q, "situacao_devolucao");
-            if (s != "C" && Txt(cab, "SITUACAO") == "F")
-                Recusa("Atenção! Não é possivel reabrir a Nota, pois a mesma esta vinculada a uma Nota de Devolução. \r\nPor favor, verifique!",
-                       mtError);
-            if (s == "C") Poe(cab, "IMPORTADA", Variant(0));
+    if (E.b_conferir_nota->Caption() == "&Fechar Nota") {
+        // A failed save has left the record as it was stored, in edit, and raises.
+        const TResultadoFechamento r = FechaNotaEntrada(Pedido());
+        if (r.Recusado) {
+            // What the steps before the refusal wrote is shown, the record in edit.
+            if (cab->State() != dsEdit && cab->State() != dsInsert) cab->Edit();
+            Abort();
         }
-    }
-    const std::string lotes =
-        "SELECT L.ID_LOTE_DEVOLUCAO FROM KODRU_VEN.LOTE_DEVOLUCAO L, KODRU_VEN.BOLETIM_OCORRENCIA_DEV B, KODRU_MAT.NOTA_SAIDA NS "
-        "WHERE B.SEQUENCIAL_NOTA_ENTRADA = :N AND NS.SEQUENCIAL_PEDIDO = B.SEQUENCIAL_PEDIDO "
-        "AND L.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV";
-    auto marcaLotes = [&](bool fim) {
-        TConsultaTemp l(lotes, {{"N", Variant(Chave())}});
-        if (l.q->IsEmpty()) return;
-        LimpaClausulaIn(80);
-        for (l.q->First(); !l.q->Eof(); l.q->Next()) InsereClausulaIn(80, l.q->Fields[0]->Value());
-        Executa(fim ? "BEGIN UPDATE KODRU_VEN.LOTE_DEVOLUCAO SET DATA_FIM_PROCESSO = SYSDATE, USUARIO_FIM_PROCESSO = USER "
-                      "WHERE ID_LOTE_DEVOLUCAO IN (SELECT NUMERO FROM KODRU.CLAUSULA_IN WHERE CHAVE = 80); END;"
-                    : "BEGIN UPDATE KODRU_VEN.LOTE_DEVOLUCAO SET DATA_FIM_PROCESSO = NULL, USUARIO_FIM_PROCESSO = NULL "
-                      "WHERE ID_LOTE_DEVOLUCAO IN (SELECT NUMERO FROM KODRU.CLAUSULA_IN WHERE CHAVE = 80); END;");
-    };
-    marcaLotes(true);
-    {
-        const char* colunas[] = {"SITUACAO", "DESCRICAO_SITUACAO", "USUARIO_BAIXA_DIVERGENCIA", "DATA_BAIXA_DIVERGENCIA",
-                                 "JUSTIFICATIVA_BAIXA_DIVERGEN"};
-        for (int i = 0; i < 5; ++i)
-            lembrado_.valores[i] = cab->FindField(colunas[i]) ? cab->FieldByName(colunas[i])->Value() : Variant::Null();
-        lembrou = true;
-    }
-
-    if (fechando) {
-        if (E.VerificaInventarioFinalizado("Fechar")) Abort();
-        Verifica_Divergencia();
-        E.Tipo_Operacao = "I";
-    } else {
-        if (E.VerificaInventarioFinalizado("Reabrir")) Abort();
-        if (VerificaApuracaoFechada(Chave())) Abort();
-        Executa("BEGIN KODRU.PKG_RPL.ENABLE_REPLICATION_MODE; KODRU_FIN.PKG_TITULO_PAGAR.APAGAR_ITENS_OBS_TITULO(:sequencial_nota); "
-                "KODRU.PKG_RPL.DISABLE_REPLICATION_MODE; END;",
-                {{"sequencial_nota", Variant(Chave())}});
-        marcaLotes(false);
-        // Receptions of this invoice only: the same number and series of another counterpart or
-        // company are someone else's goods. The counterpart is the supplier, or the customer of
-        // a return invoice (which has no supplier).
-        Executa("BEGIN KODRU.PKG_RPL.ENABLE_REPLICATION_MODE; UPDATE KODRU_VEN.RECEPCAO_PRODUTO SET DATA_FIM_PROCESSO = NULL, "
-                "USUARIO_FIM_PROCESSO = NULL WHERE NUMERO_NOTA_ENTRADA = :NUMERO AND SERIE = :SERIE AND CODIGO_EMPRESA = :EMPRESA "
-                "AND ID_ENTIDADE = NVL((SELECT F.ID_ENTIDADE FROM KODRU_MAT.FORNECEDOR F WHERE F.CODIGO_FORNECEDOR = :FORNECEDOR), "
-                "(SELECT C.ID_ENTIDADE FROM KODRU_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE = :CLIENTE)); "
-                "KODRU.PKG_RPL.DISABLE_REPLICATION_MODE; END;",
-                {{"NUMERO", Variant(Num(cab, "NOTA_ENTRADA"))},
-                 {"SERIE", cab->FieldByName("SERIE")->Value()},
-                 {"EMPRESA", cab->FieldByName("CODIGO_EMPRESA")->Value()},
-                 {"FORNECEDOR", cab->FieldByName("CODIGO_FORNECEDOR")->Value()},
-                 {"CLIENTE", cab->FieldByName("CODIGO_CLIENTE")->Value()}});
-        Q_ParametrosFinanceiro->Close();
-        Q_ParametrosFinanceiro->ParamByName("CODIGO_EMPRESA")->SetValue(cab->FieldByName("CODIGO_EMPRESA")->Value());
-        Q_ParametrosFinanceiro->ParamByName("DATA_ENTRADA")->SetValue(cab->FieldByName("DATA_ENTRADA")->Value());
-        Q_ParametrosFinanceiro->Open();
-        std::string origem = Txt(cab, "ORIGEM");
-        if (VarToStr(ValorConfiguracao("aprovacao_pagamento")) == "1" && (origem == "M" || origem == "D" || origem == "R")) {
-            LimpaClausulaIn(10);
-            TConsultaTemp t(
-                "SELECT T.SEQUENCIAL_TITULO_PAGAR, NVL(E.NECESSITA_APROVACAO,0) NECESSITA_APROVACAO, T.SITUACAO_APROVACAO "
-                "FROM KODRU_FIN.TITULO_PAGAR T, KODRU_FIN.ESPECIE_TITULO E WHERE E.SEQUENCIAL_ESPECIE_TITULO(+) = T.SEQUENCIAL_ESPECIE_TITULO "
-                "AND NVL(T.SITUACAO_APROVACAO,'X') <> 'C' AND NVL(T.ORIGEM,'M') NOT IN ('A','T') AND (T.SEQUENCIAL_TITULO_PAGAR IN "
-                "(SELECT V.SEQUENCIAL_TITULO_PAGAR FROM KODRU_MAT.VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_NOTA_ENTRADA = :N) OR "
-                "(T.SEQUENCIAL_NOTA_ENTRADA = :N AND NOT EXISTS (SELECT 1 FROM KODRU_MAT.VENCIMENTOS_NOTA V2 "
-                "WHERE V2.SEQUENCIAL_NOTA_ENTRADA = :N)))",
-                {{"N", Variant(Chave())}});
-            bool temTitulos = !t.q->IsEmpty(), precisa = false, aprovado = false;
-            for (t.q->First(); !t.q->Eof(); t.q->Next()) {
-                InsereClausulaIn(10, t.q->Fields[0]->Value());
-                if (Num(t.q, "NECESSITA_APROVACAO") == 1) precisa = true;
-                std::string s = Txt(t.q, "SITUACAO_APROVACAO");
-                if (s == "V" || s == "A") aprovado = true;
+        std::string s = Txt(cab, "SITUACAO");
+        E.b_baixar->SetEnabled(s == "V" && !E.b_reabrir->Enabled());
+        E.BaixarDivergncias1->SetEnabled(s == "V");
+        E.ReabrirDivergncias1->SetEnabled(false);
+        Reabre(E.Q_Compra);
+        if (Console() == 1) {
+            Reabre(E.Q_DivergenciaRecepcaoFisica);
+            Reabre(E.Q_DivergenciaRecepcaoFisicaDet);
+        }
+        // The items as the close's costing left them.
+        if (E.Q_Item_Entrada->Active()) {
+            E.vSelecao = true;
+            try {
+                Reabre(E.Q_Item_Entrada);
+            } catch (...) {
+                E.vSelecao = false;
+                throw;
             }
-            if (temTitulos) {
-                double aprova = Num(Q_ParametrosFinanceiro, "APROVA_TITULO_FECHAMENTO_NOTA");
-                double criador = Num(Q_ParametrosFinanceiro, "PERMITE_APROVACAO_CRIADOR");
-                bool recusa = false;
-                if (aprova == 0 && criador == 0 && !precisa && aprovado) recusa = true;
-                if (aprova == 0 && criador == 1 && precisa && aprovado) {
-                    TConsultaTemp h("SELECT /*DB#376*/ H.TIPO FROM KODRU_FIN.TITULO_PAGAR T, KODRU_FIN.ESPECIE_TITULO E, "
-                                    "KODRU_GER.TIPO_ALCADA TA, KODRU_GER.ALCADA A, KODRU_GER.ALCADA_HIERARQUIA H, KODRU_RH.FUNCIONARIO F "
-                                    "WHERE T.SEQUENCIAL_TITULO_PAGAR IN (SELECT NUMERO FROM KODRU.CLAUSULA_IN WHERE CHAVE = 10) "
-                                    "AND E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO AND E.ID_TIPO_ALCADA = TA.ID_TIPO_ALCADA "
-                                    "AND A.ID_TIPO_ALCADA = TA.ID_TIPO_ALCADA AND H.ID_ALCADA = A.ID_ALCADA "
-                                    "AND H.CODIGO_FUNCIONARIO = F.CODIGO_FUNCIONARIO AND UPPER(F.USERNAME) = USER AND H.TIPO IN ('V','A')");
-                    recusa = h.q->IsEmpty();
-                }
-                if (recusa)
-                    Recusa("Os títulos a pagar dessa nota já passaram por aprovação financeira! Por favor efetue o cancelamento da "
-                           "aprovação para depois reabrir a nota!",
-                           mtError);
-            }
+            E.vSelecao = false;
         }
-        if (cab->State() != dsEdit && cab->State() != dsInsert) cab->Edit();
-        Poe(cab, "SITUACAO", Variant("A"));
-        Poe(cab, "DESCRICAO_SITUACAO", Variant("Aberta"));
-        for (const char* c : {"USUARIO_BAIXA_DIVERGENCIA", "DATA_BAIXA_DIVERGENCIA", "JUSTIFICATIVA_BAIXA_DIVERGEN"})
-            Poe(cab, c, Variant::Null());
-        Poe(cab, "VALOR_RESSARCIMENTO", Variant(0.0));
-        E.Tipo_Operacao = "D";
-        E.EnviaWebHooks = "S";
-    }
-    (void)numero;
-    Salva(lembrou);
-    Atualiza();
-}
-
-void TFechamentoNotaEntrada::ChecaSefaz() {
-    TDataSet* cab = E.Cabecalho();
-    std::string chave = Txt(cab, "CHAVE_ACESSO_NFE");
-    std::string especie = UpperCase(Txt(cab, "ESPECIE"));
-    if (Importando() || chave.empty() || (especie != "NFE" && especie != "CTE") ||
-        VarToStr(ValorConfiguracao("valida_situacao_ne_fechamento")) != "1")
-        return;
-    const std::string numero = Txt(cab, "NOTA_ENTRADA");
-    const int empresa = static_cast<int>(Num(cab, "CODIGO_EMPRESA"));
-    std::string situacao;
-    std::string cnpj, uf;
-    try {
-        if (especie == "NFE") {
-            std::unique_ptr<TspdNFe> nfe(CriaComponenteNFe(empresa));
-            cnpj = nfe->CNPJ;
-            uf = nfe->UF;
-            std::string resposta = nfe->ConsultarDistribuicaoDFeChave(CodigoOrgaoSefazUF(nfe->UF), nfe->CNPJ, chave);
-            pugi::xml_document doc;
-            ParseReceivedXml(doc, resposta);
-            std::vector<pugi::xml_node> zips;
-            Coleta(doc, "docZip", zips);
-            std::string documento = zips.empty() ? resposta : nfe->DescompactarXMLZip(XmlElementText(zips.back()));
-            situacao = SituacaoDistribuicao(documento);
-        } else {
-            std::unique_ptr<TspdCTe> cte(CriaComponenteCTe(empresa));
-            cte->UF = UFCodigoOrgaoSefaz(static_cast<int>(StrToIntDef(chave.substr(0, 2), 0)));
-            situacao = SituacaoChaveSefaz(LeRetornoDistribuicaoDFe(cte->ConsultarCT(chave)));
-        }
-    } catch (EAbort&) {
-        throw;
-    } catch (Exception& e) {
-        // Not confirmed is not authorised: the close stops here and nothing is sent.
-        Recusa("Nota de Entrada " + numero + ", Chave de Acesso " + chave +
-                   " não pode ser fechada, pois a situação na sefaz não foi confirmada: " + e.Message + "!",
-               mtError);
-    }
-    qryConsultaSituacaoChave->Close();
-    qryConsultaSituacaoChave->ParamByName("chave")->SetValue(Variant(chave));
-    qryConsultaSituacaoChave->Open();
-    bool inbox = !qryConsultaSituacaoChave->IsEmpty();
-    if (inbox && situacao == "AUTORIZADA" && especie == "NFE") {
-        TConsultaTemp h("SELECT COUNT(*) FROM KODRU_NFE.HISTORICO_MANIFESTO WHERE CHAVE_ACESSO = :chave AND EVENTO = 1",
-                        {{"chave", Variant(chave)}});
-        if (h.q->Fields[0]->AsInteger() == 0) {
-            TConsultaTemp d("SELECT TO_CHAR(current_date,'RRRR-MM-DD') || 'T' || TO_CHAR(current_date,'HH24:MI:SS') data_hora_evento FROM DUAL");
-            std::unique_ptr<TspdNFe> nfe(CriaComponenteNFe(empresa));
-            std::string resposta = nfe->EnviarManifestacaoDestinatario(1, chave, "91", FusoHorarioUF(nfe->UF), 1,
-                                                                       d.q->Fields[0]->AsString(), "Confirmação Manifesto", nfe->CNPJ);
-            TRetornoManager r = LeRetornoSefaz(resposta);
-            const std::unique_ptr<TStringList> linhas(r.XML);  // the reply's lines are not kept
-            if (Trim(r.situacao) != "135")
-                Recusa("Nota de Entrada " + numero + ", Chave de Acesso " + chave +
-                           " não pode ser manifestada pelo seguinte motivo: " + r.descricaoSituacao + "!",
-                       mtError);
-            Executa("INSERT INTO KODRU_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, DATA_EVENTO, EVENTO, JUSTIFICATIVA, "
-                    "USUARIO, WEBSERVICE_RETORNO) VALUES (KODRU_NFE.SQ_HISTORICO_MANIFESTO.NEXTVAL, :chave_acesso, SYSDATE, '1', NULL, USER, :webservice_retorno)",
-                    {{"chave_acesso", Variant(chave)}, {"webservice_retorno", Variant(resposta)}});
-        }
-    }
-    if (situacao == "CANCELADA") {
-        if (inbox)
-            Executa("UPDATE kodru_fis.mde_consultaretorno SET situacao_nfe = 'CANCELADA' WHERE id_mdeconsultaretorno = :id",
-                    {{"id", qryConsultaSituacaoChave->FieldByName("id_mdeconsultaretorno")->Value()}});
-        Recusa("Nota de Entrada " + numero + ", Chave de Acesso " + chave +
-                   " não pode ser fechada, pois encontra-se com a situação na sefaz de CANCELADA!",
-               mtError);
-    }
-}
-
-void TFechamentoNotaEntrada::ChecaConsole() {
-    if (Console() != 1) return;
-    TDataSet* cab = E.Cabecalho();
-    {
-        TConsultaTemp p("SELECT kodru_mat.pkg_nota_entrada_ocorr_item.verifica_ocorrencia_pendente(:sequencial_nota_entrada) pendencias "
-                        "from dual",
-                        {{"sequencial_nota_entrada", Variant(Chave())}});
-        std::string pendencias = Trim(p.q->Fields[0]->AsString());
-        if (pendencias != "NENHUMA")
-            Recusa("Operação não Permitida!\rFalta a finalização da ocorrência Resolvida pelo Console de Divergência de Compras:\r" +
-                       pendencias,
-                   mtWarning);
-    }
-    bool complemento = VarToStr(BuscaValor("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", "NOTA_COMPLEMENTO", "SEQUENCIAL_CATEGORIA_ENTRADA", "",
-                                           cab->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA")->Value())) == "1";
-    if (!complemento) return;
-    double origem = 0;
-    if (!Nulo(cab, "NOTA_COMPLEMENTO") && !Nulo(cab, "SERIE_COMPLEMENTO")) {
-        std::string sql =
-            "SELECT e.sequencial_nota_entrada, (SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA_OCORR_ITEM i, KODRU_MAT.NOTA_ENTRADA_DIVERGENCIA d, "
-            "KODRU_MAT.OCORRENCIAS_COMPRAS o, KODRU_MAT.NOTA_ENTRADA_OCORRENCIA oc WHERE d.id_nota_entrada_divergencia = i.id_nota_entrada_divergencia "
-            "AND o.id_ocorrencias_compras(+) = i.id_ocorrencias_compras AND oc.id_nota_entrada_ocorrencia(+) = i.id_nota_entrada_ocorrencia "
-            "AND d.sequencial_nota_entrada = e.sequencial_nota_entrada AND o.tipo_divergencia = 'NF' AND i.data_aprovacao IS NULL "
-            "AND o.tipo_operacao = 'C') divergencias FROM KODRU_MAT.NOTA_ENTRADA e, KODRU_MAT.FORNECEDOR f, KODRU_FIN.CLIENTE cl "
-            "WHERE f.codigo_fornecedor(+) = e.codigo_fornecedor AND cl.codigo_cliente(+) = e.codigo_cliente "
-            "AND e.nota_entrada = :nota AND e.serie = :serie AND e.codigo_empresa = :empresa";
-        TValores v{{"nota", cab->FieldByName("NOTA_COMPLEMENTO")->Value()},
-                   {"serie", cab->FieldByName("SERIE_COMPLEMENTO")->Value()},
-                   {"empresa", cab->FieldByName("CODIGO_EMPRESA")->Value()}};
-        if (!Nulo(cab, "CODIGO_FORNECEDOR")) {
-            sql += " AND NVL(e.codigo_fornecedor, e.codigo_cliente) = :fornecedor";
-            v.push_back({"fornecedor", cab->FieldByName("CODIGO_FORNECEDOR")->Value()});
-        }
-        if (!Nulo(cab, "CODIGO_CLIENTE")) {
-            sql += " AND NVL(e.codigo_cliente, e.codigo_fornecedor) = :cliente";
-            v.push_back({"cliente", cab->FieldByName("CODIGO_CLIENTE")->Value()});
-        }
-        TConsultaTemp o(sql, v);
-        if (!o.q->IsEmpty()) {
-            if (Num(o.q, "divergencias") >= 1) {
-                if (Importando()) E.encontrouDivergencia = true;
-                Recusa("Operação não Permitida!\rEmpresas que utilizam o Console de Divergências de Compras de Suprimentos deverão possuir "
-                       "uma Ocorrência \rdo Tipo \"Nota Entrada x Físico\", e Operação igual a \"ACEITAR E SOLICITAR NF COMPLEMENTO\" "
-                       "Resolvida pelo Console \rde Divergência de Compras de Suprimento e que esteja Aprovada!",
-                       mtWarning);
-            }
-            origem = Num(o.q, "sequencial_nota_entrada");
-        }
-    }
-    if (origem > 0)
-        Executa("BEGIN kodru_mat.pkg_nota_entrada.vincular_ocorrencia(:p_sequencial_nota_complemento, :p_sequencial_nota_vinculada); END;",
-                {{"p_sequencial_nota_complemento", Variant(Chave())}, {"p_sequencial_nota_vinculada", Variant(origem)}});
-    else
-        Executa("BEGIN kodru_mat.pkg_nota_entrada.desvincular_ocorrencia(:p_sequencial_nota_entrada); END;",
-                {{"p_sequencial_nota_entrada", Variant(Chave())}});
-}
-
-void TFechamentoNotaEntrada::ChecaRecepcao() {
-    if (!E.GroupBox6->Visible()) return;
-    TDataSet* cab = E.Cabecalho();
-    E.Q_Parametros->Close();
-    E.Q_Parametros->ParamByName("CODIGO_EMPRESA")->SetValue(cab->FieldByName("CODIGO_EMPRESA")->Value());
-    E.Q_Parametros->Open();
-    TConsultaTemp b("SELECT B.GERA_RECEPCAO_FISICA, M.QUEBRA_PESO FROM KODRU_VEN.BOLETIM_OCORRENCIA_DEV B, KODRU_VEN.MOTIVO_DEVOLUCAO_VENDA M "
-                    "WHERE M.CODIGO_MOTIVO_DEVOLUCAO_VENDA = B.CODIGO_MOTIVO_DEVOLUCAO_VENDA AND B.SEQUENCIAL_NOTA_ENTRADA = :N",
-                    {{"N", Variant(Chave())}});
-    if (b.q->IsEmpty() || Num(b.q, "GERA_RECEPCAO_FISICA") != 0 || Num(b.q, "QUEBRA_PESO") != 1 ||
-        Num(E.Q_Parametros, "LIMITE_QUEBRA_PESO") <= 0)
-        return;
-    TConsultaTemp d("SELECT COUNT(*) FROM TABLE(KODRU_MAT.PKG_NOTA_ENTRADA.PPL_DIVERGENCIA_NOTA(:N)) T WHERE T.DIFERENCA_AJUSTE_MANUAL >= 1",
-                    {{"N", Variant(Chave())}});
-    if (d.q->Fields[0]->AsInteger() == 0) return;
-    if (Importando()) {
-        E.encontrouDivergencia = true;
+        Atualiza();
         return;
     }
-    Recusa("Existe divergência, por favor verificar na aba conferência, detalhes da recepção física (Diferença)!", mtError);
-}
 
-void TFechamentoNotaEntrada::Verifica_Divergencia() {
-    TDataSet* cab = E.Cabecalho();
-    GravaEVolta();
-    Executa("BEGIN KODRU_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA(:SEQUENCIAL_NOTA); END;", {{"SEQUENCIAL_NOTA", Variant(Chave())}});
-    Executa("BEGIN KODRU.PKG_RPL.ENABLE_REPLICATION_MODE; KODRU_FIN.PKG_TITULO_PAGAR.CONCATENA_ITENS_OBS_TITULO(:SEQUENCIAL_NOTA); "
+    // The reopen: the steps it shares with the close, then its own.
+    TPassosComuns comuns;
+    PassosComunsFechamento(Pedido(), false, comuns);
+    if (cab->State() != dsEdit && cab->State() != dsInsert) cab->Edit();
+    if (Num(cab, "IMPORTADA") != comuns.importada) Poe(cab, "IMPORTADA", Variant(comuns.importada));
+    const char* colunas[] = {"SITUACAO", "DESCRICAO_SITUACAO", "USUARIO_BAIXA_DIVERGENCIA", "DATA_BAIXA_DIVERGENCIA",
+                             "JUSTIFICATIVA_BAIXA_DIVERGEN"};
+    for (int i = 0; i < 5; ++i) lembrado_.valores[i] = cab->FindField(colunas[i]) ? cab->FieldByName(colunas[i])->Value() : Variant::Null();
+    if (E.VerificaInventarioFinalizado("Reabrir")) Abort();
+    if (VerificaApuracaoFechada(Chave())) Abort();
+    Executa("BEGIN KODRU.PKG_RPL.ENABLE_REPLICATION_MODE; KODRU_FIN.PKG_TITULO_PAGAR.APAGAR_ITENS_OBS_TITULO(:sequencial_nota); "
             "KODRU.PKG_RPL.DISABLE_REPLICATION_MODE; END;",
-            {{"SEQUENCIAL_NOTA", Variant(Chave())}});
-    // The pending obligatory and warning divergences, counted together.
-    bool obrigatorias = false, advertencias = false;
-    {
-        TConsultaTemp q("SELECT /*PRG #1754*/ NVL(SUM(CASE WHEN TIPO = 'O' THEN 1 ELSE 0 END),0) OBRIGATORIAS, "
-                        "NVL(SUM(CASE WHEN TIPO = 'A' THEN 1 ELSE 0 END),0) ADVERTENCIAS FROM KODRU_MAT.NOTA_ENTRADA_DIVERGENCIA "
-                        "WHERE SEQUENCIAL_NOTA_ENTRADA = :N AND NVL(SITUACAO,'P') <> 'R'",
-                        {{"N", Variant(Chave())}});
-        obrigatorias = q.q->Fields[0]->AsInteger() > 0;
-        advertencias = q.q->Fields[1]->AsInteger() > 0;
-    }
-    if (Num(cab, "IMPORTADA") == 1 && atualizaDadosCustoMedioUnitario) {
-        try {
-            atualizaDadosCustoMedioUnitario();
-        } catch (Exception&) {
-            advertencias = true;
-            E.encontrouDivergencia = true;
+            {{"sequencial_nota", Variant(Chave())}});
+    MarcaLotesDevolucao(Chave(), false);
+    // Receptions of this invoice only: the same number and series of another counterpart or
+    // company are someone else's goods. The counterpart is the supplier, or the customer of
+    // a return invoice (which has no supplier).
+    Executa("BEGIN KODRU.PKG_RPL.ENABLE_REPLICATION_MODE; UPDATE KODRU_VEN.RECEPCAO_PRODUTO SET DATA_FIM_PROCESSO = NULL, "
+            "USUARIO_FIM_PROCESSO = NULL WHERE NUMERO_NOTA_ENTRADA = :NUMERO AND SERIE = :SERIE AND CODIGO_EMPRESA = :EMPRESA "
+            "AND ID_ENTIDADE = NVL((SELECT F.ID_ENTIDADE FROM KODRU_MAT.FORNECEDOR F WHERE F.CODIGO_FORNECEDOR = :FORNECEDOR), "
+            "(SELECT C.ID_ENTIDADE FROM KODRU_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE = :CLIENTE)); "
+            "KODRU.PKG_RPL.DISABLE_REPLICATION_MODE; END;",
+            {{"NUMERO", Variant(Num(cab, "NOTA_ENTRADA"))},
+             {"SERIE", cab->FieldByName("SERIE")->Value()},
+             {"EMPRESA", cab->FieldByName("CODIGO_EMPRESA")->Value()},
+             {"FORNECEDOR", cab->FieldByName("CODIGO_FORNECEDOR")->Value()},
+             {"CLIENTE", cab->FieldByName("CODIGO_CLIENTE")->Value()}});
+    Q_ParametrosFinanceiro->Close();
+    Q_ParametrosFinanceiro->ParamByName("CODIGO_EMPRESA")->SetValue(cab->FieldByName("CODIGO_EMPRESA")->Value());
+    Q_ParametrosFinanceiro->ParamByName("DATA_ENTRADA")->SetValue(cab->FieldByName("DATA_ENTRADA")->Value());
+    Q_ParametrosFinanceiro->Open();
+    std::string origem = Txt(cab, "ORIGEM");
+    if (VarToStr(ValorConfiguracao("aprovacao_pagamento")) == "1" && (origem == "M" || origem == "D" || origem == "R")) {
+        LimpaClausulaIn(10);
+        TConsultaTemp t(
+            "SELECT T.SEQUENCIAL_TITULO_PAGAR, NVL(E.NECESSITA_APROVACAO,0) NECESSITA_APROVACAO, T.SITUACAO_APROVACAO "
+            "FROM KODRU_FIN.TITULO_PAGAR T, KODRU_FIN.ESPECIE_TITULO E WHERE E.SEQUENCIAL_ESPECIE_TITULO(+) = T.SEQUENCIAL_ESPECIE_TITULO "
+            "AND NVL(T.SITUACAO_APROVACAO,'X') <> 'C' AND NVL(T.ORIGEM,'M') NOT IN ('A','T') AND (T.SEQUENCIAL_TITULO_PAGAR IN "
+            "(SELECT V.SEQUENCIAL_TITULO_PAGAR FROM KODRU_MAT.VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_NOTA_ENTRADA = :N) OR "
+            "(T.SEQUENCIAL_NOTA_ENTRADA = :N AND NOT EXISTS (SELECT 1 FROM KODRU_MAT.VENCIMENTOS_NOTA V2 "
+            "WHERE V2.SEQUENCIAL_NOTA_ENTRADA = :N)))",
+            {{"N", Variant(Chave())}});
+        bool temTitulos = !t.q->IsEmpty(), precisa = false, aprovado = false;
+        for (t.q->First(); !t.q->Eof(); t.q->Next()) {
+            InsereClausulaIn(10, t.q->Fields[0]->Value());
+            if (Num(t.q, "NECESSITA_APROVACAO") == 1) precisa = true;
+            std::string s = Txt(t.q, "SITUACAO_APROVACAO");
+            if (s == "V" || s == "A") aprovado = true;
+        }
+        if (temTitulos) {
+            double aprova = Num(Q_ParametrosFinanceiro, "APROVA_TITULO_FECHAMENTO_NOTA");
+            double criador = Num(Q_ParametrosFinanceiro, "PERMITE_APROVACAO_CRIADOR");
+            bool recusa = false;
+            if (aprova == 0 && criador == 0 && !precisa && aprovado) recusa = true;
+            if (aprova == 0 && criador == 1 && precisa && aprovado) {
+                TConsultaTemp h("SELECT /*DB#376*/ H.TIPO FROM KODRU_FIN.TITULO_PAGAR T, KODRU_FIN.ESPECIE_TITULO E, "
+                                "KODRU_GER.TIPO_ALCADA TA, KODRU_GER.ALCADA A, KODRU_GER.ALCADA_HIERARQUIA H, KODRU_RH.FUNCIONARIO F "
+                                "WHERE T.SEQUENCIAL_TITULO_PAGAR IN (SELECT NUMERO FROM KODRU.CLAUSULA_IN WHERE CHAVE = 10) "
+                                "AND E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO AND E.ID_TIPO_ALCADA = TA.ID_TIPO_ALCADA "
+                                "AND A.ID_TIPO_ALCADA = TA.ID_TIPO_ALCADA AND H.ID_ALCADA = A.ID_ALCADA "
+                                "AND H.CODIGO_FUNCIONARIO = F.CODIGO_FUNCIONARIO AND UPPER(F.USERNAME) = USER AND H.TIPO IN ('V','A')");
+                recusa = h.q->IsEmpty();
+            }
+            if (recusa)
+                Recusa("Os títulos a pagar dessa nota já passaram por aprovação financeira! Por favor efetue o cancelamento da "
+                       "aprovação para depois reabrir a nota!",
+                       mtError);
         }
     }
     if (cab->State() != dsEdit && cab->State() != dsInsert) cab->Edit();
-    if (obrigatorias) {
-        Poe(cab, "SITUACAO", Variant("D"));
-        Poe(cab, "DESCRICAO_SITUACAO", Variant("DIVERGÊNCIAS"));
-        if (Importando()) E.encontrouDivergencia = true;
-    } else if (advertencias) {
-        Poe(cab, "SITUACAO", Variant("V"));
-        Poe(cab, "DESCRICAO_SITUACAO", Variant("ADVERTÊNCIAS"));
-        if (Importando()) E.encontrouDivergencia = true;
-    } else {
-        Poe(cab, "SITUACAO", Variant("F"));
-        Poe(cab, "DESCRICAO_SITUACAO", Variant("FECHADA"));
-        Reabre(E.Q_Compra);
-        if (Console() == 1) {
-            Reabre(E.Q_DivergenciaRecepcaoFisica);
-            Reabre(E.Q_DivergenciaRecepcaoFisicaDet);
-        }
-        E.EnviaWebHooks = "S";
-    }
-    if (E.V_Ressarcimento_Automatico != "N" && RessarcimentoAutomatico) RessarcimentoAutomatico();
-    if (obrigatorias || advertencias) {
-        if (Importando()) {
-            E.encontrouDivergencia = true;
-        } else if (Console() == 0 && F_Consulta_Divergencia_Detalhe_Novo) {
-            TQuery* q = F_Consulta_Divergencia_Detalhe_Novo->Q_Compra;
-            q->Close();
-            q->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetValue(Variant(Chave()));
-            q->Open();
-            if (!q->IsEmpty()) F_Consulta_Divergencia_Detalhe_Novo->ShowModal();
-        }
-        Reabre(E.Q_Compra);
-        if (Console() == 1) {
-            Reabre(E.Q_DivergenciaRecepcaoFisica);
-            Reabre(E.Q_DivergenciaRecepcaoFisicaDet);
-        }
-    }
-    std::string s = Txt(cab, "SITUACAO");
-    E.b_baixar->SetEnabled(s == "V" && !E.b_reabrir->Enabled());
-    E.BaixarDivergncias1->SetEnabled(s == "V");
-    E.ReabrirDivergncias1->SetEnabled(false);
+    Poe(cab, "SITUACAO", Variant("A"));
+    Poe(cab, "DESCRICAO_SITUACAO", Variant("Aberta"));
+    for (const char* c : {"USUARIO_BAIXA_DIVERGENCIA", "DATA_BAIXA_DIVERGENCIA", "JUSTIFICATIVA_BAIXA_DIVERGEN"}) Poe(cab, c, Variant::Null());
+    Poe(cab, "VALOR_RESSARCIMENTO", Variant(0.0));
+    E.Tipo_Operacao = "D";
+    E.EnviaWebHooks = "S";
+    Salva();
+    Atualiza();
 }
 
-void TFechamentoNotaEntrada::Salva(bool lembrou) {
+void TFechamentoNotaEntrada::Salva() {
     TDataSet* cab = E.Cabecalho();
     try {
         E.Grava();
@@ -1117,18 +920,15 @@ void TFechamentoNotaEntrada::Salva(bool lembrou) {
     } catch (...) {
         std::exception_ptr primeiro = std::current_exception();
         if (cab->State() != dsEdit && cab->State() != dsInsert) cab->Edit();
-        if (Importando()) E.encontrouDivergencia = true;
-        if (lembrou) {
-            const char* colunas[] = {"SITUACAO", "DESCRICAO_SITUACAO", "USUARIO_BAIXA_DIVERGENCIA", "DATA_BAIXA_DIVERGENCIA",
-                                     "JUSTIFICATIVA_BAIXA_DIVERGEN"};
-            for (int i = 0; i < 5; ++i)
-                if (cab->FindField(colunas[i])) cab->FieldByName(colunas[i])->SetValue(lembrado_.valores[i]);
-        }
+        const char* colunas[] = {"SITUACAO", "DESCRICAO_SITUACAO", "USUARIO_BAIXA_DIVERGENCIA", "DATA_BAIXA_DIVERGENCIA",
+                                 "JUSTIFICATIVA_BAIXA_DIVERGEN"};
+        for (int i = 0; i < 5; ++i)
+            if (cab->FindField(colunas[i])) cab->FieldByName(colunas[i])->SetValue(lembrado_.valores[i]);
         E.EnviaWebHooks = "N";
         try {
             E.Grava();
         } catch (...) {
-            // The caller hears of the first failure, the one that made the close fail.
+            // The caller hears of the first failure, the one that made the reopen fail.
         }
         if (cab->State() != dsEdit) cab->Edit();
         std::rethrow_exception(primeiro);
@@ -1268,7 +1068,7 @@ void TFechamentoNotaEntrada::b_baixarClick(TObject*) {
             Poe(cab, "SITUACAO", Variant("F"));
             E.EnviaWebHooks = "S";
             E.Tipo_Operacao = "I";
-            if (E.V_Ressarcimento_Automatico != "N" && RessarcimentoAutomatico) RessarcimentoAutomatico();
+            if (E.V_Ressarcimento_Automatico != "N") E.calculaRessarcimentoAutomatico();
             GravaEVolta();
         }
     } catch (...) {

@@ -24,6 +24,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "src/core/C_Filter.h"
 #include "src/core/C_Form.h"
+#include "src/invoices/FechaNotaEntrada.h"
 
 class TF_Nota_Entrada_Detalhe_Novo;
 
@@ -77,12 +78,9 @@ public:
     explicit TFechamentoNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor);
 
     TF_Nota_Entrada_Detalhe_Novo& E;
-    // The key of the invoice the XML import is closing (under ImportandoXML).
-    double SequenceNotaEntradaImportacao = 0;
-    // Steps of other areas; empty ones do nothing.
+    // The tax generation with the tax tab refreshed (the items' area); empty: the closing makes
+    // the lines from the stored items.
     std::function<void()> b_gera_tributacaoClick;
-    std::function<void()> atualizaDadosCustoMedioUnitario;
-    std::function<void()> RessarcimentoAutomatico;
 
     TQuery* qryConsultaSituacaoChave;
     TQuery* Q_Divergencias;
@@ -126,9 +124,11 @@ public:
     TBandReport* ppProtocolo;
     TReportBand* ppDetailBand1;
 
+    // The close (through FechaNotaEntrada, with the editor's record and screen) or the reopen.
     void b_conferir_notaClick();
     void Verifica_Divergencia();
-    void VerificaRegraFinanceira();
+    // The report of a return shown without its financial rule chosen.
+    bool FaltaRegraFinanceira() const;
     bool VerificaApuracaoFechada(double SequencialNota);
     // Refuses payable titles while an item's cost distribution differs from its value.
     void verificaDivergenciaRateioItem();
@@ -152,14 +152,12 @@ public:
     void btnProtocoloClick(TObject* Sender);
 
 private:
-    bool Importando() const;
     double Chave() const;
     int Console() const;
     void GravaEVolta();
-    void ChecaSefaz();
-    void ChecaConsole();
-    void ChecaRecepcao();
-    void Salva(bool lembrou);
+    TPedidoFechamento Pedido();
+    void MostraAvaliacao(const TAvaliacaoNota& a);
+    void Salva();
     void Atualiza();
     void Reabre(TQuery* Q);
     void RecarregaRegistro();

@@ -19,7 +19,6 @@
 #include "src/invoices/WS_MDE.h"
 
 TF_Nota_Entrada_Novo* F_Nota_Entrada_Novo = nullptr;
-bool ImportandoXML = false;
 std::function<INotaEntradaEditor*(TF_Nota_Entrada_Novo* Owner)> CriaEditorNotaEntrada;
 std::function<TComponent*(TF_Nota_Entrada_Novo* Owner)> CriaDadosXML;
 std::function<void(TF_Nota_Entrada_Novo*, double, const std::string&, const std::string&, const std::string&)>
@@ -496,6 +495,13 @@ void TF_Nota_Entrada_Novo::MontaTela() {
     lbPeriodoEmissaoMultiCTE = NovoRotulo(this, tsMultiCTE, "lbPeriodoEmissaoMultiCTE", "Período Emissão");
     cxDataInicialMultiCTE = NovaData(this, tsMultiCTE, "cxDataInicialMultiCTE", 10);
     cxDataFinalMultiCTE = NovaData(this, tsMultiCTE, "cxDataFinalMultiCTE", 120);
+    // A period changed by the person lists its tab again.
+    for (auto [aba, caixa] : std::initializer_list<std::pair<TTabSheet*, TcxDateEdit*>>{
+             {tsNotasEntrada, DataInicialEd}, {tsNotasEntrada, DataFinalEd}, {tsImportacaoXML, cxDataInicial},
+             {tsImportacaoXML, cxDataFinal}, {tsMultiCTE, cxDataInicialMultiCTE}, {tsMultiCTE, cxDataFinalMultiCTE}})
+        caixa->Properties()->OnEditValueChanged = [this, aba = aba](TObject* Sender) {
+            if (pgPrincipal->ActivePage() == aba) btnLocalizaClick(Sender);
+        };
     // The filter bar's and the tabs' inputs sit one caption's height below their captions.
     for (TWinControl* c : std::initializer_list<TWinControl*>{ComboCampo, ComboOperador, Word_Search, DataInicialEd, DataFinalEd, cxDataInicial,
                                                               cxDataFinal, cxDataInicialMultiCTE, cxDataFinalMultiCTE, redtResultado})
@@ -558,7 +564,6 @@ void TF_Nota_Entrada_Novo::FormCreate(TObject* Sender) {
         SQLOriginalImportaXML = Q_ImportaXML->SQL.Text();
         SQLOriginalMultiCTE = Q_MultiCTE->SQL.Text();
         MainTable = Q_Nota_Entrada;
-        if (CriaEditorNotaEntrada) Editor = CriaEditorNotaEntrada(this);
         if (CriaDadosXML && !DadosXML) DadosXML = CriaDadosXML(this);
     }
     if (!Q_Empresa->Active()) Q_Empresa->Open();
@@ -878,6 +883,9 @@ void TF_Nota_Entrada_Novo::PesquisaNotasEntrada() {
     for (const CaixaSituacao& c : Caixas)
         Q_Nota_Entrada->ParamByName(c.parametro)->SetAsString(chave || (this->*c.caixa)->Checked() ? "S" : "N");
     Q_Nota_Entrada->ParamByName("CHAVE")->SetAsFloat(0);
+    // A search is the person's: the one invoice another screen opened the list on (an import's)
+    // is no longer asked for.
+    Q_Nota_Entrada->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetValue(Variant::Null());
     Q_Nota_Entrada->ParamByName("DATA_INICIAL")->SetAsDate(DataOuHoje(DataInicialEd));
     Q_Nota_Entrada->ParamByName("DATA_FINAL")->SetAsDate(DataOuHoje(DataFinalEd));
     Q_Nota_Entrada->Open();
@@ -1001,6 +1009,7 @@ void TF_Nota_Entrada_Novo::pgPrincipalChange(TObject* Sender) {
     B_Exclui->SetEnabled(notas && !NO_Delete);
     B_Filtro->SetEnabled(notas);
     BtneDoc->SetEnabled(notas);
+    for (TSpeedButton* b : {b_imprime_nota, b_recibo, BtnImprime1, b_cancela_nota}) b->SetEnabled(notas);
 }
 
 TColor TF_Nota_Entrada_Novo::CorSituacao(const std::string& Situacao) const {
@@ -1024,9 +1033,14 @@ void TF_Nota_Entrada_Novo::btn_ExportaExcelNotaEntradaClick(TObject*) {
 // ---------------------------------------------------------------------------------------------
 // Hand-off to the editor
 
+INotaEntradaEditor* TF_Nota_Entrada_Novo::EditorNotas() {
+    if (!Editor && vAtivaCadNotaEntrada && CriaEditorNotaEntrada && !IsDestroying()) Editor = CriaEditorNotaEntrada(this);
+    return Editor;
+}
+
 void TF_Nota_Entrada_Novo::B_NovoClick(TObject*) {
     if (RecusaTodas()) return;
-    TF_DetailGrid2* editor = Editor ? Editor->Form() : nullptr;
+    TF_DetailGrid2* editor = EditorNotas() ? Editor->Form() : nullptr;
     if (!editor) return;
     if (auto* e = dynamic_cast<TWinControl*>(editor->FindComponent("DBEdit5"))) {
         e->SetEnabled(true);
@@ -1038,7 +1052,7 @@ void TF_Nota_Entrada_Novo::B_NovoClick(TObject*) {
 }
 
 void TF_Nota_Entrada_Novo::B_AlteraClick(TObject*) {
-    TF_DetailGrid2* editor = Editor ? Editor->Form() : nullptr;
+    TF_DetailGrid2* editor = EditorNotas() ? Editor->Form() : nullptr;
     if (!editor || !Q_Nota_Entrada->Active() || Q_Nota_Entrada->IsEmpty()) return;
     if (auto* e = dynamic_cast<TWinControl*>(editor->FindComponent("DBEdit5"))) {
         e->SetEnabled(false);
@@ -1048,13 +1062,12 @@ void TF_Nota_Entrada_Novo::B_AlteraClick(TObject*) {
         if (auto* c = dynamic_cast<TControl*>(editor->FindComponent(nome))) c->SetEnabled(false);
     if (auto* itens = dynamic_cast<TTabSheet*>(editor->FindComponent("TabSheetItens")))
         if (itens->PageControl()) itens->PageControl()->SetActivePage(itens);
-    ImportandoXML = false;
     Editor->HabilitaFornecedorOuCliente(static_cast<int>(Q_Nota_Entrada->FieldByName("DEVOLUCAO")->AsInteger()));
     editor->AlteraRegistro(Q_Nota_Entrada);
 }
 
 void TF_Nota_Entrada_Novo::B_ExcluiClick(TObject*) {
-    TF_DetailGrid2* editor = Editor ? Editor->Form() : nullptr;
+    TF_DetailGrid2* editor = EditorNotas() ? Editor->Form() : nullptr;
     if (!editor || !Q_Nota_Entrada->Active() || Q_Nota_Entrada->IsEmpty()) return;
     editor->ExcluiRegistro(Q_Nota_Entrada);
 }

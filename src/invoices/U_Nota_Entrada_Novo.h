@@ -52,6 +52,8 @@ public:
     // Status letter of the invoice's own e-document ("C" cancelled), empty when none.
     virtual std::string retornaSituacaoNfe(double SequencialNotaEntrada) = 0;
     virtual void HabilitaFornecedorOuCliente(int Devolucao) = 0;
+    // The next opening shows the conference tab (an import's close left what to settle there).
+    virtual void AbreNaConferencia(bool Sim) { (void)Sim; }
 };
 class TF_Nota_Entrada_Novo;
 // Set by the editor's module (or a test): creates the editor owned by the list form.
@@ -101,6 +103,11 @@ public:
     TLabel* lbEmitente;
     TSpeedButton* btnLocaliza;
     TSpeedButton* BtneDoc;
+    // The invoice's print, receipt, single-invoice report and cancel, on the tool bar too.
+    TSpeedButton* b_imprime_nota;
+    TSpeedButton* b_recibo;
+    TSpeedButton* BtnImprime1;
+    TSpeedButton* b_cancela_nota;
 
     // ---- tabs
     TPageControl* pgPrincipal;
@@ -162,8 +169,10 @@ public:
     std::string v_numero_titulo;  // the contract instalment's title number an import chose
     bool vAtivaModoDesenvolvedor = false;
 
-    // The invoice editor (created at FormCreate when a maker is installed; owned by this form).
+    // The invoice editor, created the first time the list opens it (EditorNotas, when a maker
+    // is installed; owned by this form); null until then.
     INotaEntradaEditor* Editor = nullptr;
+    INotaEntradaEditor* EditorNotas();
 
     // ---- form events
     void FormCreate(TObject* Sender) override;
@@ -271,5 +280,3 @@ extern TF_Nota_Entrada_Novo* F_Nota_Entrada_Novo;
 // Installs the list as the form the library's main export opens (FabricaNotaEntrada).
 void RegistraNotaEntrada();
 
-// The module flag set while an XML import writes and closes an invoice.
-extern bool ImportandoXML;

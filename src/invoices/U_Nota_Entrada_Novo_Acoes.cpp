@@ -12,6 +12,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "src/core/C_Global_Form.h"
 #include "src/core/U_DataModule_Library.h"
 #include "src/core/U_KODRU.h"
 #include "src/core/U_Login_Confirmacao.h"
@@ -53,8 +54,19 @@ std::string SaidaImpressao(double Chave) {
 
 void TF_Nota_Entrada_Novo::MontaAcoes() {
     BtneDoc->OnClick = [this](TObject* s) { BtneDocClick(s); };
-    // The print, receipt, report and cancel actions have no button of their own; the list's
-    // pop-up menu offers them.
+    // The print, receipt, report and cancel actions of the current invoice: buttons on the tool
+    // bar (of the invoice tab, as the other invoice buttons) and items of the pop-up menu.
+    auto botao = [this](const char* nome, const char* texto, const char* dica, int largura, void (TF_Nota_Entrada_Novo::*acao)(TObject*)) {
+        TSpeedButton* b = NovoBotaoBarra(this, ToolBar1, nome, texto, dica, largura, 26);
+        b->OnClick = [this, acao](TObject* s) { (this->*acao)(s); };
+        return b;
+    };
+    b_imprime_nota = botao("b_imprime_nota", "Im&prime Nota", "Imprimir a nota no formulário configurado", 96,
+                           &TF_Nota_Entrada_Novo::b_imprime_notaClick);
+    b_recibo = botao("b_recibo", "&Recibo", "Imprimir o recibo de materiais da nota", 67, &TF_Nota_Entrada_Novo::b_reciboClick);
+    BtnImprime1 = botao("BtnImprime1", "Rela&tório", "Relatório da nota de entrada", 72, &TF_Nota_Entrada_Novo::BtnImprime1Click);
+    b_cancela_nota = botao("b_cancela_nota", "&Cancela Nota", "Cancelar a nota de entrada", 96,
+                           &TF_Nota_Entrada_Novo::b_cancela_notaClick);
     ImprimeNota1 = NovoItemMenu(this, PopupMenu1, "ImprimeNota1", "Imprime Nota", "");
     ImprimeNota1->OnClick = [this](TObject* s) { b_imprime_notaClick(s); };
     Recibo1 = NovoItemMenu(this, PopupMenu1, "Recibo1", "Recibo de Materiais", "");

@@ -209,7 +209,7 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforePost(TDataSet* DataSet) {
     }
 
     // 4. The counterpart.
-    if (!ImportandoXML) {
+    {
         bool devolucao = c.Num("DEVOLUCAO") == 1;
         std::string rotulo = devolucao ? "Cliente" : "Fornecedor";
         bool vazio = c.Vazio(devolucao ? "CODIGO_CLIENTE" : "CODIGO_FORNECEDOR");

@@ -441,6 +441,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     DBEdit1->OnExit = [this](TObject* s) { DBEdit1Exit(s); };
     DBEdit2->OnExit = [this](TObject* s) { DBEdit2Exit(s); };
     DBEdit7->OnExit = [this](TObject* s) { DBEdit7Exit(s); };
+    DBComboBox_TipoDesconto->OnExit = [this](TObject* s) { DBComboBox_TipoDescontoExit(s); };
     DBDateEdit2->OnExit = [this](TObject* s) { DBDateEdit2Exit(s); };
     DBDateEdit3->OnExit = [this](TObject* s) { DBDateEdit3Exit(s); };
     DBEdit8->OnExit = [this](TObject* s) { DBEdit8Exit(s); };
@@ -1128,6 +1129,23 @@ void TF_Titulo_Pagar_Detalhe::AdrockDBCalcEdit4Exit(TObject*) {
         } else {
             q->FieldByName("DATA_DESCONTO")->Clear();
         }
+    }
+    Calcula_Valor_Liquido();
+}
+
+// A fixed discount and a daily discount exclude each other: the discount set, its limit date
+// follows; none, the daily discount is next.
+void TF_Titulo_Pagar_Detalhe::DBComboBox_TipoDescontoExit(TObject*) {
+    if (!EmEdicao()) return;
+    TQuery* q = Principal();
+    if (q->FieldByName("DESCONTO")->AsFloat() != 0) {
+        DBDateEdit4->SetEnabled(true);
+        Foca(DBDateEdit4);
+        if (q->FieldByName("DESCONTO_DIARIO")->AsFloat() != 0) q->FieldByName("DESCONTO_DIARIO")->SetValue(Variant(0.0));
+    } else {
+        q->FieldByName("DATA_DESCONTO")->Clear();
+        DBDateEdit4->SetEnabled(false);
+        Foca(DBEdit16);
     }
     Calcula_Valor_Liquido();
 }

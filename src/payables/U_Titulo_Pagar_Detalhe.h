@@ -225,6 +225,7 @@ public:
     void DBEdit12Exit(TObject* Sender);
     void AdrockDBCalcEdit4Exit(TObject* Sender);
     void DBEdit16Exit(TObject* Sender);
+    void DBComboBox_TipoDescontoExit(TObject* Sender);
     void DBEdit_FavorecidoExit(TObject* Sender);
     void b_FavorecidoClick(TObject* Sender);
     void b_ContratoClick(TObject* Sender);

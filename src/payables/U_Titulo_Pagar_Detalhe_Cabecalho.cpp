@@ -101,6 +101,8 @@ void TF_Titulo_Pagar_Detalhe::MontaPesquisas() {
     DBEdit_FechamentoCambio = NovoComponente<TDBEdit>(this, PanelFechamentoCambio, "DBEdit_FechamentoCambio");
     DBEdit_FechamentoCambio->SetDataSource(ds);
     DBEdit_FechamentoCambio->SetDataField("VALOR_FECHAMENTO_CAMBIO");
+    // the value rules run on leaving either value
+    DBEdit_FechamentoCambio->OnExit = [this](TObject* s) { DBEdit7Exit(s); };
     rotulo(PanelFechamentoCambio, "L_DataFechamentoCambio", "Data Fechamento", DBDateEdit_FechamentoCambio);
     rotulo(PanelFechamentoCambio, "L_ValorFechamentoCambio", "Valor Fechamento", DBEdit_FechamentoCambio);
 }

@@ -101,7 +101,9 @@ void TF_Titulo_Pagar_Detalhe_Ocorrencia::DBEdit1Exit(TObject*) {
         DBText3->SetCaption("");
         return;
     }
-    AdrockMaskEdit1->SetEditMask("");
+    // The field's mask goes; the edit keeps its own until the occurrence's type sets another
+    // (a date mask stays for a free type, only a text complement removes it).
+    MainTable->FieldByName("COMPLEMENTO")->EditMask.clear();
     std::string descricao = q->FieldByName("DESCRICAO")->AsString();
     if (q->FieldByName("PERMISSAO")->AsInteger() == 0) {
         MessageDlg("Operação não permitida! Usuário: \"" + Trim(UsuarioAtual()) + "\", não tem permissão na oocorrencia a pagar: \"" +
@@ -118,6 +120,7 @@ void TF_Titulo_Pagar_Detalhe_Ocorrencia::DBEdit1Exit(TObject*) {
         if (tipo == "D") {
             AdrockMaskEdit1->SetEditMask("!99/99/0000;0;");
         } else if (tipo == "C") {
+            AdrockMaskEdit1->SetEditMask("");
             std::string campo = q->FieldByName("CAMPO_MODIFICACAO")->AsString();
             if (campo == "U" && t) AdrockMaskEdit1->SetText(t->FieldByName("NUMERO_TITULO")->AsString());
             else if (campo == "R" && t) AdrockMaskEdit1->SetText(t->FieldByName("NUMERO_TITULO_BANCO")->AsString());

@@ -1,7 +1,6 @@
-// MelvanKT's one-page form. An invoice printed for the first time without a number of its own
-// gets the company's next free invoice number; it is drawn under a lock and stored with the
-// printed mark, in one transaction, so two first prints never show the same number. A number
-// the invoice holds is printed and kept.
+// MelvanKT's one-page form. An invoice not printed yet shows, on paper, the company's next free
+// inbound-invoice number; the invoice keeps its stored number, and once printed (USO_INTERNO
+// 'I') it shows that stored number.
 
 #include <memory>
 
@@ -77,30 +76,22 @@ std::unique_ptr<TQuery, TComponentFree> Consulta(const std::string& sql) {
     return q;
 }
 
-// The next free number of the company, read under the lock the caller's transaction holds:
-// with controla_numeracao_nota = 1 among the parameters' species and series, otherwise among
-// species 'NF'; invoices with an origin other than 'D' count, and those this form numbered
-// (printed, so their stored number is the one drawn here).
+// The company's next free number, one row per row of its sales parameters: with
+// controla_numeracao_nota = 1 among the parameters' species and series, otherwise among species
+// 'NF'; only invoices with an origin other than 'D' count. 0 when the company has no parameters.
 double ProximoNumero(double Empresa) {
-    auto trava = Consulta("Begin lock table kodru_ven.parametros in exclusive mode; End;");
-    trava->ExecSQL();
-    auto par = Consulta(std::string("SELECT ") + kTag +
-                        " controla_numeracao_nota, especie, serie FROM kodru_ven.parametros "
-                        "WHERE codigo_empresa = :empresa");
-    par->ParamByName("empresa")->SetAsFloat(Empresa);
-    par->Open();
-    bool porSerie = !par->Eof() && par->FieldByName("controla_numeracao_nota")->AsFloat() == 1;
-    auto max = Consulta(std::string("SELECT ") + kTag +
-                        " NVL(MAX(nota_entrada), 0) + 1 nota_entrada FROM kodru_mat.nota_entrada "
-                        "WHERE codigo_empresa = :empresa AND (origem IS NOT NULL AND origem <> 'D' OR uso_interno = 'I') "
-                        "AND " + (porSerie ? "especie = :especie AND serie = :serie" : "especie = 'NF'"));
-    max->ParamByName("empresa")->SetAsFloat(Empresa);
-    if (porSerie) {
-        max->ParamByName("especie")->SetAsString(par->FieldByName("especie")->AsString());
-        max->ParamByName("serie")->SetAsString(par->FieldByName("serie")->AsString());
-    }
-    max->Open();
-    return max->FieldByName("nota_entrada")->AsFloat();
+    auto q = Consulta(std::string("SELECT ") + kTag +
+                      " CASE WHEN p.controla_numeracao_nota = 1 THEN"
+                      " (SELECT NVL(MAX(n.nota_entrada), 0) + 1 FROM kodru_mat.nota_entrada n"
+                      " WHERE n.codigo_empresa = p.codigo_empresa AND n.especie = p.especie AND n.serie = p.serie"
+                      " AND n.origem IS NOT NULL AND n.origem <> 'D')"
+                      " ELSE (SELECT NVL(MAX(n.nota_entrada), 0) + 1 FROM kodru_mat.nota_entrada n"
+                      " WHERE n.codigo_empresa = p.codigo_empresa AND n.especie = 'NF'"
+                      " AND n.origem IS NOT NULL AND n.origem <> 'D') END nota_entrada"
+                      " FROM kodru_ven.parametros p WHERE p.codigo_empresa = :empresa");
+    q->ParamByName("empresa")->SetAsFloat(Empresa);
+    q->Open();
+    return q->Eof() ? 0 : q->FieldByName("nota_entrada")->AsFloat();
 }
 
 }  // namespace
@@ -119,49 +110,18 @@ void ImprimeNotaEntradaMelvanKT(TComponent* Owner, TRDprint* RDprint, double Seq
     if (cab->Eof()) return;
     std::unique_ptr<TQuery, TComponentFree> itens(AbreConsultaNota(Owner, SqlItens({kTag}), chave));
     if (itens->RecordCount() > 13) RecusaExcesso(rd);
-    // The printer set-up comes before anything is drawn: no number is taken, and no lock held,
-    // while the user looks at the dialog; a cancelled set-up takes no number.
-    RegraSetup(rd);
-    if (rd.Abandonado()) {
-        rd.Fechar();
-        return;
-    }
-    auto imprime = [&](double numero) {
-        rd.ImpF(4, 144, Mascara("000000", numero), {TFonte::comp12});
-        ImprimeTabela(rd, cab.get(), kCabecalho);
-        int linha = 19;
-        for (itens->First(); !itens->Eof(); itens->Next()) ImprimeTabela(rd, itens.get(), kItem, linha++);
-        std::string obs = JuntaLinhas(cab->FieldByName("OBSERVACOES")->AsString());
-        rd.Imp(33, 7, Copia(obs, 1, 80));
-        rd.Imp(34, 7, Copia(obs, 81, 80));
-        rd.Imp(35, 7, Trim(Copia(obs, 161, 80)));
-        ImprimeTabela(rd, cab.get(), kRodape);
-        rd.ImpF(62, 144, Mascara("000000", numero), {TFonte::comp12});
-        rd.Novapagina();
-    };
-    // An invoice printed before, or one that holds its number already, prints the number it
-    // holds; only one without a number takes the company's next free one, stored with the mark.
-    double guardado = cab->FieldByName("NOTA_ENTRADA")->AsFloat();
-    if (cab->FieldByName("USO_INTERNO")->AsString() == "I" || guardado > 0) {
-        imprime(guardado);
-        FechaEMarca(rd, {chave}, kTag);
-        return;
-    }
-    TPrimeiraImpressao p;
-    p.Chave = chave;
-    p.Tag = kTag;
-    p.Proximo = [&] { return ProximoNumero(cab->FieldByName("CODIGO_EMPRESA")->AsFloat()); };
-    p.Grava = [&](double numero) {
-        std::unique_ptr<TQuery, TComponentFree> q(Create<TQuery>(nullptr));
-        q->DatabaseName = "Data_Base";
-        q->SQL.SetText(std::string("UPDATE ") + kTag +
-                       " KODRU_MAT.NOTA_ENTRADA SET NOTA_ENTRADA = :NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA");
-        q->ParamByName("NOTA_ENTRADA")->SetAsFloat(numero);
-        q->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetAsFloat(chave);
-        q->ExecSQL();
-    };
-    NumeraPrimeiraImpressao(p, [&](double numero) {
-        imprime(numero);
-        return FechaEntregue(rd);
-    });
+    const double numero = cab->FieldByName("USO_INTERNO")->AsString() == "I"
+                              ? cab->FieldByName("NOTA_ENTRADA")->AsFloat()
+                              : ProximoNumero(cab->FieldByName("CODIGO_EMPRESA")->AsFloat());
+    rd.ImpF(4, 144, Mascara("000000", numero), {TFonte::comp12});
+    ImprimeTabela(rd, cab.get(), kCabecalho);
+    int linha = 19;
+    for (itens->First(); !itens->Eof(); itens->Next()) ImprimeTabela(rd, itens.get(), kItem, linha++);
+    std::string obs = JuntaLinhas(cab->FieldByName("OBSERVACOES")->AsString());
+    rd.Imp(33, 7, Copia(obs, 1, 80));
+    rd.Imp(34, 7, Copia(obs, 81, 80));
+    rd.Imp(35, 7, Trim(Copia(obs, 161, 80)));
+    ImprimeTabela(rd, cab.get(), kRodape);
+    rd.ImpF(62, 144, Mascara("000000", numero), {TFonte::comp12});
+    FechaPaginaUnica(rd, chave, kTag);
 }

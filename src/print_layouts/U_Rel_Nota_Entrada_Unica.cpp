@@ -107,6 +107,8 @@ void TF_Rel_Nota_Entrada_Unica::Relatorio(bool Visualiza) {
         if (EmpresaDestinoID->CanFocus()) EmpresaDestinoID->SetFocus();
         Abort();
     }
+    // The code as it stands now: typed and printed at once, the box was never left.
+    EmpresaDestinoIDExit(EmpresaDestinoID);
     if (!EmpresaDestinoOK) {
         MessageDlg(Format("A empresa %s não existe.", {EmpresaDestinoID->Text()}), mtWarning, {mbOK});
         if (EmpresaDestinoID->CanFocus()) EmpresaDestinoID->SetFocus();

@@ -45,6 +45,8 @@ TQuadroGeracoesAntigas::TQuadroGeracoesAntigas(TComponent* AOwner)
     B_LimpaOC = NovoComponente<TSpeedButton>(this, Panel_Dados, "B_LimpaOC");
     B_LimpaOC->SetHint("Limpar");
     B_LimpaOC->OnClick = [this](TObject* s) { B_LimpaOCClick(s); };
+    // The titles are the document's installments: no advance, so no column telling one.
+    if (auto* c = dynamic_cast<TcxGridColumn*>(FindComponent("cxGrid2DBTableView1AdiantamentoDescricao"))) c->SetVisible(false);
     Q_BuscaNfe->SQL.SetText(
         "select t.id_nota_fiscal, t.tipo_documento, t.sequencial_nota, t.especie, t.serie, t.numero_documento, t.data_emissao "
         "from kodru_nfe.nota_fiscal t where chave_Acesso = :chave_acesso and t.codigo_empresa = :codigo_empresa");
@@ -255,12 +257,10 @@ void TQuadroGeracoesAntigas::EntregaNotaImportada(double Chave, const std::strin
             atualizaDadosCustoMedioUnitario(Chave);
         } catch (...) {
             pnlGerandoNota->SetVisible(false);
-            ImportandoXML = false;
             throw;
         }
         pnlGerandoNota->SetVisible(false);
     }
-    ImportandoXML = false;
     // The unattended batch logs the outcome itself: no box, no editor per document.
     if (!vImportacaoMultiCTe && !ImportacaoAutomatica) {
         if (!Mensagem.empty()) Application->MessageBox(Mensagem, "Informação", MB_OK | MB_ICONINFORMATION);

@@ -154,7 +154,7 @@ protected:
     // A title's supplier code that no supplier holds (0 included) is refused in the titles' box.
     void RxMTitulosfornecedorChangeComum(TField* Sender);
 
-    // A missing entry-tax rule: its warning, then the error of its look-up ("Operation aborted"
+    // A missing entry-tax rule: its warning, then the error of its look-up (the abort's text
     // after the warning), and the form closes while the mapping goes on over the rest. The
     // unattended batch stops the document instead: saved without the rule's values it would be
     // a wrong invoice reported as imported.

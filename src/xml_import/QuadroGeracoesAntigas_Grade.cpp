@@ -151,7 +151,7 @@ void TQuadroGeracoesAntigas::RxMemoryDataCofinsParaValidateComum(TField* Sender)
 void TQuadroGeracoesAntigas::FalhaRegraImpostoComum(const std::string& Prefixo, const std::string& Aviso, const std::string& Erro) {
     if (vImportacaoMultiCTe) throw Exception(Prefixo + "\r" + (Aviso.empty() ? Erro : Aviso));
     if (!Aviso.empty()) MessageDlg(Aviso, mtWarning, {mbOK}, 0);
-    MessageDlg(Prefixo + "\r" + (Aviso.empty() ? Erro : "Operation aborted"), mtError, {mbOK}, 0);
+    MessageDlg(Prefixo + "\r" + (Aviso.empty() ? Erro : EAbort().Message), mtError, {mbOK}, 0);
     B_SairClick(this);
 }
 

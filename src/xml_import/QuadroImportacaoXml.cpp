@@ -403,8 +403,7 @@ TQuadroImportacaoXml::TQuadroImportacaoXml(TComponent* AOwner)
     // ---------------------------------------------------------------- middle
     pnlVencimentos = NovoComponente<TPanel>(this, this, "pnlVencimentos");
     grpDocReferenciados = NovoGrupo(this, pnlVencimentos, "grpDocReferenciados", "Documentos Referenciados");
-    view_DocRef = NovaGrade(this, grpDocReferenciados, "cxGridDocRef", "view_DocRef", DS_DocRelacionados,
-                            &cxGridDocRef);
+    view_DocRef = NovaGrade(this, grpDocReferenciados, "cxGrid3", "view_DocRef", DS_DocRelacionados, &cxGrid3);
     ColunasLista(view_OcAnimais, kColunasOcAnimais);
     ColunasLista(view_BO, kColunasBO);
     ColunasLista(view_OC, kColunasOC);

@@ -18,6 +18,7 @@
 // files (U_Nota_Entrada_DE_PARA_Produtos*.cpp); what generations 1 and 2 share of theirs is in
 // QuadroGeracoesAntigas*.cpp.
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -46,7 +47,6 @@ class TReportLabel;
 extern bool vImportacaoMultiCTe;       // unattended batch run: validations raise instead of showing
 extern std::string vTipoDocumentoXML;  // "NFe" or "CTe" of the document being loaded
 extern bool vParametroCteGravado;      // a CT-e import parameter was recorded by this form
-extern bool vImportadoComInconsistencia;  // the close of the invoice just imported failed
 
 // The per-item texts the tax-group readers give (the document's text, point as decimal mark).
 // No entry-tax rule fits the row (the text names what was looked for).
@@ -105,7 +105,7 @@ public:
     // Middle
     TPanel* pnlVencimentos;
     TGroupBox *grpDocReferenciados, *grpTituloPagar, *GBDistribuicao;
-    TcxGrid *cxGridDocRef, *cxGrid2, *cxGrid5;
+    TcxGrid *cxGrid3, *cxGrid2, *cxGrid5;
     TcxGridDBTableView *view_DocRef, *cxGrid2DBTableView1, *cxGridDBDistribuicaoFinanceira;
     TPanel *pnlDocRefNaoEncontrado, *pnlDocRefNaoEncontradoSaida, *pTituloPagar;
     TSpeedButton *sbInserirTitulo, *sbExcluirTitulo, *BIncluirDistribuicao, *BExcluirDistribuicao;
@@ -167,6 +167,10 @@ public:
     // The load.
     void LancaDuplicatas(const IXMLNodePtr& cobr, double Adiantamentos);
     void CarregaTitulosCTe(const IXMLNodePtr& infCte, double Adiantamentos);
+    // The titles of a CT-e's own billing group (the load's and the category's alike).
+    void TitulosDaCobrancaCTe(const IXMLNodePtr& infCte, double Adiantamentos);
+    // One title of the document's number for its issuer (no due date when Vencimento is 0).
+    void NovoTituloCTe(double Valor, TDateTime Vencimento, int Aprovado);
 
     // ------------------------------------------------------------ readers and look-ups (_Leitores)
     std::string LeICMSItemNFe(const std::shared_ptr<procNFe_v400::IXMLICMS>& ICMS);
@@ -330,12 +334,6 @@ public:
     bool BoletimComPedidoCartao(double SequencialNotaEntrada);
     // The document's own access key (without "NFe"); the caller's when the document has none.
     std::string ChaveDocumento() const;
-    // The installments of a CT-e's cobr: fat and its following siblings, in document order.
-    struct TFaturaCte {
-        double valor = 0;
-        bool temValor = false;
-    };
-    std::vector<TFaturaCte> FaturaCte();
     std::string ModalidadeFrete();  // NFe/infNFe/transp/modFrete
     // Events of the titles and the cost distribution (wired at creation).
     void LigaEventosTitulosDistribuicao();
@@ -457,6 +455,8 @@ public:
     virtual std::string PesquisaCfopRegra() = 0;  // the statement narrowing the CFOP look-up (empty: none)
     virtual bool PesquisaCfopExcecaoUf() = 0;
     virtual void rxmDataProdutoChange() = 0;
+    // Whether the "Ap.D" column may be typed in, the current row's direct application given.
+    virtual bool EditaAplicacaoDireta(int Direta) const = 0;
     virtual void RxMemoryDataCfopParaValidate(TField* Sender) = 0;
     virtual void RxMemoryDataIcmsParaValidate(TField* Sender) = 0;
     virtual void RxMemoryDataIpiParaValidate(TField* Sender) = 0;
@@ -490,6 +490,11 @@ public:
     virtual void AgrupaItensNota() = 0;
     virtual void GravaItens(double Chave) = 0;
     virtual void GravaVinculosCategoria(double Chave) = 0;  // cattle orders and occurrence reports
+    // After the referenced documents: the invoice's kind of related documents (from the last key
+    // found among the company's e-documents, "NE" or "NS"; Tipo is empty when none was found).
+    virtual void GravaTipoDocumentosRelacionados(double Chave, const std::string& Tipo) = 0;
+    // The box quantities of the transfer orders the invoice receives, as the save's last step.
+    virtual void AtualizaCaixasTransferencia(double Chave) = 0;
     virtual Variant EspecieTitulo() = 0;                    // SEQUENCIAL_ESPECIE_TITULO of the titles
     virtual Variant EmpresaLocalTitulos() = 0;              // CODIGO_EMPRESA_LOCAL of the titles
     // A title's supplier whose entity is inactive refuses the save.
@@ -506,6 +511,19 @@ protected:
     void ChecaQuantidadeItensDocumento();
     // The header read of the document, the supplier rule of a title row and the look-ups by kind.
     void CarregaCabecalhoDocumento();
+    // The end of the load of a generation with automatic entry-tax rules: the notice shown while the
+    // entry date or the category is missing, the tax columns' editing by the rules' switch.
+    void FimCargaRegrasImposto();
+    // A generation's own item grid: only these columns show, in this order, under these bands and
+    // captions, editable or not; a band without one of them is hidden. (As built, the grid shows
+    // every column of the third generation.)
+    struct TColunaItens {
+        const char* Campo;
+        const char* Banda;
+        const char* Titulo;
+        bool Edita;
+    };
+    void ColunasItens(std::initializer_list<TColunaItens> Colunas);
     void FornecedorDoTitulo(TField* Sender);
     std::string PesquisaPadrao(int Tipo);
     // The category's description in lblCategoria (empty for none or 0), and its row reopened in
@@ -545,6 +563,8 @@ protected:
     // for an empty code or one no city has).
     importacao_xml::sql::TValores CidadesFrete();
     void GravaOrdensAnimais(double Chave);
+    // KODRU_PCP.PKG_ORDEM_TRANSFERENCIA.ATUALIZA_QTDE_CX_NOTA_ENTRADA for the invoice.
+    void AtualizaQuantidadeCaixas(double Chave);
     void GravaBoletins(double Chave);
     double ultimoAlmoxarifado_ = 0;  // warehouse of the last row grouped into an item
 

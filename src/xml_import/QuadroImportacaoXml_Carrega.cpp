@@ -182,6 +182,9 @@ void TQuadroImportacaoXml::CarregaCabecalhoDocumento() {
     // 9. Finish
     RxMemoryData->SortOnFields("ProdutoPara");
     Confere = true;
+}
+
+void TQuadroImportacaoXml::FimCargaRegrasImposto() {
     double categoria = 0;
     TryStrToFloat(VarToStr(edt_CategoriaEntrada->EditValue()), categoria);
     lbPreenchimento->SetVisible(VarIsNull(edt_Data->EditValue()) || categoria == 0);
@@ -218,6 +221,36 @@ void TQuadroImportacaoXml::LancaDuplicatas(const IXMLNodePtr& cobr, double Adian
     }
 }
 
+// The CT-e's installments when it has them, each with its due date and value; else its invoice
+// (vOrig, or the first component's value) as one title due on the issue date. The older
+// generations read the fat's vOrig alone.
+void TQuadroImportacaoXml::TitulosDaCobrancaCTe(const IXMLNodePtr& inf, double Adiantamentos) {
+    IXMLNodePtr cobr = Caminho(inf, "infCTeNorm/cobr");
+    const bool dups = TitulosDasDuplicatasCTe();
+    if (dups && PrimeiroFilho(cobr, "dup")) {
+        LancaDuplicatas(cobr, Adiantamentos);
+        return;
+    }
+    IXMLNodePtr fat = PrimeiroFilho(cobr, "fat");
+    if (!fat) return;
+    std::string vComp = TextoEm(PrimeiroFilho(Caminho(inf, "vPrest"), "Comp"), "vComp");
+    std::string vOrig = TextoEm(fat, "vOrig");
+    NovoTituloCTe(ValorXMLOuZero(!vOrig.empty() || !dups ? vOrig : vComp) - Adiantamentos,
+                  DataEmissao != "//" ? DataTexto(DataEmissao) : TDateTime(0), 0);
+}
+
+void TQuadroImportacaoXml::NovoTituloCTe(double Valor, TDateTime Vencimento, int Aprovado) {
+    RxMTitulos->Append();
+    RxMTitulos->FieldByName("Valor")->SetAsFloat(Valor);
+    RxMTitulos->FieldByName("NumeroDuplicata")->SetAsString(Corta(NumeroNota, 7));
+    if (Vencimento != 0) RxMTitulos->FieldByName("DataVencimento")->SetAsDateTime(Vencimento);
+    RxMTitulos->FieldByName("Fornecedor")->SetAsFloat(codFornec);
+    RxMTitulos->FieldByName("RazaoSocial")->SetAsString(NomeEmitente);
+    RxMTitulos->FieldByName("Sequencial")->SetAsInteger(ContadorTitulo++);
+    RxMTitulos->FieldByName("Aprovado")->SetAsInteger(Aprovado);
+    RxMTitulos->Post();
+}
+
 void TQuadroImportacaoXml::CarregaTitulosCTe(const IXMLNodePtr& inf, double Adiantamentos) {
     Q_VerificaTransportadora->Close();
     Q_VerificaTransportadora->ParamByName("CODIGO_FORNECEDOR")->SetAsFloat(codFornec);
@@ -227,35 +260,11 @@ void TQuadroImportacaoXml::CarregaTitulosCTe(const IXMLNodePtr& inf, double Adia
     Q_VerificaTransportadora->Open();
     sbInserirTitulo->SetEnabled(true);
     sbExcluirTitulo->SetEnabled(true);
-    auto novo = [&](double valor, TDateTime vencimento, int aprovado) {
-        RxMTitulos->Append();
-        RxMTitulos->FieldByName("Valor")->SetAsFloat(valor);
-        RxMTitulos->FieldByName("NumeroDuplicata")->SetAsString(Corta(NumeroNota, 7));
-        if (vencimento != 0) RxMTitulos->FieldByName("DataVencimento")->SetAsDateTime(vencimento);
-        RxMTitulos->FieldByName("Fornecedor")->SetAsFloat(codFornec);
-        RxMTitulos->FieldByName("RazaoSocial")->SetAsString(NomeEmitente);
-        RxMTitulos->FieldByName("Sequencial")->SetAsInteger(ContadorTitulo++);
-        RxMTitulos->FieldByName("Aprovado")->SetAsInteger(aprovado);
-        RxMTitulos->Post();
-    };
     TDateTime emissao = DataEmissao != "//" ? DataTexto(DataEmissao) : TDateTime(0);
     bool automatico = !Q_VerificaTransportadora->IsEmpty() &&
                       Q_VerificaTransportadora->FieldByName("GERA_TITULO_FRETE_AUTO")->AsInteger() == 1;
     if (!automatico) {
-        // The CT-e's installments when it has them; else its invoice (vOrig, or the first
-        // component's value) as one title. The older generations read the fat's vOrig alone.
-        IXMLNodePtr cobr = Caminho(inf, "infCTeNorm/cobr");
-        const bool dups = TitulosDasDuplicatasCTe();
-        if (dups && PrimeiroFilho(cobr, "dup")) {
-            LancaDuplicatas(cobr, Adiantamentos);
-            return;
-        }
-        IXMLNodePtr fat = PrimeiroFilho(cobr, "fat");
-        std::string vComp = TextoEm(PrimeiroFilho(Caminho(inf, "vPrest"), "Comp"), "vComp");
-        if (fat) {
-            std::string vOrig = TextoEm(fat, "vOrig");
-            novo(ValorXMLOuZero(!vOrig.empty() || !dups ? vOrig : vComp) - Adiantamentos, emissao, 0);
-        }
+        TitulosDaCobrancaCTe(inf, Adiantamentos);
         return;
     }
     sbInserirTitulo->SetEnabled(false);
@@ -274,7 +283,7 @@ void TQuadroImportacaoXml::CarregaTitulosCTe(const IXMLNodePtr& inf, double Adia
             valor = ArredondaCasas(base - soma, 2);
         }
         if (valor > 0)
-            novo(valor, emissao + Q_VerificaTransportadora->FieldByName("DIAS_VENCIMENTO")->AsFloat(),
-                 criterio == "S" && numero == 1 && ultima > 1 ? 1 : 0);
+            NovoTituloCTe(valor, emissao + Q_VerificaTransportadora->FieldByName("DIAS_VENCIMENTO")->AsFloat(),
+                          criterio == "S" && numero == 1 && ultima > 1 ? 1 : 0);
     }
 }

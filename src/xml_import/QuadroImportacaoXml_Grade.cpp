@@ -133,6 +133,28 @@ void TQuadroImportacaoXml::MontaColunasItens() {
     };
 }
 
+void TQuadroImportacaoXml::ColunasItens(std::initializer_list<TColunaItens> Colunas) {
+    auto* v = cxGrid1DBBandedTableView1;
+    std::vector<bool> bandaUsada(static_cast<std::size_t>(v->Bands()->Count()), false);
+    for (int i = 0; i < v->ColumnCount(); ++i) v->Columns(i)->SetVisible(false);
+    int posicao = 0;
+    for (const TColunaItens& c : Colunas) {
+        auto* col = dynamic_cast<TcxGridDBBandedColumn*>(v->GetColumnByFieldName(c.Campo));
+        if (!col) throw Exception(std::string("Coluna da grade de itens inexistente: ") + c.Campo);
+        int banda = -1;
+        for (int b = 0; b < v->Bands()->Count(); ++b)
+            if (v->Bands()->Items(b)->Caption == c.Banda) banda = b;
+        if (banda < 0) throw Exception(std::string("Banda da grade de itens inexistente: ") + c.Banda);
+        col->Position.BandIndex = banda;
+        col->Position.ColIndex = posicao++;
+        col->SetCaption(c.Titulo);
+        col->Options.Editing = c.Edita;
+        col->SetVisible(true);
+        bandaUsada[static_cast<std::size_t>(banda)] = true;
+    }
+    for (int b = 0; b < v->Bands()->Count(); ++b) v->Bands()->Items(b)->Visible = bandaUsada[static_cast<std::size_t>(b)];
+}
+
 void TQuadroImportacaoXml::LigaEventosItens() {
     TDataSet* d = RxMemoryData;
     auto campo = [&](const char* n) { return d->FieldByName(n); };
@@ -168,7 +190,8 @@ void TQuadroImportacaoXml::HabilitaDesabilitaImpostoEntradaAutomatico() {
     } else {
         btnVisualizaRegrasImpostos->SetVisible(false);
     }
-    HabilitaDesabilitaColunasImpostoAuto();
+    // A generation without the rules keeps its tax columns as it built them.
+    if (UsaRegrasImpostoEntrada()) HabilitaDesabilitaColunasImpostoAuto();
 }
 
 bool TQuadroImportacaoXml::ImpostoEntradaAutomaticoAtivo() { return ::ImpostoEntradaAutomaticoAtivo(); }

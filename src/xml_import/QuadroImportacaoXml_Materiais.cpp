@@ -55,7 +55,7 @@ void TQuadroImportacaoXml::RxMemoryDataProdutoParaValidate(TField* Sender) {
                                 : BuscaValor("KODRU_MAT.MATERIAL", "APLICACAO_DIRETA", "CODIGO_MATERIAL", "", Variant(CodigoMaterial(codigo)));
     int direta = VarIsNullOrEmpty(aplicacao) ? 0 : static_cast<int>(aplicacao.AsFloat());
     RxMemoryData->FieldByName("AplicacaoDireta")->SetAsInteger(direta);
-    cxGrid1DBBandedTableView1AplicacaoDireta->Options.Editing = direta == 0;
+    cxGrid1DBBandedTableView1AplicacaoDireta->Options.Editing = EditaAplicacaoDireta(direta);
     if (direta == 1) FiltraDistribuicao(codigo);
     GBDistribuicao->SetVisible(direta == 1);
 }
@@ -190,7 +190,7 @@ void TQuadroImportacaoXml::MaterialDaLinha() {
     d->FieldByName("CodigoAlmoxarifado")->SetAsFloat(destino.achou ? destino.almoxarifado : 0);
     const int direta = destino.achou ? destino.direta : 0;
     d->FieldByName("AplicacaoDireta")->SetAsInteger(direta);
-    cxGrid1DBBandedTableView1AplicacaoDireta->Options.Editing = direta == 0;
+    cxGrid1DBBandedTableView1AplicacaoDireta->Options.Editing = EditaAplicacaoDireta(direta);
     // An order item of direct application brings the item's distribution with it.
     if (direta == 1) FiltraDistribuicao(codigo);
     GBDistribuicao->SetVisible(direta == 1);
@@ -244,7 +244,7 @@ void TQuadroImportacaoXml::AtualizaDadosMateriais() {
             direta = destino.direta;
         }
         d->FieldByName("AplicacaoDireta")->SetAsInteger(direta);
-        cxGrid1DBBandedTableView1AplicacaoDireta->Options.Editing = direta == 0;
+        cxGrid1DBBandedTableView1AplicacaoDireta->Options.Editing = EditaAplicacaoDireta(direta);
         GravaLinha(d);
         AtualizaFatorConversao(codigo, d->FieldByName("UnidadeMedida")->AsString());
         d->SetRecNo(linha);
@@ -274,5 +274,5 @@ void TQuadroImportacaoXml::RxMemoryDataAfterScroll(TDataSet*) {
     const bool direta = Num(RxMemoryData, "AplicacaoDireta") == 1;
     if (direta) FiltraDistribuicao(RxMemoryData->FieldByName("ProdutoPara")->AsString());
     GBDistribuicao->SetVisible(direta);
-    cxGrid1DBBandedTableView1AplicacaoDireta->Options.Editing = !direta;
+    cxGrid1DBBandedTableView1AplicacaoDireta->Options.Editing = EditaAplicacaoDireta(direta ? 1 : 0);
 }

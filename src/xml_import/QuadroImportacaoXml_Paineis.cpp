@@ -231,10 +231,10 @@ void TQuadroImportacaoXml::GravaDocumentosReferenciados(double Chave) {
             const std::string valor = Txt(RxMemoryDocRelacionados, "Valor");
             std::string sql =
                 "SELECT ID_NOTA_FISCAL_PRODUTOR FROM KODRU_PEC.NOTA_FISCAL_PRODUTOR WHERE CHAVE_ACESSO IS NULL AND "
-                "TRUNC(DATA_EMISSAO) = TO_DATE(:D, 'DD/MM/RRRR') AND ESPECIE = :ES AND NUMERO_NOTA_FISCAL = :N AND SERIE = :S";
+                "TRUNC(DATA_EMISSAO) = TO_DATE(:D, 'DD/MM/RRRR') AND ESPECIE = :ES AND NUMERO_NOTA_FISCAL_PRODUTOR = :N AND SERIE = :S";
             TValores v{{"D", Variant(Txt(RxMemoryDocRelacionados, "DataEmissao"))},
                        {"ES", Variant(Txt(RxMemoryDocRelacionados, "especie"))},
-                       {"N", Variant(Num(RxMemoryDocRelacionados, "Nota"))},
+                       {"N", Variant(FloatToStr(Num(RxMemoryDocRelacionados, "Nota")))},
                        {"S", Variant(Txt(RxMemoryDocRelacionados, "serie"))}};
             if (valor != "0" && !valor.empty()) {
                 sql += " AND VALOR_TOTAL = :V";
@@ -255,9 +255,7 @@ void TQuadroImportacaoXml::GravaDocumentosReferenciados(double Chave) {
                 {{"ID", Variant(id)}, {"N", Variant(Chave)}, {"E", entrada}, {"S", saida}, {"C", chave}, {"P", produtor}, {"T", tipo},
                  {"M", modelo}, {"NUM", numero}, {"SERIE", serie}, {"EMISSAO", emissao}});
     }
-    if (achou)
-        Executa("UPDATE KODRU_MAT.NOTA_ENTRADA SET TIPO_DOCUMENTOS_RELACIONADOS = :T WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
-                {{"T", Variant(tipoNota)}, {"N", Variant(Chave)}});
+    GravaTipoDocumentosRelacionados(Chave, achou ? tipoNota : std::string());
 }
 
 // ------------------------------------------------------------------------------------------

@@ -31,8 +31,6 @@
 using namespace importacao_xml;
 using namespace importacao_xml::sql;
 
-bool vImportadoComInconsistencia = false;
-
 
 // ------------------------------------------------------------------------------------------
 // The frame
@@ -49,7 +47,6 @@ void TQuadroImportacaoXml::B_GravaClick(TObject* Sender) {
     ChecaAntesDaGravacao();
 
     TDatabase* db = q_CategoriaEntrada->Database();
-    bool comitado = false;
     double chave = 0;
     try {
         if (!db->InTransaction()) db->StartTransaction();
@@ -80,12 +77,9 @@ void TQuadroImportacaoXml::B_GravaClick(TObject* Sender) {
         GravaOrdensCompra(chave);
         GravaTitulos(chave);
         GravaDocumentosReferenciados(chave);
-        Executa("BEGIN kodru_pcp.pkg_ordem_transferencia.atualiza_qtde_cx_nota_entrada(:N); END;", {{"N", Variant(chave)}});
+        AtualizaCaixasTransferencia(chave);
 
-        vImportadoComInconsistencia = false;
-        ImportandoXML = true;
         if (db->InTransaction()) db->Commit();
-        comitado = true;
         vs::xml_import::RegistraImportacaoDestaSessao(ChaveDocumento());
         // The invoice exists now: "&Importar" never writes it a second time.
         B_Grava->SetEnabled(false);
@@ -94,8 +88,6 @@ void TQuadroImportacaoXml::B_GravaClick(TObject* Sender) {
         ConcluiImportacao(chave, Sender);
     } catch (Exception& e) {
         if (db->InTransaction()) db->Rollback();
-        // The editor's next close must not act on an invoice this save never handed over.
-        if (!comitado) ImportandoXML = false;
         if (auto* caixa = dynamic_cast<ECaixaAposTransacao*>(&e)) Application->MessageBox(caixa->Texto, caixa->Titulo, caixa->Flags);
         FalhaImportacao(e);
     }
@@ -179,20 +171,6 @@ IXMLNodePtr Filho(IXMLNodePtr n, std::initializer_list<const char*> caminho) {
     return n;
 }
 }  // namespace
-
-std::vector<TQuadroImportacaoXml::TFaturaCte> TQuadroImportacaoXml::FaturaCte() {
-    std::vector<TFaturaCte> r;
-    if (!XMLDocument1->Active()) return r;
-    IXMLNodePtr fat = Filho(XMLDocument1->DocumentElement(), {"CTe", "infCte", "infCTeNorm", "cobr", "fat"});
-    // The fat node and every element after it (the dup siblings); whitespace between them is no title.
-    for (IXMLNodePtr n = fat; n; n = n->NextSibling()) {
-        if (n->NodeType() != ntElement) continue;
-        IXMLNodePtr v = n->ChildNodes().FindNode("vOrig");
-        std::string texto = v ? Trim(v->Text()) : std::string();
-        r.push_back({texto.empty() ? 0.0 : ValorDocumento(texto), !texto.empty()});
-    }
-    return r;
-}
 
 std::string TQuadroImportacaoXml::ModalidadeFrete() {
     if (!XMLDocument1->Active()) return "";

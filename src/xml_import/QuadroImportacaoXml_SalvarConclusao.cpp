@@ -33,6 +33,8 @@ std::string TQuadroImportacaoXml::ChaveDocumento() const {
 void TQuadroImportacaoXml::PosicionaListaNotaImportada(double Chave) {
     TQuery* q = F_Nota_Entrada_Novo->Q_Nota_Entrada;
     q->Close();
+    // From the list's own text: a condition of the person's last search would hide the new invoice.
+    if (!F_Nota_Entrada_Novo->SQLOriginalNotaEntrada.empty()) q->SQL.SetText(F_Nota_Entrada_Novo->SQLOriginalNotaEntrada);
     for (const char* p : {"aberta", "divergente", "fechada", "advertencia", "cancelada", "denegada"})
         if (TParam* par = q->Params.FindParam(p)) par->SetValue(Variant("S"));
     if (TParam* p = q->Params.FindParam("eliminar_filtro_data")) p->SetValue(Variant(1.0));

@@ -105,6 +105,11 @@ TValores TQuadroImportacaoXml::CidadesFrete() {
     return {{"ORIGEM_FRETE", cidade(cMunicipioOrigem)}, {"DESTINO_FRETE", cidade(cMunicipioDestino)}};
 }
 
+void TQuadroImportacaoXml::AtualizaQuantidadeCaixas(double Chave) {
+    Executa("BEGIN kodru_pcp.pkg_ordem_transferencia.atualiza_qtde_cx_nota_entrada(:p_sequencial_nota_entrada); END;",
+            {{"p_sequencial_nota_entrada", Variant(Chave)}});
+}
+
 void TQuadroImportacaoXml::GravaOrdensAnimais(double Chave) {
     if (ordem_compra_animais != 1 || RxMemoryOcAnimais->IsEmpty()) return;
     try {

@@ -11,6 +11,7 @@
 #include "src/core/U_KODRU.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
+#include "src/xml_import/NosXML.h"
 #include "src/xml_import/U_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.h"
 #include "src/xml_import/QuadroImportacaoXml_SalvarRegras.h"
 #include "src/xml_import/QuadroImportacaoXml_SalvarSql.h"
@@ -61,9 +62,9 @@ void TQuadroImportacaoXml::geraTitulosAutomaticos() {
         RxMTitulos->Post();
     };
     if (!automatico) {
-        std::vector<TFaturaCte> faturas = FaturaCte();
-        if (!TitulosDasDuplicatasCTe() && faturas.size() > 1) faturas.resize(1);
-        for (const TFaturaCte& f : faturas) novo(f.temValor ? Variant(f.valor) : Variant::Null(), emissao, false);
+        // The document's own installments with their due dates and values, as the load gave them.
+        ContadorTitulo = 0;
+        if (XMLDocument1->Active()) TitulosDaCobrancaCTe(vs::xml_import::Caminho(XMLDocument1->DocumentElement(), "CTe/infCte"), 0);
     } else {
         for (const TTituloPlano& t : TitulosDoPlano(ValorDocumento(ValorTotal), plano))
             novo(Variant(t.valor), emissao + t.dias_vencimento, t.aprovado);

@@ -11,6 +11,7 @@
 #include "platform/ui/Forms.h"
 #include "src/core/Rotinas.h"
 #include "src/core/U_KODRU.h"
+#include "src/core/U_KODRU_Controles.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/LeitoresImpostos.h"
@@ -81,7 +82,51 @@ TF_Nota_Entrada_DE_PARA_Produtos::TF_Nota_Entrada_DE_PARA_Produtos(TComponent* A
     edt_CategoriaEntrada->OnKeyDown = [this](TObject*, Word& Key, TShiftState) {
         if (Key == 114) b_PesquisaClick(b_Pesquisa);
     };
+    // Its item grid: no rates, no net value, no purchase or stock quantities; the supplier's
+    // values and the four "DE" codes are read-only. Enter and Tab move to the next cell.
+    ColunasItens({{"ProdutoDe", "Itens", "Código", false},
+                  {"ProdutoDescricao", "Itens", "Descrição", false},
+                  {"ProdutoQtde", "Itens", "Qtde", false},
+                  {"UnidadeMedida", "Itens", "Und", true},
+                  {"ProdutoUnitario", "Itens", "Unitário", false},
+                  {"ProdutoValor", "Itens", "Valor", false},
+                  {"ProdutoPara", "Material", "Código", true},
+                  {"DescricaoProdutoPara", "Material", "Descrição", false},
+                  {"UnidadeMaterial", "Material", "Und", true},
+                  {"FatorConversao", "Material", "Fator", true},
+                  {"QuantidadeConvertida", "Material", "Quantidade", true},
+                  {"AplicacaoDireta", "Material", "Ap.D", true},
+                  {"CodigoAlmoxarifado", "Material", "Almox", true},
+                  {"CfopDe", "CFOP", "DE", false},
+                  {"CfopPara", "CFOP", "PARA", true},
+                  {"IcmsDe", "ICMS", "DE", false},
+                  {"IcmsPara", "ICMS", "PARA", true},
+                  {"IpiDe", "IPI", "DE", false},
+                  {"IpiPara", "IPI", "PARA", true},
+                  {"CofinsDe", "PIS/COFINS", "DE", false},
+                  {"CofinsPara", "PIS/COFINS", "PARA", true}});
+    cxGrid1DBBandedTableView1->OptionsBehavior.FocusCellOnTab = true;
+    cxGrid1DBBandedTableView1->OptionsBehavior.GoToNextCellOnEnter = true;
+    // No cost grid, grouping note, fill-in notice or spreadsheet export here: a direct item's cost
+    // lines come from the listed orders, and the header's dates and category tell nothing while
+    // they are typed.
+    for (TControl* c : std::initializer_list<TControl*>{GBDistribuicao, lbAgruparQtde, lbPreenchimento, btn_ExportaExcelNotaEntrada})
+        c->SetVisible(false);
+    d->FieldByName("ProdutoPara")->OnValidate = nullptr;
+    d->AfterScroll = nullptr;
+    edt_CategoriaEntrada->OnChange = nullptr;
+    edt_Data->OnChange = nullptr;
+    edt_Data->Properties()->OnEditValueChanged = nullptr;
     F_Nota_Entrada_DE_PARA_Produtos = this;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos::CarregaDadosNotaFiscal() {
+    CarregaDadosNotaFiscalComum();
+    // The batch loads the form without showing it: no focus then.
+    if (edt_DataEmi->CanFocus())
+        FocaControle(edt_DataEmi);
+    else if (edt_Data->CanFocus())
+        FocaControle(edt_Data);
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos::FormShow(TObject* Sender) {
@@ -491,7 +536,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos::ConcluiImportacao(double Chave, TObject*)
     }
     if (F_Dados_XML_Novo && Owner() == F_Dados_XML_Novo) F_Dados_XML_Novo->edt_ChaveAcesso->SetText("");
     GravaArquivoXML(Chave);
-    ImportandoXML = false;
     atualizaDadosCustoMedioUnitario(Chave);
     Close();
 }

@@ -55,6 +55,8 @@ public:
     // The row's material: name and its own unit, warehouse and direct application, the factor of
     // the supplier's unit; a missing or blocked material is refused with a box.
     void rxmDataProdutoChange() override;
+    // The user may always correct the row's direct application.
+    bool EditaAplicacaoDireta(int) const override { return true; }
     // The entry CFOPs of the supplier's state only (no family rule, no transport exception).
     void ValidaCfopPara(TField* Sender);
     // A PIS/COFINS situation must exist for entries; the rates stay the document's.
@@ -71,7 +73,8 @@ public:
     // being written came from (its first row), not of whichever row the grid was left on.
     void gravaParametrosCte() override;
     // The slots named through the shared building blocks.
-    void CarregaDadosNotaFiscal() override { CarregaDadosNotaFiscalComum(); }
+    // The load ends with the focus on the emission date (else the entry date).
+    void CarregaDadosNotaFiscal() override;
     void CarregaTitulos(const IXMLNodePtr& inf, bool nfe) override { CarregaTitulosComum(inf, nfe); }
     void CarregaDocumentosReferenciados(const IXMLNodePtr& infCte) override { CarregaDocumentosReferenciadosComum(infCte); }
     bool TitulosDasDuplicatasCTe() const override { return false; }
@@ -125,6 +128,10 @@ protected:
     void AgrupaItensNota() override { AgrupaItensNotaComum(); }
     void GravaItens(double Chave) override { GravaItensComum(Chave); }
     void GravaVinculosCategoria(double) override {}
+    // The referenced documents leave the invoice's kind of related documents as it is, and the
+    // save ends without the transfer orders' box quantities.
+    void GravaTipoDocumentosRelacionados(double, const std::string&) override {}
+    void AtualizaCaixasTransferencia(double) override {}
     // The company's default species, whatever the user's rights.
     Variant EspecieTitulo() override { return EspeciePadraoEmpresa(); }
     // Every row, ticked or not, must have its five Para fields (no CFOP direction rule).

@@ -27,7 +27,44 @@ TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V2_No
     : TQuadroGeracoesAntigas(AOwner) {
     SetName("F_Nota_Entrada_DE_PARA_Produtos_V2_Novo");
     SetCaption("Importação de XML CTe 2.00 e NFe 3.10");
+    // Without a button edit a column is read-only, but for the supplier's unit, the factor, the
+    // grouping tick and the four rates.
+    ColunasItens({{"ProdutoDe", "Itens", "Código", false},
+                  {"ProdutoDescricao", "Itens", "Descrição", false},
+                  {"ProdutoQtde", "Itens", "Qtde", false},
+                  {"UnidadeMedida", "Itens", "Und", true},
+                  {"ProdutoUnitario", "Itens", "Unitário", false},
+                  {"ProdutoValor", "Itens", "Valor Bruto", false},
+                  {"ProdutoValorLiquido", "Itens", "Valor Líquido", false},
+                  {"ProdutoPara", "Material", "Código", true},
+                  {"DescricaoProdutoPara", "Material", "Descrição", false},
+                  {"UnidadeMaterial", "Material", "Und", true},
+                  {"QuantidadeCompra", "Material", "Qtde Compra", false},
+                  {"FatorConversao", "Material", "Fator", true},
+                  {"UnidadeEstoque", "Material", "Und Estoque", false},
+                  {"QuantidadeConvertida", "Material", "Qtde Estoque", false},
+                  {"AplicacaoDireta", "Material", "Ap.D", false},
+                  {"CodigoAlmoxarifado", "Material", "Almox", true},
+                  {"AgruparMaterial", "Material", "Agrupar Qtde*", true},
+                  {"CfopDe", "CFOP", "DE", false},
+                  {"CfopPara", "CFOP", "PARA", true},
+                  {"IcmsDe", "ICMS", "DE", false},
+                  {"IcmsPara", "ICMS", "PARA", true},
+                  {"AliquotaIcms", "ICMS", "Alíq.", true},
+                  {"IpiDe", "IPI", "DE", false},
+                  {"IpiPara", "IPI", "PARA", true},
+                  {"AliquotaIPI", "IPI", "Alíq.", true},
+                  {"CofinsDe", "PIS/COFINS", "DE", false},
+                  {"CofinsPara", "PIS/COFINS", "PARA", true},
+                  {"AliquotaPis", "PIS/COFINS", "Alíq.PIS", true},
+                  {"AliquotaCofins", "PIS/COFINS", "Alíq.COF", true}});
+    btn_ExportaExcelNotaEntrada->SetVisible(false);
     F_Nota_Entrada_DE_PARA_Produtos_V2_Novo = this;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::CarregaDadosNotaFiscal() {
+    CarregaDadosNotaFiscalComum();
+    FimCargaRegrasImposto();
 }
 
 TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::~TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo() {
@@ -58,7 +95,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::edt_CategoriaEntradaExit(TObject*
 }
 
 // The orders the items reference (xPed, year in characters 1-4 and number from the 6th) join the
-// listed ones, each once, those that exist.
+// listed ones, each once, those that exist; then the rows' material data follow the list (their
+// warehouse, direct application and cost lines come from the orders' items).
 void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::CategoriaAplicada() {
     if (vTipoDocumentoXML != "NFe" || OrdensDocumento.empty()) return;
     if (!RxMemoryOrdemCompra->Active()) RxMemoryOrdemCompra->Open();
@@ -78,6 +116,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::CategoriaAplicada() {
         RxMemoryOrdemCompra->FieldByName("NUMERO_ORDEM_COMPRA")->SetAsString(FloatToStr(numero));
         RxMemoryOrdemCompra->Post();
     }
+    AtualizaDadosMateriais();
 }
 
 // One row per det: the document's values, taxes and rates as written (PIS and COFINS included),

@@ -20,7 +20,7 @@ public:
     // titles; a CT-e's NF and NF-e from infDoc; a CT-e's one title for its fat
     void ExecutaWS(const std::string& sEspecie) override;
     std::shared_ptr<procNFe_v310::IXMLTNfeProc> DocXML310;
-    void CarregaDadosNotaFiscal() override { CarregaDadosNotaFiscalComum(); }
+    void CarregaDadosNotaFiscal() override;
     void CarregaTitulos(const IXMLNodePtr& inf, bool nfe) override { CarregaTitulosComum(inf, nfe); }
     void CarregaDocumentosReferenciados(const IXMLNodePtr& infCte) override { CarregaDocumentosReferenciadosComum(infCte); }
     std::string DataEmissaoXML(const IXMLNodePtr& infNFe) override;
@@ -43,6 +43,8 @@ public:
     std::string PesquisaCfopRegra() override;
     bool PesquisaCfopExcecaoUf() override { return false; }
     void rxmDataProdutoChange() override { MaterialDaLinha(); }
+    // A column without a button edit: never typed in.
+    bool EditaAplicacaoDireta(int) const override { return false; }
     void RxMemoryDataCfopParaValidate(TField* Sender) override { RxMemoryDataCfopParaValidateComum(Sender); }
     void RxMemoryDataIcmsParaValidate(TField* Sender) override { RxMemoryDataIcmsParaValidateComum(Sender); }
     void RxMemoryDataIpiParaValidate(TField* Sender) override { RxMemoryDataIpiParaValidateComum(Sender); }
@@ -87,6 +89,9 @@ protected:
     void AgrupaItensNota() override { AgrupaItensNotaComum(); }
     void GravaItens(double Chave) override { GravaItensComum(Chave); }
     void GravaVinculosCategoria(double) override {}
+    // The referenced documents leave the invoice's kind of related documents as it is.
+    void GravaTipoDocumentosRelacionados(double, const std::string&) override {}
+    void AtualizaCaixasTransferencia(double Chave) override { AtualizaQuantidadeCaixas(Chave); }
     Variant EspecieTitulo() override { return EspeciePadraoEmpresa(); }
     void ConcluiImportacao(double Chave, TObject* Sender) override;
     [[noreturn]] void FalhaImportacao(const Exception& E) override;

@@ -64,7 +64,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& sEsp
     }
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() { CarregaCabecalhoDocumento(); }
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() {
+    CarregaCabecalhoDocumento();
+    FimCargaRegrasImposto();
+}
 
 // The titles of the load: the issuer's open advances the user takes, then the document's
 // installments less what the advances pay.
@@ -662,12 +665,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(TObject*
         geraTitulosAutomaticos();
     }
     if (cxGrid1DBBandedTableView1NotaRemessa) cxGrid1DBBandedTableView1NotaRemessa->SetVisible(vRealizaApontamentoRetornoNotaRemessa == 1);
+    // With items in the grid every confirmation, a category of 0 too, starts the category's
+    // lists afresh and shows the panels of the category last read.
     if (RxMemoryData->Active() && !RxMemoryData->IsEmpty()) {
         MostraColunaReducao();
-        if (categoria > 0) {
-            LimpaDadosCategoria();
-            ConfiguraPaineisCategoria();
-        }
+        LimpaDadosCategoria();
+        ConfiguraPaineisCategoria();
     }
     AtualizaAvisoPreenchimento();
     HabilitaDesabilitaImpostoEntradaAutomatico();

@@ -35,6 +35,8 @@ public:
     std::string PesquisaCfopRegra() override;
     bool PesquisaCfopExcecaoUf() override;
     void rxmDataProdutoChange() override;
+    // Typed in only while the row is not of direct application.
+    bool EditaAplicacaoDireta(int Direta) const override { return Direta == 0; }
     void RxMemoryDataCfopParaValidate(TField* Sender) override;
     void RxMemoryDataIcmsParaValidate(TField* Sender) override;
     void RxMemoryDataIpiParaValidate(TField* Sender) override;
@@ -66,6 +68,9 @@ protected:
     void AgrupaItensNota() override;
     void GravaItens(double Chave) override;
     void GravaVinculosCategoria(double Chave) override;
+    // The last key found among the company's e-documents gives the invoice's kind.
+    void GravaTipoDocumentosRelacionados(double Chave, const std::string& Tipo) override;
+    void AtualizaCaixasTransferencia(double Chave) override;
     Variant EspecieTitulo() override;
     // The user's local collection company, else the company itself.
     Variant EmpresaLocalTitulos() override;

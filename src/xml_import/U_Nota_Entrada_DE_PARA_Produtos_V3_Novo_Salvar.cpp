@@ -23,8 +23,7 @@
 #include "src/core/Rotinas.h"
 #include "src/core/U_KODRU.h"
 #include "src/edoc/U_ControleTipoDocumento.h"
-#include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
-#include "src/invoices/U_Nota_Entrada_Fechamento.h"
+#include "src/invoices/FechaNotaEntrada.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/xml_import/CaixaAposTransacao.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
@@ -64,6 +63,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaVinculosCategoria(double Cha
     GravaOrdensAnimais(Chave);
     GravaBoletins(Chave);
 }
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaTipoDocumentosRelacionados(double Chave, const std::string& Tipo) {
+    if (Tipo.empty()) return;
+    Executa("UPDATE KODRU_MAT.NOTA_ENTRADA SET TIPO_DOCUMENTOS_RELACIONADOS = :T WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+            {{"T", Variant(Tipo)}, {"N", Variant(Chave)}});
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtualizaCaixasTransferencia(double Chave) { AtualizaQuantidadeCaixas(Chave); }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ChecaAntesDaGravacao() {
     ChecaDatasECategoria();
@@ -184,9 +191,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ChecaTitulos() {
         throw Exception(MensagemTitulosNaoConferem(soma, ValorDocumento(ValorTotal)));
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ConcluiImportacao(double Chave, TObject* Sender) {
-    // Why the close did not run or did not finish, told with the outcome; a refusal the close
-    // showed itself (an abort after its own message) needs no repeating.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ConcluiImportacao(double Chave, TObject*) {
+    // The close of the new invoice, unattended: what it could not settle, and why it did not run
+    // or did not finish, are told with the outcome (a refusal it showed itself needs no repeating).
+    bool inconsistente = false;
     std::string motivo;
     if (F_Nota_Entrada_Novo) {
         try {
@@ -195,44 +203,35 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ConcluiImportacao(double Chave, T
                 pnlGerandoNota->SetTop(ClientHeight() / 2 - pnlGerandoNota->Height() / 2);
                 pnlGerandoNota->SetVisible(true);
             }
-            if (F_Nota_Entrada_Detalhe_Novo && F_Nota_Entrada_Detalhe_Novo->Fechamento)
-                F_Nota_Entrada_Detalhe_Novo->Fechamento->SequenceNotaEntradaImportacao = Chave;
-            PosicionaListaNotaImportada(Chave);
             GravaArquivoXML(Chave);
             try {
-                if (F_Nota_Entrada_Detalhe_Novo && F_Nota_Entrada_Detalhe_Novo->b_conferir_notaClick) {
-                    F_Nota_Entrada_Detalhe_Novo->encontrouDivergencia = false;
-                    F_Nota_Entrada_Detalhe_Novo->b_conferir_notaClick();
-                    // The unattended close reports what it could not settle this way.
-                    if (F_Nota_Entrada_Detalhe_Novo->encontrouDivergencia) vImportadoComInconsistencia = true;
-                } else {
-                    vImportadoComInconsistencia = true;
-                    motivo = "O editor de notas de entrada não está disponível para fechar a nota.";
-                }
+                TPedidoFechamento pedido;
+                pedido.Nota = Chave;
+                pedido.Importacao = true;
+                inconsistente = FechaNotaEntrada(pedido).Inconsistente;
             } catch (const EAbort&) {
-                vImportadoComInconsistencia = true;
+                inconsistente = true;
             } catch (const Exception& e) {
-                vImportadoComInconsistencia = true;
+                inconsistente = true;
                 motivo = e.Message;
             } catch (const std::exception& e) {
-                vImportadoComInconsistencia = true;
+                inconsistente = true;
                 motivo = e.what();
             }
+            // The list holds the new invoice as the close left it, for the confirmation and the editor.
+            PosicionaListaNotaImportada(Chave);
         } catch (...) {
             pnlGerandoNota->SetVisible(false);
-            ImportandoXML = false;
             throw;
         }
         pnlGerandoNota->SetVisible(false);
     } else {
         GravaArquivoXML(Chave);
-        vImportadoComInconsistencia = true;
+        inconsistente = true;
     }
-    // The close has run (or never will): the editor's next close is the user's own.
-    ImportandoXML = false;
 
     if (!vImportacaoMultiCTe) {
-        if (vImportadoComInconsistencia) {
+        if (inconsistente) {
             Application->MessageBox("Documento " + NumeroNota + " - Importado com inconsistências!" +
                                         (motivo.empty() ? std::string() : "\r\n\r\n" + motivo),
                                     "Atenção", MB_OK | MB_ICONWARNING);
@@ -241,11 +240,18 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ConcluiImportacao(double Chave, T
             Application->MessageBox("Documento " + NumeroNota + " - Dados Importados com sucesso.", "Informação",
                                     MB_OK | MB_ICONINFORMATION);
         }
-    } else if (vImportadoComInconsistencia) {
+    } else if (inconsistente) {
         throw Exception("Multi CTe importado com inconsistências" + (motivo.empty() ? std::string() : ": " + motivo));
     }
-    if (F_Nota_Entrada_Novo && F_Nota_Entrada_Detalhe_Novo && !vImportacaoMultiCTe)
-        F_Nota_Entrada_Detalhe_Novo->AlteraRegistro(F_Nota_Entrada_Novo->Q_Nota_Entrada);
+    if (F_Nota_Entrada_Novo && !vImportacaoMultiCTe) {
+        if (INotaEntradaEditor* editor = F_Nota_Entrada_Novo->EditorNotas()) {
+            // What the close could not settle is shown first.
+            editor->AbreNaConferencia(inconsistente);
+            if (TF_DetailGrid2* f = editor->Form()) f->AlteraRegistro(F_Nota_Entrada_Novo->Q_Nota_Entrada);
+        }
+        // The instalment the import chose went to the editor's opening, not to a later one.
+        F_Nota_Entrada_Novo->v_numero_titulo.clear();
+    }
     Close();
 }
 
@@ -288,8 +294,6 @@ double TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValorIPICabecalho() { return Va
 // key as soon as it is drawn.
 double TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaCabecalho(const std::string& Cliente) {
     const double chave = ProximaSequencia("KODRU_MAT.SQ_NOTA_ENTRADA");
-    if (F_Nota_Entrada_Detalhe_Novo && F_Nota_Entrada_Detalhe_Novo->Fechamento)
-        F_Nota_Entrada_Detalhe_Novo->Fechamento->SequenceNotaEntradaImportacao = chave;
     const bool contrato = contrato_despesa == 1;
     TValores proprias = CidadesFrete();
     proprias.insert(

@@ -5,6 +5,7 @@
 #include "platform/ui/Dialogs.h"
 #include "src/core/Rotinas.h"
 #include "src/core/U_KODRU_Controles.h"
+#include "src/invoices/U_Nota_Entrada_Novo.h"
 
 TF_Nota_Entrada_ExportarXml* F_Nota_Entrada_ExportarXml = nullptr;
 
@@ -122,7 +123,13 @@ TF_Nota_Entrada_ExportarXml::TF_Nota_Entrada_ExportarXml(TComponent* AOwner) : T
         col->DataBinding()->SetFieldName(c.campo);
         col->SetVisible(c.visivel);
         col->Options.Editing = std::string(c.campo) == "Check";
-        if (col->Options.Editing) col->SetPropertiesClass<TcxCheckBoxProperties>();
+        if (col->Options.Editing) {
+            // The mark is 1 or 0, as the export and the selection buttons read it.
+            auto* p = col->SetPropertiesClass<TcxCheckBoxProperties>();
+            p->ValueChecked = Variant(1);
+            p->ValueUnchecked = Variant(0);
+            p->ImmediatePost = true;
+        }
     }
     auto legenda = [this](const char* nome, const char* texto) {
         auto* l = NovoComponente<TLabel>(this, this, nome);
@@ -144,6 +151,10 @@ TF_Nota_Entrada_ExportarXml::TF_Nota_Entrada_ExportarXml(TComponent* AOwner) : T
     b_SelecionarTodos = botao("b_SelecionarTodos", "Selecionar Todos", 1);
     b_DesmarcarTodos = botao("b_DesmarcarTodos", "Desmarcar Todos", 0);
     b_InverterSelecao = botao("b_InverterSelecao", "Inverter Seleção", -1);
+    DataInicialEd->OnChange = [this](TObject*) { AtualizaDados(); };
+    DataFinalEd->OnChange = [this](TObject*) { AtualizaDados(); };
+    Combo_Empresa->OnCloseUp = [this](TObject*) { AbreNotas(); };
+    Q_Empresa->AfterScroll = [this](TDataSet*) { lbCaminho->SetCaption(Q_Empresa->FieldByName("CAMINHO_BASE")->AsString()); };
     if (!F_Nota_Entrada_ExportarXml) F_Nota_Entrada_ExportarXml = this;
 }
 
@@ -168,26 +179,40 @@ void TF_Nota_Entrada_ExportarXml::AbreNotas() {
 }
 
 void TF_Nota_Entrada_ExportarXml::AtualizaDados() {
-    double atual = Q_Empresa->Active() ? Q_Empresa->FieldByName("CODIGO_EMPRESA")->AsFloat() : 0;
+    // The company chosen on the invoice list, else the one already chosen here.
+    double atual = F_Nota_Entrada_Novo && F_Nota_Entrada_Novo->Q_Empresa->Active()
+                       ? F_Nota_Entrada_Novo->Q_Empresa->FieldByName("CODIGO_EMPRESA")->AsFloat()
+                       : (Q_Empresa->Active() ? Q_Empresa->FieldByName("CODIGO_EMPRESA")->AsFloat() : 0);
     Q_Empresa->Close();
     Q_Empresa->Open();
     for (Q_Empresa->First(); !Q_Empresa->Eof(); Q_Empresa->Next())
         if (Q_Empresa->FieldByName("CODIGO_EMPRESA")->AsFloat() == atual) break;
     if (Q_Empresa->Eof()) Q_Empresa->First();
+    Combo_Empresa->SetKeyValue(Q_Empresa->FieldByName("CODIGO_EMPRESA")->AsVariant());
     lbCaminho->SetCaption(Q_Empresa->FieldByName("CAMINHO_BASE")->AsString());
     AbreNotas();
 }
 
 void TF_Nota_Entrada_ExportarXml::Marca(int Modo) {
     TDataSet* d = Q_Nota_Entrada;
-    if (!d->Active()) return;
+    if (!d->Active() || d->IsEmpty()) return;
+    // With the grid frozen; the current row stays current.
+    const int linha = d->RecNo();
+    d->DisableControls();
+    struct Libera {
+        TDataSet* d;
+        int linha;
+        ~Libera() {
+            if (linha > 0) d->SetRecNo(linha);
+            d->EnableControls();
+        }
+    } libera{d, linha};
     for (d->First(); !d->Eof(); d->Next()) {
         d->Edit();
         int atual = static_cast<int>(d->FieldByName("Check")->AsInteger());
         d->FieldByName("Check")->SetAsInteger(Modo < 0 ? 1 - atual : Modo);
         d->Post();
     }
-    d->First();
 }
 
 void TF_Nota_Entrada_ExportarXml::B_GravaClick(TObject*) {

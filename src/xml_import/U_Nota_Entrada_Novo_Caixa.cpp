@@ -214,14 +214,24 @@ void TCaixaEntradaXML::MontaCaixa() {
     check->ValueUnchecked = Variant(0);
     check->ImmediatePost = true;
     check->OnEditValueChanged = [this](TObject* s) { view_ImportacaoXmlCheckPropertiesEditValueChanged(s); };
-    auto* historico = Coluna("MDEDESCRICAO")->SetPropertiesClass<TcxButtonEditProperties>();
-    historico->Buttons[0].Caption = "Histórico de Manifesto";
+    // The history button, one editor item that the event cells of both tabs take on the rows
+    // that have a manifestation; other rows show plain text.
+    cxEditRepository1ButtonItem1 = NovoComponente<TcxEditRepositoryButtonItem>(Lista, nullptr, "cxEditRepository1ButtonItem1");
+    TcxButtonEditProperties* historico = cxEditRepository1ButtonItem1->Properties();
+    historico->Buttons[0].Kind = bkEllipsis;
+    historico->Buttons[0].Hint = "Histórico de Manifesto";
     historico->OnButtonClick = [this](TObject* s, int i) { cxEditRepository1ButtonItem1PropertiesButtonClick(s, i); };
-    if (TcxGridColumn* ev = Lista->view_NotasEntrada->GetColumnByFieldName("ULTIMO_EVENTO")) {
-        auto* p = ev->SetPropertiesClass<TcxButtonEditProperties>();
-        p->Buttons[0].Caption = "Histórico de Manifesto";
-        p->OnButtonClick = [this](TObject* s, int i) { cxEditRepository1ButtonItem1PropertiesButtonClick(s, i); };
-    }
+    TcxGridColumn* evento = Coluna("MDEDESCRICAO");
+    evento->OnGetProperties = [this](TcxGridColumn* c, TcxCustomGridRecord* r, TcxCustomEditProperties*& p) {
+        view_ImportacaoXmlMdeDescricaoGetProperties(c, r, p);
+    };
+    evento->OnGetCellHint = [this](TcxGridColumn* c, TcxCustomGridRecord* r, std::string& h) {
+        view_ImportacaoXmlMdeDescricaoGetCellHint(c, r, h);
+    };
+    if (TcxGridColumn* ev = Lista->view_NotasEntrada->GetColumnByFieldName("ULTIMO_EVENTO"))
+        ev->OnGetProperties = [this](TcxGridColumn* c, TcxCustomGridRecord* r, TcxCustomEditProperties*& p) {
+            view_NotasEntradaULTIMO_EVENTOGetProperties(c, r, p);
+        };
 
     // ---- legend: the labels' fonts are the rows' colours
     TWinControl* aba = Lista->tsImportacaoXML;
@@ -343,6 +353,31 @@ std::string TCaixaEntradaXML::Valor(TcxCustomGridRecord* r, const std::string& C
     return r && c ? VarToStr(r->Values(c->Index())) : std::string();
 }
 
+bool TCaixaEntradaXML::TemManifestacao(TcxCustomGridRecord* r) const {
+    const std::string mde = Valor(r, "MDE");
+    return mde == "Sim" || mde == "Sim/Confirmado";
+}
+
+void TCaixaEntradaXML::view_ImportacaoXmlMdeDescricaoGetProperties(TcxGridColumn*, TcxCustomGridRecord* r,
+                                                                    TcxCustomEditProperties*& p) {
+    if (TemManifestacao(r)) p = cxEditRepository1ButtonItem1->Properties();
+}
+
+void TCaixaEntradaXML::view_ImportacaoXmlMdeDescricaoGetCellHint(TcxGridColumn*, TcxCustomGridRecord* r, std::string& h) {
+    if (TemManifestacao(r)) h = "Clique aqui para visualizar os Detalhes da Manifestação";
+}
+
+// The invoice tab's event cell: the history button for an imported invoice or a confirmed one.
+void TCaixaEntradaXML::view_NotasEntradaULTIMO_EVENTOGetProperties(TcxGridColumn*, TcxCustomGridRecord* r,
+                                                                   TcxCustomEditProperties*& p) {
+    TcxGridTableView* v = Lista->view_NotasEntrada;
+    auto valor = [&](const char* campo) {
+        TcxGridColumn* c = v->GetColumnByFieldName(campo);
+        return r && c ? VarToStr(r->Values(c->Index())) : std::string();
+    };
+    if (valor("IMPORTADA_D") == "Sim" || valor("MDE") == "Sim/Confirmado") p = cxEditRepository1ButtonItem1->Properties();
+}
+
 TDesenhoCaixaEntrada TCaixaEntradaXML::DesenhoRegistro(TcxCustomGridRecord* r) {
     return DesenhoLinhaCaixaEntrada({Valor(r, "MDE"), Valor(r, "XML"), Valor(r, "CADASTRADO"), Valor(r, "EVENTO"),
                                      Valor(r, "CIENCIAOPERACAO_CONFIRMADA"), Valor(r, "ORIGEM_XML"),
@@ -387,7 +422,17 @@ void TCaixaEntradaXML::ValidaEspecieSelecionada(const std::string& Especie) {
 void TCaixaEntradaXML::MarcaSelecao(int Modo) {
     TQuery* q = Lista->Q_ImportaXML;
     if (!q->Active() || q->IsEmpty()) return;
-    TBookmark marca = q->GetBookmark();
+    // The grid comes back on its row and alive even when a row cannot be marked.
+    struct TVolta {
+        TQuery* q;
+        TBookmark marca;
+        ~TVolta() {
+            if (q->State() == dsEdit) q->Cancel();
+            if (q->BookmarkValid(marca)) q->GotoBookmark(marca);
+            q->FreeBookmark(marca);
+            q->EnableControls();
+        }
+    } volta{q, q->GetBookmark()};
     q->DisableControls();
     for (q->First(); !q->Eof(); q->Next()) {
         int atual = static_cast<int>(q->FieldByName("check")->AsInteger());
@@ -397,9 +442,6 @@ void TCaixaEntradaXML::MarcaSelecao(int Modo) {
         q->FieldByName("check")->SetAsInteger(novo);
         q->Post();
     }
-    q->GotoBookmark(marca);
-    q->FreeBookmark(marca);
-    q->EnableControls();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -131,6 +131,13 @@ public:
     void ValidaEspecieSelecionada(const std::string& Especie);
     void view_ImportacaoXmlCheckPropertiesEditValueChanged(TObject* Sender);
     void cxEditRepository1ButtonItem1PropertiesButtonClick(TObject* Sender, int AButtonIndex);
+    // The event cells: the history button and its hint on the rows with a manifestation.
+    bool TemManifestacao(TcxCustomGridRecord* Registro) const;
+    void view_ImportacaoXmlMdeDescricaoGetProperties(TcxGridColumn* Sender, TcxCustomGridRecord* ARecord,
+                                                     TcxCustomEditProperties*& AProperties);
+    void view_ImportacaoXmlMdeDescricaoGetCellHint(TcxGridColumn* Sender, TcxCustomGridRecord* ARecord, std::string& AHintText);
+    void view_NotasEntradaULTIMO_EVENTOGetProperties(TcxGridColumn* Sender, TcxCustomGridRecord* ARecord,
+                                                     TcxCustomEditProperties*& AProperties);
     int ContaSelecionadas();
     int ContaSelecionadasAutorizadas();
     void btnIgnorarImportacaoClick(TObject* Sender);
@@ -175,7 +182,8 @@ public:
         std::shared_ptr<const pugi::xml_document> Documento;
     };
     TXmlManual LeXmlManual(const std::string& Arquivo);
-    void GravaXmlManual(const TXmlManual& Xml);
+    // True when the document was stored.
+    bool GravaXmlManual(const TXmlManual& Xml);
     static std::string ProximoIdSequence(const std::string& Sequencia);
 
     // ---- Multi-CTe
@@ -198,6 +206,7 @@ private:
     std::string CnpjEmpresaSelecionada() const;
     TcxStyle* estilos_[7][2] = {};
     TcxStyle* estiloSelecionado_ = nullptr;
+    TcxEditRepositoryButtonItem* cxEditRepository1ButtonItem1 = nullptr;
 };
 
 // Installs the inbox and Multi-CTe tabs into every inbound-invoice list created afterwards.

@@ -430,7 +430,22 @@ std::string TCaixaEntradaXML::ProximoIdSequence(const std::string& Sequencia) {
 
 void TCaixaEntradaXML::btnImportarManualClick(TObject*) {
     if (!OpenDialogXML->Execute()) return;
-    for (int i = 0; i < OpenDialogXML->Files()->Count(); ++i) GravaXmlManual(LeXmlManual(OpenDialogXML->Files()->Strings(i)));
+    // The documents stored are listed by the search that follows: the tab's period takes in the
+    // days they were issued.
+    TDateTime primeira(0), ultima(0);
+    for (int i = 0; i < OpenDialogXML->Files()->Count(); ++i) {
+        const TXmlManual x = LeXmlManual(OpenDialogXML->Files()->Strings(i));
+        if (!GravaXmlManual(x)) continue;
+        const TDateTime dia(static_cast<double>(static_cast<long long>(DataHoraXml(x.Emissao).Value)));
+        if (dia.Value <= 0) continue;
+        if (primeira.Value == 0 || dia.Value < primeira.Value) primeira = dia;
+        if (dia.Value > ultima.Value) ultima = dia;
+    }
+    if (primeira.Value > 0) {
+        if (Lista->cxDataInicial->Date().Value <= 0 || primeira.Value < Lista->cxDataInicial->Date().Value)
+            Lista->cxDataInicial->SetDate(primeira);
+        if (ultima.Value > Lista->cxDataFinal->Date().Value) Lista->cxDataFinal->SetDate(ultima);
+    }
     Lista->vLimpaMemo = false;
     Pesquisa();
 }
@@ -487,31 +502,31 @@ std::string LeiauteForaDaCaixa(const std::string& Especie, const std::string& Ve
            (onde.empty() ? " não" + importado + " por esta biblioteca" : importado + " pela tela \"Dados XML\"" + onde);
 }
 
-void TCaixaEntradaXML::GravaXmlManual(const TXmlManual& x) {
+bool TCaixaEntradaXML::GravaXmlManual(const TXmlManual& x) {
     // What the file is not, before anything is looked up by a key it may not have.
     const std::string arquivo = std::filesystem::path(x.Arquivo).filename().string();
     if (!x.Recusa.empty()) {
         Log("Não é permitido importar o arquivo " + arquivo + ": " + x.Recusa, clRed);
-        return;
+        return false;
     }
     if (!x.Completo) {
         Log("Não é permitido importar o arquivo " + arquivo + ": o arquivo não é um documento XML completo", clRed);
-        return;
+        return false;
     }
     if (!x.Estrutura) {
         Log("Não é permitido importar o arquivo " + arquivo + ": o arquivo não é uma NF-e nem um CT-e", clRed);
-        return;
+        return false;
     }
     const std::string documento = x.IdChave.empty() ? "o arquivo " + arquivo : "a chave " + x.IdChave;
     if (const std::string motivo = LeiauteForaDaCaixa(x.Especie, x.Versao); !motivo.empty()) {
         Log("Não é permitido importar " + documento + ": " + motivo, clRed);
-        return;
+        return false;
     }
     if (x.Chave.empty()) {
         Log("Não é permitido importar " + documento + ": o documento não traz o protocolo de autorização (" +
                 (UpperCase(x.Especie) == "CTE" ? "protCTe" : "protNFe") + ")",
             clRed);
-        return;
+        return false;
     }
     const std::string cnpjEmpresa = SomenteNumeros(CnpjEmpresaSelecionada());
     qryImportaXMLValidaNota->Close();
@@ -523,7 +538,7 @@ void TCaixaEntradaXML::GravaXmlManual(const TXmlManual& x) {
     const Variant empresa = qryImportaXMLValidaMatriz->FieldByName("CODIGO_EMPRESA")->AsVariant();
     if (!qryImportaXMLValidaNota->IsEmpty()) {
         Log("Não é permitido importar a chave " + x.Chave + ", pois já possui uma nota de entrada", clRed);
-        return;
+        return false;
     }
     // The file's own text, as LeXmlManual parsed it (a load made otherwise parses it here).
     const std::string destinatario = x.Documento ? CNPJDestinatario(*x.Documento, x.Especie) : CNPJDestinatarioXml(x.Texto, x.Especie);
@@ -533,12 +548,12 @@ void TCaixaEntradaXML::GravaXmlManual(const TXmlManual& x) {
                 (UpperCase(x.Especie) == "CTE" ? " Tomador diferente da empresa selecionada"
                                                : " Destinatário diferente da empresa selecionada"),
             clRed);
-        return;
+        return false;
     }
     // A file from outside is stored as authorised only when it is the signed document its key names.
     if (const std::string motivo = VerificaDocumentoLido(x.Texto, x.Chave, x.Documento.get()); !motivo.empty()) {
         Log("Não é permitido importar a chave " + x.Chave + ": " + motivo, clRed);
-        return;
+        return false;
     }
     // Two users loading the key at once: the second waits here for the first's rows and then
     // finds them, so the key keeps one inbox row and one stored document.
@@ -561,7 +576,7 @@ void TCaixaEntradaXML::GravaXmlManual(const TXmlManual& x) {
     qryImportaXMLValidaDownload->Open();
     if (!qryImportaXMLValidaDownload->IsEmpty()) {
         Log("Não é permitido importar a chave " + x.Chave + " já possui download", clRed);
-        return;
+        return false;
     }
     const std::string especie = UpperCase(x.Especie);
     const bool novo = qryImportaXMLValidaRetorno->IsEmpty();
@@ -602,4 +617,5 @@ void TCaixaEntradaXML::GravaXmlManual(const TXmlManual& x) {
     if (propria) db->Commit();
     Log(novo ? "Importada a chave " + x.Chave + "com sucesso" : "Importada a chave " + x.Chave + " com retorno DFe com sucesso",
         clGreen);
+    return true;
 }

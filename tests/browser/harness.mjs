@@ -4,6 +4,7 @@ import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, mkdirSync, existsSync, rmSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 export function chromiumPath() {
@@ -55,6 +56,25 @@ export async function startHost(env = {}, exe = process.env.VS_HOST_EXE, args = 
       return code;
     },
   };
+}
+
+// The text a PDF's pages draw: its content streams, inflated where compressed, as Latin-1 (the
+// texts stand in them as "(...) Tj").
+export function pdfText(bytes) {
+  const raw = bytes.toString('latin1');
+  let out = '';
+  for (let i = raw.indexOf('stream'); i >= 0; i = raw.indexOf('stream', i + 6)) {
+    let start = i + 6;
+    if (raw[start] === '\r') start++;
+    if (raw[start] === '\n') start++;
+    const end = raw.indexOf('endstream', start);
+    if (end < 0) break;
+    const data = bytes.subarray(start, end);
+    try { out += inflateSync(data).toString('latin1'); } catch { out += data.toString('latin1'); }
+    out += '\n';
+    i = end;
+  }
+  return out;
 }
 
 export async function startBrowser() {
@@ -126,5 +146,48 @@ export function screens(page) {
     await open.waitFor();
     return { key, open };
   };
-  return { form, top, ctl, dialog, settle, shot, typeInCell, openManualLoad };
+  // What keeps a person from a control of the top form: one drawn over another ("a~b"), or one
+  // that cannot be brought into view or is hidden under something else once scrolled to ("a@b").
+  // Containers hold controls and are not counted; a grid counts as one control.
+  const layoutFaults = () => page.evaluate(() => {
+    const form = [...document.querySelectorAll('#desk > [data-form]')].pop();
+    const holders = ['panel', 'groupbox', 'pages', 'tab', 'toolbar', 'form'];
+    const shown = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden';
+    const leaves = [...form.querySelectorAll('.ctl[data-name]')].filter((e) =>
+      !holders.some((k) => e.classList.contains(k)) && !e.parentElement.closest('.grid') && shown(e) &&
+      e.getBoundingClientRect().width > 0 && e.getBoundingClientRect().height > 0);
+    const faults = [];
+    // What shows of a control: its box cut by every ancestor that clips (a frame scrolled, a grid).
+    const shownBox = (e) => {
+      let { left, top, right, bottom } = e.getBoundingClientRect();
+      for (let a = e.parentElement; a && a !== document.body; a = a.parentElement) {
+        const st = getComputedStyle(a);
+        if (st.overflowX === 'visible' && st.overflowY === 'visible') continue;
+        const c = a.getBoundingClientRect();
+        left = Math.max(left, c.left); top = Math.max(top, c.top);
+        right = Math.min(right, c.right); bottom = Math.min(bottom, c.bottom);
+      }
+      return { left, top, right, bottom };
+    };
+    const boxes = leaves.map(shownBox);
+    for (let i = 0; i < leaves.length; i++) {
+      for (let j = i + 1; j < leaves.length; j++) {
+        const a = boxes[i], b = boxes[j];
+        if (Math.min(a.right, b.right) - Math.max(a.left, b.left) > 1 && Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 1)
+          faults.push(leaves[i].dataset.name + '~' + leaves[j].dataset.name);
+      }
+    }
+    for (const e of leaves) {
+      e.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+      const r = e.getBoundingClientRect();
+      const x = Math.min(r.left + r.width / 2, r.left + 10), y = r.top + Math.min(r.height / 2, 10);
+      const hit = x >= 0 && y >= 0 && x < innerWidth && y < innerHeight ? document.elementFromPoint(x, y) : null;
+      if (!hit || !e.contains(hit)) {
+        const over = hit && hit.closest('[data-name]');
+        faults.push(e.dataset.name + '@' + (over ? over.dataset.name : hit ? hit.className || hit.tagName : 'outside'));
+      }
+    }
+    return faults;
+  });
+  return { form, top, ctl, dialog, settle, shot, typeInCell, openManualLoad, layoutFaults };
 }

@@ -3,9 +3,9 @@
 // session and its requests are guarded. Screenshots of each form go to VS_BROWSER_OUT.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readdirSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
-import { startHost, startBrowser, screens } from './harness.mjs';
+import { startHost, startBrowser, screens, pdfText } from './harness.mjs';
 
 let host;
 let browser;
@@ -32,10 +32,10 @@ const LIST = 'F_Nota_Entrada_Novo';
 const IMPORT = 'F_Nota_Entrada_DE_PARA_Produtos_V3_Novo';
 const EDITOR = 'F_Nota_Entrada_Detalhe_Novo';
 
-// Today as a date input takes it (the browser's calendar shows it in the person's format).
+// Today as a person types it in a date field: dd/mm/yyyy.
 function today() {
   const d = new Date();
-  return d.getFullYear() + '-' + String(d.getMonth() + 1).padStart(2, '0') + '-' + String(d.getDate()).padStart(2, '0');
+  return String(d.getDate()).padStart(2, '0') + '/' + String(d.getMonth() + 1).padStart(2, '0') + '/' + d.getFullYear();
 }
 
 test('without the token nothing of the screens is served', async () => {
@@ -92,7 +92,8 @@ test('the main road: an NF-e uploaded, turned into an inbound invoice and closed
 
   // Entry date and category, then the material of the product the system has not learned.
   const date = s.ctl(IMPORT, 'edt_Data').locator('input');
-  assert.equal(await date.getAttribute('type'), 'date', 'a date edit offers a calendar');
+  assert.equal(await date.getAttribute('placeholder'), 'dd/mm/aaaa', 'a date is typed as the session writes it');
+  assert.equal(await s.ctl(IMPORT, 'edt_Data').locator('button.calbtn').count(), 1, 'a date edit offers a calendar');
   await date.fill(today());
   await s.ctl(IMPORT, 'edt_CategoriaEntrada').locator('input').fill('1');
   await s.ctl(IMPORT, 'edt_CategoriaEntrada').locator('input').press('Tab');
@@ -125,7 +126,7 @@ test('the main road: an NF-e uploaded, turned into an inbound invoice and closed
   for (const name of ['b_fornecedor', 'b_categoria', 'b_empresa']) {
     const b = s.ctl(EDITOR, name);
     assert.equal((await b.innerText()).trim(), '', name);
-    assert.equal(await b.locator('.lens').count(), 1, name);
+    assert.equal(await b.locator('button').getAttribute('data-glyph'), 'search', name);
   }
   const reopen = s.ctl(EDITOR, 'b_conferir_nota').locator('button');
   assert.equal(await reopen.innerText(), 'Reabrir Nota');
@@ -137,7 +138,67 @@ test('the main road: an NF-e uploaded, turned into an inbound invoice and closed
   await s.settle();
 });
 
-test('the closed invoice printed from the list: a search picks the company, its PDF opens', async () => {
+// Every page of a window, one after the other: no control drawn over another, each one brought
+// into view inside its window and not hidden under anything.
+async function everyPageReachable(what) {
+  const faults = [];
+  const form = s.top();
+  const tabs = await form.locator('.tabs button').evaluateAll((b) => b.map((x) => x.dataset.tab));
+  faults.push(...(await s.layoutFaults()).map((f) => what + ': ' + f));
+  for (const tab of tabs) {
+    const b = form.locator(`.tabs button[data-tab="${tab}"]`).first();
+    // The conference page opens a window of its own.
+    if (tab === 'TabSheetConferencia' || !(await b.isVisible()) || await b.isDisabled()) continue;
+    await b.click();
+    await s.settle();
+    faults.push(...(await s.layoutFaults()).map((f) => what + ' ' + tab + ': ' + f));
+  }
+  return faults;
+}
+
+test('on a laptop (1366×768 and 1280×720) the editor, its item editor and the payable title show every control within reach', async () => {
+  const invoices = s.ctl(LIST, 'grdNotasEntrada');
+  for (const [width, height] of [[1366, 768], [1280, 720]]) {
+    await page.setViewportSize({ width, height });
+    const faults = await everyPageReachable(`${width}×${height} list`);
+    await page.locator(`[data-form="${LIST}"] .tabs button[data-tab="tsNotasEntrada"]`).click();
+    await s.settle();
+    await invoices.locator('.row', { hasText: '31457' }).locator('.cell').first().click();
+    await s.ctl(LIST, 'B_Altera').locator('button').click();
+    await s.form(EDITOR).waitFor();
+    await s.settle();
+    faults.push(...await everyPageReachable(`${width}×${height} editor`));
+    if (width === 1366) await s.shot('12-editor-1366x768');
+    // An item, from the items' page.
+    await page.locator(`[data-form="${EDITOR}"] .tabs button[data-tab="TabSheetItens"]`).click();
+    await s.settle();
+    await s.ctl(EDITOR, 'grd_ItensEntrada').locator('.row').first().locator('.cell').nth(1).click();
+    await s.ctl(EDITOR, 'b_modifica_item').locator('button').click();
+    await s.form('F_Nota_Entrada_Detalhe_Item_Novo').waitFor();
+    await s.settle();
+    faults.push(...await everyPageReachable(`${width}×${height} item`));
+    if (width === 1280) await s.shot('13-item-1280x720');
+    await s.ctl('F_Nota_Entrada_Detalhe_Item_Novo', 'B_Sair').locator('button').click();
+    await s.settle();
+    // A payable title, from the financial page: over the editor, which lies over the list.
+    await page.locator(`[data-form="${EDITOR}"] .tabs button[data-tab="TabSheetCusto"]`).click();
+    await s.settle();
+    await s.ctl(EDITOR, 'grd_Titulo_Pagar').locator('.row').first().locator('.cell').first().click();
+    await s.ctl(EDITOR, 'b_modifica_vencimento').locator('button').click();
+    await s.form('F_Titulo_Pagar_Detalhe').waitFor();
+    await s.settle();
+    faults.push(...await everyPageReachable(`${width}×${height} title`));
+    if (width === 1366) await s.shot('14-titulo-1366x768');
+    await s.ctl('F_Titulo_Pagar_Detalhe', 'B_Sair').locator('button').click();
+    await s.settle();
+    await s.ctl(EDITOR, 'B_Sair').locator('button').click();
+    await s.settle();
+    assert.deepEqual(faults, []);
+  }
+  await page.setViewportSize({ width: 1400, height: 860 });
+});
+
+test('the closed invoice printed from the list: a search picks the branch, its PDF opens', async () => {
   // The list shows the invoice closed.
   await page.locator(`[data-form="${LIST}"] .tabs button[data-tab="tsNotasEntrada"]`).click();
   await s.settle();
@@ -155,7 +216,7 @@ test('the closed invoice printed from the list: a search picks the company, its 
   const SEARCH = 'F_PesquisaGlobal2';
   await s.form(SEARCH).waitFor();
   await s.settle();
-  await s.ctl(SEARCH, 'Word_Search').locator('input').fill('CAMPO');
+  await s.ctl(SEARCH, 'Word_Search').locator('input').fill('MARINGA');
   await s.ctl(SEARCH, 'Word_Search').locator('input').press('Enter');
   await s.settle();
   await s.shot('07-pesquisa-global');
@@ -163,7 +224,23 @@ test('the closed invoice printed from the list: a search picks the company, its 
   await page.keyboard.press('Enter');
   await s.settle();
   assert.equal(await s.form(SEARCH).count(), 0, 'Enter chose the row and closed the search');
-  assert.equal(await s.ctl(REPORT, 'EmpresaDestinoID').locator('input').inputValue(), '1');
+  assert.equal(await s.ctl(REPORT, 'EmpresaDestinoID').locator('input').inputValue(), '2', 'the branch in Maringá');
+
+  // The preview: a window named as the code names it, its page buttons drawn by what they do.
+  await page.locator(`[data-form="${REPORT}"] .button`, { hasText: 'Visualiza' }).locator('button').click();
+  await s.form('F_Preview').waitFor();
+  await s.settle();
+  const pages = {};
+  for (const b of ['SpeedButton3', 'SpeedButton4', 'SpeedButton5', 'SpeedButton6'])
+    pages[b] = await s.ctl('F_Preview', b).locator('button').getAttribute('data-glyph');
+  assert.deepEqual(pages, { SpeedButton3: 'first', SpeedButton4: 'prior', SpeedButton5: 'next', SpeedButton6: 'last' });
+  const whole = await s.form('F_Preview').boundingBox();
+  const view = page.viewportSize();
+  assert.ok(whole.width >= view.width - 2 && whole.height >= view.height - 2, 'the preview opens maximised, as its form says');
+  await s.shot('08-visualizacao');
+  await s.ctl('F_Preview', 'B_Sair').locator('button').click();
+  await s.settle();
+  assert.equal(await s.form('F_Preview').count(), 0);
 
   // Printed on the printer the person picks: the job's PDF opens in a new tab.
   await page.locator(`[data-form="${REPORT}"] .button`, { hasText: 'Imprime' }).locator('button').click();
@@ -171,7 +248,7 @@ test('the closed invoice printed from the list: a search picks the company, its 
   await dlg.waitFor();
   assert.deepEqual(await dlg.locator('select option').allInnerTexts(), ['—', 'EPSON_LX300', 'HP_LASER']);
   await dlg.locator('select').selectOption('HP_LASER');
-  await s.shot('08-impressora');
+  await s.shot('09-impressora');
   const tab = browser.waitForEvent('page');
   await dlg.locator('[data-button=OK]').click();
   const pdfPage = await tab;
@@ -180,10 +257,13 @@ test('the closed invoice printed from the list: a search picks the company, its 
   assert.equal(pdf.headers()['content-type'], 'application/pdf');
   const bytes = await pdf.body();
   assert.equal(bytes.subarray(0, 5).toString(), '%PDF-');
-  assert.match(bytes.toString('latin1'), /31457/, 'the invoice is on the printed page');
+  // The report's page as laid out: each text where the page puts it, not its texts joined by bars.
+  const texto = pdfText(bytes);
+  assert.match(texto, /\(31457\)/, 'the invoice is on the printed page');
+  assert.doesNotMatch(texto, / \| /);
   await pdfPage.close();
   await s.settle();
-  await s.shot('09-impresso');
+  await s.shot('09-impresso-pdf');
 });
 
 test('malformed requests get 400 and events a person could not send are refused', async () => {
@@ -253,5 +333,358 @@ test('the list\'s criteria dialog: on top of the list, its operators where the f
   await s.ctl(FILTER, 'B_Cancela').locator('button').click();
   await s.settle();
   assert.equal(await s.form(FILTER).count(), 0);
+  assert.equal(await s.top().getAttribute('data-form'), LIST);
+});
+
+// ---------------------------------------------------------------- the road, as a person walks it
+// On from the main road's state: the packaging maker's NF-e imported and closed.
+
+const SEARCH5 = 'F_PesquisaGlobal5';
+
+// A grid column's place by its column name.
+async function coluna(grid, name) {
+  return grid.locator(`.hcell[data-name="${name}"]`).getAttribute('data-col');
+}
+// A grid cell's editor opened by a double click, the value typed and Enter.
+async function digitaNaCelula(grid, row, col, value) {
+  await row.locator(`.cell[data-col="${col}"]`).dblclick();
+  await grid.locator('input.editor').fill(value);
+  await grid.locator('input.editor').press('Enter');
+  await s.settle();
+}
+// No error box and no error form came up.
+async function semErro(onde) {
+  assert.equal(await s.form('F_Erro').count(), 0, onde + ': the error dialog came up');
+  const boxes = await page.locator('#dialogs .dialog[data-kind="message"]').allInnerTexts();
+  assert.deepEqual(boxes, [], onde);
+}
+// The inbox's document loaded by hand, as the person picks the file.
+async function carregaNaCaixa(file) {
+  await s.ctl(LIST, 'btnImportarManual').locator('button').click();
+  const open = s.dialog('open');
+  await open.waitFor();
+  await open.locator('input[type=file]').setInputFiles(file);
+  await open.locator('[data-button=OK]').click();
+  await s.settle();
+}
+// A date box set as a person does: the calendar's date, then on to the next control.
+async function mudaData(formName, name, iso) {
+  const input = s.ctl(formName, name).locator('input');
+  await input.fill(iso);
+  await input.press('Tab');
+  await s.settle();
+}
+// The inbox's document ticked and turned into an import form, given its entry date and category.
+async function geraNota(numero, categoria) {
+  await s.ctl(LIST, 'grdImportaXML').locator('.row', { hasText: numero }).locator('.cell[data-col="0"]').click();
+  await s.settle();
+  await s.ctl(LIST, 'b_importa_nota').locator('button').click();
+  await s.form(IMPORT).waitFor();
+  await s.settle();
+  await dataECategoria(categoria);
+}
+// The import form's entry date and category, confirmed by leaving it.
+async function dataECategoria(categoria) {
+  await s.ctl(IMPORT, 'edt_Data').locator('input').fill(today());
+  await s.ctl(IMPORT, 'edt_CategoriaEntrada').locator('input').fill(categoria);
+  await s.ctl(IMPORT, 'edt_CategoriaEntrada').locator('input').press('Tab');
+  await s.settle();
+}
+// A line of the item's cost distribution: its value and its expense account.
+async function distribuicao(valor, conta) {
+  await s.ctl(IMPORT, 'BIncluirDistribuicao').locator('button').click();
+  await s.settle();
+  const dist = s.ctl(IMPORT, 'cxGrid5');
+  const linha = dist.locator('.row').last();
+  await digitaNaCelula(dist, linha, await coluna(dist, 'cxGrid5DBValor'), valor);
+  const c = await coluna(dist, 'cxGrid5DBCodigoContaContabil');
+  if (conta) return digitaNaCelula(dist, dist.locator('.row').last(), c, conta);
+  // The account picked in its search, which opens clean every time.
+  const cell = dist.locator('.row').last().locator(`.cell[data-col="${c}"]`);
+  await cell.click();
+  await s.settle();
+  await cell.locator('button.cellbtn').click();
+  await s.form(SEARCH5).waitFor();
+  await s.settle();
+  assert.equal(await s.ctl(SEARCH5, 'Word_Search').locator('input').inputValue(), '', 'the account search opens clean');
+  assert.ok(await s.ctl(SEARCH5, 'DBGrid1').locator('.row').count() > 0, 'the account search lists the accounts');
+  await s.ctl(SEARCH5, 'Word_Search').locator('input').fill('LIMPEZA');
+  await s.ctl(SEARCH5, 'Word_Search').locator('input').press('Enter');
+  await s.settle();
+  assert.equal(await s.form(SEARCH5).count(), 0, 'one account found is the answer');
+  assert.match(await dist.locator('.row').last().innerText(), /4201[\s\S]*MATERIAIS DE LIMPEZA/);
+}
+// "&Importar": the success box, and the editor that opens on the closed invoice.
+async function importa(numero) {
+  await s.ctl(IMPORT, 'B_Grava').locator('button').click();
+  const msg = s.dialog('message');
+  await msg.waitFor();
+  assert.match(await msg.locator('.text').innerText(), new RegExp(`Documento ${numero} - Dados Importados com sucesso\\.`));
+  await msg.locator('[data-button=OK]').click();
+  await s.form(EDITOR).waitFor();
+  await s.settle();
+}
+
+test('a document loaded by hand is listed in the inbox at once; a changed period lists the tab again', async () => {
+  await page.locator(`[data-form="${LIST}"] .tabs button[data-tab="tsImportacaoXML"]`).click();
+  await s.settle();
+  // The search by key of the main road is put aside: the inbox lists today's documents.
+  await s.ctl(LIST, 'ComboCampo').locator('select').selectOption({ label: 'Documento' });
+  await s.settle();
+  await s.ctl(LIST, 'btnLocaliza').locator('button').click();
+  await s.settle();
+  const inbox = s.ctl(LIST, 'grdImportaXML');
+  await carregaNaCaixa(host.home + '/documentos/nfe-higiquimica-2208.xml');
+  assert.equal(await inbox.locator('.row', { hasText: '2208' }).count(), 1, 'the document just loaded is listed');
+  assert.ok(await s.ctl(LIST, 'cxDataInicial').locator('input').inputValue() <= '2026-12-11', 'the period takes in its day');
+  await s.shot('12-caixa-carregada');
+  await mudaData(LIST, 'cxDataInicial', today());
+  assert.equal(await inbox.locator('.row', { hasText: '2208' }).count(), 0, 'a period after its day lists it no longer');
+  await mudaData(LIST, 'cxDataInicial', '2026-12-01');
+  assert.equal(await inbox.locator('.row', { hasText: '2208' }).count(), 1);
+});
+
+test('an unlearned material picked through its cell\'s search stays in the row; the editor\'s conference tab opens', async () => {
+  await geraNota('2208', '1');
+  const items = s.ctl(IMPORT, 'cxGrid1');
+  const col = await coluna(items, 'cxGrid1DBBandedTableView1ProdutoPara');
+  const cell = items.locator('.row', { hasText: 'HQ-010' }).locator(`.cell[data-col="${col}"]`);
+  await cell.click();
+  await s.settle();
+  await cell.locator('button.cellbtn').click();
+  await s.form(SEARCH5).waitFor();
+  await s.settle();
+  await s.ctl(SEARCH5, 'Word_Search').locator('input').fill('DETERGENTE');
+  await s.ctl(SEARCH5, 'Word_Search').locator('input').press('Enter');
+  await s.settle();
+  assert.equal(await s.form(SEARCH5).count(), 0);
+  assert.equal(await cell.evaluate((c) => c.firstChild.textContent), '2001', 'the code the search chose stays in the row');
+  assert.match(await items.locator('.row', { hasText: 'HQ-010' }).innerText(), /DETERGENTE ALCALINO/);
+  await s.typeInCell(items, 'HQ-022', 'cxGrid1DBBandedTableView1ProdutoPara', '2002');
+  await s.typeInCell(items, 'HQ-105', 'cxGrid1DBBandedTableView1ProdutoPara', '2003');
+  await s.shot('13-material-pela-pesquisa');
+  // The cleaning supplies are consumed at once: each charged to its expense account.
+  for (const [produto, valor, conta] of [['HQ-010', '4678,80', ''], ['HQ-022', '2032,00', ''], ['HQ-105', '1275,00', '4201']]) {
+    await items.locator('.row', { hasText: produto }).locator('.cell').first().click();
+    await s.settle();
+    await distribuicao(valor, conta);
+  }
+  await semErro('the import form');
+  await importa('2208');
+  await page.locator(`[data-form="${EDITOR}"] .tabs button[data-tab="TabSheetConferencia"]`).click();
+  await s.settle();
+  await semErro('the conference tab');
+  assert.match(await page.locator(`[data-form="${EDITOR}"] .tabs button[data-tab="TabSheetConferencia"]`).getAttribute('class'), /active/);
+  await s.shot('14-conferencia');
+  await s.ctl(EDITOR, 'B_Sair').locator('button').click();
+  await s.settle();
+});
+
+test('a CT-e\'s title is its installment, due when the document says, after its category', async () => {
+  await carregaNaCaixa(host.home + '/documentos/cte-rodavia-88214.xml');
+  await geraNota('88214', '2');
+  const titulos = s.ctl(IMPORT, 'cxGrid2');
+  const linhas = (await titulos.locator('.row').allInnerTexts()).map((t) => t.replace(/\s+/g, ' '));
+  assert.equal(linhas.length, 1, 'one title: ' + JSON.stringify(linhas));
+  assert.match(linhas[0], /09\/01\/2027/);
+  assert.match(linhas[0], /1\.180,00/);
+  await s.shot('15-titulos-cte');
+  await s.ctl(IMPORT, 'cxGrid1').locator('.row').first().locator('.cell').first().click();
+  await s.settle();
+  await distribuicao('1180,00', '4101');
+  await importa('88214');
+  await s.ctl(EDITOR, 'B_Sair').locator('button').click();
+  await s.settle();
+});
+
+test('after the imports the list shows every invoice of the period the boxes ask for', async () => {
+  await page.locator(`[data-form="${LIST}"] .tabs button[data-tab="tsNotasEntrada"]`).click();
+  await s.settle();
+  await s.ctl(LIST, 'CkbFechadas').locator('input').click();
+  await s.settle();
+  await s.ctl(LIST, 'btnLocaliza').locator('button').click();
+  await s.settle();
+  const texto = await s.ctl(LIST, 'grdNotasEntrada').innerText();
+  for (const numero of ['31457', '2208', '88214', '1201']) assert.match(texto, new RegExp(numero), numero);
+  await s.shot('16-lista-todas');
+});
+
+test('the XML export ticks every invoice, writes their files into the base folder, and offers no "Novo"', async () => {
+  await page.locator(`[data-form="${LIST}"] .tabs button[data-tab="tsImportacaoXML"]`).click();
+  await s.settle();
+  await s.ctl(LIST, 'btnExportarXML').locator('button').click();
+  const X = 'F_Nota_Entrada_ExportarXml';
+  await s.form(X).waitFor();
+  await s.settle();
+  const grid = s.ctl(X, 'grdNotasEntrada');
+  await grid.locator('.row').first().locator('.cell').nth(2).click({ button: 'right' });
+  const menu = await page.locator('.menu .menuitem').allInnerTexts();
+  assert.ok(!menu.some((t) => /Novo/.test(t.replace(/\s/g, ''))), 'no "Novo" on the pop-up: ' + menu);
+  await s.form(X).locator('.titlebar').first().click();  // the menu closed, nothing chosen
+  await s.settle();
+  await s.ctl(X, 'b_SelecionarTodos').locator('button').click();
+  await s.settle();
+  const marcas = await grid.locator('.row input.cb').evaluateAll((l) => l.map((c) => c.checked));
+  assert.ok(marcas.length >= 3 && marcas.every(Boolean), 'every row ticked: ' + marcas);
+  await s.shot('17-exportar-xml');
+  await s.ctl(X, 'B_Grava').locator('button').click();
+  const pergunta = s.dialog('message');
+  await pergunta.waitFor();
+  assert.match(await pergunta.locator('.text').innerText(), /Deseja exportar o arquivo XML das Notas selecionadas\?/);
+  await pergunta.locator('[data-button=Yes]').click();
+  const pasta = path.join(host.home, 'xml-exportado');
+  // The answer's box once the question's is gone.
+  const ok = page.locator('#dialogs .dialog[data-kind="message"]', { hasText: 'Arquivos exportados' });
+  await ok.waitFor();
+  assert.equal(await ok.locator('.text').innerText(), `Arquivos exportados com sucesso no caminho "${pasta}"!`);
+  await ok.locator('[data-button=OK]').click();
+  await s.settle();
+  const meses = readdirSync(path.join(pasta, '41552780000160'));
+  const arquivos = meses.flatMap((m) => readdirSync(path.join(pasta, '41552780000160', m)));
+  assert.ok(arquivos.includes('NF35261218734205000166550010000314571528164932.xml'), String(arquivos));
+  await s.ctl(X, 'B_Sair').locator('button').click();
+  await s.settle();
+});
+
+// A print asked for: the printer dialog answered, and the PDF the browser is offered (its text).
+async function impresso(clique) {
+  const tab = browser.waitForEvent('page');
+  await clique();
+  const dlg = s.dialog('print');
+  await dlg.waitFor();
+  await dlg.locator('select').selectOption('HP_LASER');
+  await dlg.locator('[data-button=OK]').click();
+  const pdfPage = await tab;
+  const pdf = await page.request.get(pdfPage.url());
+  assert.equal(pdf.headers()['content-type'], 'application/pdf');
+  await pdfPage.close();
+  await s.settle();
+  return pdfText(await pdf.body());
+}
+
+test('printing from the tool bar: the invoice after its client is picked, the report for a typed destination, the receipt after the supervisor', async () => {
+  await page.locator(`[data-form="${LIST}"] .tabs button[data-tab="tsNotasEntrada"]`).click();
+  await s.settle();
+  const row = s.ctl(LIST, 'grdNotasEntrada').locator('.row', { hasText: '31457' });
+  await row.locator('.cell').first().click();
+  await s.settle();
+
+  // The invoice on the customer's form: the dialog asks for the client, found in its search.
+  await s.ctl(LIST, 'b_imprime_nota').locator('button').click();
+  const P = 'F_Nota_Entrada_Impressao';
+  await s.form(P).waitFor();
+  await s.settle();
+  await s.ctl(P, 'b_Cliente').locator('button').click();
+  const SEARCH = 'F_PesquisaGlobal2';
+  await s.form(SEARCH).waitFor();
+  await s.settle();
+  assert.equal(await s.ctl(SEARCH, 'Word_Search').locator('input').inputValue(), '', 'the search opens clean');
+  await s.ctl(SEARCH, 'DBGrid1').locator('.row', { hasText: 'BOA MESA' }).first().dblclick();
+  await s.settle();
+  await s.shot('18-impressao-nota');
+  const texto = await impresso(async () => {
+    await s.ctl(P, 'B_OK').locator('button').click();
+    // The company issues NF-e in homologation: the NF-e's own print is refused for a category
+    // that prints no notes, then the customer's layout prints.
+    const aviso = s.dialog('message');
+    await aviso.waitFor();
+    assert.match(await aviso.locator('.text').innerText(), /Não foi possível gerar o arquivo NF-e!/);
+    await aviso.locator('[data-button=OK]').click();
+  });
+  assert.match(texto, /31457/);
+  assert.equal(await s.form(P).count(), 0);
+
+  // The single-invoice report: a destination typed is taken as it stands; its preview shows the page.
+  await s.ctl(LIST, 'BtnImprime1').locator('button').click();
+  const REPORT = 'F_Rel_Nota_Entrada_Unica';
+  await s.form(REPORT).waitFor();
+  await s.ctl(REPORT, 'EmpresaDestinoID').locator('input').fill('1');
+  await page.locator(`[data-form="${REPORT}"] .button`, { hasText: 'Visualiza' }).locator('button').click();
+  const PREVIEW = 'F_Preview';
+  const folha = page.locator('#desk > [data-form]').last().locator('.page .sheet');
+  await folha.waitFor();
+  await s.settle();
+  const pagina = await folha.innerText();
+  assert.match(pagina, /Nota de Entrada/);
+  assert.match(pagina, /31457/);
+  assert.match(pagina, /ETIQUETA TERMICA/);
+  await s.shot('19-visualizacao');
+  await page.locator('#desk > [data-form]').last().locator('[data-name="B_Sair"] button').click();
+  await s.settle();
+  assert.match(await impresso(() => page.locator(`[data-form="${REPORT}"] .button`, { hasText: 'Imprime' }).locator('button').click()),
+    /\(31457\)/);
+  await page.locator(`[data-form="${REPORT}"] .button`, { hasText: 'Sair' }).locator('button').click();
+  await s.settle();
+  void PREVIEW;
+
+  // The receipt, once the supervisor confirms with the password: its page as laid out.
+  const senha = readFileSync(path.join(host.home, 'velmorra.ini'), 'utf8').match(/\[database\][^[]*?\npassword=(.*)/)[1].trim();
+  await s.ctl(LIST, 'b_recibo').locator('button').click();
+  const LOGIN = 'F_Login_Confirmacao';
+  await s.form(LOGIN).waitFor();
+  await s.settle();
+  const recibo = await impresso(async () => {
+    await s.ctl(LOGIN, 'Senha').locator('input').fill(senha);
+    await s.ctl(LOGIN, 'Senha').locator('input').press('Enter');
+  });
+  assert.match(recibo, /\(Recibo Materiais\)/);
+  assert.match(recibo, /\(ETIQUETA TERMICA 100X150\)/);
+  assert.doesNotMatch(recibo, / \| /, 'texts where the page puts them, not lines of "label | value"');
+});
+
+test('the e-document managers open on the entries\' own NF-e: the plant\'s in-process, the branch\'s through the manager service', async () => {
+  for (const [empresa, numero, gerenciador] of [[' 01)', '1201', 'F_eDoc_Nativo'], [' 02)', '307', 'F_eDoc']]) {
+    const combo = s.ctl(LIST, 'Combo_Empresa').locator('select');
+    const opcao = await combo.locator('option', { hasText: empresa }).first().getAttribute('value');
+    await combo.selectOption(opcao);
+    await s.settle();
+    await s.ctl(LIST, 'ComboCampo').locator('select').selectOption({ label: 'Documento' });
+    await s.settle();
+    await s.ctl(LIST, 'Word_Search').locator('input').fill(numero);
+    await s.ctl(LIST, 'Word_Search').locator('input').press('Enter');
+    await s.settle();
+    const row = s.ctl(LIST, 'grdNotasEntrada').locator('.row', { hasText: numero });
+    assert.equal(await row.count(), 1, `the entry ${numero} of company${empresa}`);
+    await row.locator('.cell').first().click();
+    await s.settle();
+    await s.ctl(LIST, 'BtneDoc').locator('button').click();
+    await s.form(gerenciador).waitFor();
+    await s.settle();
+    await semErro(gerenciador);
+    assert.match(await s.form(gerenciador).innerText(), new RegExp(numero));
+    await s.shot(`20-${gerenciador}`);
+    await s.ctl(gerenciador, 'B_Sair').locator('button').click();
+    await s.settle();
+    assert.equal(await s.top().getAttribute('data-form'), LIST);
+  }
+});
+
+test('the close box and Esc ask before a changed editor closes, as the editor asks on closing', async () => {
+  await s.ctl(LIST, 'B_Novo').locator('button').click();
+  await s.form(EDITOR).waitFor();
+  await s.settle();
+  const field = s.ctl(EDITOR, 'DBEdit1').locator('input');
+  await field.fill('201');
+  await field.press('Tab');
+  await s.settle();
+  const asked = async () => {
+    const box = s.dialog('message');
+    await box.waitFor();
+    return [await box.locator('.text').innerText(), await box.locator('.buttons button').allInnerTexts()];
+  };
+  const question = ['Dados alterados. Deseja gravar o registro?', ['Sim', 'Não', 'Cancelar']];
+  // The close box: Cancel keeps the editor and what was typed.
+  await s.top().locator('.titlebar button.close').click();
+  assert.deepEqual(await asked(), question);
+  await s.dialog('message').locator('[data-button=Cancel]').click();
+  await s.settle();
+  assert.equal(await s.top().getAttribute('data-form'), EDITOR);
+  assert.equal(await field.inputValue(), '201');
+  // Esc asks the same; No gives up what was typed and closes.
+  await page.keyboard.press('Escape');
+  assert.deepEqual(await asked(), question);
+  await s.dialog('message').locator('[data-button=No]').click();
+  await s.settle();
+  assert.equal(await s.form(EDITOR).count(), 0);
   assert.equal(await s.top().getAttribute('data-form'), LIST);
 });

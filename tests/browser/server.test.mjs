@@ -1,6 +1,9 @@
 // The department's server (`velmorra-host server`) in Chromium: logins checked against the ERP
 // database's users, one worker process per session, two people at once each importing their own
 // supplier's NF-e, and the front's guards (request token, origin, cookies, headers, limits).
+// With VS_BROWSER_ENGINE=postgresql the same on a PostgreSQL server (a private cluster the test
+// starts through vs_pg_cluster, a database of its own per server, the users the server's
+// logins), and two fronts on one server database, as two machines of the department.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
@@ -15,16 +18,53 @@ import { chromiumPath, screens, outDir } from './harness.mjs';
 import { login } from './protocol.mjs';
 
 const USERS = { ANA: 'Ana-senha-1', BRUNO: 'Bruno-senha-2' };
+const ON_SERVER = process.env.VS_BROWSER_ENGINE === 'postgresql';
 
-// The server on a database of its own; resolves once it printed its address.
-async function startServer(env = {}) {
+// The private cluster: its socket folder, the module's copy the server reads, the company's
+// login's password, and a new database on each call.
+async function startCluster() {
+  const child = spawn(process.env.VS_PG_CLUSTER_EXE, [process.env.VS_PG_MODULE], { stdio: ['pipe', 'pipe', 'inherit'] });
+  const lines = [];
+  const waiting = [];
+  let buffer = '';
+  child.stdout.on('data', (d) => {
+    buffer += d;
+    for (let at; (at = buffer.indexOf('\n')) >= 0; buffer = buffer.slice(at + 1)) {
+      const line = buffer.slice(0, at);
+      if (waiting.length) waiting.shift().resolve(line);
+      else lines.push(line);
+    }
+  });
+  child.on('exit', (code) => { for (const w of waiting.splice(0)) w.reject(new Error(`vs_pg_cluster ended (${code})`)); });
+  const next = () => (lines.length ? Promise.resolve(lines.shift())
+    : new Promise((resolve, reject) => waiting.push({ resolve, reject })));
+  const info = JSON.parse(await next());
+  return {
+    ...info,
+    database() { child.stdin.write('\n'); return next(); },
+    stop() { const done = new Promise((r) => child.on('exit', r)); child.stdin.end(); return done; },
+  };
+}
+let cluster;
+// The company's login's password: the cluster's on the server.
+const databasePassword = () => (ON_SERVER ? cluster.password : 'Senha-do-banco-7');
+
+// The server on a database of its own (or `database`, another server's); resolves once it printed
+// its address.
+async function startServer(env = {}, { database } = {}) {
   const exe = process.env.VS_HOST_EXE;
   if (!exe || !existsSync(exe)) throw new Error('VS_HOST_EXE does not name the host');
   const home = env.VELMORRA_HOME || mkdtempSync(path.join(tmpdir(), 'velmorra-server-'));
   const demo = Object.entries(USERS).map(([u, p]) => `${u}:${p}`).join(',');
+  const settings = path.join(home, 'velmorra.ini');
+  if (ON_SERVER && !existsSync(settings)) {
+    writeFileSync(settings, `[database]\nengine=postgresql\nhost=${cluster.folder}\n` +
+      `database=${database || await cluster.database()}\nmodule=${cluster.module}\n`);
+  }
+  const onDatabase = ON_SERVER ? readFileSync(settings, 'utf8').match(/^database=(.*)$/m)[1] : path.join(home, 'erp.db');
   const child = spawn(exe, ['serve'], {
     env: { ...process.env, VELMORRA_HOME: home, VS_SERVER_PORT: '0', VS_SERVER_DEMO_USERS: demo,
-      VS_SERVER_FAIL_DELAY: '2', VS_ERP_PASSWORD: 'Senha-do-banco-7', VS_ROLE_PASSWORD: 'Papel-do-banco-8', ...env },
+      VS_SERVER_FAIL_DELAY: '2', VS_ERP_PASSWORD: databasePassword(), VS_ROLE_PASSWORD: 'Papel-do-banco-8', ...env },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
   let out = '';
@@ -40,7 +80,7 @@ async function startServer(env = {}) {
     child.on('exit', (code) => reject(new Error(`the server ended (${code}):\n` + out + err)));
   });
   return {
-    url, home, child,
+    url, home, child, database: onDatabase,
     log: () => err,
     // The worker process of the last login of `user` (its line may come a moment after the login).
     async workerOf(user) {
@@ -91,6 +131,7 @@ let server;
 let browser;
 
 before(async () => {
+  if (ON_SERVER) cluster = await startCluster();
   // the tests' people close their pages without leaving: their sessions stay open meanwhile
   server = await startServer({ VS_SERVER_USER_SESSIONS: '10' });
   browser = await chromium.launch({
@@ -108,6 +149,7 @@ after(async () => {
     assert.equal(code, 0, 'the server stops cleanly on SIGTERM:\n' + server.log().slice(-2000));
     for (const pid of pids) assert.equal(alive(pid), false, `worker ${pid} ended with the server`);
   }
+  if (cluster) await cluster.stop();
 });
 
 // A person's page and the server it works on (the shared one unless told).
@@ -260,7 +302,7 @@ test('two people at once, each importing their own supplier\'s NF-e, see only th
     for (const name of ['VS_ERP_PASSWORD', 'VS_ROLE_PASSWORD', 'VS_SERVER_DEMO_USERS'])
       assert.ok(!env.some((e) => e.startsWith(name + '=')), `${name} in the environment of worker ${pid}`);
     const seen = env.join('\n') + readFileSync(`/proc/${pid}/cmdline`, 'latin1');
-    for (const secret of [USERS.ANA, USERS.BRUNO, 'Senha-do-banco-7', 'Papel-do-banco-8'])
+    for (const secret of [USERS.ANA, USERS.BRUNO, databasePassword(), 'Papel-do-banco-8'])
       assert.ok(!seen.includes(secret), `a password in the environment or command line of worker ${pid}`);
   }
 
@@ -395,6 +437,23 @@ test('a login renews the id; logout ends the worker; a dead worker tells its use
   await p.context.close();
 });
 
+// What the list's inbox, searched by the access key, says of the document's import ('' none yet).
+async function inboxState(p, key) {
+  await p.s.form(LIST).waitFor();
+  await p.page.locator(`[data-form="${LIST}"] .tabs button[data-tab="tsImportacaoXML"]`).click();
+  await p.s.settle();
+  await p.s.ctl(LIST, 'ComboCampo').locator('select').selectOption({ label: 'Chave de Acesso' });
+  await p.s.settle();
+  await p.s.ctl(LIST, 'Word_Search').locator('input').fill(key);
+  await p.s.ctl(LIST, 'Word_Search').locator('input').press('Enter');
+  await p.s.settle();
+  const inbox = p.s.ctl(LIST, 'grdImportaXML');
+  const col = await inbox.locator('.hcell', { hasText: /^Importação$/ }).getAttribute('data-col');
+  const row = inbox.locator('.row', { hasText: key.slice(0, 20) });
+  assert.equal(await row.count(), 1, 'the document is in the inbox');
+  return (await row.locator(`.cell[data-col="${col}"]`).innerText()).trim();
+}
+
 test('a worker killed in the middle of an import: the inbox tells what was kept, and its user logs in again', async () => {
   const srv = await startServer();
   try {
@@ -408,19 +467,7 @@ test('a worker killed in the middle of an import: the inbox tells what was kept,
     await p.page.locator('[data-form="SessaoEncerrada"]').waitFor();
 
     await logIn(p.page, 'ANA', USERS.ANA);
-    await p.s.form(LIST).waitFor();
-    await p.page.locator(`[data-form="${LIST}"] .tabs button[data-tab="tsImportacaoXML"]`).click();
-    await p.s.settle();
-    await p.s.ctl(LIST, 'ComboCampo').locator('select').selectOption({ label: 'Chave de Acesso' });
-    await p.s.settle();
-    await p.s.ctl(LIST, 'Word_Search').locator('input').fill(key);
-    await p.s.ctl(LIST, 'Word_Search').locator('input').press('Enter');
-    await p.s.settle();
-    const inbox = p.s.ctl(LIST, 'grdImportaXML');
-    const col = await inbox.locator('.hcell', { hasText: /^Importação$/ }).getAttribute('data-col');
-    const row = inbox.locator('.row', { hasText: key.slice(0, 20) });
-    assert.equal(await row.count(), 1, 'the document stays in the inbox');
-    const state = (await row.locator(`.cell[data-col="${col}"]`).innerText()).trim();
+    const state = await inboxState(p, key);
     // Nothing half-written: either the invoice was written whole (and the column says how far it
     // got) or nothing was, and the document imports again.
     assert.ok(['', 'Salva e não fechada', 'Fechada sem a confirmação'].includes(state), state);
@@ -428,6 +475,45 @@ test('a worker killed in the middle of an import: the inbox tells what was kept,
     await p.context.close();
   } finally {
     assert.equal(await srv.stop(), 0);
+  }
+});
+
+test('two fronts on two ports serve one server database at once, as two machines of the department', { skip: !ON_SERVER && 'a file database is one machine\'s' }, async () => {
+  const one = await startServer();
+  const other = await startServer({}, { database: one.database });
+  try {
+    assert.notEqual(one.url, other.url);
+    const ana = await newPerson(one);
+    const bruno = await newPerson(other);
+    await Promise.all([logIn(ana.page, 'ANA', USERS.ANA), logIn(bruno.page, 'BRUNO', USERS.BRUNO)]);
+    await Promise.all([
+      importNFe(ana, 'nfe-torvale-31457.xml', [['TV-4105', '1004']], [], 31457),
+      importNFe(bruno, 'nfe-higiquimica-2208.xml', [['HQ-010', '2001'], ['HQ-022', '2002'], ['HQ-105', '2003']],
+        [['HQ-010', '4201'], ['HQ-022', '4201'], ['HQ-105', '4201']], 2208),
+    ]);
+    await ana.context.close();
+    await bruno.context.close();
+    // Each front lists, closed, the invoice the other front's user imported: one database holds both.
+    for (const [srv, user, number] of [[one, 'BRUNO', '2208'], [other, 'ANA', '31457']]) {
+      const p = await newPerson(srv);
+      await logIn(p.page, user, USERS[user]);
+      await p.s.form(LIST).waitFor();
+      await p.page.locator(`[data-form="${LIST}"] .tabs button[data-tab="tsNotasEntrada"]`).click();
+      await p.s.settle();
+      // (the worker says what the box shows once it took the click)
+      await p.s.ctl(LIST, 'CkbFechadas').locator('input').click();
+      await p.s.settle();
+      assert.equal(await p.s.ctl(LIST, 'CkbFechadas').locator('input').isChecked(), true);
+      await p.s.ctl(LIST, 'btnLocaliza').locator('button').click();
+      await p.s.settle();
+      const row = p.s.ctl(LIST, 'grdNotasEntrada').locator('.row', { hasText: number });
+      assert.equal(await row.count(), 1, `invoice ${number} on the other front`);
+      assert.match(await row.innerText(), /FECHADA/);
+      await p.context.close();
+    }
+  } finally {
+    assert.equal(await other.stop(), 0);
+    assert.equal(await one.stop(), 0);
   }
 });
 

@@ -98,7 +98,7 @@ test('grid cells are edited by the editor their column asks for', async () => {
   };
   // column, the editor drawn, how the person answers it, what the cell shows after
   const cases = [
-    ['vwEdicaoVENCIMENTO', 'input[type=date]', (e) => e.fill('2027-02-15').then(() => e.press('Enter')), '15/02/2027'],
+    ['vwEdicaoVENCIMENTO', 'input.dateedit', (e) => e.fill('15/02/2027').then(() => e.press('Enter')), '15/02/2027'],
     ['vwEdicaoUF', 'select', (e) => e.selectOption('PR'), 'PR'],
     ['vwEdicaoVALOR', 'input.num[inputmode=decimal]', (e) => e.fill('12,50').then(() => e.press('Enter')), /^12,5/],
     ['vwEdicaoFORNECEDOR', 'select', (e) => e.selectOption({ label: 'HIGIQUIMICA' }), '202'],
@@ -111,7 +111,7 @@ test('grid cells are edited by the editor their column asks for', async () => {
     await e.waitFor({ timeout: 5000 });
     await s.settle();
     assert.equal(await grid.locator('.editor').count(), 1, name + ' draws one editor');
-    if (name === 'vwEdicaoVENCIMENTO') assert.equal(await e.inputValue(), '2027-01-10', 'the calendar opens on the cell\'s date');
+    if (name === 'vwEdicaoVENCIMENTO') assert.equal(await e.inputValue(), '10/01/2027', 'the cell\'s date, as the session writes it');
     await answer(e);
     await s.settle();
     assert.equal(await grid.locator('.editor').count(), 0, name + ' closed');
@@ -202,4 +202,208 @@ test('events the browser side could not have sent are answered 400, and the scre
   });
   assert.deepEqual(statuses, [400, 400, 200]);
   await s.form(F).waitFor();
+});
+
+test('a grid row gives its cell the buttons and the hints of its own editor', async () => {
+  const grid = s.ctl(F, 'grdLinhas');
+  const vp = grid.locator('.viewport');
+  await vp.evaluate((v) => { v.scrollTop = 0; });
+  await page.waitForFunction(() => [...document.querySelectorAll('[data-name="grdLinhas"] .row')].some((r) => r.dataset.row === '1'));
+  // row, whether its description has details (odd items)
+  for (const [row, details] of [[0, true], [1, false]]) {
+    await grid.locator(`.row[data-row="${row}"] .cell[data-col="0"]`).click();
+    await s.settle();
+    const cell = grid.locator(`.row[data-row="${row}"] .cell[data-col="1"]`);
+    assert.equal(await cell.getAttribute('title'), details ? 'Clique no botão para ver os detalhes' : null, `row ${row}`);
+    const button = cell.locator('button.cellbtn');
+    assert.equal(await button.count(), details ? 1 : 0, `row ${row}`);
+    if (details) assert.equal(await button.getAttribute('title'), 'Detalhes do item');
+  }
+});
+
+// Answers the error box the server shows for a value a field cannot take, and says what it said.
+async function told() {
+  const box = s.dialog('message');
+  await box.waitFor();
+  const said = { caption: await box.locator('.titlebar .caption').innerText(), text: await box.locator('.text').innerText() };
+  await box.locator('[data-button=OK]').click();
+  await s.settle();
+  return said;
+}
+
+test('a value a field cannot take is refused in Portuguese and stays as typed to be mended', async () => {
+  await page.locator(`[data-form="${F}"] .tabs button[data-tab="tsDados"]`).click();
+  await s.settle();
+  const despesas = s.ctl(F, 'dbDespesas').locator('input');
+  const vencimento = s.ctl(F, 'dtVencimento').locator('input');
+  const held = await despesas.inputValue();
+  // field, what is typed, what the box says
+  const cases = [
+    [despesas, 'abc', "'abc' não é um número válido."],
+    [vencimento, '31/02/2027', "'31/02/2027' não é uma data válida."],
+  ];
+  for (const [input, typed, said] of cases) {
+    await input.fill(typed);
+    await input.press('Tab');
+    assert.deepEqual(await told(), { caption: 'Erro', text: said }, typed);
+    assert.equal(await input.inputValue(), typed, 'the field keeps what was typed');
+    assert.match(await input.getAttribute('class'), /invalid/);
+    assert.equal(await input.evaluate((i) => document.activeElement === i), true, 'and the focus, to mend it');
+    // Leaving it again without mending it is refused again.
+    await input.press('Tab');
+    assert.equal((await told()).text, said);
+    await s.shot(typed === 'abc' ? '26-numero-recusado' : '27-data-recusada');
+    await input.press('Escape');
+  }
+  assert.equal(await despesas.inputValue(), held, 'Esc gives back what the field holds');
+  // Mended, the values are taken; a thousands mark is only grouping.
+  await despesas.fill('1.234,50');
+  await despesas.press('Tab');
+  await s.settle();
+  assert.equal(await s.dialog('message').count(), 0);
+  assert.match(await despesas.inputValue(), /^1\.?234,50?$/);
+  await vencimento.fill('15/02/2027');
+  await vencimento.press('Tab');
+  await s.settle();
+  assert.equal(await s.ctl(F, 'lbResposta').innerText(), 'Vencimento 15/02/2027');
+});
+
+test('dates are dd/mm/yyyy in fields, and their calendar speaks Portuguese', async () => {
+  const field = s.ctl(F, 'dtVencimento');
+  assert.equal(await field.locator('input').inputValue(), '15/02/2027');
+  await field.locator('button.calbtn').click();
+  const cal = page.locator('.menu.calendar');
+  await cal.waitFor();
+  assert.equal(await cal.locator('.calmonth').innerText(), 'fevereiro 2027');
+  assert.deepEqual(await cal.locator('.calwd').allInnerTexts(), ['D', 'S', 'T', 'Q', 'Q', 'S', 'S']);
+  // 1 February 2027 is a Monday: one blank before it.
+  assert.equal(await cal.locator('.caldays > span:not(.calwd)').count(), 1);
+  await cal.locator('.calnav', { hasText: '›' }).click();
+  assert.equal(await cal.locator('.calmonth').innerText(), 'março 2027');
+  await s.shot('28-calendario');
+  await cal.locator('.calday[data-date="03/03/2027"]').click();
+  await s.settle();
+  assert.equal(await page.locator('.menu.calendar').count(), 0);
+  assert.equal(await field.locator('input').inputValue(), '03/03/2027');
+  assert.equal(await s.ctl(F, 'lbResposta').innerText(), 'Vencimento 03/03/2027');
+});
+
+test('a pop-up menu shows each caption whole, its accelerator underlined inside it', async () => {
+  await s.ctl(F, 'edtProduto').locator('input').click({ button: 'right' });
+  const menu = page.locator('.menu').last();
+  await menu.waitFor();
+  assert.deepEqual(await menu.locator('.menuitem').allInnerTexts(), ['Novo', 'Alterar', 'Excluir']);
+  // The underlined letter sits against the rest of its word, as in "Novo", never "N ovo".
+  const gaps = await menu.locator('.menuitem').evaluateAll((rows) => rows.map((r) => {
+    const u = r.querySelector('u.acc');
+    const range = document.createRange();
+    range.selectNodeContents(u.nextSibling || u.previousSibling);
+    const t = range.getBoundingClientRect(), b = u.getBoundingClientRect();
+    return Math.abs(Math.round(u.nextSibling ? t.left - b.right : b.left - t.right));
+  }));
+  assert.deepEqual(gaps, [0, 0, 0]);
+  await s.shot('29-menu');
+  await menu.locator('.menuitem', { hasText: 'Alterar' }).click();
+  await s.settle();
+  assert.equal(await s.ctl(F, 'lbResposta').innerText(), 'Menu Alterar');
+});
+
+test('buttons drawn by their picture show what they do', async () => {
+  const kinds = { SpeedButton3: 'first', SpeedButton4: 'prior', SpeedButton5: 'next', SpeedButton6: 'last',
+    SpeedButton7: 'register', b_add_item: 'add', b_exclui_item: 'remove', b_fornecedor: 'search' };
+  const drawn = {};
+  for (const [name, kind] of Object.entries(kinds)) {
+    const b = s.ctl(F, name).locator('button');
+    assert.equal(await b.getAttribute('data-glyph'), kind, name);
+    assert.equal((await b.innerText()).trim(), '', name + ' shows no name');
+    drawn[kind] = await b.locator('svg').innerHTML();
+  }
+  assert.equal(new Set(Object.values(drawn)).size, Object.keys(kinds).length, 'each kind has a picture of its own');
+  assert.equal(await s.ctl(F, 'SpeedButton7').locator('button').getAttribute('aria-label'), 'Cadastrar Bancos');
+  assert.equal(await s.ctl(F, 'b_add_item').locator('button').getAttribute('aria-label'), 'Adicionar');
+});
+
+test('a long text put in a memo is read from its first line, at the height its form gave it', async () => {
+  const memo = s.ctl(F, 'mmMensagem');
+  const box = await memo.boundingBox();
+  assert.equal(Math.round(box.height), 120);
+  const t = memo.locator('textarea');
+  await t.focus();
+  await s.settle();
+  assert.equal(await t.evaluate((x) => x.scrollTop), 0);
+  assert.ok(await t.evaluate((x) => x.scrollHeight > x.clientHeight), 'the text is longer than the memo');
+});
+
+test('grid columns fit their heading and what they show, take the width dragged to, and show a cut text on hover', async () => {
+  await page.locator(`[data-form="${F}"] .tabs button[data-tab="tsTitulos"]`).click();
+  await s.settle();
+  const grid = s.ctl(F, 'grdTitulos');
+  await grid.waitFor();
+  const cut = (loc) => loc.evaluate((x) => x.scrollWidth > x.clientWidth);
+  for (const name of ['vwTitulosVENCIMENTO', 'vwTitulosVALOR', 'vwTitulosMATERIAL', 'vwTitulosHISTORICO']) {
+    assert.equal(await cut(grid.locator(`.hcell[data-name="${name}"]`)), false, name + '\'s heading is whole');
+  }
+  const row = grid.locator('.row[data-row="0"]');
+  for (const col of [0, 1, 2]) assert.equal(await cut(row.locator(`.cell[data-col="${col}"]`)), false, 'column ' + col);
+  // A text wider than any column shows whole on hover.
+  const historico = row.locator('.cell[data-col="3"]');
+  assert.equal(await cut(historico), true);
+  assert.match(await historico.getAttribute('title'), /^(parcela da nota 31457 ?){40}$/);
+  assert.equal(await row.locator('.cell[data-col="1"]').getAttribute('title'), null, 'a whole text needs no hover');
+  // Dragging the heading's edge sets the width, also for the drawing that follows.
+  const head = grid.locator('.hcell[data-name="vwTitulosHISTORICO"]');
+  const hb = await head.boundingBox();
+  await page.mouse.move(hb.x + hb.width - 2, hb.y + hb.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(hb.x + hb.width + 150, hb.y + hb.height / 2, { steps: 5 });
+  await page.mouse.up();
+  const wide = Math.round((await head.boundingBox()).width);
+  assert.ok(Math.abs(wide - Math.round(hb.width + 152)) <= 2, `dragged to ${wide}`);
+  assert.equal(Math.round((await historico.boundingBox()).width), wide, 'the cells follow their heading');
+  await grid.locator('.row[data-row="1"] .cell[data-col="0"]').click();
+  await s.settle();
+  assert.equal(Math.round((await grid.locator('.hcell[data-name="vwTitulosHISTORICO"]').boundingBox()).width), wide);
+  assert.doesNotMatch(await grid.locator('.hcell[data-name="vwTitulosHISTORICO"]').getAttribute('class'), /asc|desc/,
+    'the drag sorted nothing');
+  await s.shot('30-colunas');
+});
+
+test('a code the form drops is told, and the cell\'s editor opens again with what was typed', async () => {
+  const grid = s.ctl(F, 'grdTitulos');
+  const cell = grid.locator('.row[data-row="0"] .cell[data-col="2"]');
+  await cell.dblclick();
+  await grid.locator('input.editor').fill('abc');
+  await grid.locator('input.editor').press('Enter');
+  assert.deepEqual(await told(), { caption: 'Erro', text: "'abc' não foi aceito em Material." });
+  const editor = grid.locator('input.editor');
+  await editor.waitFor();
+  assert.equal(await editor.inputValue(), 'abc');
+  await editor.fill('1004');
+  await editor.press('Enter');
+  await s.settle();
+  assert.equal(await grid.locator('.row[data-row="0"] .cell[data-col="2"]').innerText(), '1004');
+});
+
+test('a refusal is told in Portuguese over the screen and takes no click from the controls under it', async () => {
+  await page.locator(`[data-form="${F}"] .tabs button[data-tab="tsDados"]`).click();
+  await s.settle();
+  const produto = s.ctl(F, 'edtProduto').locator('input');
+  const before = await produto.inputValue();
+  await produto.fill('x'.repeat((1 << 20) + 1));
+  await produto.dispatchEvent('change');
+  await s.settle();
+  // It stays while the person only looks (the screen asks the server every second meanwhile).
+  await page.waitForTimeout(1500);
+  const notice = page.locator('#notice');
+  assert.equal(await notice.innerText(), 'O texto é longo demais para este campo.');
+  // A control the notice lies over is still clicked, at once.
+  const box = await notice.boundingBox();
+  const under = await page.evaluate(([x, y]) => {
+    const e = document.elementFromPoint(x, y);
+    return e && e.closest('[data-name]') ? e.closest('[data-name]').dataset.name : e && e.id;
+  }, [box.x + box.width / 2, box.y + box.height / 2]);
+  assert.notEqual(under, 'notice');
+  await produto.fill(before);
+  await produto.press('Tab');
+  await s.settle();
 });

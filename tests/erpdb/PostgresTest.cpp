@@ -1,20 +1,24 @@
-// The Oracle SQL front end and built-ins on a PostgreSQL server beside SQLite: the same statements
-// translated for each engine answer alike, and the server module runs the embedded engine's own
-// functions, also for every row of a WHERE.
+// The ERP database on a PostgreSQL server beside the embedded engine: the server module runs the
+// embedded engine's own functions and packages, also for every row of a WHERE and after the server
+// plans their SQL again; sessions, transactions, locks, logins and the schema alike on both (the
+// translator's answers are the corpus's, tests/platform/sql/CorpusTest.cpp).
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <unistd.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "erpdb/demo/DemoData.h"
 #include "erpdb/engine/SchemaFiles.h"
 #include "erpdb/postgres/Functions.h"
 #include "erpdb/postgres/Schema.h"
@@ -27,18 +31,9 @@
 #include "tests/support/ErpDb.h"
 #include "tests/support/PgCluster.h"
 
-using vs::sql::Dialect;
 using vs::test::PgCluster;
 
 namespace {
-
-using Binds = std::vector<std::pair<std::string, Variant>>;
-
-const Variant* FindBind(const Binds& binds, const std::string& name) {
-    for (const auto& [n, v] : binds)
-        if (strcasecmp(n.c_str(), name.c_str()) == 0) return &v;
-    return nullptr;
-}
 
 // The first value of a one-row answer as text ("NULL" for a null), or "ORA-nnnnn: ..." when the
 // statement fails.
@@ -69,168 +64,12 @@ public:
         PQclear(r);
         return out;
     }
-    // An Oracle statement translated for the server: its rows as "a|b;c|d" (numbers as the
-    // engine reads them, without the column's trailing zeros), the rows a DML changed, or the
-    // Oracle error.
-    std::string Run(const std::string& oracle, const Binds& binds = {}) {
-        vs::sql::TranslationPtr t;
-        try {
-            t = translator_.Translate(oracle);
-        } catch (const std::exception& e) {
-            return e.what();
-        }
-        std::vector<std::string> texts;
-        std::vector<const char*> values;
-        std::vector<unsigned> types;  // told as the session tells them: a number as numeric, a text or a null as text
-        for (const auto& name : t->binds) {
-            const Variant* v = FindBind(binds, name);
-            texts.push_back(!v || v->IsNullOrEmpty() ? std::string() : v->Type() == varDouble ? Repr(v->AsFloat()) : VarToStr(*v));
-            types.push_back(v && !v->IsNullOrEmpty() && v->IsNumeric() ? 1700u : 25u);
-        }
-        for (const auto& text : texts) values.push_back(text.empty() ? nullptr : text.c_str());
-        PGresult* r = PQexecParams(conn_, t->sql.c_str(), static_cast<int>(values.size()), types.data(), values.data(),
-                                   nullptr, nullptr, 0);
-        std::string out;
-        if (PQresultStatus(r) == PGRES_TUPLES_OK) {
-            for (int row = 0; row < PQntuples(r); ++row) {
-                if (row) out += ";";
-                for (int c = 0; c < PQnfields(r); ++c) {
-                    if (c) out += "|";
-                    std::string v = PQgetisnull(r, row, c) ? "NULL" : PQgetvalue(r, row, c);
-                    if (PQftype(r, c) == 1700 && v.find('.') != std::string::npos) {  // numeric
-                        while (v.back() == '0') v.pop_back();
-                        if (v.back() == '.') v.pop_back();
-                    }
-                    out += v;
-                }
-            }
-        } else if (PQresultStatus(r) == PGRES_COMMAND_OK) {
-            out = PQcmdTuples(r);
-        } else {
-            out = OraLine(PQresultErrorMessage(r));
-        }
-        PQclear(r);
-        return out;
-    }
-
 private:
-    static std::string Repr(double v) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.17g", v);
-        return buf;
-    }
     std::string database_;
     PGconn* conn_ = nullptr;
-    vs::erpdb::pg::PackageCatalog catalog_;
-    vs::sql::Translator translator_{&catalog_, Dialect::PostgreSQL};
-};
-
-class Embedded {
-public:
-    Embedded() {
-        sqlite3_open(":memory:", &db_);
-        vs::sql::RegisterBuiltins(db_, &session_);
-        catalog_ = std::make_unique<vs::sql::SqliteCatalog>(db_);
-        translator_ = std::make_unique<vs::sql::Translator>(catalog_.get());
-    }
-    ~Embedded() { sqlite3_close(db_); }
-    std::string Value(const std::string& sql) {
-        sqlite3_stmt* st = nullptr;
-        std::string out;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return OraLine(sqlite3_errmsg(db_));
-        if (sqlite3_step(st) == SQLITE_ROW)
-            out = sqlite3_column_type(st, 0) == SQLITE_NULL ? "NULL" : reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        else
-            out = OraLine(sqlite3_errmsg(db_));
-        sqlite3_finalize(st);
-        return out;
-    }
-    // As Server::Run, on SQLite.
-    std::string Run(const std::string& oracle, const Binds& binds = {}) {
-        vs::sql::TranslationPtr t;
-        try {
-            t = translator_->Translate(oracle);
-        } catch (const std::exception& e) {
-            return e.what();
-        }
-        if (t->kind != vs::sql::StatementKind::Select && t->kind != vs::sql::StatementKind::Insert &&
-            t->kind != vs::sql::StatementKind::Update && t->kind != vs::sql::StatementKind::Delete) {
-            char* err = nullptr;
-            int rc = sqlite3_exec(db_, t->sql.c_str(), nullptr, nullptr, &err);
-            std::string out = rc == SQLITE_OK ? "" : vs::sql::ErrorFromSqlite(rc, err ? err : "").what();
-            sqlite3_free(err);
-            return out;
-        }
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, t->sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-            return vs::sql::ErrorFromSqlite(sqlite3_errcode(db_), sqlite3_errmsg(db_)).what();
-        for (std::size_t i = 0; i < t->binds.size(); ++i) {
-            const Variant* v = FindBind(binds, t->binds[i]);
-            vs::sql::BindValue(st, static_cast<int>(i + 1), v ? *v : Variant::Null());
-        }
-        std::string out;
-        int rc, row = 0;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            if (row++) out += ";";
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                if (c) out += "|";
-                out += sqlite3_column_type(st, c) == SQLITE_NULL ? "NULL" : reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-            }
-        }
-        if (rc != SQLITE_DONE) out = vs::sql::ErrorFromSqlite(rc, sqlite3_errmsg(db_)).what();
-        else if (t->kind != vs::sql::StatementKind::Select) out = std::to_string(sqlite3_changes(db_));
-        sqlite3_finalize(st);
-        return out;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-    vs::sql::SessionContext session_;  // pt-BR NLS
-    std::unique_ptr<vs::sql::SqliteCatalog> catalog_;
-    std::unique_ptr<vs::sql::Translator> translator_;
 };
 
 }  // namespace
-
-TEST(ErpdbPostgres, BuiltinsAnswerAsOracleOnBothEngines) {
-    struct Case {
-        const char* expr;
-        const char* expected;
-    } cases[] = {
-        {"vs_upper('ação é ñ')", "AÇÃO É Ñ"},
-        {"vs_lower('AÇÃO ÉÊ')", "ação éê"},
-        {"vs_initcap('joão da SILVA')", "João Da Silva"},
-        {"vs_substr('Nota Fiscal', -6, 3)", "Fis"},
-        {"vs_substr('abc', 5)", "NULL"},
-        {"vs_instr('a,b,c', ',', 1, 2)", "4"},
-        {"vs_length('Ângelo')", "6"},
-        {"vs_length('')", "NULL"},
-        {"vs_lpad('7', 3, '0')", "007"},
-        {"vs_rpad('ab', 5, '*.')", "ab*.*"},
-        {"vs_translate('12.345-6', '0123456789.-', '0123456789')", "123456"},
-        {"vs_concat('a', NULL, 1.5)", "a1,5"},
-        {"vs_mod(11, 4)", "3"},
-        {"vs_round(2.5)", "3"},
-        {"vs_trunc(-2.7)", "-2"},
-        {"vs_to_char(1234.5, 'FM9G990D00')", "1.234,50"},
-        {"vs_to_char(1234567.891, '999G999G990D00')", "   1.234.567,89"},
-        {"vs_to_number('1.234,56', '9G999D99')", "1234.56"},
-        {"vs_to_char(vs_add_months(vs_to_date('31/01/2024', 'DD/MM/YYYY'), 1), 'DD/MM/YYYY', 'D')", "29/02/2024"},
-        {"vs_to_char(vs_last_day(vs_to_date('10/02/2023', 'DD/MM/YYYY')), 'DD/MM/YYYY', 'D')", "28/02/2023"},
-        {"vs_to_char(vs_to_date('15/03/2024 14:30', 'DD/MM/YYYY HH24:MI'), 'FMDD \"de\" Month HH24:MI', 'D')",
-         "15 de Março 14:30"},
-        {"vs_div(1, 0)", "ORA-01476: divisor is equal to zero"},
-        {"vs_to_number('abc')", "ORA-01722: invalid number"},
-        {"vs_to_date('31/02/2024', 'DD/MM/YYYY')", "ORA-01839: date not valid for month specified"},
-    };
-    Server server;
-    Embedded embedded;
-    for (const Case& c : cases) {
-        std::string sql = std::string("SELECT ") + c.expr;
-        EXPECT_EQ(server.Value(sql), c.expected) << "server: " << c.expr;
-        EXPECT_EQ(embedded.Value(sql), c.expected) << "embedded: " << c.expr;
-    }
-}
 
 TEST(ErpdbPostgres, ABuiltinRunsForEveryRowOfAWhere) {
     Server server;
@@ -245,99 +84,6 @@ TEST(ErpdbPostgres, ABuiltinRunsForEveryRowOfAWhere) {
               "2,00 10,50");
     EXPECT_EQ(server.Value("SELECT count(*) FROM fornecedor WHERE vs_to_number(vs_concat(nome, valor)) > 0"),
               "ORA-01722: invalid number");
-}
-
-TEST(ErpdbPostgres, OracleStatementsAnswerAlikeOnBothEngines) {
-    Server server;
-    Embedded embedded;
-    ASSERT_EQ(server.Value("CREATE SCHEMA \"KODRU_MAT\""), "OK");
-    const char* ddl[] = {
-        "CREATE TABLE KODRU.CIDADE (CODIGO NUMBER(10) NOT NULL PRIMARY KEY, NOME VARCHAR2(60))",
-        "CREATE TABLE KODRU_MAT.FORNECEDOR (CODIGO NUMBER(10) NOT NULL PRIMARY KEY, NOME VARCHAR2(60), UF VARCHAR2(2),"
-        " CIDADE NUMBER(10) REFERENCES KODRU.CIDADE (CODIGO), LIMITE NUMBER(15,2))",
-        "CREATE INDEX KODRU_MAT.FORNECEDOR_NOME ON KODRU_MAT.FORNECEDOR (NOME)",
-        "CREATE TABLE KODRU_MAT.NATUREZA (CODIGO VARCHAR2(10) NOT NULL PRIMARY KEY, NOME VARCHAR2(60))",
-    };
-    for (const char* sql : ddl) {
-        ASSERT_EQ(server.Run(sql), "") << sql;
-        ASSERT_EQ(embedded.Run(sql), "") << sql;
-    }
-    struct Case {
-        const char* sql;
-        Binds binds;
-        const char* expected;
-    } cases[] = {
-        {"INSERT INTO KODRU.CIDADE (CODIGO, NOME) VALUES (:C, :N)", {{"C", 1}, {"N", "Chapecó"}}, "1"},
-        {"INSERT INTO KODRU.CIDADE (CODIGO, NOME) VALUES (:C, :N)", {{"C", 2}, {"N", "Concórdia"}}, "1"},
-        {"INSERT INTO KODRU_MAT.FORNECEDOR (CODIGO, NOME, UF, CIDADE, LIMITE) VALUES (:C, :N, :U, :CID, :L)",
-         {{"C", 1}, {"N", "Açougue Boi Gordo"}, {"U", "SC"}, {"CID", 1}, {"L", 1500.5}}, "1"},
-        {"INSERT INTO KODRU_MAT.FORNECEDOR (CODIGO, NOME, UF, CIDADE, LIMITE) VALUES (:C, :N, :U, :CID, :L)",
-         {{"C", 2}, {"N", "Frigo Sul"}, {"U", ""}, {"CID", Variant::Null()}, {"L", 200}}, "1"},
-        {"INSERT INTO KODRU_MAT.FORNECEDOR (CODIGO, NOME, UF, CIDADE, LIMITE) VALUES (:C, :N, :U, :CID, NULL)",
-         {{"C", 3}, {"N", "açougue do zé"}, {"U", "RS"}, {"CID", 2}}, "1"},
-        {"SELECT F.NOME, NVL(C.NOME, 'sem cidade') FROM KODRU_MAT.FORNECEDOR F, KODRU.CIDADE C"
-         " WHERE F.CIDADE = C.CODIGO(+) ORDER BY F.CODIGO",
-         {}, "Açougue Boi Gordo|Chapecó;Frigo Sul|sem cidade;açougue do zé|Concórdia"},
-        {"SELECT DECODE(UF, 'SC', 'Santa Catarina', NULL, 'sem UF', 'outra') FROM KODRU_MAT.FORNECEDOR ORDER BY CODIGO", {},
-         "Santa Catarina;sem UF;outra"},
-        {"SELECT COUNT(*) FROM KODRU_MAT.FORNECEDOR WHERE UF = ''", {}, "0"},
-        {"SELECT NOME || ' - ' || UF || ' ' || LIMITE FROM KODRU_MAT.FORNECEDOR WHERE CODIGO = :C", {{"C", 1}},
-         "Açougue Boi Gordo - SC 1500,5"},
-        {"SELECT NOME || ' - ' || UF || ' ' || LIMITE FROM KODRU_MAT.FORNECEDOR WHERE CODIGO = :C", {{"C", 2}},
-         "Frigo Sul -  200"},
-        {"SELECT COUNT(*) FROM KODRU_MAT.FORNECEDOR WHERE UPPER(NOME) LIKE 'AÇOUGUE%'", {}, "2"},
-        {"SELECT COUNT(*) FROM (SELECT NOME FROM KODRU_MAT.FORNECEDOR WHERE ROWNUM <= 2)", {}, "2"},
-        {"SELECT CODIGO FROM KODRU.CIDADE MINUS SELECT CIDADE FROM KODRU_MAT.FORNECEDOR WHERE UF = 'SC'", {}, "2"},
-        {"SELECT TO_CHAR(LIMITE, 'FM999G990D00'), LIMITE / 4 FROM KODRU_MAT.FORNECEDOR WHERE CODIGO = :C OR CIDADE = :c",
-         {{"C", 1}}, "1.500,50|375.125"},
-        {"SELECT NOME FROM KODRU_MAT.FORNECEDOR WHERE NVL(LIMITE, 0) < 1000 ORDER BY NOME", {}, "Frigo Sul;açougue do zé"},
-        {"SELECT COUNT(*) OVER () N, NOME FROM KODRU_MAT.FORNECEDOR WHERE CODIGO = 3", {}, "1|açougue do zé"},
-        {"SELECT TO_CHAR(TO_DATE('15/03/2024 14:30', 'DD/MM/YYYY HH24:MI'), 'DD/MM/YYYY HH24:MI') FROM DUAL", {},
-         "15/03/2024 14:30"},
-        {"SELECT TO_CHAR(TO_DATE('31/01/2024', 'DD/MM/YYYY') + 1.5, 'DD/MM/YYYY HH24:MI') FROM DUAL", {},
-         "01/02/2024 12:00"},
-        {"SELECT TO_CHAR(TO_DATE('01/03/2024', 'DD/MM/YYYY') - 1, 'DD/MM/YYYY') FROM DUAL", {}, "29/02/2024"},
-        {"SELECT TO_DATE('01/03/2024 06:00', 'DD/MM/YYYY HH24:MI') - TO_DATE('28/02/2024', 'DD/MM/YYYY') FROM DUAL", {},
-         "2.25"},
-        // a text column met by a number is read as a number, as Oracle converts the character side
-        {"INSERT INTO KODRU_MAT.NATUREZA (CODIGO, NOME) VALUES ('1', 'Compra')", {}, "1"},
-        {"INSERT INTO KODRU_MAT.NATUREZA (CODIGO, NOME) VALUES ('02', 'Devolução')", {}, "1"},
-        {"SELECT F.NOME, NVL(N.NOME, '-') FROM KODRU_MAT.FORNECEDOR F LEFT JOIN KODRU_MAT.NATUREZA N"
-         " ON N.CODIGO = F.CIDADE ORDER BY F.CODIGO",
-         {}, "Açougue Boi Gordo|Compra;Frigo Sul|-;açougue do zé|Devolução"},
-        {"SELECT N.NOME FROM KODRU_MAT.NATUREZA N, KODRU_MAT.FORNECEDOR F WHERE F.CIDADE = N.CODIGO AND F.CODIGO = 3", {},
-         "Devolução"},
-        {"SELECT COUNT(*) FROM KODRU_MAT.NATUREZA WHERE CODIGO < 2", {}, "1"},
-        {"SELECT NOME FROM KODRU_MAT.FORNECEDOR WHERE CIDADE = :C", {{"C", "02"}}, "açougue do zé"},
-        {"SELECT NOME FROM KODRU_MAT.FORNECEDOR WHERE :C < CODIGO ORDER BY CODIGO", {{"C", "2"}}, "açougue do zé"},
-        // a compound query's column takes its first query's type; NVL takes its first argument's
-        {"SELECT CODIGO FROM KODRU_MAT.FORNECEDOR WHERE CODIGO = 1 UNION ALL"
-         " SELECT CODIGO FROM KODRU_MAT.NATUREZA WHERE NOME = 'Devolução'", {}, "1;2"},
-        {"SELECT NOME FROM KODRU_MAT.NATUREZA WHERE CODIGO = '02' UNION ALL"
-         " SELECT NOME || '' FROM KODRU_MAT.FORNECEDOR WHERE CODIGO = 1 UNION ALL SELECT NULL FROM DUAL", {},
-         "Devolução;Açougue Boi Gordo;NULL"},
-        {"SELECT NOME, CODIGO FROM KODRU_MAT.NATUREZA WHERE CODIGO = '1' UNION"
-         " SELECT NOME, CIDADE FROM KODRU_MAT.FORNECEDOR WHERE CODIGO = 3 ORDER BY 1", {},
-         "Compra|1;açougue do zé|2"},
-        {"SELECT NULL, NOME FROM KODRU_MAT.NATUREZA WHERE CODIGO = '1' UNION ALL SELECT NULL, NOME FROM DUAL, KODRU_MAT.NATUREZA"
-         " WHERE CODIGO = '02' UNION ALL SELECT CODIGO, NOME FROM KODRU_MAT.FORNECEDOR WHERE CODIGO = 1", {},
-         "NULL|Compra;NULL|Devolução;1|Açougue Boi Gordo"},
-        {"SELECT C, N, TO_CHAR(D, 'DD/MM/YYYY') FROM (SELECT CODIGO C, NOME N, TO_DATE('01/03/2024', 'DD/MM/YYYY') - 1 D"
-         " FROM KODRU_MAT.NATUREZA WHERE CODIGO = '02' UNION ALL"
-         " SELECT CIDADE, NOME, NULL FROM KODRU_MAT.FORNECEDOR WHERE CODIGO = 1)", {},
-         "02|Devolução|29/02/2024;1|Açougue Boi Gordo|NULL"},
-        {"SELECT NVL(LIMITE, '7') + 1 FROM KODRU_MAT.FORNECEDOR WHERE CODIGO = 3", {}, "8"},
-        {"SELECT NVL(UF, 5) || 'x' FROM KODRU_MAT.FORNECEDOR WHERE CODIGO = 2", {}, "5x"},
-        {"UPDATE KODRU_MAT.FORNECEDOR SET LIMITE = NVL(LIMITE, 0) + :V WHERE UF = :U", {{"V", 10}, {"U", "RS"}}, "1"},
-        {"SELECT NOME FROM KODRU_MAT.FORNECEDOR WHERE LIMITE = 10", {}, "açougue do zé"},
-        {"DELETE FROM KODRU_MAT.FORNECEDOR WHERE CODIGO = :C", {{"C", 2}}, "1"},
-        {"SELECT COUNT(*) FROM KODRU_MAT.FORNECEDOR", {}, "2"},
-        {"SELECT LEVEL FROM DUAL CONNECT BY LEVEL < 3", {}, "ORA-00900: unsupported SQL construct: CONNECT BY"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(server.Run(c.sql, c.binds), c.expected) << "server: " << c.sql;
-        EXPECT_EQ(embedded.Run(c.sql, c.binds), c.expected) << "embedded: " << c.sql;
-    }
 }
 
 namespace {
@@ -1077,5 +823,238 @@ TEST(ErpdbPostgres, ALoginByUriOrKeywordsReachesTheDatabase) {
         EXPECT_EQ(other->UserName(), "PEDRO");
         EXPECT_EQ(dynamic_cast<ServerSession&>(*other).ExecuteServer("SELECT current_database()"), database);
         EXPECT_EQ(OraCode([&] { s->Driver().Connect("ERP", "PEDRO", c.password + "x"); }), 1017);
+    }
+}
+
+namespace {
+
+using vs::data::DbType;
+using vs::data::ParamDir;
+
+// One value of an argument's type, as a screen would pass it.
+Variant Sample(DbType type) {
+    switch (type) {
+        case DbType::String:
+        case DbType::Memo: return Variant("1");
+        case DbType::DateTime: return Variant(EncodeDateTime(2024, 3, 15, 10, 0, 0, 0));
+        default: return Variant(1);
+    }
+}
+
+// What a registered package member answers when called with one value of each argument's type,
+// inside a transaction undone after it: "ok" with the result and the OUT values, or the Oracle
+// error; a row-returning function is counted with TABLE().
+std::string CallMember(vs::data::ISession& s, const vs::erpdb::ProcDef& def) {
+    std::string out;
+    try {
+        s.StartTransaction();
+        if (def.ReturnsRows()) {
+            Params p;
+            std::string args;
+            for (std::size_t i = 0; i < def.params.size(); ++i) {
+                const std::string name = "A" + std::to_string(i);
+                args += (i ? ", :" : ":") + name;
+                p.push_back({name, Sample(def.params[i].type)});
+            }
+            auto c = s.OpenCursor("SELECT COUNT(*) FROM TABLE(" + def.name + "(" + args + ")) T", p);
+            std::vector<Variant> row;
+            out = c->Fetch(row) ? "ok " + VarToStr(row.at(0)) : "ok";
+        } else {
+            Params p = s.DescribeProcedure(def.name);
+            for (auto& x : p)
+                if (x.dir == ParamDir::In || x.dir == ParamDir::InOut) x.value = Sample(x.type);
+            s.CallProcedure(def.name, p);
+            out = "ok";
+            for (const auto& x : p)
+                if (x.dir != ParamDir::In) out += " " + (x.value.IsNullOrEmpty() ? std::string("NULL") : VarToStr(x.value));
+        }
+    } catch (const vs::data::EOraError& e) {
+        out = e.Message.substr(0, 9);
+    }
+    try {
+        s.Rollback();
+    } catch (const vs::data::EOraError&) {
+    }
+    return out;
+}
+
+// The server database with the schema and the demo company, on which every member is called.
+class DemoServer {
+public:
+    DemoServer() {
+        auto owner = db_.Connect();
+        vs::erpdb::pg::LoadSchema(*owner);
+        vs::erpdb::demo::Carrega(*owner);
+    }
+    std::unique_ptr<ServerSession> Connect() { return db_.Connect(); }
+
+private:
+    ServerDb db_;
+};
+
+}  // namespace
+
+// The plans the server module keeps for the packages' SQL are planned again by the server when
+// their tables change (ANALYZE, as autovacuum runs it, an index made or dropped, a reset of the
+// plans): every member that runs SQL answers as before, on a session that kept its plans through
+// all of it and on one opened after it, and the server goes on.
+TEST(ErpdbPostgres, TheModulesKeptPlansOutliveTheServerPlanningThemAgain) {
+    DemoServer db;
+    auto dba = db.Connect();
+    auto kept = db.Connect();
+    auto& registry = vs::erpdb::Engine::Instance().Packages();
+    std::vector<std::string> names = registry.Names();
+    auto round = [&](vs::data::ISession& s) {
+        std::map<std::string, std::string> answers;
+        for (const std::string& name : names) {
+            std::string a = CallMember(s, *registry.Find(name));
+            answers[name] = a.rfind("ok", 0) == 0 ? "ok" : a;
+        }
+        return answers;
+    };
+    const std::map<std::string, std::string> first = round(*kept);
+    const std::string database = dba->ExecuteServer("SELECT current_database()");
+    const std::vector<std::string> tables = PgCluster::Instance().Column(
+        database, "SELECT format('%I.%I', table_schema, table_name) FROM information_schema.tables"
+                  " WHERE table_type = 'BASE TABLE' AND table_schema LIKE 'KODRU%'");
+    ASSERT_FALSE(tables.empty());
+    const std::function<void()> changes[] = {
+        [&] { dba->ExecuteServer("ANALYZE"); },
+        [&] {
+            std::string sql;
+            int i = 0;
+            for (const std::string& t : tables)
+                sql += "CREATE INDEX vs_teste_" + std::to_string(++i) + " ON " + t + " ((1));";
+            dba->ExecuteServer(sql);
+        },
+        [&] {
+            PgCluster::Instance().Exec(database, "DO $$ DECLARE r record; BEGIN FOR r IN SELECT schemaname, indexname FROM pg_indexes"
+                                                 " WHERE indexname LIKE 'vs_teste_%' LOOP EXECUTE format('DROP INDEX %I.%I',"
+                                                 " r.schemaname, r.indexname); END LOOP; END $$");
+        },
+        [&] { kept->ExecuteServer("DISCARD PLANS"); },
+    };
+    for (const auto& change : changes) {
+        change();
+        EXPECT_EQ(round(*kept), first);
+    }
+    auto fresh = db.Connect();
+    EXPECT_EQ(round(*fresh), first);
+    dba->ExecuteServer("ANALYZE");
+    EXPECT_EQ(round(*fresh), first);
+    EXPECT_EQ(round(*kept), first);
+}
+
+namespace {
+
+// The demo company on each engine, and a session of the same user on both, prepared as the
+// library prepares its connection (NLS, company 1; the role where the engine has roles).
+void Prepared(vs::data::ISession& s) {
+    Params none;
+    s.Execute("BEGIN KODRU.SET_NLS_PARAMETERS; KODRU.PKG_KODRU.SET_EMPRESA(1); END;", none);
+}
+
+class DemoEngines {
+public:
+    DemoEngines() {
+        vs::erpdb::demo::Carrega(erp_.Db());
+        const auto& user = vs::test::TestSettings();
+        auto dba = server_.Connect();
+        static bool made = false;  // (a role is the cluster's)
+        if (!made) {
+            dba->CreateUser(user.user, user.password);
+            dba->ExecuteServer("ALTER ROLE \"" + UpperCase(user.user) + "\" SUPERUSER");
+            made = true;
+        }
+        where_ = "postgresql:///" + dba->ExecuteServer("SELECT current_database()") + "?host=" + PgCluster::Instance().Folder();
+    }
+    std::unique_ptr<vs::data::ISession> Embedded() { return erp_.ConnectPrepared(1); }
+    std::unique_ptr<vs::data::ISession> Server() {
+        const auto& user = vs::test::TestSettings();
+        std::unique_ptr<vs::data::ISession> s = ServerSession::Login("ERP", where_, user.user, user.password);
+        Prepared(*s);
+        return s;
+    }
+
+private:
+    vs::test::ErpDb erp_;
+    DemoServer server_;
+    std::string where_;
+};
+
+}  // namespace
+
+// Every package member the engines register, called on the demo company with one value of each
+// argument's type, answers the same on the embedded engine and on the server: its result and OUT
+// values, or its Oracle error.
+TEST(ErpdbPostgres, EveryPackageMemberAnswersAlikeOnBothEngines) {
+    DemoEngines db;
+    auto embedded = db.Embedded();
+    auto server = db.Server();
+    auto& registry = vs::erpdb::Engine::Instance().Packages();
+    int members = 0;
+    for (const std::string& name : registry.Names()) {
+        const vs::erpdb::ProcDef& def = *registry.Find(name);
+        const std::string e = CallMember(*embedded, def), s = CallMember(*server, def);
+        EXPECT_EQ(s, e) << name;
+        ++members;
+    }
+    EXPECT_GT(members, 100);
+}
+
+// The NF-e number generator (GREATEST over the series) and the payable installment split (UID
+// and USER written with the rows) run on the server as on the embedded engine.
+TEST(ErpdbPostgres, TheNumberGeneratorAndTheInstallmentSplitRunOnTheServer) {
+    DemoEngines db;
+    for (const char* engine : {"embedded", "server"}) {
+        SCOPED_TRACE(engine);
+        auto s = std::string(engine) == "embedded" ? db.Embedded() : db.Server();
+        Params number{{"Result", Variant::Null(), ParamDir::Result, DbType::Float}, {"", Variant(1)}, {"", Variant("NE")}};
+        s->CallProcedure("KODRU_MAT.GERAR_NUMERO_NFE", number);
+        EXPECT_EQ(VarToStr(number[0].value), "1");
+        EXPECT_EQ(VarToStr(Value(*s, "SELECT KODRU_MAT.GERAR_NUMERO_NFE(1, 'NE') FROM DUAL")), "1");
+        EXPECT_EQ(OraCode([&] { Value(*s, "SELECT KODRU_MAT.GERAR_NUMERO_NFE(1, 'XX') FROM DUAL"); }), 20001);
+        // an installment copied from its title carries the user's number and name, as the split writes it
+        Params none;
+        s->Execute("INSERT INTO KODRU_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, VALOR, CODIGO_EMPRESA, OBSERVACAO)"
+                   " VALUES (990001, 300, 1, 'origem')",
+                   none);
+        Params parcela{{"K", Variant(990002)}, {"D", Variant(EncodeDate(2024, 4, 15))}, {"V", Variant(150.0)},
+                       {"N", Variant("123/1")}, {"O", Variant("M")}, {"S", Variant(990001)}};
+        EXPECT_EQ(s->Execute("INSERT INTO KODRU_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, DATA_VENCIMENTO_ORIGINAL,"
+                             " DATA_VENCIMENTO, VALOR, NUMERO_TITULO, ORIGEM, CODIGO_USUARIO, USUARIO_CRIACAO, DATA_CRIACAO,"
+                             " CODIGO_EMPRESA, OBSERVACAO) SELECT :K, :D, :D, :V, :N, :O, UID, USER, SYSDATE, CODIGO_EMPRESA,"
+                             " OBSERVACAO FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :S",
+                             parcela),
+                  1);
+        EXPECT_EQ(VarToStr(Value(*s, "SELECT SIGN(CODIGO_USUARIO) || USUARIO_CRIACAO || TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY')"
+                                     " || VALOR || OBSERVACAO FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 990002")),
+                  "1" + UpperCase(vs::test::TestSettings().user) + "15/04/2024150origem");
+    }
+}
+
+// A company's database may sort texts by a language's rules; Oracle (and the embedded engine)
+// sorts and compares them by their bytes: a table made through the front end does so there too.
+TEST(ErpdbPostgres, TextsSortByTheirBytesWhateverTheDatabasesCollation) {
+    auto& pg = PgCluster::Instance();
+    const std::string database = "vs_icu_" + std::to_string(getpid());
+    pg.Exec("postgres", "CREATE DATABASE " + database +
+                            " TEMPLATE template0 LOCALE_PROVIDER icu ICU_LOCALE 'pt-BR' LOCALE 'C.UTF-8'");
+    pg.Exec(database, vs::erpdb::pg::InstallScript(pg.ServerReadable(VS_PG_MODULE), "KODRU"));
+    auto s = ServerSession::Connect("ERP", pg.ConnInfo(database));
+    Params none;
+    s->Execute("CREATE TABLE KODRU.TESTE_ORDEM (NOME VARCHAR2(10), SIGLA CHAR(2), TEXTO CLOB)", none);
+    for (const char* nome : {"a", "B", "á", "b"}) {
+        Params p{{"N", Variant(nome)}};
+        s->Execute("INSERT INTO KODRU.TESTE_ORDEM (NOME, SIGLA, TEXTO) VALUES (:N, :N, :N)", p);
+    }
+    for (const char* column : {"NOME", "SIGLA", "TEXTO"}) {
+        std::string rows;
+        auto c = s->OpenCursor(std::string("SELECT TRIM(") + column + ") FROM KODRU.TESTE_ORDEM ORDER BY " + column, {});
+        std::vector<Variant> row;
+        while (c->Fetch(row)) rows += VarToStr(row[0]) + ";";
+        EXPECT_EQ(rows, "B;a;b;á;") << column;
+        EXPECT_EQ(VarToStr(Value(*s, std::string("SELECT COUNT(*) FROM KODRU.TESTE_ORDEM WHERE ") + column + " < 'a'")), "1")
+            << column;
     }
 }

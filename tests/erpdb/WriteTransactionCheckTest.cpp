@@ -50,6 +50,13 @@ TEST(WriteTransactionCheck, ADialogOrAnOutsideCallInsideAWriteTransactionIsAFind
         // A transaction that has only read holds no lock yet; after the commit nothing is held.
         {"a message before any write", [&] { s->StartTransaction(); s->Query("SELECT COUNT(*) FROM KODRU.LOG_KODRU"); }, Ask, ""},
         {"a message after the commit", [&] { s->StartTransaction(); Write(*s); s->Commit(); }, Ask, ""},
+        // A call whose answer decides the transaction, let through by its caller.
+        {"an allowed outside call after the first write", [&] { s->StartTransaction(); Write(*s); },
+         [&] {
+             vs::data::TOutsideCallInTransaction permitida;
+             Call();
+         },
+         ""},
         {"a call after a failed statement's rollback", [&] {
              EXPECT_NE(OraCode([&] { s->Execute("BEGIN INSERT INTO KODRU.LOG_KODRU (FORM) VALUES ('X'); "
                                                 "RAISE_APPLICATION_ERROR(-20001, 'falhou'); END;"); }), 0);

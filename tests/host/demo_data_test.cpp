@@ -55,10 +55,73 @@ TEST_F(DemoData, LoadsOnceIntoAFreshDatabase) {
                                   "SELECT CGC FROM KODRU_MAT.FORNECEDOR UNION ALL SELECT CPF_CNPJ FROM KODRU_VEN.ENTIDADE"))
         EXPECT_TRUE(CnpjValido(c[0].AsString())) << c[0].AsString();
 
+    EXPECT_TRUE(carga.tabelasAusentes.empty());
+
     auto again = vs::erpdb::demo::Carrega(erp.Db());
     EXPECT_FALSE(again.carregada);
     EXPECT_EQ(again.linhas, 0);
-    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.MATERIAL").AsInteger(), 8);
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.MATERIAL").AsInteger(), 9);
+}
+
+// What the screens reached from the list need of a real company: customers (the print dialog's
+// client), the fiscal parameters' base folder, a bank with its bar-code layout and open
+// receivables, and an entry of each company with its own authorised NF-e, the plant's managed
+// in-process and the branch's through the manager service.
+TEST_F(DemoData, TheCompanyHasWhatItsScreensOpenOn) {
+    vs::erpdb::demo::Carrega(erp.Db());
+    auto linhas = [&](const std::string& sql) {
+        std::vector<std::string> r;
+        for (const auto& l : erp.Rows(sql)) {
+            std::string t;
+            for (const auto& v : l) t += (t.empty() ? "" : "|") + v.AsString();
+            r.push_back(t);
+        }
+        return r;
+    };
+    EXPECT_EQ(linhas("SELECT C.CODIGO_CLIENTE, E.CPF_CNPJ FROM KODRU_FIN.CLIENTE C, KODRU_VEN.ENTIDADE E "
+                     "WHERE E.ID_ENTIDADE = C.ID_ENTIDADE AND E.CPF_CNPJ = C.CGC ORDER BY 1"),
+              (std::vector<std::string>{"301|23456789000195", "302|34567891000184"}));
+    EXPECT_EQ(linhas("SELECT CODIGO_EMPRESA FROM KODRU_FIS.PARAMETRO_LIVROS ORDER BY 1"), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(linhas("SELECT E.CODIGO_EMPRESA, P.MENSAGEIRO FROM KODRU_FIS.EMPRESA E, KODRU_NFE.PARAMETROS P "
+                     "WHERE P.CODIGO_EMPRESA = E.CODIGO_EMPRESA ORDER BY 1"),
+              (std::vector<std::string>{"1|N", "2|M"}));
+    // What is consumed at once is charged to its group's expense account, one of the operation's.
+    EXPECT_EQ(linhas("SELECT M.CODIGO_MATERIAL, G.CODIGO_EMPENHO FROM KODRU_MAT.MATERIAL M, KODRU_MAT.GRUPO G, KODRU_GER.EMPENHO P, "
+                     "KODRU_GER.GRUPO_EMPENHO GE WHERE G.CODIGO_FAMILIA = M.CODIGO_FAMILIA AND G.CODIGO_GRUPO = M.CODIGO_GRUPO "
+                     "AND P.CODIGO_EMPENHO = G.CODIGO_EMPENHO AND GE.CODIGO_GRUPO_EMPENHO = P.CODIGO_GRUPO_EMPENHO "
+                     "AND GE.TIPO = 'D' AND M.APLICACAO_DIRETA = 1 ORDER BY 1"),
+              (std::vector<std::string>{"2001|4201", "2002|4201", "2003|4201", "3001|4101"}));
+    // Itaú's bar code: bank, check digit, due factor, value and free field, 44 positions.
+    EXPECT_EQ(linhas("SELECT SUM(C.TAMANHO), MAX(C.POSICAO + C.TAMANHO - 1) FROM KODRU_FIN.CONFIG_BOLETO C, KODRU_FIN.TIPO_CODBAR T "
+                     "WHERE T.ID_TIPO_CODBAR = C.ID_TIPO_CODBAR AND T.CODIGO_BANCO = 341 AND T.CODIGO_BARRA_PADRAO = 1"),
+              (std::vector<std::string>{"43|44"}));
+    EXPECT_EQ(linhas("SELECT T.CODIGO_CLIENTE, T.CODIGO_BANCO FROM KODRU_FIN.TITULO_RECEBER T, KODRU_FIN.CONTA_CORRENTE C "
+                     "WHERE C.SEQUENCIAL_CONTA_CORRENTE = T.SEQ_CONTA_CORRENTE_DEFAULT AND T.DATA_BAIXA IS NULL "
+                     "AND T.DATA_VENCIMENTO > SYSDATE ORDER BY 1"),
+              (std::vector<std::string>{"301|341", "302|341"}));
+    // Each entry's own NF-e names it back, is the company's own issue and authorised; its key is
+    // the company's, with a valid check digit.
+    auto proprias = erp.Rows("SELECT N.CODIGO_EMPRESA, N.CODIGO_CLIENTE, F.EMITENTE, F.SITUACAO, F.CHAVE_ACESSO, "
+                             "KODRU.SO_NUMERO(E.CGC), N.VALOR_TOTAL, V.VALOR_TOTAL_NOTA, N.DATA_ENTRADA "
+                             "FROM KODRU_MAT.NOTA_ENTRADA N, KODRU_NFE.NOTA_FISCAL F, KODRU_NFE.VW_NFE2 V, KODRU_FIS.EMPRESA E "
+                             "WHERE F.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL AND F.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA "
+                             "AND V.ID_NOTA_FISCAL = F.ID_NOTA_FISCAL AND E.CODIGO_EMPRESA = N.CODIGO_EMPRESA ORDER BY 1");
+    ASSERT_EQ(proprias.size(), 2u);
+    for (const auto& p : proprias) {
+        SCOPED_TRACE(p[0].AsString());
+        EXPECT_EQ(p[2].AsInteger(), 0);
+        EXPECT_EQ(p[3].AsString(), "A");
+        const std::string chave = p[4].AsString();
+        ASSERT_EQ(chave.size(), 44u);
+        EXPECT_EQ(chave.substr(6, 14), p[5].AsString());
+        EXPECT_EQ(Dv11(chave.substr(0, 43), 9), chave[43] - '0');
+        EXPECT_NEAR(p[6].AsFloat(), p[7].AsFloat(), 0.001);
+        // Within the list's default period (the last 60 days).
+        EXPECT_LT(static_cast<double>(p[8].AsDateTime()), static_cast<double>(Now()));
+        EXPECT_GT(static_cast<double>(p[8].AsDateTime()), static_cast<double>(Now()) - 60);
+    }
+    EXPECT_EQ(proprias[0][1].AsInteger(), 301);
+    EXPECT_EQ(proprias[1][1].AsInteger(), 302);
 }
 
 TEST_F(DemoData, DocumentsAgreeWithTheCompanyAndAddUp) {

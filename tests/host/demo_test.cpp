@@ -45,6 +45,10 @@ std::string Le(const fs::path& f) {
 }
 
 
+// The invoices of the suppliers' documents: the demo company's own entries (its customers'
+// returns on its own NF-e) are there from the start.
+const char* const kDosFornecedores = "CODIGO_FORNECEDOR IS NOT NULL";
+
 class HostRoad : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -90,7 +94,7 @@ TEST_F(HostRoad, DemoImportsClosesPaysAndPrintsEachSuppliersDocumentAndRefusesTh
     }
     EXPECT_TRUE(Tem(s.texto, "demo company written")) << s.texto;
     EXPECT_TRUE(Tem(s.texto, "fake tax authority started on loopback")) << s.texto;
-    EXPECT_FALSE(Tem(s.texto, "modal form F_Erro")) << s.texto;
+    EXPECT_FALSE(Tem(s.texto, "F_Erro (TF_Erro)")) << s.texto;
     if (Tem(s.texto, kNaoDisponivel)) GTEST_SKIP() << "a step of the main job is not in this build:\n" << s.texto;
     // The expense accounts the user charges are in the company's chart.
     EXPECT_FALSE(Tem(s.texto, "Conta Contábil não existe!")) << s.texto;
@@ -173,7 +177,7 @@ TEST_F(HostRoad, DemoImportsClosesPaysAndPrintsEachSuppliersDocumentAndRefusesTh
     EXPECT_TRUE(Tem(segunda.texto, "already")) << segunda.texto;
     EXPECT_FALSE(Tem(segunda.texto, "demo company written")) << segunda.texto;
     auto b2 = Banco();
-    EXPECT_EQ(b2->QueryValue("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA").AsInteger(), 3);
+    EXPECT_EQ(b2->QueryValue(std::string("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA WHERE ") + kDosFornecedores).AsInteger(), 3);
 }
 
 TEST_F(HostRoad, ImportRefusesWhatTheSystemRefusesWithItsMessage) {
@@ -244,7 +248,7 @@ TEST_F(HostRoad, ImportRefusesWhatTheSystemRefusesWithItsMessage) {
                     "pois já possui uma nota de entrada"))
         << duplicada.texto;
     auto b = Banco();
-    EXPECT_EQ(b->QueryValue("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA").AsInteger(), 1);
+    EXPECT_EQ(b->QueryValue(std::string("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA WHERE ") + kDosFornecedores).AsInteger(), 1);
     // The data folder and the database (with its journals) are the user's alone.
     using P = fs::perms;
     EXPECT_EQ(fs::status(home).permissions() & P::all, P::owner_all);
@@ -315,7 +319,11 @@ TEST_F(HostRoad, AForgedDocumentIsRefusedUnlessTheAuthorityAuthorisedIt) {
         std::string v;
         ~Restaura() { setenv("VS_AC_CONFIAVEIS", v.c_str(), 1); }
     } restaura{anterior};
-    auto Notas = [&](const std::string& tabela) { return Banco()->QueryValue("SELECT COUNT(*) FROM " + tabela).AsInteger(); };
+    auto Notas = [&](const std::string& tabela) {
+        return Banco()
+            ->QueryValue("SELECT COUNT(*) FROM " + tabela + (tabela == "KODRU_MAT.NOTA_ENTRADA" ? std::string(" WHERE ") + kDosFornecedores : ""))
+            .AsInteger();
+    };
 
     Saida s = Host(home, "import " + arquivo.string());
     if (Tem(s.texto, kNaoDisponivel)) GTEST_SKIP() << "the XML import is not in this build:\n" << s.texto;
@@ -486,7 +494,7 @@ TEST_F(HostRoad, TwoHostsImportingTwoDocumentsAtOnceBothSucceed) {
             }
         }
     }
-    EXPECT_EQ(b->QueryValue("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA").AsInteger(), 2);
+    EXPECT_EQ(b->QueryValue(std::string("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA WHERE ") + kDosFornecedores).AsInteger(), 2);
 }
 
 // Two users of one data folder importing the same document at the same moment, each in a host of

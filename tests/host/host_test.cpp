@@ -29,8 +29,10 @@ using vs::test::Tem;
 using vs::test::Termina;
 
 // What the headless screens report when the error dialog comes up.
-const char* const kDialogoErro = "modal form F_Erro (TF_Erro)";
-const char* const kListaNotas = "modal form F_Nota_Entrada_Novo (TF_Nota_Entrada_Novo) \"Notas Entrada\"";
+// As the library's headless screens tell a modal form ("modal form ...") and as the host's person
+// at the keyboard does ("screen ...").
+const char* const kDialogoErro = "F_Erro (TF_Erro)";
+const char* const kListaNotas = "F_Nota_Entrada_Novo (TF_Nota_Entrada_Novo) \"Notas Entrada\"";
 const char* const kAvisoRelogio = "Data/hora do servidor é muito diferente do computador local.";
 
 // Runs the host with a home folder of its own and none of the password or key variables.

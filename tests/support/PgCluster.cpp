@@ -74,6 +74,10 @@ PgCluster::PgCluster() {
     // user with its password, as a company's server asks.
     std::ofstream(folder_ + "/data/pg_hba.conf", std::ios::trunc) << "local all " << kSuperuser
                                                                    << " trust\nlocal all all scram-sha-256\n";
+    StartServer();
+}
+
+void PgCluster::StartServer() {
     // A test server: nothing it holds must survive a crash of the machine.
     RunAsServer({Bin("postgres"), "-D", folder_ + "/data", "-k", folder_, "-c", "listen_addresses=", "-c", "fsync=off",
                  "-c", "synchronous_commit=off", "-c", "full_page_writes=off", "-c", "max_connections=60"},
@@ -89,6 +93,16 @@ PgCluster::PgCluster() {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     throw std::runtime_error("PostgreSQL: the test server did not start (see " + folder_ + "/server.log)");
+}
+
+void PgCluster::Restart(bool immediate) {
+    if (serverPid_ > 0) {
+        kill(serverPid_, immediate ? SIGQUIT : SIGINT);
+        int status = 0;
+        waitpid(serverPid_, &status, 0);
+        serverPid_ = -1;
+    }
+    StartServer();
 }
 
 PgCluster::~PgCluster() {

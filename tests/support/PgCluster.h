@@ -36,10 +36,15 @@ public:
     // A file the server may read (a module to load): the file itself, or a copy in the
     // cluster's folder when the server runs as another user.
     std::string ServerReadable(const std::string& path);
+    // The server stopped and started again on the same data: `immediate` as a crash stops it
+    // (every session killed, recovery at the start), else as an administrator's fast shutdown
+    // (sessions told and ended, a clean stop). Returns once it accepts logins again.
+    void Restart(bool immediate);
 
 private:
     PgCluster();
     void RunAsServer(const std::vector<std::string>& argv, bool wait);
+    void StartServer();
     std::string folder_;
     int serverPid_ = -1;
     int nextDatabase_ = 0;

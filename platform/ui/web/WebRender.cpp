@@ -1,7 +1,9 @@
 #include "platform/ui/web/WebRender.h"
 
 #include <algorithm>
+#include <cctype>
 
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/ShownPage.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/cxGrid.h"
 #include "platform/ui/cxGridEditors.h"
@@ -88,6 +91,7 @@ const char* Family(TControl* c) {
     if (dynamic_cast<TcxCustomCheckBox*>(c)) return "cxcheck";
     if (dynamic_cast<TcxCustomRadioGroup*>(c)) return "cxradio";
     if (dynamic_cast<TcxCustomEdit*>(c)) return "cxedit";
+    if (dynamic_cast<IShowsPage*>(c)) return "page";
     if (dynamic_cast<TCustomLabel*>(c)) return "label";
     if (c->IsWinControl()) return "panel";
     return "label";
@@ -109,6 +113,54 @@ json LookupItems(const TcxLookupComboBoxProperties& p) {
     if (mark) d->GotoBookmark(mark);
     d->EnableControls();
     return items;
+}
+
+// The picture a button drawn without a caption shows, read from what its hint (or else its name)
+// says it does; the first kind whose word it contains wins. A button that says nothing is a
+// look-up beside its field, the common case.
+struct GlyphWords {
+    const char* kind;
+    std::initializer_list<const char*> words;
+};
+const GlyphWords kGlyphs[] = {
+    {"first", {"primeir"}},
+    {"last", {"últim", "ultim"}},
+    {"prior", {"anterior"}},
+    {"next", {"próxim", "proxim", "seguinte"}},
+    {"register", {"cadastr"}},
+    {"add", {"adicion", "inclu", "inseri", "insere", "novo", "nova", "add"}},
+    {"remove", {"exclu", "remov", "delet", "apag"}},
+    {"edit", {"modific", "alter", "edit"}},
+    {"clear", {"limpa"}},
+    {"print", {"imprim", "imprime"}},
+    {"save", {"salva", "salvar", "grava"}},
+    {"refresh", {"atualiz"}},
+    {"export", {"exporta", "excel"}},
+    {"view", {"visualiz"}},
+    {"send", {"transmit", "envia", "enviar"}},
+    {"ok", {"confirm"}},
+    {"close", {"fechar", "sair"}},
+    {"search", {"pesquis", "localiz", "busca", "consult", "procura"}},
+};
+
+// Whether a word begins at i: the start, after a character that is no letter, or a capital
+// ("btnExcluiBO", "BIncluir"), so that "btnCredito" says nothing of editing.
+bool WordAt(const std::string& original, std::size_t i) {
+    if (i == 0) return true;
+    auto before = static_cast<unsigned char>(original[i - 1]);
+    auto at = static_cast<unsigned char>(original[i]);
+    return !(std::isalpha(before) || before >= 0x80) || (at >= 'A' && at <= 'Z');
+}
+
+const char* GlyphKind(const TControl* c) {
+    for (const std::string& original : {c->Hint(), c->Name()}) {
+        std::string said = AnsiLowerCase(original);
+        for (const auto& g : kGlyphs)
+            for (const char* w : g.words)
+                for (auto i = said.find(w); i != std::string::npos; i = said.find(w, i + 1))
+                    if (WordAt(original, i)) return g.kind;
+    }
+    return "search";
 }
 
 bool ReadOnlyOf(TControl* c) {
@@ -195,6 +247,9 @@ void TRenderer::Menu(TMenuItem* item, int parent, std::vector<int>& into) {
     if (!item->Visible()) return;
     int id = Id(item);
     into.push_back(id);
+    // A pop-up menu shared by several controls is drawn once, under the first of them: drawn
+    // under each in turn it would differ at every drawing and be sent again each time.
+    if (now_.count(id)) return;
     json n;
     n["p"] = parent;
     n["n"] = item->Name();
@@ -209,6 +264,22 @@ void TRenderer::Menu(TMenuItem* item, int parent, std::vector<int>& into) {
     n["ch"] = kids;
     Emit(id, std::move(n));
 }
+
+namespace {
+// The visible buttons of a cell editor, as they read ("..." for one without a caption), and their hints.
+json CellButtons(const TcxButtonEditProperties* p) {
+    json b = json::array();
+    for (const auto& e : p->Buttons)
+        if (e.Visible) b.push_back(e.Caption.empty() ? "..." : e.Caption);
+    return b;
+}
+json CellButtonHints(const TcxButtonEditProperties* p) {
+    json t = json::array();
+    for (const auto& e : p->Buttons)
+        if (e.Visible) t.push_back(e.Hint);
+    return t;
+}
+}  // namespace
 
 void TRenderer::Grid(TControl* c, json& n, int id) {
     Window& win = windows_[id];
@@ -246,10 +317,8 @@ void TRenderer::Grid(TControl* c, json& n, int id) {
             if (auto* p = col->PropertiesAs<TcxMaskEditProperties>(); p && !p->EditMask.empty()) k["mask"] = p->EditMask;
             if (auto* p = col->PropertiesAs<TcxLookupComboBoxProperties>(); p && k.contains("edit")) k["look"] = LookupItems(*p);
             if (auto* p = col->PropertiesAs<TcxButtonEditProperties>()) {
-                json b = json::array();
-                for (const auto& e : p->Buttons)
-                    if (e.Visible) b.push_back(e.Caption.empty() ? "..." : e.Caption);
-                k["buttons"] = b;
+                k["buttons"] = CellButtons(p);
+                k["tips"] = CellButtonHints(p);
             }
             if (auto* pos = col->BandedPosition()) k["band"] = pos->BandIndex;
             cols.push_back(std::move(k));
@@ -266,8 +335,8 @@ void TRenderer::Grid(TControl* c, json& n, int id) {
         int count = v->RowCount();
         int focus = v->Controller()->FocusedRowIndex();
         int end = place(count, focus);
-        json rows = json::array(), sel = json::array(), styles = json::array();
-        bool styled = false;
+        json rows = json::array(), sel = json::array(), styles = json::array(), cells = json::array();
+        bool styled = false, celled = false;
         TcxGridColumn* first = vc > 0 ? v->VisibleColumns(0) : nullptr;
         for (int r = win.top; r < end; ++r) {
             json row = json::array();
@@ -286,10 +355,29 @@ void TRenderer::Grid(TControl* c, json& n, int id) {
                     }
                 }
             styles.push_back(std::move(st));
+            // A row's own cell editors and hints: its buttons (none where it has a plain cell) and
+            // what a person reads over the cell.
+            json rc = json::object();
+            if (TcxCustomGridRecord* rec = v->ViewData()->Rows(r))
+                for (int i = 0; i < vc; ++i) {
+                    TcxGridColumn* col = v->VisibleColumns(i);
+                    if (!col->OnGetProperties && !col->OnGetCellHint) continue;
+                    json cell = json::object();
+                    if (col->OnGetProperties) {
+                        auto* p = dynamic_cast<TcxButtonEditProperties*>(col->PropertiesFor(rec));
+                        cell["b"] = p ? CellButtons(p) : json::array();
+                        cell["bt"] = p ? CellButtonHints(p) : json::array();
+                    }
+                    if (std::string h = col->CellHint(rec); !h.empty()) cell["h"] = h;
+                    rc[std::to_string(i)] = std::move(cell);
+                    celled = true;
+                }
+            cells.push_back(std::move(rc));
         }
         n["rows"] = std::move(rows);
         n["sel"] = std::move(sel);
         if (styled) n["rs"] = std::move(styles);
+        if (celled) n["rc"] = std::move(cells);
         n["fcol"] = v->Controller()->FocusedColumnIndex();
         if (v->OptionsSelection.MultiSelect) n["multi"] = 1;
         if (!v->OptionsView.Header) n["nohead"] = 1;
@@ -357,6 +445,7 @@ void TRenderer::Node(TControl* c, int parent) {
         auto* f = static_cast<TCustomForm*>(c);
         n["t"] = f->Caption();
         if (f->Modal()) n["modal"] = 1;
+        if (f->WindowState() == wsMaximized) n["wmax"] = 1;
         if (!f->BorderIcons().Contains(biSystemMenu)) n["noclose"] = 1;
         if (TMainMenu* m = f->Menu()) {
             std::vector<int> items;
@@ -426,6 +515,7 @@ void TRenderer::Node(TControl* c, int parent) {
         n["x"] = static_cast<TRadioButton*>(c)->Checked() ? 1 : 0;
     } else if (family == "button" || family == "toolbutton") {
         n["t"] = c->Caption();
+        if (c->Caption().empty()) n["g"] = GlyphKind(c);
         if (auto* b = dynamic_cast<TButton*>(c)) {
             if (b->Default()) n["def"] = 1;
             if (b->Cancel()) n["cancel"] = 1;
@@ -476,6 +566,17 @@ void TRenderer::Node(TControl* c, int parent) {
         n["buttons"] = b;
     } else if (family == "cxgrid" || family == "dbgrid") {
         Grid(c, n, id);
+    } else if (family == "page") {
+        // The page on view: [kind, left, top, width, height, text, alignment, points, bold, colour].
+        TShownPage p;
+        if (dynamic_cast<IShowsPage*>(c)->ShownPage(p)) {
+            json items = json::array();
+            static const char* const kinds[] = {"t", "l", "r"};
+            for (const TShownItem& i : p.Items)
+                items.push_back({kinds[i.Kind], i.Left, i.Top, i.Width, i.Height, i.Text, AlignmentName(i.Alignment), i.FontSize,
+                                 i.Bold ? 1 : 0, Css(i.Color)});
+            n["page"] = {{"w", p.Width}, {"h", p.Height}, {"items", std::move(items)}};
+        }
     } else if (family == "image") {
         // Pictures are not shipped to the browser: the image's place is kept.
     } else {

@@ -18,6 +18,7 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/web/TextPdf.h"
 #include "platform/ui/web/WebEvents.h"
 #include "platform/ui/web/WebRender.h"
+#include "platform/ui/web/WebWords.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -36,37 +38,14 @@ namespace vs::ui::web {
 
 namespace {
 
-// A request a person could not have made: nothing is done.
+// A request that is not done: why, for the log, and what the person reads. A value the
+// control could not take was told in a box already; keep says where the browser keeps what was
+// typed, for the person to mend it.
 struct Refused {
     std::string why;
+    Refusal say = Refusal::Request;
+    json keep = nullptr;
 };
-
-// The buttons' captions in the session's language (1 Portuguese, 2 Spanish, 3 English).
-std::string ButtonCaption(TMsgDlgBtn b, int language) {
-    static const char* const pt[] = {"&Sim", "&Não", "OK", "Cancelar", "&Abortar", "&Repetir", "&Ignorar",
-                                     "&Todos", "N&ão para todos", "S&im para todos", "A&juda", "&Fechar"};
-    static const char* const es[] = {"&Sí", "&No", "Aceptar", "Cancelar", "&Anular", "&Reintentar", "&Omitir",
-                                     "&Todos", "N&o a todos", "S&í a todos", "A&yuda", "&Cerrar"};
-    static const char* const en[] = {"&Yes", "&No", "OK", "Cancel", "&Abort", "&Retry", "&Ignore",
-                                     "&All", "N&o to All", "Yes to &All", "&Help", "&Close"};
-    const char* const* t = language == 2 ? es : language == 3 ? en : pt;
-    return t[b];
-}
-
-// The words the driver's own boxes show, in the session's language.
-json Words(int language) {
-    if (language == 3)
-        return {{"ok", "OK"},          {"cancel", "Cancel"},       {"copies", "Copies"}, {"pages", "Pages"},
-                {"printer", "Printer"}, {"all", "All"},            {"from", "from"},     {"to", "to"},
-                {"file", "File"},      {"open", "Open the list of inbound invoices"}, {"busy", "Working..."}, {"search", "Search"}};
-    if (language == 2)
-        return {{"ok", "Aceptar"},       {"cancel", "Cancelar"},     {"copies", "Copias"}, {"pages", "Páginas"},
-                {"printer", "Impresora"}, {"all", "Todas"},         {"from", "de"},       {"to", "a"},
-                {"file", "Archivo"},     {"open", "Abrir la lista de notas de entrada"}, {"busy", "Procesando..."}, {"search", "Buscar"}};
-    return {{"ok", "OK"},              {"cancel", "Cancelar"},    {"copies", "Cópias"}, {"pages", "Páginas"},
-            {"printer", "Impressora"}, {"all", "Todas"},          {"from", "de"},       {"to", "até"},
-            {"file", "Arquivo"},       {"open", "Abrir a lista de notas de entrada"}, {"busy", "Processando..."}, {"search", "Pesquisar"}};
-}
 
 // "Texto (*.txt)|*.txt|Todos|*.*" as [{"t":"Texto (*.txt)","p":"*.txt"}, ...].
 json Filters(const std::string& filter) {
@@ -147,7 +126,7 @@ public:
         auto reply = r->reply.get_future();
         {
             std::lock_guard<std::mutex> l(m_);
-            if (stopped_) return R"({"error":"the session has ended"})";
+            if (stopped_) return Ended();
             queue_.push_back(r);
         }
         cv_.notify_all();
@@ -160,6 +139,10 @@ public:
         return R"({"busy":1})";
     }
 
+    std::string Ended() const {
+        return json{{"error", "the session has ended"}, {"say", RefusalText(Refusal::Ended, o_.Language)}}.dump();
+    }
+
     bool Idle() override {
         reopen_ = false;
         Pump([&] { return reopen_; });
@@ -170,7 +153,7 @@ public:
         {
             std::lock_guard<std::mutex> l(m_);
             stopped_ = true;
-            for (auto& r : queue_) r->reply.set_value(R"({"error":"the session has ended"})");
+            for (auto& r : queue_) r->reply.set_value(Ended());
             queue_.clear();
         }
         cv_.notify_all();
@@ -230,12 +213,12 @@ public:
             json a = Ask(d, [&](const json& ans) {
                 if (ans.value("cancel", false)) return;
                 auto it = ans.find("files");
-                if (it == ans.end() || !it->is_array() || it->empty()) throw Refused{"no file was chosen"};
-                if (!q.MultiSelect && it->size() > 1) throw Refused{"only one file may be chosen"};
+                if (it == ans.end() || !it->is_array() || it->empty()) throw Refused{"no file was chosen", Refusal::NoFile};
+                if (!q.MultiSelect && it->size() > 1) throw Refused{"only one file may be chosen", Refusal::OneFile};
                 for (const auto& f : *it) {
                     if (!f.is_string() || PlainName(f.get<std::string>()) != f.get<std::string>())
                         throw Refused{"not an uploaded file"};
-                    if (!fs::is_regular_file(Uploads() / f.get<std::string>())) throw Refused{"no such uploaded file"};
+                    if (!fs::is_regular_file(Uploads() / f.get<std::string>())) throw Refused{"no such uploaded file", Refusal::FileMissing};
                 }
             });
             if (a.is_null() || a.value("cancel", false)) return false;
@@ -249,7 +232,7 @@ public:
             proposed += "." + q.DefaultExt;
         d["name"] = proposed;
         json a = Ask(d, [](const json& ans) {
-            if (!ans.value("cancel", false) && PlainName(TextOf(ans, "name")).empty()) throw Refused{"no file name"};
+            if (!ans.value("cancel", false) && PlainName(TextOf(ans, "name")).empty()) throw Refused{"no file name", Refusal::NoFileName};
         });
         if (a.is_null() || a.value("cancel", false)) return false;
         // The code writes into a folder of its own; the file goes to the browser once written.
@@ -286,9 +269,9 @@ public:
             if (ans.value("cancel", false)) return;
             std::string p = ans.value("printer", std::string());
             if (!p.empty() && std::find(o_.Printers.begin(), o_.Printers.end(), p) == o_.Printers.end())
-                throw Refused{"no such printer"};
+                throw Refused{"no such printer", Refusal::NoPrinter};
             int copies = ans.value("copies", 1);
-            if (copies < 1 || copies > 999) throw Refused{"copies out of range"};
+            if (copies < 1 || copies > 999) throw Refused{"copies out of range", Refusal::Copies};
         });
         if (a.is_null() || a.value("cancel", false)) return false;
         std::string p = a.value("printer", std::string());
@@ -321,9 +304,20 @@ public:
             Offer(f.string(), "print", job.Title);
             return;
         }
-        // Pages kept as text: shown as the PDF a printer would have made of them.
+        // Pages laid out are shown as laid out; pages kept as text as the PDF a printer would
+        // have made of them.
         fs::path out = fs::path(o_.Folder) / "print" / ("impressao-" + std::to_string(++serial_) + ".pdf");
         fs::create_directories(out.parent_path(), ec);
+        if (job.WritePdf) {
+            try {
+                if (job.WritePdf(out.string()) && fs::is_regular_file(out, ec)) {
+                    Offer(out.string(), "print", job.Title);
+                    return;
+                }
+            } catch (const std::exception& e) {
+                std::clog << "[web] the printed pages could not be laid out as a PDF: " << e.what() << '\n';
+            }
+        }
         if (WriteTextPdf(job.Content, job.Title, out.string())) {
             Offer(out.string(), "print", job.Title);
         } else {
@@ -495,11 +489,13 @@ private:
                 Handle(ev);
                 results_.push_back({{"ok", 1}});
             } catch (const Refused& e) {
-                results_.push_back({{"refused", e.why}});
+                if (!e.keep.is_null()) results_.push_back({{"refused", e.why}, {"keep", e.keep}});
+                else results_.push_back({{"refused", e.why}, {"say", RefusalText(e.say, o_.Language)}});
                 std::clog << "[web] refused: " << e.why << '\n';
                 break;
             } catch (const ETestFailure& e) {
-                results_.push_back({{"refused", e.what()}});
+                // A user action refused (a control that went away, a choice disabled meanwhile).
+                results_.push_back({{"refused", e.what()}, {"say", RefusalText(Refusal::Request, o_.Language)}});
                 std::clog << "[web] refused: " << e.what() << '\n';
                 break;
             } catch (const json::exception& e) {
@@ -514,28 +510,28 @@ private:
     // The control of the event, reachable by a person now.
     TComponent* Target(const json& ev) {
         TComponent* c = renderer_.Find(IntOf(ev, "id"));
-        if (!c) throw Refused{"the control is not shown"};
+        if (!c) throw Refused{"the control is not shown", Refusal::Gone};
         TCustomForm* top = Screen->ActiveForm();
         TControl* ctl = dynamic_cast<TControl*>(c);
         if (auto* item = dynamic_cast<TMenuItem*>(c)) {
             for (TMenuItem* i = item; i; i = i->Parent())
-                if (!i->Visible()) throw Refused{Describe(c) + " is not shown"};
-            if (!item->EnabledChain()) throw Refused{Describe(c) + " is disabled"};
+                if (!i->Visible()) throw Refused{Describe(c) + " is not shown", Refusal::Gone};
+            if (!item->EnabledChain()) throw Refused{Describe(c) + " is disabled", Refusal::Disabled};
             TMenu* menu = item->GetParentMenu();
             ctl = menu ? dynamic_cast<TControl*>(menu->Owner()) : nullptr;
             if (!ctl) throw Refused{Describe(c) + " is in no menu of a shown form"};
         }
         if (auto* tab = dynamic_cast<TTabSheet*>(c)) {
             // A page is reached by its tab, which shows while the page control does.
-            if (!tab->TabVisible() || !tab->PageControl()) throw Refused{Describe(c) + " has no tab shown"};
+            if (!tab->TabVisible() || !tab->PageControl()) throw Refused{Describe(c) + " has no tab shown", Refusal::Gone};
             ctl = tab->PageControl();
         }
         if (!ctl) throw Refused{Describe(c) + " is not a control"};
         TCustomForm* form = ctl->IsForm() ? static_cast<TCustomForm*>(ctl) : GetParentForm(ctl);
-        if (!form || form != top || !Screen->CanReach(form)) throw Refused{"the form of " + Describe(c) + " is not on top"};
+        if (!form || form != top || !Screen->CanReach(form)) throw Refused{"the form of " + Describe(c) + " is not on top", Refusal::Behind};
         if (ctl != form) {
-            if (!ctl->Showing()) throw Refused{Describe(ctl) + " is not shown"};
-            if (!ctl->EnabledChain()) throw Refused{Describe(ctl) + " is disabled"};
+            if (!ctl->Showing()) throw Refused{Describe(ctl) + " is not shown", Refusal::Gone};
+            if (!ctl->EnabledChain()) throw Refused{Describe(ctl) + " is disabled", Refusal::Disabled};
         }
         return c;
     }
@@ -557,7 +553,7 @@ private:
     }
 
     void Writable(TComponent* c) {
-        if (ReadOnly(c)) throw Refused{Describe(c) + " is read-only"};
+        if (ReadOnly(c)) throw Refused{Describe(c) + " is read-only", Refusal::ReadOnly};
     }
 
     // A grid's view and a row and column of what it shows.
@@ -599,6 +595,20 @@ private:
         return k;
     }
 
+    // A value the control cannot take: the person is told in a box, and the browser keeps what
+    // was typed in the control for them to mend; nothing of it reaches the control.
+    [[noreturn]] void Keep(TComponent* c, const std::string& value, const std::string& why) {
+        MessageDlg(why + ".", mtError, {mbOK}, 0);
+        throw Refused{"refused " + value + ": " + why, Refusal::Request, json{{"id", renderer_.IdOf(c)}, {"value", value}}};
+    }
+    json CellKept(TComponent* grid, int row, int col, const std::string& value) {
+        return json{{"id", renderer_.IdOf(grid)}, {"row", row}, {"col", col}, {"value", value}};
+    }
+    [[noreturn]] void KeepCell(TComponent* grid, int row, int col, const std::string& value, const std::string& caption) {
+        MessageDlg(NotTakenText(value, caption, o_.Language), mtError, {mbOK}, 0);
+        throw Refused{"the cell threw away " + value, Refusal::Request, CellKept(grid, row, col, value)};
+    }
+
     void Handle(const json& ev) {
         const std::string t = ev["t"];
         if (t == "hello") {
@@ -607,14 +617,14 @@ private:
         }
         if (t == "poll") return;
         if (t == "answer") {
-            if (dialogs_.empty() || IntOf(ev, "id") != dialogs_.back()->id) throw Refused{"that box is not on top"};
+            if (dialogs_.empty() || IntOf(ev, "id") != dialogs_.back()->id) throw Refused{"that box is not on top", Refusal::BoxOpen};
             Dialog* d = dialogs_.back();
             d->check(ev);
             d->answer = ev;
             d->answered = true;
             return;
         }
-        if (!dialogs_.empty()) throw Refused{"a box waits for its answer"};
+        if (!dialogs_.empty()) throw Refused{"a box waits for its answer", Refusal::BoxOpen};
         if (t == "open") {
             if (!VisibleForms().empty()) throw Refused{"a screen is open"};
             reopen_ = true;
@@ -639,7 +649,7 @@ private:
         if (t == "dblclick") return user::DblClick(As<TControl>(c, "a control"));
         if (t == "focus") {
             auto* w = As<TWinControl>(c, "a control that takes the focus");
-            if (!w->CanFocus()) throw Refused{Describe(c) + " cannot take the focus"};
+            if (!w->CanFocus()) throw Refused{Describe(c) + " cannot take the focus", Refusal::Disabled};
             if (!w->Focused()) user::Focus(w);
             return;
         }
@@ -655,15 +665,18 @@ private:
                 TDateTime when;
                 try {
                     when = StrToDate(v);
-                } catch (const Exception&) {
-                    throw Refused{"not a date: " + v};
+                } catch (const EConvertError& e) {
+                    Keep(c, v, e.Message);
                 }
                 return user::PickDate(d, when);
             }
             if (auto* cb = dynamic_cast<TCustomComboBox*>(c); cb && cb->Style() == csDropDownList) {
                 return user::Select(cb, v);
             }
-            if (v.size() > 1 << 20) throw Refused{"the text is too long"};
+            if (v.size() > 1 << 20) throw Refused{"the text is too long", Refusal::TooLong};
+            // The browser took every key; a field whose keys refuse some says so, and takes none.
+            if (auto* e = dynamic_cast<TCustomEdit*>(c))
+                if (std::string why = e->RefusalOf(v); !why.empty()) Keep(c, v, why);
             return user::Fill(As<TWinControl>(c, "a control that takes text"), v);
         }
         if (t == "select") {
@@ -710,13 +723,28 @@ private:
             }
             std::string v = TextOf(ev, "value");
             if (k.view) {
-                if (!k.view->VisibleColumns(k.col)->CanEdit()) throw Refused{"the column is read-only"};
-                return user::TypeInCell(k.view, k.row, k.col, v);
+                TcxGridColumn* col = k.view->VisibleColumns(k.col);
+                if (!col->CanEdit()) throw Refused{"the column is read-only", Refusal::ReadOnly};
+                user::TypeInCell(k.view, k.row, k.col, v);
+                // A refusal shown while the value was taken keeps the cell's editor open: it goes
+                // on in the browser, which keeps what was typed, and the cell keeps its value. A
+                // value the form's rules threw away (a code that names nothing) is told.
+                int row = k.view->Controller()->FocusedRowIndex();
+                if (k.view->Controller()->IsEditing()) {
+                    std::string typed = k.view->Controller()->EditingText();
+                    k.view->Controller()->HideEdit(false);
+                    throw Refused{"the cell did not take " + v, Refusal::Request, CellKept(c, row, k.col, typed)};
+                }
+                if (!Trim(v).empty() && row >= 0 && Trim(k.view->CellText(row, k.col)).empty())
+                    KeepCell(c, row, k.col, v, col->Caption());
+                return;
             }
             TColumn* col = k.grid->Columns()->Items(k.col);
             if (k.grid->ReadOnly() || col->ReadOnly() || !k.grid->Options().Contains(dgEditing))
-                throw Refused{"the column is read-only"};
-            return user::TypeInCell(k.grid, k.row, k.col, v);
+                throw Refused{"the column is read-only", Refusal::ReadOnly};
+            user::TypeInCell(k.grid, k.row, k.col, v);
+            if (!Trim(v).empty() && Trim(k.grid->CellText(k.grid->Row(), k.col)).empty())
+                KeepCell(c, k.grid->Row(), ev["col"].get<int>(), v, col->Title()->Caption());
         }
         throw Refused{"unknown event " + t};
     }

@@ -16,6 +16,7 @@
 #include "platform/os/Files.h"
 #include "platform/os/PdfMerge.h"
 #include "platform/rtl/Encoding.h"
+#include "platform/ui/ScriptedDriver.h"
 #include "tests/platform/os/TempFolder.h"
 #include "tests/platform/print/Listing.h"
 
@@ -123,6 +124,31 @@ TEST(ReportPdf, OnePagePerReportPageWithAccentsAndPictures) {
     auto mediabox = QPDFPageDocumentHelper(q).getAllPages()[0].getAttribute("/MediaBox", false);
     EXPECT_NEAR(mediabox.getArrayItem(2).getNumericValue(), 595.28, 0.01);  // A4 in points
     EXPECT_NEAR(mediabox.getArrayItem(3).getNumericValue(), 841.89, 0.01);
+}
+
+// A report sent to the printer hands the driver its pages as laid out: the PDF a driver asks
+// for has the report's pages, each text at its own place (not the pages' text lines joined).
+TEST(ReportPdf, APrintedReportGivesItsPagesLaidOut) {
+    TempFolder t;
+    vs::ui::TScriptedDriver ui([](const std::string& m) { ADD_FAILURE() << m; });
+    vs::ui::IUIDriver* antes = vs::ui::SetDriver(&ui);
+    {
+        Listing l(12);
+        l.report->Print();
+    }  // the report is gone before the driver asks for the pages
+    vs::ui::SetDriver(antes);
+    ASSERT_EQ(ui.PrintJobs().size(), 1u);
+    const vs::ui::PrintJob& job = ui.PrintJobs()[0];
+    EXPECT_EQ(job.Pages, 2);
+    ASSERT_TRUE(job.WritePdf);
+    ASSERT_TRUE(job.WritePdf(t / "impresso.pdf"));
+    EXPECT_EQ(vs::os::PdfPageCount(t / "impresso.pdf"), 2);
+    auto pages = PageContents(t / "impresso.pdf");
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_NE(pages[0].find(PdfString("Relação de Fornecedores")), std::string::npos) << pages[0];
+    EXPECT_NE(pages[0].find("(Fornecedor 1)"), std::string::npos);
+    EXPECT_EQ(pages[0].find(" | "), std::string::npos) << pages[0];
+    EXPECT_NE(pages[1].find("(Fornecedores: 12)"), std::string::npos) << pages[1];
 }
 
 TEST(ReportPdf, AnEmptyReportIsStillAFileAndWriteFailuresRaise) {

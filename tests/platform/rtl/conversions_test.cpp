@@ -5,6 +5,40 @@
 
 namespace {
 
+// What the runtime tells a person who typed something it cannot take, and an abort's own
+// text, in the session's language (Portuguese unless the screens switched).
+TEST(RtlConversions, RefusalsSpeakTheSessionsLanguage) {
+    auto refusal = [](auto convert) {
+        try {
+            convert();
+        } catch (const EConvertError& e) {
+            return e.Message;
+        }
+        return std::string("(taken)");
+    };
+    struct Case { int language; std::string integer, number, date, time, stamp, abort; };
+    const Case cases[] = {
+        {1, "'12a' não é um número inteiro válido", "'abc' não é um número válido", "'31/02/2026' não é uma data válida",
+         "'25:61' não é uma hora válida", "'32/01/2026 10:00' não é uma data e hora válida", "Operação cancelada"},
+        {2, "'12a' no es un número entero válido", "'abc' no es un número válido", "'31/02/2026' no es una fecha válida",
+         "'25:61' no es una hora válida", "'32/01/2026 10:00' no es una fecha y hora válida", "Operación cancelada"},
+        {3, "'12a' is not a valid integer value", "'abc' is not a valid floating point value", "'31/02/2026' is not a valid date",
+         "'25:61' is not a valid time", "'32/01/2026 10:00' is not a valid date and time", "Operation aborted"},
+    };
+    for (const Case& c : cases) {
+        SetRuntimeLanguage(c.language);
+        EXPECT_EQ(refusal([] { StrToInt("12a"); }), c.integer);
+        EXPECT_EQ(refusal([] { StrToInt64("12a"); }), c.integer);
+        EXPECT_EQ(refusal([] { StrToFloat("abc"); }), c.number);
+        EXPECT_EQ(refusal([] { StrToDate("31/02/2026"); }), c.date);
+        EXPECT_EQ(refusal([] { StrToTime("25:61"); }), c.time);
+        EXPECT_EQ(refusal([] { StrToDateTime("32/01/2026 10:00"); }), c.stamp);
+        EXPECT_EQ(EAbort().Message, c.abort);
+    }
+    SetRuntimeLanguage(0);  // out of range: Portuguese
+    EXPECT_EQ(RuntimeLanguage(), 1);
+}
+
 TEST(RtlConversions, TextToNumbers) {
     struct IntCase { const char* s; bool ok; std::int64_t v; };
     const IntCase ints[] = {
@@ -22,12 +56,6 @@ TEST(RtlConversions, TextToNumbers) {
     EXPECT_EQ(StrToInt64("9223372036854775807"), INT64_MAX);
     EXPECT_EQ(StrToInt64Def("9223372036854775808", -1), -1);
     EXPECT_EQ(StrToIntDef("x", 3), 3);
-    try {
-        StrToInt("12a");
-        FAIL();
-    } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message, "'12a' is not a valid integer value");
-    }
 
     struct FloatCase { const char* s; bool ok; double v; };
     const FloatCase floats[] = {

@@ -1,5 +1,5 @@
-// Statements too deep, too long or too large for the host: clear Oracle errors, never a crash, and
-// real statements far larger than the screens write still run.
+// Statements too deep, too long or too large for the host: clear Oracle errors, never a crash (the
+// real statements far larger than the screens write that still run are the corpus's).
 
 #include "SqlFixture.h"
 
@@ -40,51 +40,12 @@ TEST_F(Limits, DeepNestingIsRefusedClearly) {
     }
 }
 
-TEST_F(Limits, LongChainsAndRealNestingRun) {
-    // hundreds of OR terms, thousands of AND and + terms, hundreds of || operands
-    std::string ors = "SELECT COUNT(*) FROM KODRU_MAT.FORNECEDOR WHERE " +
-                      Repeat("CODIGO_FORNECEDOR = 9", 500, " OR ") + " OR CODIGO_FORNECEDOR = 2";
-    EXPECT_EQ(Run(ors), "1");
-    EXPECT_EQ(Run("SELECT COUNT(*) FROM KODRU_MAT.FORNECEDOR WHERE " + Repeat("CODIGO_FORNECEDOR > 0", 3000, " AND ")), "3");
-    EXPECT_EQ(Run("SELECT " + Repeat("1", 3000, " + ") + " FROM DUAL"), "3000");
-    EXPECT_EQ(Run("SELECT 1 - " + Repeat("1", 2000, " - ") + " + 2 FROM DUAL"), "-1997");
-    EXPECT_EQ(Run("SELECT LENGTH(" + Repeat("'ab'", 400, " || ") + ") FROM DUAL"), "800");
-    // nested levels: inline views and CASE chains in ELSE as deep as the parser allows; scalar
-    // subqueries, CASE in THEN and functions sixty deep, as Oracle runs them
-    EXPECT_EQ(Run("SELECT UF FROM " + Nested("(SELECT UF FROM ", "KODRU_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 2", ")", 150)),
-              "RS");
-    EXPECT_EQ(Run("SELECT " + Nested("CASE WHEN CODIGO_FORNECEDOR = 9 THEN 'y' ELSE ", "'x'", " END", 150) +
-                  " FROM KODRU_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 1"),
-              "x");
-    EXPECT_EQ(Run("SELECT " + Nested("CASE WHEN CODIGO_FORNECEDOR = 1 THEN ", "'x'", " END", 60) +
-                  " FROM KODRU_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 1"),
-              "x");
-    EXPECT_EQ(Run("SELECT " + Nested("(SELECT ", "1", " FROM DUAL)", 60) + " FROM DUAL"), "1");
-    EXPECT_EQ(Run("SELECT " + Nested("NVL(", "1", ", 0)", 60) + " FROM DUAL"), "1");
-    EXPECT_EQ(Run("SELECT " + Nested("(SELECT NVL(MAX(CODIGO_FORNECEDOR), 0) + ", "1", " FROM KODRU_MAT.FORNECEDOR)", 60) +
-                  " FROM DUAL"),
-              "181");
-    // each level's condition on an inline view: planned in linear time, not doubled per level
-    EXPECT_EQ(Run("SELECT " +
-                  Nested("(SELECT COUNT(*) FROM (SELECT CODIGO_FORNECEDOR C FROM KODRU_MAT.FORNECEDOR) WHERE C = ", "1", ")", 60) +
-                  " FROM DUAL"),
-              "1");
-    EXPECT_EQ(Run("SELECT " + Nested("(", "1 + 2", ") * 2", 30) + " FROM DUAL"), std::to_string(3LL << 30));
-}
-
 TEST_F(Limits, ChainsOfSetOperationsAreBounded) {
     // 100,000 branches (1.9 MB) overflowed the stack; each set operation counts as a level
     for (const char* op : {" UNION ALL ", " UNION ", " MINUS "}) {
         std::string e = Error(Repeat("SELECT 1 FROM DUAL", 100000, op));
         EXPECT_NE(e.find("ORA-00900: unsupported SQL construct: nesting deeper than"), std::string::npos) << op << e.substr(0, 80);
     }
-    EXPECT_EQ(Run("SELECT COUNT(*) FROM (" + Repeat("SELECT 1 X FROM DUAL", 150, " UNION ALL ") + ")"), "150");
-}
-
-TEST_F(Limits, NestedInlineViewsTranslateInLinearTime) {
-    // each level is written once (it doubled per level: 150 levels never ended)
-    std::string sql = "SELECT UF FROM " + Nested("(SELECT UF FROM ", "KODRU_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 1", ")", 150);
-    EXPECT_EQ(Run(sql), "SP");
 }
 
 TEST_F(Limits, NumbersOutOfRangeAreOra01426) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/ActnList.h"
+#include "platform/data/MemTable.h"
 #include "platform/ui/Automacao.h"
+#include "platform/ui/DBCtrls.h"
 #include "platform/ui/testing/GTestUI.h"
 #include "tests/platform/ui/TestForms.h"
 
@@ -236,4 +238,61 @@ TEST_F(UiControls, TheHostsHandsFindAComponentByItsNameDepthFirstThroughWhatTheF
     EXPECT_EQ(a.Busca(f, "Painel"), painel);
     EXPECT_EQ(a.Busca(f, "Nenhum"), nullptr);
     f->Free();
+}
+
+// Typing at the end of a text takes the short road (the text grows where it is kept); what a
+// person and the form's handlers see must be what typing key by key always gave.
+TEST_F(UiControls, TypingKeyByKeyGivesTheTextTheCaretAndTheChangesOfEachKey) {
+    auto* f = Create<TF_Janela>(Application);
+    auto* q = Make<TRxMemoryData>(f, nullptr, "Q_Obs");
+    q->FieldDefs.Add("OBS", ftString, 60);
+    q->Open();
+    q->AppendRecord({""});
+    auto* ds = Make<TDataSource>(f, nullptr, "DS_Obs");
+    ds->SetDataSet(q);
+    auto* edit = Make<TEdit>(f, f, "edtObs");
+    auto* memo = Make<TMemo>(f, f, "mmObs");
+    auto* dbedit = Make<TDBEdit>(f, f, "dbObs");
+    dbedit->SetDataSource(ds);
+    dbedit->SetDataField("OBS");
+    auto* upper = Make<TEdit>(f, f, "edtCurto");
+    upper->SetCharCase(ecUpperCase);
+    upper->SetMaxLength(5);
+    f->Show();
+
+    // Each change shows the text up to the key that made it, its length in characters.
+    for (TCustomEdit* e : std::initializer_list<TCustomEdit*>{edit, memo, dbedit}) {
+        std::vector<std::string> seen;
+        e->OnChange = [&](TObject*) { seen.push_back(e->Text()); };
+        user::Fill(e, "pão");
+        EXPECT_EQ(seen, (std::vector<std::string>{"p", "pã", "pão"})) << e->Name();
+        EXPECT_EQ(e->SelStart(), 3) << e->Name();
+        // The caret moved back: the next key goes where it is, and Backspace takes one character.
+        user::Key(VK_HOME);
+        user::Type("x");
+        user::Key(VK_END);
+        user::Type("\b!");
+        EXPECT_EQ(e->Text(), "xpã!") << e->Name();
+        EXPECT_EQ(e->SelStart(), 4) << e->Name();
+        e->OnChange = nullptr;
+    }
+    EXPECT_EQ(q->FieldByName("OBS")->AsString(), "");  // a data-aware edit writes when it is left
+    user::Focus(edit);
+    EXPECT_EQ(q->FieldByName("OBS")->AsString(), "xpã!");
+
+    // A memo's lines follow, also when they were read between two keys.
+    user::Fill(memo, "linha um\rlinha");
+    EXPECT_EQ(memo->Lines()->Count(), 2);
+    EXPECT_EQ(memo->Lines()->Strings(1), "linha");
+    user::Type(memo, " dois\rtrês");
+    ASSERT_EQ(memo->Lines()->Count(), 3);
+    EXPECT_EQ(memo->Lines()->Strings(1), "linha dois");
+    EXPECT_EQ(memo->Lines()->Strings(2), "três");
+    EXPECT_EQ(memo->Text(), "linha um\r\nlinha dois\r\ntrês");
+
+    // The case and the limit of the field count characters, accents included.
+    user::Fill(upper, "ação livre");
+    EXPECT_EQ(upper->Text(), "AÇÃO ");
+    user::Type("\b\bÉ");
+    EXPECT_EQ(upper->Text(), "AÇÃÉ");
 }

@@ -170,7 +170,7 @@ TEST_F(UiFocus, TypingRespectsReadOnlyMaxLengthCharCaseAndMasks) {
     EXPECT_EQ(chave->Text(), "123456");
     EXPECT_EQ(chave->EditText(), "12-3456");
     // Leaving a half-typed required mask is refused with Delphi's message.
-    ui.ExpectMessage("Invalid input value.  Use escape key to abandon changes.").Type(mtError);
+    ui.ExpectMessage("Valor incompleto. Complete o campo ou use Esc para desfazer a alteração.").Type(mtError);
     user::Fill(data, "1503");
     user::Key(VK_TAB);
     EXPECT_EQ(Focused(), "EditData");

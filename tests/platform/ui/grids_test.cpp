@@ -349,6 +349,38 @@ TEST_F(Grids, cxViewSelectionCheckBoxesAndEditors) {
     EXPECT_EQ(f->Q_Titulo->State(), dsBrowse);
 }
 
+// A row may hand one of its cells an editor of its own (an editor item the form keeps) and a
+// hint: only those rows have its buttons, and a click reaches the item's handler on its row.
+TEST_F(Grids, cxRowsMayGiveACellAnEditorAndAHintOfTheirOwn) {
+    TcxGridDBTableView* v = f->cxGrid1DBTableView1;
+    auto* item = Make<TcxEditRepositoryButtonItem>(f, nullptr, "cxEditRepository1ButtonItem1");
+    item->Properties()->Buttons[0].Hint = "Detalhes";
+    std::vector<std::string> clicados;
+    item->Properties()->OnButtonClick = [&](TObject*, int) { clicados.push_back(f->Q_Titulo->FieldByName("NUMERO")->AsString()); };
+    auto comDetalhes = [&](TcxCustomGridRecord* r) { return r->Values(f->colValor->Index()).AsFloat() > 10; };
+    f->colNumero->OnGetProperties = [&](TcxGridColumn*, TcxCustomGridRecord* r, TcxCustomEditProperties*& p) {
+        if (comDetalhes(r)) p = item->Properties();
+    };
+    f->colNumero->OnGetCellHint = [&](TcxGridColumn*, TcxCustomGridRecord* r, std::string& h) {
+        if (comDetalhes(r)) h = "Ver os detalhes do título";
+    };
+    struct Caso {
+        const char* numero;
+        bool botao;
+    } casos[] = {{"B-2", true}, {"A-1", false}, {"C-3", true}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(casos[i].numero);
+        TcxCustomGridRecord* r = v->ViewData()->Rows(i);
+        EXPECT_EQ(f->colNumero->CellText(r), casos[i].numero);
+        EXPECT_EQ(f->colNumero->PropertiesFor(r) == item->Properties(), casos[i].botao);
+        EXPECT_EQ(f->colNumero->CellHint(r), casos[i].botao ? "Ver os detalhes do título" : "");
+        EXPECT_EQ(f->colValor->PropertiesFor(r), f->colValor->Properties());  // a column without the event
+    }
+    user::ClickCellButton(v, 2, f->colNumero->VisibleIndex(), 0);
+    EXPECT_THROW(user::ClickCellButton(v, 1, f->colNumero->VisibleIndex(), 0), ETestFailure);
+    EXPECT_EQ(clicados, std::vector<std::string>{"C-3"});
+}
+
 TEST_F(Grids, BandedViewOrdersColumnsByBandAndPosition) {
     auto* g = Make<TcxGrid>(f, f, "grd_Itens");
     auto* v = Make<TcxGridDBBandedTableView>(f, nullptr, "view_Itens");

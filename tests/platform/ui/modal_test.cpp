@@ -176,7 +176,7 @@ TEST(UiScript, UnexpectedMismatchedAndLeftoverDialogsAreReportedWithTheirText) {
         ui.ExpectInput("Nunca");
     }
     ASSERT_EQ(failures.size(), 6u);
-    EXPECT_NE(failures[0].find("(warning, [OK]) \"Warning\": \"Data/hora do servidor é muito diferente do computador local.\""),
+    EXPECT_NE(failures[0].find("(warning, [OK]) \"Aviso\": \"Data/hora do servidor é muito diferente do computador local.\""),
               std::string::npos);
     EXPECT_NE(failures[0].find("nothing more was expected"), std::string::npos);
     EXPECT_NE(failures[1].find("Deseja excluir o item?"), std::string::npos);

@@ -12,6 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/data/MemTable.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Dialogs.h"
@@ -360,14 +363,21 @@ TEST_F(WebScreen, ATimerFiresWhileThePersonOnlyLooks) {
     });
 }
 
-TEST_F(WebScreen, AGridRowShowsTheColoursItsViewGivesIt) {
-    auto* grade = Make<TcxGrid>(form_, form_, "cxGrade");
-    auto* view = Make<TcxGridDBTableView>(form_, nullptr, "cxGradeView");
-    view->DataController()->SetDataSource(form_->DS);
+// A cxGrid on the form over its rows, with the one column NUMERO.
+TcxGridColumn* GradeDeNumeros(TF_Pedido* form, TcxGridDBTableView*& view) {
+    auto* grade = Make<TcxGrid>(form, form, "cxGrade");
+    view = Make<TcxGridDBTableView>(form, nullptr, "cxGradeView");
+    view->DataController()->SetDataSource(form->DS);
     grade->Levels()->Add()->SetGridView(view);
     TcxGridColumn* numero = view->CreateColumn();
     numero->SetName("cxGradeViewNUMERO");
     numero->DataBinding()->SetFieldName("NUMERO");
+    return numero;
+}
+
+TEST_F(WebScreen, AGridRowShowsTheColoursItsViewGivesIt) {
+    TcxGridDBTableView* view = nullptr;
+    TcxGridColumn* numero = GradeDeNumeros(form_, view);
     auto* vermelho = Make<TcxStyle>(form_, nullptr, "stVermelho");
     vermelho->TextColor = clRed;
     // Even numbers in red, as a status would be.
@@ -380,6 +390,30 @@ TEST_F(WebScreen, AGridRowShowsTheColoursItsViewGivesIt) {
         EXPECT_EQ(g["rows"][0][0], "1");
         EXPECT_EQ(g["rs"][0], json::array());
         EXPECT_EQ(g["rs"][1], json({"", "#ff0000"}));
+    });
+}
+
+// A row's own cell editor and hint reach the browser with the row: the buttons it draws on that
+// cell (none on a plain one), their hints and the cell's.
+TEST_F(WebScreen, AGridRowShowsItsOwnCellButtonsAndHints) {
+    TcxGridDBTableView* view = nullptr;
+    TcxGridColumn* numero = GradeDeNumeros(form_, view);
+    auto* item = Make<TcxEditRepositoryButtonItem>(form_, nullptr, "cxEditRepository1ButtonItem1");
+    item->Properties()->Buttons[0].Hint = "Detalhes";
+    // Even numbers have details.
+    auto par = [numero](TcxCustomGridRecord* r) { return r->Values(numero->Index()).AsInteger() % 2 == 0; };
+    numero->OnGetProperties = [&, par](TcxGridColumn*, TcxCustomGridRecord* r, TcxCustomEditProperties*& p) {
+        if (par(r)) p = item->Properties();
+    };
+    numero->OnGetCellHint = [par](TcxGridColumn*, TcxCustomGridRecord* r, std::string& h) {
+        if (par(r)) h = "Clique para ver os detalhes";
+    };
+    Run([&](Browser& b) {
+        const json& g = b.Node("cxGrade");
+        ASSERT_TRUE(g.contains("rc")) << g.dump().substr(0, 400);
+        EXPECT_EQ(g["rc"][0], json::parse(R"({"0":{"b":[],"bt":[]}})"));
+        EXPECT_EQ(g["rc"][1], json::parse(R"({"0":{"b":["..."],"bt":["Detalhes"],"h":"Clique para ver os detalhes"}})"));
+        EXPECT_FALSE(g["cols"][0].contains("buttons"));  // the column's own editor has none
     });
 }
 
@@ -457,6 +491,155 @@ TEST_F(WebScreen, ARequestTheBrowserSideCouldNotHaveSentIsRefusedWholeAndTheScre
         EXPECT_EQ(ok["results"][0], json({{"ok", 1}}));
     });
     EXPECT_EQ(form_->soma, 1);
+}
+
+// Every refusal the person can meet reads in the session's language; the log keeps the reason.
+TEST_F(WebScreen, ARefusalSaysWhyInTheSessionsLanguage) {
+    struct Case {
+        int language;
+        const char* disabled;
+        const char* box;
+    };
+    const Case cases[] = {
+        {1, "Este controle está desabilitado.", "Responda primeiro à mensagem na tela."},
+        {2, "Este control está deshabilitado.", "Responda primero al mensaje en pantalla."},
+        {3, "This control is disabled.", "Answer the message on the screen first."},
+    };
+    for (const Case& c : cases) {
+        Start(c.language);
+        Run([&](Browser& b) {
+            json r = b.Send({{{"t", "click"}, {"id", b.Id("B_Inativo")}}});
+            EXPECT_EQ(r["results"][0]["say"], c.disabled);
+            EXPECT_NE(r["results"][0]["refused"].get<std::string>().find("disabled"), std::string::npos);
+            r = b.Send({{{"t", "click"}, {"id", b.Id("B_Exclui")}}});
+            json behind = b.Send({{{"t", "click"}, {"id", b.Id("B_Soma")}}});
+            EXPECT_EQ(behind["results"][0]["say"], c.box);
+            b.Send({{{"t", "answer"}, {"id", r["dialogs"][0]["id"]}, {"button", "No"}}});
+        });
+    }
+}
+
+// A value typed whole in the browser that the field would not take: the person is told in a box,
+// the field keeps what it held, and the browser keeps what was typed for the person to mend.
+TEST_F(WebScreen, AValueAFieldCannotTakeIsToldAndKeptInTheBrowser) {
+    auto* q = Make<TRxMemoryData>(form_, nullptr, "Q_Nota");
+    q->FieldDefs.Add("DESPESAS_ACESSORIAS", ftFloat);
+    q->FieldDefs.Add("QUANTIDADE", ftInteger);
+    q->FieldDefs.Add("MATERIAL", ftString, 20);
+    q->Open();
+    q->AppendRecord({0.0, 1, "1004"});
+    // A code that names no material is dropped by the form's rule as soon as it is written.
+    q->FieldByName("MATERIAL")->OnChange = [](TField* f) {
+        if (!f->AsString().empty() && f->AsString() != "1004") f->SetAsString("");
+    };
+    auto* ds = Make<TDataSource>(form_, nullptr, "DS_Nota");
+    ds->SetDataSet(q);
+    auto* despesas = Make<TDBEdit>(form_, form_, "dbDespesas");
+    despesas->SetDataSource(ds);
+    despesas->SetDataField("DESPESAS_ACESSORIAS");
+    auto* quantidade = Make<TDBEdit>(form_, form_, "dbQuantidade");
+    quantidade->SetDataSource(ds);
+    quantidade->SetDataField("QUANTIDADE");
+    auto* entrada = Make<TDateTimePicker>(form_, form_, "dtEntrada");
+    entrada->SetDate(EncodeDate(2026, 2, 10));
+    auto* grade = Make<TcxGrid>(form_, form_, "cxItens");
+    auto* view = Make<TcxGridDBTableView>(form_, nullptr, "cxItensView");
+    view->DataController()->SetDataSource(ds);
+    grade->Levels()->Add()->SetGridView(view);
+    for (auto [nome, campo, titulo] : {std::tuple{"cxItensMATERIAL", "MATERIAL", "Material"},
+                                       std::tuple{"cxItensQUANTIDADE", "QUANTIDADE", "Qtde"}}) {
+        TcxGridColumn* c = view->CreateColumn();
+        c->SetName(nome);
+        c->SetCaption(titulo);
+        c->DataBinding()->SetFieldName(campo);
+    }
+    Run([&](Browser& b) {
+        struct Case {
+            const char* what;
+            json event;
+            const char* told;
+            json kept;  // where the browser keeps it, beyond the control and the text
+        };
+        const Case cases[] = {
+            {"letters in a number field", {{"t", "fill"}, {"id", b.Id("dbDespesas")}, {"value", "abc"}},
+             "'abc' não é um número válido.", json::object()},
+            {"a letter in a whole number", {{"t", "fill"}, {"id", b.Id("dbQuantidade")}, {"value", "12a"}},
+             "'12a' não é um número inteiro válido.", json::object()},
+            {"a day February has not", {{"t", "fill"}, {"id", b.Id("dtEntrada")}, {"value", "31/02/2026"}},
+             "'31/02/2026' não é uma data válida.", json::object()},
+            {"a code the form's rule drops", {{"t", "celltext"}, {"id", b.Id("cxItens")}, {"row", 0}, {"col", 0}, {"value", "abc"}},
+             "'abc' não foi aceito em Material.", {{"row", 0}, {"col", 0}}},
+            {"letters the cell's field refuses", {{"t", "celltext"}, {"id", b.Id("cxItens")}, {"row", 0}, {"col", 1}, {"value", "3a"}},
+             "'3a' não é um número inteiro válido.", {{"row", 0}, {"col", 1}}},
+        };
+        for (const Case& c : cases) {
+            json r = b.Send(json::array({c.event}));
+            ASSERT_EQ(r["dialogs"].size(), 1u) << c.what << ": " << r["results"].dump();
+            EXPECT_EQ(r["dialogs"][0]["text"], c.told) << c.what;
+            EXPECT_EQ(r["dialogs"][0]["type"], "error") << c.what;
+            json done = b.Send({{{"t", "answer"}, {"id", r["dialogs"][0]["id"]}, {"button", "OK"}}});
+            json kept = c.kept;
+            kept["id"] = c.event["id"];
+            kept["value"] = c.event["value"];
+            json refused;
+            for (const auto& x : done["results"])
+                if (x.contains("keep")) refused = x;
+            EXPECT_EQ(refused.value("keep", json()), kept) << c.what << ": " << done["results"].dump();
+        }
+        // Mended, the cell takes it; a thousands mark only groups the digits: the number is taken.
+        b.Send({{{"t", "celltext"}, {"id", b.Id("cxItens")}, {"row", 0}, {"col", 1}, {"value", "3"}}});
+        b.Send({{{"t", "fill"}, {"id", b.Id("dbDespesas")}, {"value", "1.234,50"}}, {{"t", "focus"}, {"id", b.Id("edtCliente")}}});
+    });
+    EXPECT_DOUBLE_EQ(q->FieldByName("DESPESAS_ACESSORIAS")->AsFloat(), 1234.5);
+    EXPECT_EQ(q->FieldByName("QUANTIDADE")->AsInteger(), 3);
+    EXPECT_EQ(entrada->Date(), EncodeDate(2026, 2, 10));
+}
+
+// A button drawn without a caption shows the picture of what it does, read from its hint or
+// else its name; one that says nothing is a look-up beside its field.
+TEST_F(WebScreen, AButtonWithoutCaptionIsDrawnByWhatItDoes) {
+    struct Case {
+        const char* name;
+        const char* hint;
+        const char* glyph;
+    };
+    const Case cases[] = {
+        {"SpeedButton3", "Primeira página", "first"},     {"SpeedButton4", "Página anterior", "prior"},
+        {"SpeedButton5", "Próxima página", "next"},       {"SpeedButton6", "Última página", "last"},
+        {"SpeedButton7", "Cadastrar Bancos", "register"}, {"SpeedButton8", "Pesquisa Banco", "search"},
+        {"b_add_ordem", "", "add"},                       {"btnExcluiBO", "", "remove"},
+        {"BIncluirDistribuicao", "", "add"},              {"b_modifica_item", "", "edit"},
+        {"btnBanrisulCodBarraLimpa", "", "clear"},        {"SpeedButton9", "Localiza um registro", "search"},
+        {"btnCredito", "", "search"},                     {"b_fornecedor", "", "search"},
+    };
+    for (const Case& c : cases) {
+        auto* b = Make<TSpeedButton>(form_, form_, c.name);
+        b->SetHint(c.hint);
+    }
+    Run([&](Browser& b) {
+        for (const Case& c : cases) EXPECT_EQ(b.Node(c.name).value("g", ""), c.glyph) << c.name;
+        EXPECT_FALSE(b.Node("B_Soma").contains("g")) << "a button with a caption shows its caption";
+    });
+}
+
+// A pop-up menu two controls share is drawn once: nothing is sent again while nothing changes.
+TEST_F(WebScreen, AMenuTwoControlsShareIsNotSentAgainAtEveryPoll) {
+    auto* menu = Make<TPopupMenu>(form_, nullptr, "PopupMenu2");
+    auto* item = Make<TMenuItem>(form_, nullptr, "Adiciona1");
+    item->SetCaption("&Adiciona");
+    item->OnClick = [this](TObject*) { form_->lbTotal->SetCaption("Adicionado"); };
+    menu->Items()->Add(item);
+    form_->edtCliente->SetPopupMenu(menu);
+    form_->Grade->SetPopupMenu(menu);
+    Run([&](Browser& b) {
+        EXPECT_EQ(b.Node("edtCliente")["popup"], b.Node("Grade")["popup"]);
+        for (int i = 0; i < 3; ++i) {
+            json idle = b.Send({{{"t", "poll"}}});
+            EXPECT_TRUE(idle["nodes"].empty()) << idle["nodes"].dump();
+        }
+        b.Send({{{"t", "click"}, {"id", b.Id("Adiciona1")}}});
+        EXPECT_EQ(b.Node("lbTotal")["t"], "Adicionado");
+    });
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ namespace {
 TF_Nota_Entrada_Detalhe_Novo* Editor(TComponent* owner) {
     auto* lista = Create<TF_Nota_Entrada_Novo>(owner);
     lista->Show();
-    if (!F_Nota_Entrada_Detalhe_Novo) throw Exception("the list built no editor");
+    if (!lista->EditorNotas() || !F_Nota_Entrada_Detalhe_Novo) throw Exception("the list built no editor");
     F_Nota_Entrada_Detalhe_Novo->Show();
     return F_Nota_Entrada_Detalhe_Novo;
 }

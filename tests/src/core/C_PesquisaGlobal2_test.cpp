@@ -128,6 +128,8 @@ TEST_F(PesquisaGlobal2, OpensWithTheDefaultsAndReturnsTheResultColumnOfTheChosen
             EXPECT_EQ(d.ComboBox1->Items()->CommaText(), "Código,Descrição,Data");
             EXPECT_EQ(d.ComboBox1->Text(), "Descrição");
             EXPECT_EQ(d.ComboBox2->Text(), "Finalizado");
+            EXPECT_EQ(d.Word_Search->Text(), "") << "every opening starts clean";
+            user::Fill(d.Word_Search, "porca");  // typed, never searched
             user::ClickCell(d.DBGrid1, 1, 0);
             user::Key(VK_RETURN);  // Enter in the grid accepts
         });

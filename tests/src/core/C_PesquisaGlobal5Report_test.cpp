@@ -133,19 +133,27 @@ TEST_F(PesquisaGlobal5Report, SingleModeReturnsTheCurrentRowAndTheNextUseStartsF
     });
     EXPECT_EQ(Lista(f->Open()), (std::vector<std::string>{"2", "Abc porca", "11/03/2024", "1"}));
 
-    // A mention of ATIVO anywhere turns the filter on; the text left from the last use searches
-    // at once, and its single hit is the answer.
+    // Every use starts clean, the last use's text gone: the active rows are listed (a mention of
+    // ATIVO anywhere turns the filter on).
     f->parametrosPesquisa.Sql = "SELECT CODIGO, DESCRICAO, ATIVO FROM KODRU_MAT.TESTE_PESQUISA WHERE DESCRICAO <> 'INATIVO'";
+    ui.ExpectModal<TF_PesquisaGlobal5Report>([](TF_PesquisaGlobal5Report& d) {
+        EXPECT_EQ(d.Word_Search->Text(), "");
+        EXPECT_TRUE(d.pnlAtivo->Visible());
+        EXPECT_EQ(d.cxGrid1DBTableView1->RowCount(), 3);
+        user::Fill(d.Word_Search, "Abc");
+        user::Click(d.B_Localiza);  // the case mode stays: "Abc porca" only, accepted
+    });
     EXPECT_EQ(Lista(f->Open()), (std::vector<std::string>{"2", "Abc porca", "1"}));
     EXPECT_EQ(f->parametrosPesquisa.nomeCampoAtivo, "");
 
     f->parametrosPesquisa.Sql = "SELECT CODIGO, DESCRICAO, ATIVO FROM KODRU_MAT.TESTE_PESQUISA";
     f->parametrosPesquisa.nomeCampoAtivo = "ATIVO";
-    f->Word_Search->SetText("Graxa");  // left by an earlier search: an inactive row
+    f->Word_Search->SetText("Graxa");  // left in the box by an earlier search: not this one's
     ui.ExpectModal<TF_PesquisaGlobal5Report>([](TF_PesquisaGlobal5Report& d) {
         EXPECT_TRUE(d.chkAtivos->Checked());
         EXPECT_FALSE(d.chkInativos->Checked());
-        EXPECT_EQ(d.cxGrid1DBTableView1->RowCount(), 0);
+        EXPECT_EQ(d.Word_Search->Text(), "");
+        EXPECT_EQ(d.cxGrid1DBTableView1->RowCount(), 3);
         user::Fill(d.Word_Search, "");
         EXPECT_FALSE(d.B_Localiza->Enabled());
         user::Key(VK_RETURN);  // Enter searches all the same and moves to the grid

@@ -44,10 +44,11 @@ TEST_F(PesquisaGlobal5, ASingleHitIsTheAnswerAndSeveralStayOnTheFirst) {
     EXPECT_EQ(f->Open(kSqlPecas, 1, 2, 3, pgWordSearch, "").AsInteger(), 5);
     EXPECT_FALSE(f->Query->Active());
 
-    // The text stays for the next call, selected.
+    // The next call starts clean: the last search's text is gone and every row is listed.
     ui.ExpectModal<TF_PesquisaGlobal5>([](TF_PesquisaGlobal5& d) {
-        EXPECT_EQ(d.Word_Search->Text(), "raxa");
-        EXPECT_EQ(d.Word_Search->SelLength(), 4);
+        EXPECT_EQ(d.Word_Search->Text(), "");
+        EXPECT_TRUE(d.Word_Search->Focused());
+        EXPECT_FALSE(d.B_Localiza->Enabled());
         EXPECT_EQ(d.DBGrid1->RowCount(), 5);
         user::ClickMenu(d.Cancela1);
     });

@@ -302,6 +302,31 @@ TEST_F(EDocListas, UndoingTheTripsInvoicingTakesTheMarkedCTeBackToTyping) {
     EXPECT_EQ(erp.Value("SELECT SITUACAO FROM KODRU_FIS.CTE WHERE ID_CTE = 1").AsString(), "D");
 }
 
+// "Averbar Seguro" on the trip tab reopens the trip list, whose rows then show what the database
+// holds, with the user's ticks back.
+TEST_F(EDocListas, TheEndorsementOfTheTripTabRefreshesTheTripList) {
+    NotaRomaneio(101, 1, 77, "A");
+    erp.Insert("KODRU_FIS.CTE_VIAGEM", {{"ID_CTE_VIAGEM", 5}, {"ID_EMITENTE", 50}});
+    erp.Insert("KODRU_FIS.CTE_VIAGEM_PEDIDO", {{"ID_CTE_VIAGEM_PEDIDO", 3}, {"ID_CTE_VIAGEM", 5}, {"SEQUENCIAL_NOTA_SAIDA", 101}});
+    CTe(1, 7, "1", "A");
+    erp.Exec("UPDATE KODRU_FIS.CTE SET ID_CTE_VIAGEM_PEDIDO = 3");
+    InsereClausulaIn(14, Variant(77));
+    TF_eDoc* t = Tela();
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        f.PageControl1->SetActivePage(f.TabSheetViagem);
+        f.ajustarTelaPorAba();
+        user::ClickCell(f.cxGridDBTViagem, 0, 0);
+        ASSERT_EQ(f.Q_Viagem->FieldByName("SEL")->AsInteger(), 1);
+        erp.Exec("UPDATE KODRU_FIS.CTE SET NUMERO_DOCUMENTO = 70 WHERE ID_CTE = 1");  // another station's change
+        user::Click(f.btnAverbarSeguro);
+        ASSERT_EQ(f.Q_Viagem->RecordCount(), 1);
+        EXPECT_EQ(f.Q_Viagem->FieldByName("NUMERO_DOCUMENTO")->AsInteger(), 70);
+        EXPECT_EQ(f.Q_Viagem->FieldByName("SEL")->AsInteger(), 1);
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarRomaneio();
+}
+
 TEST_F(EDocListas, AClosedSlaughterTallyOrAPaymentGuideLocksTheOrdersCancellation) {
     erp.Insert("KODRU_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 30}, {"CODIGO_EMPRESA", 1}, {"NUMERO_DOCUMENTO", 30},
                                          {"SERIE", "1"}, {"SITUACAO", "A"}, {"FORMA_EMISSAO", 1}});

@@ -248,6 +248,8 @@ TEST_F(NativoCTe, AnAuthorisedCTeIsCancelledWithItsEventAndItsEndorsementCancell
         user::Click(f.btnCancela);
     });
     EXPECT_EQ(Situacao(1), "C") << log << sefaz.UltimaRecusa();
+    // the steps of the manager-service screen's cancellation come first
+    EXPECT_NE(log.find("Configurando Cancelamento..."), std::string::npos) << log;
     ASSERT_EQ(sefaz.EventosRegistrados().size(), 1u) << log;
     EXPECT_EQ(sefaz.EventosRegistrados()[0].rfind("110111 " + kChave1, 0), 0u);
     EXPECT_EQ(erp.Value("SELECT JUSTIFICATIVA_CANCELAMENTO FROM KODRU_FIS.CTE").AsString(),
@@ -287,6 +289,16 @@ TEST_F(NativoCTe, ACTeIssuedOutsideTheSystemIsCancelledWithoutAnEvent) {
 namespace {
 
 // A CT-e in typing is previewed through the screen's own DACTE conference copy.
+// The XML export on the CT-e tab checks CT-e: one in typing is named in the CT-e refusal.
+TEST_F(NativoCTe, TheXmlExportOfACTeInTypingIsRefusedWithTheCTeWording) {
+    NaAbaCTe([&](TF_eDoc_Nativo& f) {
+        ui.ExpectMessage("A(s) CTe(s) 456 selecionada(s) não podem ser exportadas! Somente é permitido exportar XML de "
+                         "CTes Autorizadas ou Canceladas! ")
+            .Type(mtWarning);
+        user::Click(f.btnExporta);
+    });
+}
+
 TEST_F(NativoCTe, ACTeInTypingIsPreviewedThroughTheConferenceCopy) {
     erp.Insert("KODRU_FIS.CTE_MOTORISTA", {{"ID_CTE_MOTORISTA", 1}, {"ID_CTE", 1}, {"NOME", "JOAO MOTORISTA"}, {"CPF", "11122233344"}});
     bool conferencia = false;

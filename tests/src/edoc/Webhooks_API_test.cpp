@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <tuple>
 #include <nlohmann/json.hpp>
 
@@ -205,28 +207,29 @@ TEST_F(Webhooks, AServerThatIsDownIsLoggedAndALaterFailureResolvesTheEarlierOne)
 }
 
 // An invoice's close posts its reclassification inside its save transaction, which holds the
-// database's write lock: nothing is sent while the lock is held (nor does the post fail on its
-// own log), the post goes out once the save is committed and leaves its log rows, and a save
-// rolled back sends nothing.
-TEST_F(Webhooks, APostInsideTheCallersTransactionIsSentOnlyOnceTheCallerHasCommitted) {
+// database's write lock: the post goes out at once, its answer decides the caller's commit, and
+// its log rows, written through the caller's session, stay whether the caller commits or rolls
+// its work back.
+TEST_F(Webhooks, APostInsideTheCallersTransactionIsMadeAtOnceAndItsLogOutlivesARollback) {
     struct Case {
         const char* nome;
         const char* corpo;
-        bool confirma;
+        bool confirma;  // the caller commits (else rolls back, as a refused save does)
+        std::string resultado;
         std::vector<std::string> situacoes;
-        std::string aviso;
     };
     const std::vector<Case> cases = {
-        {"accepted and saved", R"({"status":"OK","mensagem":"recebido"})", true, {"Integração Concluida"}, ""},
-        {"refused after the save", R"({"status":"ERRO","message":"Produto 20 sem cadastro"})", true,
-         {"Integração Concluida", "Integração Pendente (Cliente)"}, "Erro ao comunicar com o WebHooks Produto 20 sem cadastro"},
-        {"save rolled back", R"({"status":"OK","mensagem":"recebido"})", false, {}, ""},
+        {"accepted and saved", R"({"status":"OK","mensagem":"recebido"})", true, "OK", {"Integração Concluida"}},
+        {"refused, the save rolled back", R"({"status":"ERRO","message":"Produto 20 sem cadastro"})", false,
+         "Produto 20 sem cadastro", {"Integração Concluida", "Integração Pendente (Cliente)"}},
+        {"accepted, the save rolled back for another reason", R"({"status":"OK","mensagem":"recebido"})", false, "OK",
+         {"Integração Concluida"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nome);
-        vs::ui::TGTestDriver ui;
         erp.Exec("DELETE FROM KODRU_MAT.INTEGRACAO_LOG");
         erp.Exec("DELETE FROM KODRU_MAT.INTEGRACAO_API WHERE ID_INTEGRACAO_API = 9");
+        erp.Exec("UPDATE KODRU_MAT.INTEGRACAO_RECURSO SET ULTIMA_MENSAGEM = NULL");
         api.ClearRequests();
         resposta.body = c.corpo;
         db.StartTransaction();
@@ -235,25 +238,45 @@ TEST_F(Webhooks, APostInsideTheCallersTransactionIsSentOnlyOnceTheCallerHasCommi
         q->DatabaseName = "Data_Base";
         q->SQL.SetText("INSERT INTO KODRU_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME) VALUES (9, 'NOTA')");
         q->ExecSQL();
-        EXPECT_EQ(Post(), "OK");
-        EXPECT_EQ(api.RequestCount(), 0u);
-        vs::ui::AdvanceTime(1000);  // still inside the save
-        EXPECT_EQ(api.RequestCount(), 0u);
+        EXPECT_EQ(Post(), c.resultado);
+        EXPECT_EQ(api.RequestCount(), 1u);  // sent while the caller's transaction is open
+        EXPECT_TRUE(db.InTransaction());
         if (c.confirma)
             db.Commit();
         else
             db.Rollback();
-        if (!c.aviso.empty()) ui.ExpectMessage(c.aviso).Type(mtError);
-        vs::ui::AdvanceTime(1000);
-        ui.Verify();
 
-        EXPECT_EQ(api.RequestCount(), c.confirma ? 1u : 0u);
         std::vector<std::string> situacoes;
         for (const auto& row : Log()) situacoes.push_back(VarToStr(row[1]));
         EXPECT_EQ(situacoes, c.situacoes);
+        EXPECT_EQ(Recurso("ULTIMA_MENSAGEM"), c.resultado == "OK" ? "Integração OK" : "Integração com pendências");
         EXPECT_EQ(VarToStr(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.INTEGRACAO_API WHERE ID_INTEGRACAO_API = 9")),
                   c.confirma ? "1" : "0");
     }
+}
+
+// Inside the caller's transaction the call may not outlast the lock wait that other users'
+// saves wait for: a peer slower than its time-out is a failed post, not a save held open.
+TEST_F(Webhooks, APostInsideTheCallersTransactionEndsBeforeTheLockWait) {
+    struct Caso {
+        int espera, limite;
+    } casos[] = {{-1, 15000}, {0, 1000}, {1500, 1000}, {2000, 1000}, {30000, 15000}, {600000, 60000}};
+    for (const Caso& c : casos) EXPECT_EQ(TConexao::TempoLimiteNaTransacao(c.espera), c.limite) << c.espera;
+
+    erp.Db().SetLockWait(2000);
+    auto lenta = erp.ConnectPrepared(1);
+    db.SetHandle(lenta.get());
+    api.On("POST", "/webhooks/reclassificacao", [](const Request&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        return Reply{200, R"({"status":"OK","message":"tarde"})", "application/json"};
+    });
+    db.StartTransaction();
+    const std::string r = Post();
+    db.Rollback();
+    db.SetHandle(session.get());
+    EXPECT_NE(r, "OK");
+    ASSERT_EQ(Log().size(), 1u);
+    EXPECT_EQ(VarToStr(Log()[0][1]), "Integração Pendente (Cliente)");  // no answer: logged as 404
 }
 
 TEST_F(Webhooks, AnApiStoredInMixedCaseIsFoundByTheCallAsByTheResourceCheck) {

@@ -131,10 +131,11 @@ public:
         erp.Insert("KODRU_MAT.NOTA_ENTRADA", r);
     }
 
-    // The list as the main export opens it, modeless.
+    // The list as the main export opens it, modeless, with the editor it opens invoices in.
     void Abre() {
         lista = Create<TF_Nota_Entrada_Novo>(Application);
         lista->Show();
+        lista->EditorNotas();
     }
     // The document numbers the list shows, in any order.
     std::multiset<int> Listadas() {

@@ -2,6 +2,7 @@
 // The checks of an item before it is posted, in their order and with their messages, as one
 // table; the refusals of the unattended Multi-CTe import; the item's cost balance to the cent.
 
+#include "src/invoices/FechaNotaEntrada.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Tributacao.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Novo.h"
@@ -87,7 +88,6 @@ TEST_P(VerificacaoItem, ChecksRunInTheirOrderWithTheirMessages) {
     const CasoVerificacao& c = GetParam();
     if (c.estado) c.estado(*f);
     NovaLinha(c.colunas);
-    f->Itens->RegeneraTributacao = nullptr;
     if (std::string(c.mensagem).empty()) {
         // Every check accepts the row, and the completions are on it: the use, the PIS situation
         // for COFINS, the warehouse's name.
@@ -157,7 +157,6 @@ TEST_F(VerificacaoItem, LooseShippedReportItemsAskForTheBoxesEvenWithATypedQuant
                {{"ID_BOLETIM_OCORRENCIA_DEV_ITEM", 50}, {"ID_BOLETIM_OCORRENCIA_DEV", 5}, {"SEQUENCIAL_ITEM_PEDIDO", 11}});
     f->utilizaQuantidadeCaixa = 1;
     f->vInformarQtdeAuxMovEstoque = 1;
-    f->Itens->RegeneraTributacao = nullptr;
     NovaLinha({{"QUANTIDADE_CAIXA", 0.0}});
     EXPECT_NO_THROW(f->Itens->Q_Item_EntradaBeforePost(Q));  // shipped by boxes: no check
     EXPECT_EQ(Q->FieldByName("NOME_ALMOXARIFADO")->AsString(), "Central");  // the checks after the boxes ran
@@ -189,7 +188,6 @@ TEST_F(VerificacaoItem, TheMaterialMustBeOnTheInvoicesBulletinWhoseReasonGivesTh
         {"boletim de outra nota", Variant(3), 70, 999, fora, 0},
     };
     f->solicita_boletim_ocorrencia = 1;
-    f->Itens->RegeneraTributacao = nullptr;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         erp.Exec("DELETE FROM KODRU_VEN.BOLETIM_OCORRENCIA_DEV_ITEM");
@@ -221,16 +219,15 @@ TEST_F(VerificacaoItem, TheAverageCostRefreshIsDecidedByEveryItem) {
                                                           {"CODIGO_TIPO_TRIBUTACAO", 3}});
     for (int seq : {901, 902})
         InsereItem(seq, {{"CODIGO_SITUACAO_TRIBUTARIA", "040"}, {"SITUACAO_TRIBUTARIA_IPI", "049"}, {"SITUACAO_TRIBUTARIA_PIS", "70"}});
-    f->Itens->RegeneraTributacao = nullptr;
     auto custos = [&] {
         return erp.Value("SELECT SUM(VALOR_UNITARIO) FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K", {{"K", Variant(k)}})
             .AsFloat();
     };
-    f->Itens->atualizaDadosCustoMedioUnitario();
+    AtualizaCustoMedioNota(k, false);
     EXPECT_EQ(custos(), 0);  // no item's situations bear on the cost
     // Only the second item is taxed: both are costed again.
     erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET CODIGO_SITUACAO_TRIBUTARIA = '000' WHERE SEQUENCIAL_ITEM_ENTRADA = 902");
-    f->Itens->atualizaDadosCustoMedioUnitario();
+    AtualizaCustoMedioNota(k, false);
     for (int seq : {901, 902})
         EXPECT_NEAR(erp.Value("SELECT VALOR_UNITARIO FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = :I", {{"I", Variant(seq)}})
                         .AsFloat(),
@@ -252,11 +249,6 @@ TEST_F(VerificacaoItem, TheClosingsRepostMakesTheTaxLinesAgainOnlyWhenAnItemChan
     };
     item(901, 100.0, 100.0);
     item(902, 100.0, 100.0);
-    int regeneracoes = 0;
-    f->Itens->RegeneraTributacao = [&](double n) {
-        ++regeneracoes;
-        RegeneraTributacaoNota(n);
-    };
     // The tax lines, by what they say (their keys are new each time they are made).
     auto linhas = [&] {
         return erp.Rows("SELECT CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA,"
@@ -272,11 +264,9 @@ TEST_F(VerificacaoItem, TheClosingsRepostMakesTheTaxLinesAgainOnlyWhenAnItemChan
 
     // Nothing the lines are made of changes: the lines the closing made stay, keys and all.
     RegeneraTributacaoNota(k);
-    f->Itens->TributacaoGerada(k);
     const auto antes = chaves();
     ASSERT_FALSE(antes.empty());
-    f->Itens->atualizaDadosCustoMedioUnitario();
-    EXPECT_EQ(regeneracoes, 0);
+    AtualizaCustoMedioNota(k, true);
     EXPECT_EQ(chaves(), antes);
     const auto mantidas = linhas();
     RegeneraTributacaoNota(k);
@@ -286,19 +276,18 @@ TEST_F(VerificacaoItem, TheClosingsRepostMakesTheTaxLinesAgainOnlyWhenAnItemChan
     // again, from the items as stored.
     erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET BASE_CALCULO_COFINS = 50 WHERE SEQUENCIAL_ITEM_ENTRADA = 902");
     RegeneraTributacaoNota(k);
-    f->Itens->TributacaoGerada(k);
-    f->Itens->atualizaDadosCustoMedioUnitario();
+    const auto feitas = chaves();
+    AtualizaCustoMedioNota(k, true);
     EXPECT_DOUBLE_EQ(coluna(902, "BASE_CALCULO_COFINS"), coluna(902, "BASE_CALCULO_PIS"));
-    EXPECT_GE(regeneracoes, 1);
+    EXPECT_NE(chaves(), feitas);
     const auto refeitas = linhas();
     RegeneraTributacaoNota(k);
     EXPECT_EQ(linhas(), refeitas);
 
-    // Without the closing's lines just before, the re-post makes them after its first item as
-    // it always did.
-    regeneracoes = 0;
-    f->Itens->atualizaDadosCustoMedioUnitario();
-    EXPECT_GE(regeneracoes, 1);
+    // Without the closing's lines just before, the re-post makes them.
+    const auto ultimas = chaves();
+    AtualizaCustoMedioNota(k, false);
+    EXPECT_NE(chaves(), ultimas);
 }
 
 // The closing's re-post writes each row as the whole row's update would: the cost it gives, the
@@ -310,8 +299,7 @@ TEST_F(VerificacaoItem, TheClosingsRepostWritesEachRowAsTheWholeRowsUpdate) {
                 {"QUANTIDADE_UND", 10.0}, {"QUANTIDADE_CONVERSAO", 10.0}, {"VALOR_UNITARIO_ITEM", 10.0}, {"VALOR_MERCADORIA", 100.0},
                 {"VALOR_TOTAL", 100.0}, {"VALOR_UNITARIO", 0.0}, {"CODIGO_NATUREZA_OPERACAO", 1102},
                 {"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"ICMS", 12.0}, {"UTILIZACAO", "C"}, {"DETALHES", "Lote 7"}});
-    f->Itens->RegeneraTributacao = nullptr;
-    f->Itens->atualizaDadosCustoMedioUnitario();
+    AtualizaCustoMedioNota(k, false);
     auto valor = [&](const char* c) {
         return erp.Value(std::string("SELECT ") + c + " FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = 901");
     };
@@ -325,29 +313,52 @@ TEST_F(VerificacaoItem, TheClosingsRepostWritesEachRowAsTheWholeRowsUpdate) {
     EXPECT_EQ(valor("DETALHES").AsString(), "Lote 7");
     EXPECT_DOUBLE_EQ(valor("VALOR_TOTAL").AsFloat(), 100);
     // A second re-post changes nothing and writes it as it is.
-    f->Itens->atualizaDadosCustoMedioUnitario();
+    AtualizaCustoMedioNota(k, false);
     EXPECT_DOUBLE_EQ(valor("VALOR_UNITARIO").AsFloat(), 10);
     EXPECT_EQ(valor("DETALHES").AsString(), "Lote 7");
 }
 
-// After the tax lines of an item post the header is written again only when its total moved:
-// the lines are made from the items alone, so the items' sums stay as they were just written.
-TEST_F(VerificacaoItem, TheHeaderIsWrittenAgainAfterTheTaxLinesOnlyWhenItsTotalMoved) {
+// The import's unattended close makes an imported invoice's tax lines once, with its costing of
+// the items, whether an item's post changes what they are made of (the COFINS base follows the
+// PIS base) or not: as many keys drawn as lines made.
+TEST_F(VerificacaoItem, TheImportsCloseMakesTheTaxLinesOnce) {
+    erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", {{"CODIGO_SITUACAO_PIS_COFINS", "01"}, {"OPERACAO", "E"},
+                                                          {"CODIGO_TIPO_TRIBUTACAO", 1}});
+    for (double cofins : {50.0, 100.0}) {
+        SCOPED_TRACE(cofins);
+        k = NotaGravada({{"IMPORTADA", 1}, {"TOTAL_PRODUTOS", 100.0}, {"VALOR_TOTAL", 100.0}});
+        InsereItem(cofins == 50 ? 911 : 912,
+                   {{"VALOR_UNITARIO", 10.0}, {"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"ICMS", 12.0}, {"BASE_CALCULO_ICMS", 100.0},
+                    {"VALOR_ICMS_NFE", 12.0}, {"SITUACAO_TRIBUTARIA_PIS", "01"}, {"SITUACAO_TRIBUTARIA_COFINS", "01"},
+                    {"ALIQUOTA_PERCENTUAL_PIS", 1.65}, {"ALIQUOTA_PERCENTUAL_COFINS", 7.6}, {"BASE_CALCULO_PIS", 100.0},
+                    {"BASE_CALCULO_COFINS", cofins}, {"VALOR_PIS_NFE", 1.65}, {"VALOR_COFINS_NFE", 7.6}});
+        RegeneraTributacaoNota(k);  // as the import left them
+        auto proxima = [&] { return erp.Value("SELECT KODRU_MAT.SQ_TRIBUTACAO_ENTRADA.NEXTVAL FROM DUAL").AsFloat(); };
+        const double antes = proxima();
+        TPedidoFechamento p;
+        p.Nota = k;
+        p.Importacao = true;
+        ASSERT_FALSE(FechaNotaEntrada(p).Recusado);
+        const double depois = proxima();
+        const auto linhas = erp.Value("SELECT COUNT(*) FROM KODRU_MAT.TRIBUTACAO_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K",
+                                      {{"K", Variant(k)}})
+                                .AsFloat();
+        ASSERT_GT(linhas, 0);
+        EXPECT_EQ(depois - antes - 1, linhas);
+        EXPECT_DOUBLE_EQ(coluna(cofins == 50 ? 911 : 912, "BASE_CALCULO_COFINS"), 100);
+    }
+}
+
+// The header's totals follow its items once the re-post is over: the items' freight makes the
+// header's, and the total with it; a second re-post finds them as they are.
+TEST_F(VerificacaoItem, TheHeadersTotalsFollowTheItemsAfterTheRepost) {
     for (int seq : {901, 902})
         InsereItem(seq, {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"VALOR_FRETE", 5.0}});
-    f->Itens->RegeneraTributacao = nullptr;
-    int gravacoes = 0;
-    Q_Nota_Entrada->BeforePost = [&](TDataSet*) { ++gravacoes; };
-    // The items' freight makes the header's, and the total with it: the first item's header is
-    // written, totalled and written again; the last one's total stays.
-    f->Itens->atualizaDadosCustoMedioUnitario();
-    EXPECT_EQ(gravacoes, 3);
+    AtualizaCustoMedioNota(k, true);
     EXPECT_DOUBLE_EQ(Coluna(k, "FRETE").AsFloat(), 10);
     EXPECT_DOUBLE_EQ(Coluna(k, "VALOR_TOTAL").AsFloat(), 1010);
-    // Nothing moves: one write after each of the two.
-    gravacoes = 0;
-    f->Itens->atualizaDadosCustoMedioUnitario();
-    EXPECT_EQ(gravacoes, 2);
+    AtualizaCustoMedioNota(k, true);
+    EXPECT_DOUBLE_EQ(Coluna(k, "FRETE").AsFloat(), 10);
     EXPECT_DOUBLE_EQ(Coluna(k, "VALOR_TOTAL").AsFloat(), 1010);
 }
 
@@ -365,12 +376,11 @@ TEST_F(VerificacaoItem, TheClosingReadsEachItemsOwnStateNotTheEditorsLastLine) {
     };
     item(901, 4, 0);
     item(902, 7, 0);
-    f->Itens->RegeneraTributacao = nullptr;
     // What the editor's opening leaves after loading another line of 12 %.
     TF_Nota_Entrada_Detalhe_Item_Novo* editor = f->Itens->EditorItem();
     editor->executaVerificaSituacao = true;
     editor->aliq_New = 12;
-    f->Itens->atualizaDadosCustoMedioUnitario();
+    AtualizaCustoMedioNota(k, false);
     EXPECT_DOUBLE_EQ(coluna(901, "ICMS"), 4);
     EXPECT_DOUBLE_EQ(coluna(902, "ICMS"), 7);
     EXPECT_DOUBLE_EQ(coluna(902, "VALOR_UNITARIO"), 10);
@@ -380,7 +390,7 @@ TEST_F(VerificacaoItem, TheClosingReadsEachItemsOwnStateNotTheEditorsLastLine) {
              " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
     erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET GERAR_CIAP_BEM = 1 WHERE SEQUENCIAL_ITEM_ENTRADA = 901");
     ui.ExpectMessage("As parcelas do CIAP não foram geradas. \rPor favor, verifique na aba CIAP dentro da aba Patrimônio!");
-    EXPECT_THROW(f->Itens->atualizaDadosCustoMedioUnitario(), EAbort);
+    EXPECT_THROW(AtualizaCustoMedioNota(k, false), EAbort);
 }
 
 // The category's settings are read for each closing: one changed since the last closing counts
@@ -388,18 +398,17 @@ TEST_F(VerificacaoItem, TheClosingReadsEachItemsOwnStateNotTheEditorsLastLine) {
 TEST_F(VerificacaoItem, EachClosingReadsTheCategoryAsItIsThen) {
     for (int seq : {901, 902})
         InsereItem(seq, {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}});
-    f->Itens->RegeneraTributacao = nullptr;
-    f->Itens->atualizaDadosCustoMedioUnitario();
+    AtualizaCustoMedioNota(k, false);
     EXPECT_DOUBLE_EQ(coluna(902, "VALOR_UNITARIO"), 10);
     // Now an import category: the items carry no declaration.
     erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET IMPORTACAO = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
     ui.ExpectMessage("Para nota de importação é necessário informar o Tipo DI!");
-    EXPECT_THROW(f->Itens->atualizaDadosCustoMedioUnitario(), EAbort);
+    EXPECT_THROW(AtualizaCustoMedioNota(k, false), EAbort);
     // And back: the items are accepted again.
     erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET IMPORTACAO = 0 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
     if (Q->State() != dsBrowse) Q->Cancel();
     erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET VALOR_UNITARIO = 0 WHERE SEQUENCIAL_NOTA_ENTRADA = :K", {{"K", Variant(k)}});
-    f->Itens->atualizaDadosCustoMedioUnitario();
+    AtualizaCustoMedioNota(k, false);
     EXPECT_DOUBLE_EQ(coluna(901, "VALOR_UNITARIO"), 10);
     EXPECT_DOUBLE_EQ(coluna(902, "VALOR_UNITARIO"), 10);
 }
@@ -413,8 +422,7 @@ TEST_F(VerificacaoItem, TheClosingsPostSeesTheCostTheWalkGaveAndKeepsAStoredDepr
     for (auto [seq, base, ciap] : {std::tuple{901, 50.0, 0.0}, std::tuple{902, 0.0, 1.5}})
         InsereItem(seq, {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"VALOR_BASE_DEPRECIACAO_BEM", base},
                     {"VALOR_BASE_CIAP_BEM", ciap}});
-    f->Itens->RegeneraTributacao = nullptr;
-    f->Itens->atualizaDadosCustoMedioUnitario();
+    AtualizaCustoMedioNota(k, false);
     EXPECT_DOUBLE_EQ(coluna(901, "VALOR_UNITARIO"), 10);
     EXPECT_DOUBLE_EQ(coluna(901, "VALOR_BASE_DEPRECIACAO_BEM"), 50);
     EXPECT_DOUBLE_EQ(coluna(902, "VALOR_UNITARIO"), 10);

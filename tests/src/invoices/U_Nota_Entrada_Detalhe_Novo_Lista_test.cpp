@@ -45,7 +45,9 @@ protected:
 };
 
 TEST_F(ListaEEditor, InvoiceIsCreatedEditedAndSaved) {
-    ASSERT_NE(notas->Editor, nullptr);
+    // The list builds its editor the first time it opens an invoice, not with itself.
+    EXPECT_EQ(notas->Editor, nullptr);
+    ASSERT_NE(notas->EditorNotas(), nullptr);
     auto* editor = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(notas->Editor->Form());
     ASSERT_NE(editor, nullptr);
     notas->Show();

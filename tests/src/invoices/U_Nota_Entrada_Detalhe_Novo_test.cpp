@@ -1,9 +1,12 @@
 // The invoice editor as a user drives it: the entry category and what it switches, the header
 // fields, the save in one transaction and its failure paths, the totals, the webhook hook.
 
+#include "src/invoices/FechaNotaEntrada.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 
 #include <memory>
+
+#include <cstdlib>
 
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/User.h"
@@ -15,6 +18,7 @@
 #include "src/invoices/U_Nota_Entrada_Detalhe_Invoice.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Pedidos.h"
 #include "tests/src/invoices/NotaEntradaEditorFixture.h"
+#include "tests/support/fakes/FakeServer.h"
 
 using namespace vs::ui;
 using vs::test::EsperaLegendas;
@@ -625,17 +629,39 @@ TEST_F(WebhookNotaEntrada, SaveAfterAClosePostsTheReclassificationOnce) {
     EXPECT_EQ(f->EnviaWebHooks, "N");
 }
 
+// The import's close, with no editor, posts the reclassification of the invoice it closes inside
+// the status's save: a refused post leaves the stored status as it was, and once accepted it is
+// posted once.
+TEST_F(WebhookNotaEntrada, TheImportsClosePostsTheReclassification) {
+    erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET SITUACAO = 'A' WHERE SEQUENCIAL_NOTA_ENTRADA = :K", {{"K", Variant(nota)}});
+    erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET QUANTIDADE_UND = 1, VALOR_TOTAL = 1000 WHERE SEQUENCIAL_ITEM_ENTRADA = 1");
+    TPedidoFechamento p;
+    p.Nota = nota;
+    p.Importacao = true;
+    resposta = "Estoque bloqueado para reclassificação";
+    EXPECT_THROW(FechaNotaEntrada(p), Exception);
+    EXPECT_EQ(Coluna(nota, "SITUACAO").AsString(), "A");
+    EXPECT_FALSE(db->InTransaction());
+    resposta = "OK";
+    postagens.clear();
+    EXPECT_EQ(FechaNotaEntrada(p).Situacao, "F");
+    EXPECT_EQ(Coluna(nota, "SITUACAO").AsString(), "F");
+    ASSERT_EQ(postagens.size(), 1u);
+    EXPECT_EQ(postagens[0], FloatToStr(nota) + "|I|NF|N");
+}
+
 TEST_F(WebhookNotaEntrada, RefusedPostRollsTheSaveBack) {
     resposta = "Estoque bloqueado para reclassificação";
     ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
         Fechou(d);
-        Q_Nota_Entrada->FieldByName("OBSERVACOES")->SetAsString("alterada");
+        // a column the list's update object writes
+        Q_Nota_Entrada->FieldByName("SERIE_COMPLEMENTO")->SetAsString("R");
         user::Click(d.B_Grava);
         EXPECT_TRUE(d.Visible());
         EXPECT_EQ(Q_Nota_Entrada->State(), dsEdit);
         EXPECT_EQ(d.EnviaWebHooks, "S");
         EXPECT_FALSE(db->InTransaction());
-        EXPECT_TRUE(Coluna(nota, "OBSERVACOES").IsNullOrEmpty());
+        EXPECT_TRUE(Coluna(nota, "SERIE_COMPLEMENTO").IsNullOrEmpty());
         Q_Nota_Entrada->Cancel();
         user::Click(d.B_Sair);
     });
@@ -643,6 +669,79 @@ TEST_F(WebhookNotaEntrada, RefusedPostRollsTheSaveBack) {
     ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
     f->AlteraRegistro(Q_Nota_Entrada);
     EXPECT_EQ(postagens.size(), 1u);
+}
+
+// The webhook connector itself inside the editor's save: the API's answer decides the save.
+// A refusal rolls the close back and leaves the invoice unsaved in the editor; either way the
+// call's log stays.
+TEST_F(WebhookNotaEntrada, TheWebhooksAnswerDecidesTheSaveItIsPostedFrom) {
+    vs::fakes::FakeServer api;
+    std::string corpo;
+    api.On("POST", "/webhooks/reclassificacao",
+           [&](const vs::fakes::Request&) { return vs::fakes::Reply{200, corpo, "application/json"}; });
+    api.Start();
+    erp.Exec("UPDATE KODRU_MAT.INTEGRACAO_API SET URL = :u", {{"u", Variant(api.BaseUrl())}});
+    erp.Exec("UPDATE KODRU_MAT.INTEGRACAO_RECURSO SET STORED_PROCEDURE = 'webhooks/reclassificacao'");
+    // the reception of the invoice holds the component 8 of its composite item 7
+    erp.Insert("KODRU_VEN.COMPOSICAO", {{"SEQUENCIAL_PRODUTO", 7}, {"SEQUENCIAL_PRODUTO_COMPONENTE", 8}, {"QUANTIDADE", 2}});
+    erp.Insert("KODRU_VEN.RECEPCAO_PRODUTO",
+               {{"ID_RECEPCAO_PRODUTO", 5}, {"ID_ENTIDADE", 10}, {"NUMERO_NOTA_ENTRADA", 1234}, {"SERIE", "001"}});
+    erp.Insert("KODRU_VEN.ITEM_RECEPCAO_PRODUTO", {{"ID_ITEM_RECEPCAO_PRODUTO", 1}, {"ID_RECEPCAO_PRODUTO", 5},
+                                                   {"SEQUENCIAL_PRODUTO", 8}, {"CODIGO_ALMOXARIFADO", 3},
+                                                   {"QUANTIDADE", 2}, {"PESO", 12.5}});
+    PostReclassificacao = conector;
+    setenv("VS_ROLE_PASSWORD", erp.RolePassword().c_str(), 1);
+    db->Params.SetValues("SERVER NAME", erp.ServerName());
+    db->Params.SetValues("USER NAME", erp.User());
+    db->Params.SetValues("PASSWORD", erp.Password());
+    db->Params.SetValues("DEFAULT COMPANY", "1");
+    TDatabase::SetConnectFactory([](const std::string& s, const std::string& u, const std::string& p) {
+        return vs::erpdb::Engine::Instance().Connect(s, u, p);
+    });
+    struct Caso {
+        const char* nome;
+        const char* resposta;
+        const char* serie;  // what the save changes
+        bool gravada;
+        std::vector<std::string> log;
+    } casos[] = {
+        {"refused", R"({"status":"ERRO","message":"Estoque bloqueado"})", "R", false,
+         {"Integração Concluida", "Integração Pendente (Cliente)"}},
+        {"accepted", R"({"status":"OK","mensagem":"recebido"})", "A", true, {"Integração Concluida"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        corpo = c.resposta;
+        api.ClearRequests();
+        erp.Exec("DELETE FROM KODRU_MAT.INTEGRACAO_LOG");
+        ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+            Fechou(d);
+            Q_Nota_Entrada->FieldByName("SERIE_COMPLEMENTO")->SetAsString(c.serie);
+            user::Click(d.B_Grava);
+            EXPECT_FALSE(db->InTransaction());
+            if (c.gravada) return;
+            EXPECT_TRUE(d.Visible());
+            EXPECT_EQ(Q_Nota_Entrada->State(), dsEdit);
+            EXPECT_EQ(d.EnviaWebHooks, "S");
+            EXPECT_TRUE(Coluna(nota, "SERIE_COMPLEMENTO").IsNullOrEmpty());
+            Q_Nota_Entrada->Cancel();
+            user::Click(d.B_Sair);
+        });
+        if (!c.gravada) {
+            ui.ExpectMessage("Erro ao comunicar com o WebHooks Estoque bloqueado").Containing();
+            ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+        }
+        f->AlteraRegistro(Q_Nota_Entrada);
+        ui.Verify();
+        EXPECT_EQ(api.RequestCount(), 1u);
+        EXPECT_EQ(VarToStr(Coluna(nota, "SERIE_COMPLEMENTO")), c.gravada ? c.serie : "");
+        std::vector<std::string> log;
+        for (const auto& r : erp.Rows("SELECT SITUACAO FROM KODRU_MAT.INTEGRACAO_LOG ORDER BY ID_INTEGRACAO_LOG"))
+            log.push_back(VarToStr(r[0]));
+        EXPECT_EQ(log, c.log);
+    }
+    TDatabase::SetConnectFactory(nullptr);
+    unsetenv("VS_ROLE_PASSWORD");
 }
 
 TEST_F(WebhookNotaEntrada, NothingIsPostedWithoutCompositeItemsOrForAnotherOperation) {

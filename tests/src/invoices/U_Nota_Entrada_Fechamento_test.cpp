@@ -4,6 +4,8 @@
 
 #include "src/invoices/U_Nota_Entrada_Fechamento.h"
 
+#include "src/invoices/FechaNotaEntrada.h"
+
 #include <algorithm>
 #include <map>
 #include <filesystem>
@@ -41,13 +43,8 @@ protected:
                                    ":DATA_BAIXA_DIVERGENCIA, JUSTIFICATIVA_BAIXA_DIVERGEN = :JUSTIFICATIVA_BAIXA_DIVERGEN, "
                                    "VALOR_RESSARCIMENTO = :VALOR_RESSARCIMENTO");
         u->ModifySQL.SetText(m);
-        ImportandoXML = false;
         f->Verifica_Divergencia = [this] { f->Fechamento->Verifica_Divergencia(); };
         f->b_conferir_notaClick = [this] { f->Fechamento->b_conferir_notaClick(); };
-    }
-    void TearDown() override {
-        ImportandoXML = false;
-        NotaEntradaEditorTest::TearDown();
     }
     // A stored invoice without items, so the validation itself finds nothing.
     double Nota(const Row& extra = {}) {
@@ -695,25 +692,51 @@ TEST_F(Fechamento, TheReceptionComparisonShowsItsBandsAndHowToResolve) {
     });
 }
 
+// The conference tab draws every cell of its reception comparison, the rows not selected in
+// the window's own (system) colours.
+TEST_F(Fechamento, TheReceptionComparisonDrawsEveryRowSelectedOrNot) {
+    double k = Nota();
+    for (int m : {20, 21}) {
+        erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", m}, {"DESCRICAO", m == 20 ? "Costela" : "Cupim"},
+                                          {"CODIGO_UNIDADE_MEDIDA", "KG"}});
+        erp.Insert("KODRU_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_ITEM_ENTRADA", m}, {"SEQUENCIAL_NOTA_ENTRADA", k},
+                                              {"CODIGO_MATERIAL", m}, {"QUANTIDADE_UND", 10.0}});
+    }
+    NoEditor([&](Editor& d) {
+        user::SelectPage(d.PageControl1, d.TabSheetConferencia);
+        TcxGridDBBandedTableView* v = d.Fechamento->view_RecepcaoFisica;
+        ASSERT_EQ(v->RowCount(), 2);
+        int selecionadas = 0;
+        for (int r = 0; r < v->RowCount(); ++r) {
+            TcxCustomGridRecord* linha = v->ViewData()->Rows(r);
+            selecionadas += linha->Selected();
+            for (int c = 0; c < v->VisibleColumnCount(); ++c) {
+                TcxStyle* e = v->ContentStyle(linha, v->VisibleColumns(c));
+                ASSERT_NE(e, nullptr);
+                EXPECT_EQ(e->Color, linha->Selected() ? static_cast<TColor>(10 | (36 << 8) | (106 << 16)) : clWindow);
+                EXPECT_EQ(e->TextColor, linha->Selected() ? clWhite : clBlack);
+            }
+        }
+        EXPECT_EQ(selecionadas, 1);
+    });
+}
+
 // ---------------------------------------------------------------- unattended close
 
 class FechamentoImportacao : public Fechamento {
 protected:
-    // Runs the close as the XML import does; true when it ended without an exception.
-    bool FechaImportada(double k) {
-        ImportandoXML = true;
-        f->encontrouDivergencia = false;
+    // The close as the XML import runs it: with the invoice's key alone, no screen.
+    TResultadoFechamento FechaImportada(double k) {
+        TPedidoFechamento p;
+        p.Nota = k;
+        p.Importacao = true;
+        return FechaNotaEntrada(p);
+    }
+    // The list's row read again, as the import reads it after the close.
+    void RelêLista(double k) {
+        Q_Nota_Entrada->Close();
+        Q_Nota_Entrada->Open();
         Q_Nota_Entrada->Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(k));
-        f->MainTable = Q_Nota_Entrada;
-        f->Fechamento->SequenceNotaEntradaImportacao = k;
-        try {
-            f->b_conferir_notaClick();
-            return true;
-        } catch (EAbort&) {
-            return false;
-        } catch (Exception&) {
-            return false;
-        }
     }
 };
 
@@ -721,9 +744,12 @@ TEST_F(FechamentoImportacao, TheEditorOpenedAfterTheImportLeavesWithoutAQuestion
     for (int importada : {1, 0}) {
         SCOPED_TRACE(importada);
         double k = Nota({{"IMPORTADA", importada}});
-        ASSERT_TRUE(FechaImportada(k));
-        ImportandoXML = false;
+        const TResultadoFechamento r = FechaImportada(k);
+        ASSERT_FALSE(r.Recusado);
+        EXPECT_FALSE(r.Inconsistente);
+        EXPECT_EQ(r.Situacao, "F");
         ASSERT_EQ(Coluna(k, "SITUACAO").AsString(), "F");
+        RelêLista(k);
         // Nothing typed: the close asks nothing.
         ui.ExpectModal<Editor>([&](Editor& d) { user::Click(d.B_Sair); });
         f->AlteraRegistro(Q_Nota_Entrada);
@@ -731,22 +757,33 @@ TEST_F(FechamentoImportacao, TheEditorOpenedAfterTheImportLeavesWithoutAQuestion
     }
 }
 
+// A return's report under the new return financing asks for its financial rule before the close,
+// on the stored row as on the editor's choice.
 TEST_F(FechamentoImportacao, AReturnWithoutItsFinancialRuleStopsTheImportsClose) {
-    double k = Nota();
-    erp.Insert("KODRU_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 7}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"OPERACAO", "I"}});
-    Q_Nota_Entrada->Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(k));
-    f->MainTable = Q_Nota_Entrada;
-    f->Q_BO->Close();
-    f->Q_BO->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetValue(Variant(k));
-    f->Q_BO->Open();
-    f->GRB_RegraFinanceira->SetVisible(true);
-    f->cxDB_RegraFinanceira->SetItemIndex(-1);
-    ui.ExpectMessage("Atenção! Para continuar escolha a Regra Financeira na aba Dados!").Type(mtWarning);
-    EXPECT_FALSE(FechaImportada(k));
-    EXPECT_TRUE(f->encontrouDivergencia);
-    EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "A");
-    f->GRB_RegraFinanceira->SetVisible(false);
-    f->Q_BO->Close();
+    Categoria(7, "Devolução com B.O.", {{"SOLICITAR_BOLETIM_OCORRENCIA", 1}, {"ID_MODELO_DOCUMENTO_EFD", 1}});
+    erp.SetConfig({{"INICIO_NOVA_DEV_FINANCEIRA", Variant(EncodeDate(2024, 3, 1))}});
+    struct Caso {
+        const char* regra;
+        Variant dataEntrada;
+        bool recusa;
+    } casos[] = {
+        {nullptr, Variant(EncodeDate(2024, 3, 14)), true},
+        {"R", Variant(EncodeDate(2024, 3, 14)), false},
+        {"C", Variant(EncodeDate(2024, 3, 14)), false},
+        {nullptr, Variant(EncodeDate(2024, 2, 28)), false},  // before the new financing began
+    };
+    int bo = 7;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.regra ? c.regra : "sem regra") + " " + c.dataEntrada.AsString());
+        double k = Nota({{"SEQUENCIAL_CATEGORIA_ENTRADA", 7}, {"DATA_ENTRADA", c.dataEntrada},
+                         {"REGRA_FINANCEIRA_DEVOLUCAO", c.regra ? Variant(c.regra) : Variant::Null()}});
+        erp.Insert("KODRU_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", bo++}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"OPERACAO", "I"}});
+        if (c.recusa) ui.ExpectMessage("Atenção! Para continuar escolha a Regra Financeira na aba Dados!").Type(mtWarning);
+        const TResultadoFechamento r = FechaImportada(k);
+        EXPECT_EQ(r.Recusado, c.recusa);
+        EXPECT_EQ(r.Inconsistente, c.recusa);
+        EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), c.recusa ? "A" : "F");
+    }
 }
 
 TEST_F(FechamentoImportacao, DifferencesFromTheUsersClose) {
@@ -755,48 +792,54 @@ TEST_F(FechamentoImportacao, DifferencesFromTheUsersClose) {
         erp.SetConfig({{"VALIDA_SITUACAO_NE_FECHAMENTO", 1}});
         double k = Nota({{"CHAVE_ACESSO_NFE", kChave}, {"DATA_EMISSAO", Variant::Null()}});
         // ...and an empty emission date is not checked.
-        EXPECT_TRUE(FechaImportada(k));
+        const TResultadoFechamento r = FechaImportada(k);
+        EXPECT_FALSE(r.Recusado);
         EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "F");
-        EXPECT_FALSE(f->encontrouDivergencia);
+        EXPECT_FALSE(r.Inconsistente);
         erp.SetConfig({{"VALIDA_SITUACAO_NE_FECHAMENTO", 0}});
     }
     // Divergences: no dialog, the import hears of them.
     {
         double k = Nota();
         Divergencia(k, "O", "P");
-        EXPECT_TRUE(FechaImportada(k));
+        const TResultadoFechamento r = FechaImportada(k);
+        EXPECT_FALSE(r.Recusado);
         EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "D");
-        EXPECT_TRUE(f->encontrouDivergencia);
+        EXPECT_TRUE(r.Inconsistente);
     }
-    // The average-cost update of an imported invoice fails: a warning.
+    // The average-cost update of an imported invoice fails (an item's check refuses its CFOP): a
+    // warning.
     {
-        double k = Nota({{"IMPORTADA", 1}});
-        f->Fechamento->atualizaDadosCustoMedioUnitario = [] { throw Exception("custo médio indisponível"); };
-        EXPECT_TRUE(FechaImportada(k));
+        erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 11}, {"CODIGO_UNIDADE_MEDIDA", "UN"}});
+        erp.Insert("KODRU_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 3}, {"CODIGO_EMPRESA", 1}, {"NOME", "Central"}});
+        double k = Nota({{"IMPORTADA", 1}, {"TOTAL_PRODUTOS", 1000.0}, {"VALOR_TOTAL", 1000.0}});
+        erp.Insert("KODRU_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_ITEM_ENTRADA", 2}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_MATERIAL", 11},
+                                              {"CODIGO_ALMOXARIFADO", 3}, {"QUANTIDADE_UND", 10.0}, {"VALOR_UNITARIO_ITEM", 100.0}, {"VALOR_MERCADORIA", 1000.0},
+                                              {"VALOR_TOTAL", 1000.0}, {"CODIGO_SITUACAO_TRIBUTARIA", "000"}});
+        ui.ExpectMessage("É necessário informar um CFOP válido! Por favor verifique!").Type(mtError);
+        const TResultadoFechamento r = FechaImportada(k);
+        EXPECT_FALSE(r.Recusado);
         EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "V");
-        EXPECT_TRUE(f->encontrouDivergencia);
-        f->Fechamento->atualizaDadosCustoMedioUnitario = nullptr;
+        EXPECT_TRUE(r.Inconsistente);
     }
     // A reception difference goes on with the close.
     {
+        Categoria(8, "Devolução com recepção", {{"SOLICITAR_BOLETIM_OCORRENCIA", 1}, {"ID_MODELO_DOCUMENTO_EFD", 1}});
         erp.Insert("KODRU_VEN.MOTIVO_DEVOLUCAO_VENDA", {{"CODIGO_MOTIVO_DEVOLUCAO_VENDA", 1}, {"QUEBRA_PESO", 1}});
         erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET LIMITE_QUEBRA_PESO = 2");
         erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 10}, {"CODIGO_UNIDADE_MEDIDA", "KG"}});
-        double k = Nota({{"TOTAL_PRODUTOS", 10.0}});
+        double k = Nota({{"TOTAL_PRODUTOS", 10.0}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 8}, {"REGRA_FINANCEIRA_DEVOLUCAO", "R"}});
         erp.Insert("KODRU_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_ITEM_ENTRADA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_MATERIAL", 10},
                                               {"QUANTIDADE_UND", 10.0}, {"VALOR_TOTAL", 10.0}});
         erp.Insert("KODRU_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 1}, {"SEQUENCIAL_NOTA_ENTRADA", k},
                                                         {"GERA_RECEPCAO_FISICA", 0}, {"CODIGO_MOTIVO_DEVOLUCAO_VENDA", 1}});
-        f->GroupBox6->SetVisible(true);
-        EXPECT_TRUE(FechaImportada(k));
-        EXPECT_TRUE(f->encontrouDivergencia);
+        const TResultadoFechamento r = FechaImportada(k);
+        EXPECT_FALSE(r.Recusado);
+        EXPECT_TRUE(r.Inconsistente);
         EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "F");
         // The user is stopped instead.
-        ImportandoXML = false;
         erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET SITUACAO = 'A' WHERE SEQUENCIAL_NOTA_ENTRADA = :K", {{"K", Variant(k)}});
-        Q_Nota_Entrada->Close();
-        Q_Nota_Entrada->Open();
-        Q_Nota_Entrada->Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(k));
+        RelêLista(k);
         NoEditor([&](Editor& d) {
             d.GroupBox6->SetVisible(true);
             ui.ExpectMessage("Existe divergência, por favor verificar na aba conferência, detalhes da recepção física (Diferença)!")
@@ -820,26 +863,27 @@ TEST_F(FechamentoImportacao, DifferencesFromTheUsersClose) {
         ui.ExpectMessage("Operação não Permitida!\rEmpresas que utilizam o Console de Divergências de Compras de Suprimentos deverão possuir")
             .Containing()
             .Type(mtWarning);
-        EXPECT_FALSE(FechaImportada(k));
-        EXPECT_TRUE(f->encontrouDivergencia);
+        TResultadoFechamento r = FechaImportada(k);
+        EXPECT_TRUE(r.Recusado);
+        EXPECT_TRUE(r.Inconsistente);
         EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "A");
         // Approved: the complement is linked to the origin's occurrences and closes.
         erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA_OCORR_ITEM SET DATA_APROVACAO = SYSDATE");
-        EXPECT_TRUE(FechaImportada(k));
+        r = FechaImportada(k);
+        EXPECT_FALSE(r.Recusado);
         EXPECT_EQ(VarToStr(erp.Value("SELECT SEQUENCIAL_NOTA_COMPLEMENTO FROM KODRU_MAT.NOTA_ENTRADA_OCORRENCIA")), "");  // resolved ones stay
         erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA_PARAMETROS");
     }
-    // A failed save: the former status stays, the import hears of it and gets the error.
+    // A failed save (the reclassification the close posts is refused): the former status stays
+    // and the import gets the error.
     {
         double k = Nota();
-        int vezes = 0;
-        f->OnCommit = [&](bool) {
-            if (vezes++ == 0) throw Exception("ORA-20001: falhou");
-        };
-        EXPECT_FALSE(FechaImportada(k));
-        EXPECT_TRUE(f->encontrouDivergencia);
+        TPedidoFechamento p;
+        p.Nota = k;
+        p.Importacao = true;
+        p.Tela.AoGravar = [](const std::string&, bool) { throw Exception("ORA-20001: falhou"); };
+        EXPECT_THROW(FechaNotaEntrada(p), Exception);
         EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "A");
-        f->OnCommit = nullptr;
     }
 }
 

@@ -82,10 +82,15 @@ TEST_F(Acoes, PrintOnTheConfiguredLayoutAfterTheDialog) {
     user::ClickMenu(lista->ImprimeNota1);
     EXPECT_EQ(lista->RDprint->Impressoes(), 0);
 
+    // The tool bar's button prints as the menu item does, on the invoice tab only.
+    user::SelectPage(lista->pgPrincipal, lista->tsImportacaoXML);
+    for (TSpeedButton* b : {lista->b_imprime_nota, lista->b_recibo, lista->BtnImprime1, lista->b_cancela_nota})
+        EXPECT_FALSE(b->Enabled()) << b->Name();
+    user::SelectPage(lista->pgPrincipal, lista->tsNotasEntrada);
     ConfirmaImpressao();
     ui.ExpectPrintDialog();
     ui.ExpectPrintDialog();  // this layout offers its own set-up beside the first-run one
-    user::ClickMenu(lista->ImprimeNota1);
+    user::Click(lista->b_imprime_nota);
     EXPECT_EQ(lista->RDprint->Impressoes(), 1);
     EXPECT_NE(Impresso().find("SAL GROSSO"), std::string::npos) << Impresso();
     EXPECT_TRUE(fs::exists(home / "impressoes" / "nota-entrada-1.pdf"));
@@ -191,10 +196,18 @@ TEST_F(Acoes, SingleInvoiceReportNeedsAnExistingDestinationCompany) {
         EXPECT_EQ(f.EmpresaDestinoRazaoSocial->Text(), "VELMORRA FILIAL");
         ui.ExpectPrintDialog();
         user::Click(f.B_Imprime);
+        // A code typed and printed at once, the box never left, is checked as it stands.
+        user::Fill(f.EmpresaDestinoID, "1");
+        ui.ExpectPrintDialog();
+        user::Click(f.B_Imprime);
+        user::Fill(f.EmpresaDestinoID, "9");
+        ui.ExpectMessage("A empresa 9 não existe.").Type(mtWarning);
+        user::Click(f.B_Imprime);
         user::Click(f.B_Sair);
     });
-    user::ClickMenu(lista->RelatorioNota1);
-    ASSERT_EQ(ui.PrintJobs().size(), 1u);
+    // From the list's tool bar, as from its pop-up menu.
+    user::Click(lista->BtnImprime1);
+    ASSERT_EQ(ui.PrintJobs().size(), 2u);
     EXPECT_NE(ui.PrintJobs()[0].Content.find("1001"), std::string::npos) << ui.PrintJobs()[0].Content;
 }
 

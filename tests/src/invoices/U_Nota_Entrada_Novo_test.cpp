@@ -97,23 +97,37 @@ TEST_F(Lista, ACategoryWithoutThePrintFlagReadsItAsZero) {
     EXPECT_EQ(f->AsInteger(), 0);
 }
 
-// The list opened on one invoice's key (as an import leaves it) lists that invoice alone, outside
-// the period; a search after it lists the period again, and so does a second one.
+// The list opened on one invoice (as an import leaves it: its key and its number, every status,
+// no period) lists that invoice alone; a search after it, or a change to the invoice tab, lists
+// the period again, and so does a second one.
 TEST_F(Lista, TheListOpenedOnAKeyAndThenSearchedByPeriod) {
     Abre();
     TQuery* q = lista->Q_Nota_Entrada;
-    q->Close();
-    q->ParamByName("CHAVE")->SetAsFloat(3);
-    q->Open();
-    EXPECT_EQ(Listadas(), (Numeros{1003}));
-    user::Click(lista->btnLocaliza);
-    EXPECT_EQ(Listadas(), (Numeros{1001, 1006, 2001}));
-    user::Click(lista->btnLocaliza);
-    EXPECT_EQ(Listadas(), (Numeros{1001, 1006, 2001}));
-    q->Close();
-    q->ParamByName("CHAVE")->SetAsFloat(3);
-    q->Open();
-    EXPECT_EQ(Listadas(), (Numeros{1003}));
+    auto abreNaNota = [&](double chave, bool comoImportacao) {
+        q->Close();
+        q->ParamByName("CHAVE")->SetAsFloat(chave);
+        if (comoImportacao) {
+            q->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetAsFloat(chave);
+            q->ParamByName("ELIMINAR_FILTRO_DATA")->SetAsInteger(1);
+            for (const char* p : {"ABERTA", "DIVERGENTE", "FECHADA", "ADVERTENCIA", "CANCELADA", "DENEGADA"})
+                q->ParamByName(p)->SetAsString("S");
+        }
+        q->Open();
+    };
+    for (bool comoImportacao : {false, true}) {
+        SCOPED_TRACE(comoImportacao);
+        abreNaNota(3, comoImportacao);
+        EXPECT_EQ(Listadas(), (Numeros{1003}));
+        user::Click(lista->btnLocaliza);
+        EXPECT_EQ(Listadas(), (Numeros{1001, 1006, 2001}));
+        user::Click(lista->btnLocaliza);
+        EXPECT_EQ(Listadas(), (Numeros{1001, 1006, 2001}));
+        abreNaNota(3, comoImportacao);
+        EXPECT_EQ(Listadas(), (Numeros{1003}));
+        user::SelectPage(lista->pgPrincipal, lista->tsImportacaoXML);
+        user::SelectPage(lista->pgPrincipal, lista->tsNotasEntrada);
+        EXPECT_EQ(Listadas(), (Numeros{1001, 1006, 2001}));
+    }
 }
 
 TEST_F(Lista, StatusBoxesCompanyAndPeriodChooseTheList) {

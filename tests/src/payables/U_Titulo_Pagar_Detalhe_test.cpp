@@ -81,6 +81,59 @@ TEST_F(EditorTitulo, AChangedValueRecomputesTheFineAndTheDailyInterest) {
     EXPECT_DOUBLE_EQ(r[0][1].AsFloat(), 3);
 }
 
+// Leaving the exchange-closing value of a foreign-currency title runs the value rules: the fine
+// and the daily interest follow the title's value.
+TEST_F(EditorTitulo, LeavingTheExchangeClosingValueRecomputesTheFineAndTheDailyInterest) {
+    erp.Insert("KODRU_FIN.INDICE", {{"CODIGO_INDICE", 2}, {"DESCRICAO", "Dólar"}, {"CIFRA", "US$"}});
+    Titulo(1, "A-1", 100,
+           {{"CODIGO_INDICE", 2}, {"JUROS_MULTA", 2.0}, {"MULTA", 2.0}, {"JUROS_MORA", 1.0}, {"MORA_DIARIA", 1.0}});
+    Altera(1, [&](TF_Titulo_Pagar_Detalhe& d) {
+        ASSERT_TRUE(d.PanelFechamentoCambio->Visible());
+        d.MainTable->FieldByName("VALOR")->SetAsFloat(300);
+        user::Fill(d.DBEdit_FechamentoCambio, "1500");
+        user::Focus(d.DBEdit1);
+        EXPECT_DOUBLE_EQ(d.MainTable->FieldByName("MULTA")->AsFloat(), 6);
+        EXPECT_DOUBLE_EQ(d.MainTable->FieldByName("MORA_DIARIA")->AsFloat(), 3);
+        d.MainTable->Cancel();
+        user::Click(d.B_Sair);
+    });
+}
+
+// Leaving the discount type: a discount opens its limit date and takes the focus there, clearing
+// a daily discount; no discount clears and closes the limit date and moves on to the daily
+// discount.
+TEST_F(EditorTitulo, LeavingTheDiscountTypeRunsTheDiscountRules) {
+    struct Caso {
+        const char* nome;
+        double desconto, diario;
+        bool dataAberta;
+        double diarioDepois;
+        bool dataVazia;
+        bool focoNaData;  // else on the daily discount
+    } casos[] = {
+        {"a discount", 10, 1.5, true, 0, false, true},
+        {"no discount", 0, 1.5, false, 1.5, true, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        erp.Exec("DELETE FROM KODRU_FIN.TITULO_PAGAR");
+        Titulo(1, "A-1", 100, {{"DESCONTO", c.desconto}, {"DESCONTO_DIARIO", c.diario},
+                               {"DATA_DESCONTO", EncodeDate(2024, 4, 10)}});
+        Altera(1, [&](TF_Titulo_Pagar_Detalhe& d) {
+            d.DBDateEdit4->SetEnabled(!c.dataAberta);
+            user::Focus(d.DBComboBox_TipoDesconto);
+            user::Key(VK_TAB);
+            EXPECT_EQ(d.DBDateEdit4->Enabled(), c.dataAberta);
+            EXPECT_DOUBLE_EQ(d.MainTable->FieldByName("DESCONTO_DIARIO")->AsFloat(), c.diarioDepois);
+            EXPECT_EQ(d.MainTable->FieldByName("DATA_DESCONTO")->IsNull(), c.dataVazia);
+            EXPECT_EQ(d.DBDateEdit4->Focused(), c.focoNaData);
+            EXPECT_EQ(d.DBEdit16->Focused(), !c.focoNaData);
+            d.MainTable->Cancel();
+            user::Click(d.B_Sair);
+        });
+    }
+}
+
 // The header and document fields carry captions that name them; the observations keep their
 // column sizes.
 TEST_F(EditorTitulo, TheFieldsAreCaptionedAndTheObservationsLimited) {
@@ -204,6 +257,41 @@ TEST_F(EditorTitulo, AnOccurrenceIsRecordedAndTheTitleRefreshedWithoutWriting) {
     });
     EXPECT_EQ(Valor("SELECT COMPLEMENTO FROM KODRU_FIN.HISTORICO_OCORRENCIA").AsString(), "ok");
     EXPECT_EQ(erp.Rows("SELECT * FROM KODRU.CLAUSULA_IN").size(), 0u);  // no junk row for the refresh
+}
+
+// The complement edit's mask follows the occurrence's complement type: a date mask stays for a
+// following occurrence of a free type (or a fixed "."), only a text complement removes it.
+TEST_F(EditorTitulo, TheComplementsDateMaskStaysUntilATextComplementRemovesIt) {
+    struct Ocorrencia {
+        int id;
+        const char* tipo;
+    };
+    for (const Ocorrencia& o : {Ocorrencia{1, "D"}, {2, "X"}, {3, "V"}, {4, "C"}})
+        erp.Insert("KODRU_FIN.OCORRENCIA_PAGAR", {{"ID_OCORRENCIA_PAGAR", o.id}, {"DESCRICAO", std::string("Tipo ") + o.tipo},
+                                                   {"COMPLEMENTO", 1}, {"TIPO_COMPLEMENTO", o.tipo}, {"CAMPO_MODIFICACAO", "X"}});
+    const std::string data = "!99/99/0000;0;";
+    struct Passo {
+        const char* codigo;
+        std::string mascara;
+    };
+    const std::vector<Passo> passos = {{"1", data}, {"2", data}, {"3", data}, {"1", data}, {"4", ""}, {"2", ""}, {"1", data}};
+    Titulo(1, "A-1", 100);
+    Altera(1, [&](TF_Titulo_Pagar_Detalhe& d) {
+        user::SelectPage(d.PageControl1, d.TabOcorrencias);
+        ui.ExpectModal<TF_Titulo_Pagar_Detalhe_Ocorrencia>([&](TF_Titulo_Pagar_Detalhe_Ocorrencia& o) {
+            EXPECT_EQ(o.AdrockMaskEdit1->EditMask(), "");
+            for (size_t i = 0; i < passos.size(); ++i) {
+                SCOPED_TRACE("step " + std::to_string(i) + ", occurrence " + passos[i].codigo);
+                user::Fill(o.DBEdit1, passos[i].codigo);
+                user::Focus(o.DBMemo1);
+                EXPECT_EQ(o.AdrockMaskEdit1->EditMask(), passos[i].mascara);
+            }
+            o.MainTable->Cancel();
+            user::Click(o.B_Sair);
+        });
+        user::Click(d.B_AdicionaOcorrencia);
+        user::Click(d.B_Sair);
+    });
 }
 
 // The occurrence code has its search over the occurrences the user may use; the observation

@@ -300,73 +300,105 @@ TEST_F(Layouts, WensilCancelledSetupLeavesTheInvoiceUnprinted) {
     EXPECT_EQ(UsoInterno(1), "I");
 }
 
-TEST_F(Layouts, MelvanKTNumbersTwoFirstPrintsApartAcrossSessions) {
-    for (double k : {1.0, 2.0}) {
+// A first print shows the company's next free number, counted from its sales parameters; the
+// invoice keeps its stored number and only gets the printed mark. Invoices of origin 'D' or
+// without an origin never count.
+TEST_F(Layouts, MelvanKTPrintsTheCompanysNextFreeNumberAtAFirstPrint) {
+    struct Outra {
+        double numero;
+        const char* especie;
+        const char* serie;
+        const char* origem;  // "" none
+        int empresa;
+    };
+    const std::vector<Outra> outras = {
+        {40, "NF", "1", "M", 1},  {41, "NF", "3", "A", 1},  {90, "NF", "1", "D", 1},  {95, "NF", "1", "", 1},
+        {500, "NF", "1", "M", 3}, {70, "NFE", "2", "M", 1}, {99, "NFE", "2", "D", 1}, {80, "NFE", "3", "M", 1},
+    };
+    const std::vector<size_t> todas = {0, 1, 2, 3, 4, 5, 6, 7};
+    struct Caso {
+        const char* nome;
+        bool parametros;
+        int controla;
+        std::vector<size_t> existem;  // which of the invoices above exist
+        const char* impresso;
+    } casos[] = {
+        {"a company without parameters prints 0", false, 0, todas, "000000"},
+        {"no invoice counts yet: the first number is 1", true, 0, {}, "000001"},
+        {"only 'D' and origin-less NF invoices: still 1", true, 0, {2, 3}, "000001"},
+        {"species NF of any series, this company only", true, 0, todas, "000042"},
+        {"the parameters' species and series", true, 1, todas, "000071"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        erp.Exec("DELETE FROM KODRU_MAT.ITEM_ENTRADA");
+        erp.Exec("DELETE FROM KODRU_MAT.MATERIAL");
+        erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA");
+        erp.Exec("DELETE FROM KODRU_VEN.PARAMETROS");
         TNota n;
-        n.Chave = k;
         n.Numero = 0;  // no number of its own yet
         n.Origem = "";
         Nota(n);
+        if (c.parametros)
+            erp.Insert("KODRU_VEN.PARAMETROS",
+                       {{"CODIGO_EMPRESA", 1}, {"CONTROLA_NUMERACAO_NOTA", c.controla}, {"ESPECIE", "NFE"}, {"SERIE", "2"}});
+        double chave = 10;
+        for (size_t i : c.existem) {
+            const Outra& o = outras[i];
+            erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", chave++}, {"CODIGO_EMPRESA", o.empresa},
+                                                  {"NOTA_ENTRADA", o.numero}, {"ESPECIE", o.especie}, {"SERIE", o.serie},
+                                                  {"ORIGEM", *o.origem ? Variant(o.origem) : Variant::Null()}});
+        }
+        rd.reset(new TRDprint(nullptr));
+        ui.ExpectPrintDialog();
+        Roda(ImprimeNotaEntradaMelvanKT, 1);
+        ui.Verify();
+        ASSERT_FALSE(rd->Paginas().empty());
+        EXPECT_EQ(Pagina().Trecho(4, 144, 6), c.impresso);
+        EXPECT_EQ(Pagina().Trecho(62, 144, 6), c.impresso);
+        // nothing written back but the printed mark
+        EXPECT_EQ(erp.Value("SELECT NOTA_ENTRADA FROM KODRU_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 1").AsFloat(), 0);
+        EXPECT_EQ(UsoInterno(1), "I");
     }
-    ui.ExpectPrintDialog();
-    Roda(ImprimeNotaEntradaMelvanKT, 1);
-    EXPECT_EQ(Pagina().Trecho(4, 144, 6), "000001");
-    EXPECT_EQ(Pagina().Trecho(62, 144, 6), "000001");
-
-    auto outra = erp.ConnectPrepared(1);
-    db->SetHandle(outra.get());
-    Roda(ImprimeNotaEntradaMelvanKT, 2);
-    EXPECT_EQ(Pagina().Trecho(4, 144, 6), "000002");
-    EXPECT_EQ(erp.Value("SELECT NOTA_ENTRADA FROM KODRU_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 2").AsFloat(), 2);
-
-    Roda(ImprimeNotaEntradaMelvanKT, 1);  // a reprint shows the stored number
-    EXPECT_EQ(Pagina().Trecho(4, 144, 6), "000001");
-    db->SetHandle(session.get());
 }
 
-TEST_F(Layouts, MelvanKTHoldsNothingWhileThePrinterSetUpIsOpen) {
+// Two first prints of the company's invoices show the same next number while the stored numbers
+// do not change; a printed invoice shows its stored number.
+TEST_F(Layouts, MelvanKTShowsTheStoredNumberOnceItWasPrinted) {
+    erp.Insert("KODRU_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"CONTROLA_NUMERACAO_NOTA", 0}});
+    TNota n;
+    n.Numero = 300;
+    Nota(n);
+    TNota m;
+    m.Chave = 2;
+    m.Numero = 0;
+    m.Origem = "";
+    Nota(m);
+    for (double k : {1.0, 2.0}) {
+        rd.reset(new TRDprint(nullptr));
+        ui.ExpectPrintDialog();
+        Roda(ImprimeNotaEntradaMelvanKT, k);
+        EXPECT_EQ(Pagina().Trecho(4, 144, 6), "000301") << k;
+        EXPECT_EQ(UsoInterno(k), "I") << k;
+    }
+    rd.reset(new TRDprint(nullptr));
+    ui.ExpectPrintDialog();
+    Roda(ImprimeNotaEntradaMelvanKT, 1);  // the reprint
+    EXPECT_EQ(Pagina().Trecho(4, 144, 6), "000300");
+    EXPECT_EQ(Pagina().Trecho(62, 144, 6), "000300");
+    EXPECT_EQ(erp.Value("SELECT NOTA_ENTRADA FROM KODRU_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 2").AsFloat(), 0);
+}
+
+// A cancelled printer set-up delivers nothing: the invoice stays unprinted.
+TEST_F(Layouts, MelvanKTLeavesTheInvoiceUnprintedWhenTheSetUpIsCancelled) {
     TNota n;
     n.Numero = 0;
     n.Origem = "";
     Nota(n);
-    // another station writes while this user is in the printer set-up
-    auto outra = erp.ConnectPrepared(1);
-    int escritas = 0;
-    ui.ExpectPrintDialog().Cancel().While([&] {
-        vs::data::Params p{{"u", Variant("ESTACAO2")}};
-        escritas += static_cast<int>(outra->Execute("INSERT INTO KODRU.LOG_KODRU (USUARIO) VALUES (:u)", p));
-    });
+    ui.ExpectPrintDialog().Cancel();
     Roda(ImprimeNotaEntradaMelvanKT, 1);
-    EXPECT_EQ(escritas, 1);
-    // a cancelled set-up printed nothing and took no number
     EXPECT_EQ(rd->Impressoes(), 0);
     EXPECT_EQ(UsoInterno(1), "");
-    EXPECT_EQ(erp.Value("SELECT NOTA_ENTRADA FROM KODRU_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 1").AsFloat(), 0);
-
-    // the set-up is offered once per component: the next print takes its number while printing
-    rd.reset(new TRDprint(nullptr));
-    ui.ExpectPrintDialog().While([&] {
-        vs::data::Params p{{"u", Variant("ESTACAO2")}};
-        escritas += static_cast<int>(outra->Execute("INSERT INTO KODRU.LOG_KODRU (USUARIO) VALUES (:u)", p));
-    });
-    Roda(ImprimeNotaEntradaMelvanKT, 1);
-    EXPECT_EQ(escritas, 2);
-    EXPECT_EQ(Pagina().Trecho(4, 144, 6), "000001");
-    EXPECT_EQ(UsoInterno(1), "I");
-}
-
-// An unprinted invoice that holds a number prints it and keeps it; the printed mark follows.
-TEST_F(Layouts, MelvanKTKeepsTheNumberAnInvoiceHolds) {
-    TNota n;
-    n.Numero = 500;
-    n.Origem = "D";
-    Nota(n);
-    ui.ExpectPrintDialog();
-    Roda(ImprimeNotaEntradaMelvanKT, 1);
-    EXPECT_EQ(Pagina().Trecho(4, 144, 6), "000500");
-    EXPECT_EQ(Pagina().Trecho(62, 144, 6), "000500");
-    EXPECT_EQ(erp.Value("SELECT NOTA_ENTRADA FROM KODRU_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 1").AsFloat(), 500);
-    EXPECT_EQ(UsoInterno(1), "I");
 }
 
 TEST_F(Layouts, TormelizaNumbersTheFirstPrintFromTheCompanySequence) {

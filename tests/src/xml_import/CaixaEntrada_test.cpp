@@ -2,6 +2,7 @@
 // marks.
 #include <gmock/gmock.h>
 
+#include "src/xml_import/U_HistoricoManifesto.h"
 #include "tests/src/xml_import/CaixaEntradaFixture.h"
 
 namespace vs::test {
@@ -96,6 +97,78 @@ TEST_F(Caixa, ListsTheCompanysDocumentsWithTheirLatestEventAndIssuer) {
     EXPECT_FALSE(estilo(k1)->Font.Style().Contains(fsStrikeOut));
 }
 
+// The event cell of a row with a manifestation ("Sim" or "Sim/Confirmado") carries the history
+// button, an ellipsis whose hint names it, and the cell's own hint; a row without one is plain
+// text. The button opens that row's history.
+TEST_F(Caixa, OnlyARowWithAManifestationOffersItsHistory) {
+    const std::string confirmada = "35240312345678000190550010000010011000010011";
+    const std::string ciente = "35240312345678000190550010000010021000010021";
+    const std::string sem = "35240312345678000190550010000010031000010031";
+    Documento(1, confirmada);
+    Documento(2, ciente);
+    Documento(3, sem);
+    Evento(1, confirmada, "1");
+    Evento(2, ciente, "2");
+    AbreCaixa();
+    TcxGridColumn* evento = Grade()->GetColumnByFieldName("MDEDESCRICAO");
+    ASSERT_NE(evento, nullptr);
+    ASSERT_EQ(evento->Caption(), "MDe");
+    struct Caso {
+        const std::string& chave;
+        const char* mde;
+        bool botao;
+    } casos[] = {{confirmada, "Sim/Confirmado", true}, {ciente, "Sim", true}, {sem, "Não", false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mde);
+        ASSERT_EQ(Valor(c.chave, "MDE"), c.mde);
+        TcxCustomGridRecord* r = Grade()->ViewData()->Rows(Linha(c.chave));
+        auto* p = dynamic_cast<TcxButtonEditProperties*>(evento->PropertiesFor(r));
+        EXPECT_EQ(p != nullptr, c.botao);
+        if (p) {
+            ASSERT_EQ(p->Buttons.size(), 1u);
+            EXPECT_EQ(p->Buttons[0].Kind, bkEllipsis);
+            EXPECT_EQ(p->Buttons[0].Caption, "");
+            EXPECT_EQ(p->Buttons[0].Hint, "Histórico de Manifesto");
+        }
+        EXPECT_EQ(evento->CellHint(r), c.botao ? "Clique aqui para visualizar os Detalhes da Manifestação" : "");
+    }
+    std::string aberta;
+    ui.ExpectModal<TF_HistoricoManifesto>([&](TF_HistoricoManifesto& h) {
+        aberta = h.chave;
+        EXPECT_FALSE(h.B_Grava->Visible());
+        user::Click(h.B_Sair);
+    });
+    user::ClickCellButton(Grade(), Linha(ciente), evento->VisibleIndex(), 0);
+    EXPECT_EQ(aberta, ciente);
+    EXPECT_THROW(user::ClickCellButton(Grade(), Linha(sem), evento->VisibleIndex(), 0), vs::ui::ETestFailure);
+}
+
+// The invoice tab's event cell takes the same history button on an imported invoice and on one
+// whose latest event is the confirmation; other invoices show plain text.
+TEST_F(Caixa, TheInvoiceTabOffersTheHistoryOfImportedOrConfirmedInvoices) {
+    const std::string confirmada = "35240312345678000190550010000010011000010011";
+    Nota(1, 1001, {{"IMPORTADA", 1}});
+    Nota(2, 1002, {{"CHAVE_ACESSO_NFE", confirmada}});
+    Nota(3, 1003);
+    Evento(1, confirmada, "1");
+    Abre();
+    TcxGridDBBandedTableView* v = lista->view_NotasEntrada;
+    TcxGridColumn* evento = v->GetColumnByFieldName("ULTIMO_EVENTO");
+    TcxGridColumn* numero = v->GetColumnByFieldName("NOTA_ENTRADA");
+    ASSERT_NE(evento, nullptr);
+    ASSERT_EQ(v->ViewData()->RowCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        TcxCustomGridRecord* r = v->ViewData()->Rows(i);
+        const int nota = r->Values(numero->Index()).AsInteger();
+        SCOPED_TRACE(nota);
+        auto* p = dynamic_cast<TcxButtonEditProperties*>(evento->PropertiesFor(r));
+        EXPECT_EQ(p != nullptr, nota != 1003);
+        if (p) {
+            EXPECT_EQ(p->Buttons[0].Hint, "Histórico de Manifesto");
+        }
+    }
+}
+
 TEST_F(Caixa, SelectionKeepsOneKindAndCountsOnlyAuthorisedForImports) {
     const std::string nfe = "35240312345678000190550010000010011000010011";
     const std::string cte = "35240312345678000190570010000010021000010021";
@@ -119,6 +192,19 @@ TEST_F(Caixa, SelectionKeepsOneKindAndCountsOnlyAuthorisedForImports) {
     EXPECT_EQ(lista->Q_ImportaXML->UpdatesPending(), true);
     user::Click(lista->btnLocaliza);
     EXPECT_EQ(caixa->ContaSelecionadas(), 0);
+    // A row that cannot be marked leaves the grid on the row it was on, and alive.
+    TQuery* q = lista->Q_ImportaXML;
+    q->Last();
+    const int linha = q->RecNo();
+    int marcadas = 0;
+    q->BeforePost = [&](TDataSet*) {
+        if (++marcadas == 2) throw Exception("linha recusada");
+    };
+    EXPECT_THROW(caixa->MarcaSelecao(0), Exception);
+    q->BeforePost = nullptr;
+    EXPECT_FALSE(q->ControlsDisabled());
+    EXPECT_EQ(q->State(), dsBrowse);
+    EXPECT_EQ(q->RecNo(), linha);
 }
 
 TEST_F(Caixa, IgnoredDocumentsLeaveTheListAndComeBack) {

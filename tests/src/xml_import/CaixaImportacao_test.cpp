@@ -195,6 +195,30 @@ TEST_F(Importacao, TwoLoadsOfOneFileAtOnceLeaveOneInboxRow) {
     EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_FIS.MDE_XMLNFE WHERE CHAVE = :K", k).AsInteger(), 1);
 }
 
+// The inbox as a person finds it (today's documents): a file issued the day before, loaded by
+// hand, is listed at once, its day taken into the period; a period the person changes lists
+// the tab again without "Localiza".
+TEST_F(Importacao, ALoadedDocumentIsListedAndAChangedPeriodListsTheTabAgain) {
+    NFe nfe = NovaNFe(1260);  // issued on 14/03/2024; today is 15/03/2024
+    Abre();
+    user::SelectPage(lista->pgPrincipal, lista->tsImportacaoXML);
+    caixa = dynamic_cast<TCaixaEntradaXML*>(lista->CaixaEntrada);
+    ASSERT_NE(caixa, nullptr);
+    EXPECT_EQ(lista->cxDataInicial->Date(), EncodeDate(2024, 3, 15));
+    ui.ExpectOpenDialog().Answer(std::vector<std::string>{Arquivo("ontem.xml", nfe.xml)});
+    user::Click(caixa->btnImportarManual);
+    EXPECT_EQ(LogLinhas(), (std::vector<std::string>{"Importada a chave " + nfe.chave + "com sucesso"}));
+    EXPECT_GE(Linha(nfe.chave), 0) << "the document just loaded is listed";
+    EXPECT_EQ(lista->cxDataInicial->Date(), EncodeDate(2024, 3, 14));
+    EXPECT_EQ(lista->cxDataFinal->Date(), EncodeDate(2024, 3, 15));
+    for (auto [inicio, listada] : {std::pair{"15/03/2024", false}, {"01/03/2024", true}}) {
+        SCOPED_TRACE(inicio);
+        user::Fill(lista->cxDataInicial, inicio);
+        user::Key(VK_TAB);
+        EXPECT_EQ(Linha(nfe.chave) >= 0, listada);
+    }
+}
+
 // Files the inbox cannot take say what they are, by their name or by the key they carry, before
 // any look-up by key; nothing is stored.
 TEST_F(Importacao, ManualLoadSaysWhatAFileIsNot) {

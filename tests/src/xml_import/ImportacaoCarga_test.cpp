@@ -604,6 +604,47 @@ TEST_F(Importacao, TheSituationLookUpWritesTheChosenCode) {
     F_PesquisaGlobal5 = nullptr;
 }
 
+// A person picks an unlearned product's material through its cell's look-up button: the code
+// the search returns stays in the row with its name, for the material and for a situation
+// column alike, whether the look-up leaves the row in edit or posts it.
+TEST_F(Importacao, ACellsLookUpButtonLeavesTheChosenCodeInTheRow) {
+    F_PesquisaGlobal5 = Create<TF_PesquisaGlobal5>(Application);
+    erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 8}, {"NOME", "Cupim bovino"}, {"CODIGO_UNIDADE_MEDIDA", "KG"},
+                                      {"CODIGO_ALMOXARIFADO", 3}, {"SITUACAO", "D"}});
+    TItemTeste novo = kItem1;
+    novo.cProd = "A9";  // a product the supplier never sent before
+    std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> f(Form(NFe({novo}, "1000.00", 0)));
+    f->Show();  // the document loaded
+    EscolheCategoria10(*f);
+    f->buscaDeParaCategoria();
+    TDataSet* d = f->RxMemoryData;
+    TcxGridDBBandedTableView* v = f->cxGrid1DBBandedTableView1;
+    ASSERT_EQ(v->RowCount(), 1);
+    ASSERT_EQ(d->FieldByName("ProdutoPara")->AsString(), "");
+    struct Caso {
+        const char* campo;
+        const char* busca;
+        const char* esperado;
+    };
+    for (const Caso& c : {Caso{"ProdutoPara", "CUPIM", "8"}, Caso{"IcmsPara", "010", "010"}}) {
+        const int coluna = v->GetColumnByFieldName(c.campo)->VisibleIndex();
+        user::ClickCell(v, 0, coluna);
+        ui.ExpectModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& p) {
+            if (c.campo == std::string("IcmsPara")) user::Select(p.ComboBox1, "Código");
+            user::Fill(p.Word_Search, c.busca);
+            user::Key(p.Word_Search, VK_RETURN);  // one hit is the answer
+        });
+        user::ClickCellButton(v, 0, coluna);
+        user::ClickCell(v, 0, 0);  // the person moves on
+        if (d->State() != dsBrowse) d->Post();
+        EXPECT_EQ(d->FieldByName(c.campo)->AsString(), c.esperado) << c.campo;
+    }
+    EXPECT_EQ(d->FieldByName("DescricaoProdutoPara")->AsString(), "Cupim bovino");
+    f->Hide();
+    F_PesquisaGlobal5->Free();
+    F_PesquisaGlobal5 = nullptr;
+}
+
 // ---------------------------------------------------------------- the list's import of a stored document
 
 TEST_F(Importacao, TheListsImportOpensTheFormForANewDocumentAndRefusesTheRest) {

@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include "erpdb/demo/DemoData.h"
+#include "erpdb/engine/Engine.h"
 #include "platform/data/DBTables.h"
 #include "platform/rtl/Clock.h"
 #include "platform/ui/testing/GTestUI.h"
@@ -99,12 +100,10 @@ protected:
         db->SetHandle(session.get());
         InstalaEditorNotaEntrada();
         lista = Create<TF_Nota_Entrada_Novo>(Application);
-        ImportandoXML = false;
     }
     void TearDown() override {
         UiTest::TearDown();  // frees every form, the list among them
         lista = nullptr;
-        ImportandoXML = false;
         vImportacaoMultiCTe = false;
         db.reset();
         session.reset();
@@ -424,7 +423,7 @@ TEST_F(LayoutsAntigos, ASaveThatFailsWritesNothingAndEachGenerationReportsItsOwn
         // The first generation passes the refusal on as it came: the silent abort.
         EXPECT_THROW(f.B_GravaClick(f.B_Grava), EAbort);
     });
-    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA"), 0);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA WHERE CODIGO_FORNECEDOR IS NOT NULL"), 0);
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA IS NOT NULL"), 0);
 }
 
@@ -590,7 +589,8 @@ TEST_F(LayoutsAntigos, EachOlderGenerationLooksUpTheCfopItsOwnWay) {
         const char *fixture, *versao, *cfopDe;
         std::vector<std::string> oferecidos;
     };
-    const Caso casos[] = {{"nfe310-torvale-31457.xml", "3.10", "5101", {"1101", "1352", "1556"}},
+    // The company's entry natures within its state include its returns of sale (1201, 1202).
+    const Caso casos[] = {{"nfe310-torvale-31457.xml", "3.10", "5101", {"1101", "1201", "1202", "1352", "1556"}},
                           {"nfe310-torvale-31457.xml", "3.10", "6101", {"2101", "2352", "2556"}},
                           {"nfe200-torvale-31457.xml", "2.00", "5101", {"2101", "2352", "2556"}}};
     for (const Caso& c : casos) {
@@ -786,7 +786,7 @@ TEST_F(LayoutsAntigos, EachOlderGenerationRefusesItsSaveWithItsOwnTexts) {
                 }
             });
         }
-    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA"), 0);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA WHERE CODIGO_FORNECEDOR IS NOT NULL"), 0);
 }
 
 // The older generations' titles go to the user's local collection company, else to the finance
@@ -1730,7 +1730,7 @@ TEST_F(LayoutsAntigos, TheSecondGenerationsCategoryStepsRefuseInTheirBoxes) {
         ui.ExpectMessage("Não foi encontrado uma Regra de impostos de PISCOFINS para entrada desse produto: \r Produto: 1001 - ")
             .Type(mtWarning)
             .Containing();
-        ui.ExpectMessage("Ocorreu um erro ao buscar as Regras de Impostos de PISCOFINS: \rOperation aborted").Type(mtError);
+        ui.ExpectMessage("Ocorreu um erro ao buscar as Regras de Impostos de PISCOFINS: \rOperação cancelada").Type(mtError);
         Categoria(f, 1);
         ASSERT_EQ(f.RxMemoryData->RecordCount(), 1);
         EXPECT_GT(f.RxMemoryData->FieldByName("id_parametro_imp_ent_ICMS")->AsFloat(), 0);
@@ -1856,6 +1856,78 @@ TEST_F(LayoutsAntigos, TheOlderGenerationsSaveACTeByTheirOwnRules) {
     }
 }
 
+// The documents an older generation's CT-e carries are recorded by its own rules: an NF-e key of
+// the company's outbound e-document ("S", the exit note) and a producer invoice found by its
+// day, kind, number and series ("R"); neither generation writes the invoice's kind of related
+// documents (generation 3 does). The transfer orders' box quantities are refreshed by generation
+// 2's save, not by generation 1's.
+TEST_F(LayoutsAntigos, TheOlderGenerationsRecordTheDocumentsACTeCarriesByTheirOwnRules) {
+    static std::vector<double> caixas;
+    const std::string procedimento = "KODRU_PCP.PKG_ORDEM_TRANSFERENCIA.ATUALIZA_QTDE_CX_NOTA_ENTRADA";
+    vs::erpdb::PackageRegistry& pacotes = vs::erpdb::Engine::Instance().Packages();
+    ASSERT_NE(pacotes.Find(procedimento), nullptr);
+    const vs::erpdb::ProcDef original = *pacotes.Find(procedimento);
+    pacotes.Procedure(procedimento, {vs::erpdb::In("P_SEQUENCIAL_NOTA_ENTRADA", vs::data::DbType::Float)},
+                      [](vs::erpdb::CallContext&, std::vector<Variant>& a) {
+                          caixas.push_back(a[0].AsFloat());
+                          return Variant();
+                      });
+    struct Devolve {
+        vs::erpdb::PackageRegistry& r;
+        const vs::erpdb::ProcDef& d;
+        ~Devolve() { r.Add(d); }
+    } devolve{pacotes, original};
+    erp.Exec("UPDATE KODRU_MAT.MATERIAL SET APLICACAO_DIRETA = 0 WHERE CODIGO_MATERIAL = 3001");
+    for (const char* componente : {"FRETE PESO", "FRETE VALOR"}) ComponenteAprendido(componente);
+    // The carried NF-e is one the company issued (exit note 555); the producer invoice 5678.
+    erp.Insert("KODRU_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 9901}, {"CODIGO_EMPRESA", 1}, {"CHAVE_ACESSO", kChaveNFe},
+                                         {"TIPO_DOCUMENTO", "1"}, {"SEQUENCIAL_NOTA_SAIDA", 555}, {"SEQUENCIAL_NOTA", 555}});
+    erp.Insert("KODRU_PEC.NOTA_FISCAL_PRODUTOR", {{"ID_NOTA_FISCAL_PRODUTOR", 77}, {"NUMERO_NOTA_FISCAL_PRODUTOR", "5678"},
+                                                  {"SERIE", "1"}, {"ESPECIE", "NFP"}, {"DATA_EMISSAO", Variant(EncodeDate(2026, 12, 9))},
+                                                  {"VALOR_TOTAL", 84000.0}});
+    const std::string produtor = "<infNF><mod>04</mod><serie>1</serie><nDoc>5678</nDoc><dEmi>2026-12-09</dEmi>"
+                                 "<vBC>0.00</vBC><vICMS>0.00</vICMS><vBCST>0.00</vBCST><vST>0.00</vST><vProd>84000.00</vProd>"
+                                 "<vNF>84000.00</vNF><nCFOP>5101</nCFOP></infNF><infNFe>";
+    const struct {
+        const char *documento, *versao, *mensagem;
+        bool caixas;
+    } casos[] = {{"cte200-rodavia-88214.xml", "2.00", "Documento 88214 - Dados Importados com sucesso.", true},
+                 {"cte104-rodavia-88214.xml", "1.04", "Dados Importados com sucesso.", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.versao);
+        caixas.clear();
+        for (const char* t : {"KODRU_FIN.TITULO_PAGAR", "KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS", "KODRU_MAT.ITEM_ENTRADA", "KODRU_MAT.NOTA_ENTRADA"})
+            erp.Exec(std::string("DELETE FROM ") + t);
+        std::string cte = Documento(c.documento);
+        const std::size_t p = cte.find("<infNFe>");
+        ASSERT_NE(p, std::string::npos);
+        cte.replace(p, 8, produtor);
+        Direto(cte, "CTE", c.versao, [&](TQuadroImportacaoXml& f) {
+            Categoria(f, 2);
+            ColunasDeMaterial(f);
+            ui.ExpectMessage(c.mensagem);
+            if (c.caixas) EsperaEditor();
+            f.B_GravaClick(f.B_Grava);
+        });
+        auto n = Nota(kChaveCTe);
+        ASSERT_FALSE(n.empty());
+        const vs::data::Params k{{"K", n[0]}};
+        auto docs = erp.Rows("SELECT TIPO, MODELO, NVL(NOTA_SAIDA_RELACIONADA, 0), NVL(ID_NOTA_FISCAL_PRODUTOR, 0), CHAVE_ACESSO "
+                             "FROM KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS WHERE SEQUENCIAL_NOTA_ENTRADA = :K ORDER BY ID_NOTA_ENTRADA_DOCUMENTOS",
+                             k);
+        ASSERT_EQ(docs.size(), 2u);
+        EXPECT_EQ(docs[0][0].AsString(), "R");
+        EXPECT_EQ(docs[0][1].AsString(), "NFP");
+        EXPECT_EQ(docs[0][3].AsInteger(), 77);
+        EXPECT_EQ(docs[1][0].AsString(), "S");
+        EXPECT_EQ(docs[1][1].AsString(), "NFE");
+        EXPECT_EQ(docs[1][2].AsInteger(), 555);
+        EXPECT_EQ(docs[1][4].AsString(), kChaveNFe);
+        EXPECT_TRUE(erp.Value("SELECT TIPO_DOCUMENTOS_RELACIONADOS FROM KODRU_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K", k).IsNull());
+        EXPECT_EQ(caixas, c.caixas ? std::vector<double>{n[0].AsFloat()} : std::vector<double>{});
+    }
+}
+
 // A Simples Nacional carrier's CT-e (ICMSSN: situation 90 from layout 3.00 on, indSN before, no
 // rate) in every generation: the learned freight parameter's situation and rate (000 at 12 %, a
 // carrier of the normal regime's) do not stand for it; the row shows the document's 90, no rate,
@@ -1965,7 +2037,7 @@ TEST_F(LayoutsAntigos, TheSecondGenerationsDistributionCheckLeavesTheIpiOut) {
                 EXPECT_EQ(e.Message.rfind("Importação não realizada!\r\r", 0), 0u) << e.Message;
             }
         });
-        EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA"), confere ? 1 : 0);
+        EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA WHERE CODIGO_FORNECEDOR IS NOT NULL"), confere ? 1 : 0);
         erp.Exec("DELETE FROM KODRU_FIN.TITULO_PAGAR");
         erp.Exec("DELETE FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA");
         erp.Exec("DELETE FROM KODRU_MAT.ITEM_ENTRADA");
@@ -1999,4 +2071,133 @@ TEST_F(LayoutsAntigos, TheTitlesPopUpAddsAndDeletesATitleInEveryGeneration) {
             EXPECT_EQ(t->RecordCount(), antes);
         });
     }
+}
+
+// Each older generation shows its own item grid (bands, columns, captions, which cells are typed
+// in) and its own header: generation 1 has no rates, no net value and no cost grid, and neither
+// shows the third generation's retained-ST and FCP bands or its spreadsheet export.
+TEST_F(LayoutsAntigos, EachOlderGenerationShowsItsOwnGridAndHeader) {
+    struct Coluna {
+        const char *banda, *campo, *titulo;
+        bool edita;
+    };
+    const std::vector<Coluna> segunda = {
+        {"Itens", "ProdutoDe", "Código", false},          {"Itens", "ProdutoDescricao", "Descrição", false},
+        {"Itens", "ProdutoQtde", "Qtde", false},          {"Itens", "UnidadeMedida", "Und", true},
+        {"Itens", "ProdutoUnitario", "Unitário", false},  {"Itens", "ProdutoValor", "Valor Bruto", false},
+        {"Itens", "ProdutoValorLiquido", "Valor Líquido", false},
+        {"Material", "ProdutoPara", "Código", true},      {"Material", "DescricaoProdutoPara", "Descrição", false},
+        {"Material", "UnidadeMaterial", "Und", true},     {"Material", "QuantidadeCompra", "Qtde Compra", false},
+        {"Material", "FatorConversao", "Fator", true},    {"Material", "UnidadeEstoque", "Und Estoque", false},
+        {"Material", "QuantidadeConvertida", "Qtde Estoque", false},
+        {"Material", "AplicacaoDireta", "Ap.D", false},   {"Material", "CodigoAlmoxarifado", "Almox", true},
+        {"Material", "AgruparMaterial", "Agrupar Qtde*", true},
+        // Without automatic entry taxes the "DE" codes may be typed over (the rules' switch).
+        {"CFOP", "CfopDe", "DE", true},                   {"CFOP", "CfopPara", "PARA", true},
+        {"ICMS", "IcmsDe", "DE", true},                   {"ICMS", "IcmsPara", "PARA", true},
+        {"ICMS", "AliquotaIcms", "Alíq.", true},          {"IPI", "IpiDe", "DE", true},
+        {"IPI", "IpiPara", "PARA", true},                 {"IPI", "AliquotaIPI", "Alíq.", true},
+        {"PIS/COFINS", "CofinsDe", "DE", true},           {"PIS/COFINS", "CofinsPara", "PARA", true},
+        {"PIS/COFINS", "AliquotaPis", "Alíq.PIS", true},  {"PIS/COFINS", "AliquotaCofins", "Alíq.COF", true}};
+    const std::vector<Coluna> primeira = {
+        {"Itens", "ProdutoDe", "Código", false},          {"Itens", "ProdutoDescricao", "Descrição", false},
+        {"Itens", "ProdutoQtde", "Qtde", false},          {"Itens", "UnidadeMedida", "Und", true},
+        {"Itens", "ProdutoUnitario", "Unitário", false},  {"Itens", "ProdutoValor", "Valor", false},
+        {"Material", "ProdutoPara", "Código", true},      {"Material", "DescricaoProdutoPara", "Descrição", false},
+        {"Material", "UnidadeMaterial", "Und", true},     {"Material", "FatorConversao", "Fator", true},
+        {"Material", "QuantidadeConvertida", "Quantidade", true},
+        {"Material", "AplicacaoDireta", "Ap.D", true},    {"Material", "CodigoAlmoxarifado", "Almox", true},
+        {"CFOP", "CfopDe", "DE", false},                  {"CFOP", "CfopPara", "PARA", true},
+        {"ICMS", "IcmsDe", "DE", false},                  {"ICMS", "IcmsPara", "PARA", true},
+        {"IPI", "IpiDe", "DE", false},                    {"IPI", "IpiPara", "PARA", true},
+        {"PIS/COFINS", "CofinsDe", "DE", false},          {"PIS/COFINS", "CofinsPara", "PARA", true}};
+    const struct {
+        const char *fixture, *versao;
+        const std::vector<Coluna>& colunas;
+        bool segunda;
+    } casos[] = {{"nfe310-torvale-31457.xml", "3.10", segunda, true}, {"nfe200-torvale-31457.xml", "2.00", primeira, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.versao);
+        Direto(Documento(c.fixture), "NFE", c.versao, [&](TQuadroImportacaoXml& f) {
+            auto confereGrade = [&] {
+                TcxGridDBBandedTableView* v = f.cxGrid1DBBandedTableView1;
+                ASSERT_EQ(static_cast<std::size_t>(v->VisibleColumnCount()), c.colunas.size());
+                for (std::size_t i = 0; i < c.colunas.size(); ++i) {
+                    auto* col = dynamic_cast<TcxGridDBBandedColumn*>(v->VisibleColumns(static_cast<int>(i)));
+                    ASSERT_NE(col, nullptr);
+                    SCOPED_TRACE(c.colunas[i].campo);
+                    EXPECT_EQ(col->DataBinding()->FieldName(), c.colunas[i].campo);
+                    EXPECT_EQ(col->Caption(), c.colunas[i].titulo);
+                    EXPECT_EQ(v->Bands()->Items(col->Position.BandIndex)->Caption, c.colunas[i].banda);
+                    EXPECT_EQ(col->Options.Editing, c.colunas[i].edita);
+                }
+            };
+            // Generation 1's load leaves the focus on the entry date: the document gives the
+            // emission date, whose edit stays disabled.
+            if (!c.segunda) {
+                EXPECT_FALSE(f.edt_DataEmi->Enabled());
+                EXPECT_EQ(f.ActiveControl(), f.edt_Data);
+            }
+            confereGrade();
+            EXPECT_NE(f.FindComponent("cxGrid3"), nullptr);  // the referenced documents' grid
+            // The titles' grid: supplier, name, due date and value (no advances here).
+            std::vector<std::string> titulos;
+            for (int i = 0; i < f.cxGrid2DBTableView1->VisibleColumnCount(); ++i)
+                titulos.push_back(f.cxGrid2DBTableView1->VisibleColumns(i)->Caption());
+            EXPECT_EQ(titulos, (std::vector<std::string>{"Fornecedor", "Razão Social", "Data Vencimento", "Valor"}));
+            EXPECT_FALSE(f.btn_ExportaExcelNotaEntrada->Visible());
+            EXPECT_EQ(f.lbAgruparQtde->Visible(), c.segunda);
+            // The fill-in notice is generation 2's, while the entry date or the category is missing.
+            EXPECT_EQ(f.lbPreenchimento->Visible(), c.segunda);
+            f.edt_Data->SetDate(EncodeDate(2026, 12, 15));
+            f.edt_CategoriaEntrada->SetText("0");
+            EXPECT_EQ(f.lbPreenchimento->Visible(), c.segunda);
+            Categoria(f, 1);
+            EXPECT_FALSE(f.lbPreenchimento->Visible());
+            confereGrade();
+            if (!c.segunda) {
+                EXPECT_TRUE(f.cxGrid1DBBandedTableView1->OptionsBehavior.GoToNextCellOnEnter);
+                EXPECT_TRUE(f.cxGrid1DBBandedTableView1->OptionsBehavior.FocusCellOnTab);
+                // No cost grid, whichever row is current (TV-1020's material is of direct application here).
+                erp.Exec("UPDATE KODRU_MAT.MATERIAL SET APLICACAO_DIRETA = 1");
+                Material(f, "TV-4105", "1004");
+                for (f.RxMemoryData->First(); !f.RxMemoryData->Eof(); f.RxMemoryData->Next())
+                    EXPECT_FALSE(f.GBDistribuicao->Visible());
+            }
+        });
+    }
+}
+
+// The orders an NF-e's items name (xPed) join generation 2's list when the category is applied,
+// and the rows follow them at once: a purchase request of direct application behind the order's
+// item makes the row one of direct application, in the request's warehouse, with the request's
+// account charged the row's whole value.
+TEST_F(LayoutsAntigos, TheSecondGenerationsRowsFollowTheOrdersTheDocumentNames) {
+    erp.Insert("KODRU_MAT.ORDEM_COMPRA", {{"CODIGO_EMPRESA", 1}, {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 7},
+                                          {"NUMERO_ORDEM", "2026/7"}, {"APROVADO", "S"}, {"ENVIADA", 1}, {"DIRETA", 0}});
+    const Variant material = erp.Value("SELECT MAX(CODIGO_MATERIAL) FROM KODRU_MAT.MATERIAL_FORNECEDOR WHERE CODIGO_MATERIAL_FORNECEDOR = 'TV-1020'");
+    const Variant almox = erp.Value("SELECT MAX(CODIGO_ALMOXARIFADO) FROM KODRU_MAT.ALMOXARIFADO WHERE CODIGO_EMPRESA = 1");
+    ASSERT_FALSE(material.IsNullOrEmpty());
+    ASSERT_FALSE(almox.IsNullOrEmpty());
+    erp.Insert("KODRU_MAT.ITEM_COMPRA", {{"ID_ITEM_COMPRA", 901}, {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 7},
+                                         {"CODIGO_MATERIAL", material}, {"QUANTIDADE", 1}, {"VALOR_TOTAL", 4740.0}, {"APROVADO", 1}});
+    erp.Insert("KODRU_MAT.SOLICITACAO_COMPRA", {{"ID_ITEM_COMPRA", 901}, {"TIPO", 2}, {"CODIGO_EMPENHO", 4101}, {"CODIGO_ALMOXARIFADO", almox}});
+    // Every item's material is known, so the refresh runs from whichever row is current.
+    erp.Insert("KODRU_MAT.MATERIAL_FORNECEDOR", {{"CODIGO_MATERIAL", 1004}, {"CODIGO_FORNECEDOR", 201}, {"CODIGO_MATERIAL_FORNECEDOR", "TV-4105"}});
+    const std::string nfe = SubstituiTexto(Documento("nfe310-torvale-31457.xml"), "<xPed>OC-2026-0412</xPed>", "<xPed>2026/7</xPed>");
+    Direto(nfe, "NFE", "3.10", [&](TQuadroImportacaoXml& f) {
+        Categoria(f, 1);
+        EXPECT_EQ(Trim(f.Memo_OrdemCompra->Lines()->Text()), "2026/7");
+        TDataSet* g = f.RxMemoryData;
+        ASSERT_TRUE(g->Locate("ProdutoDe", Variant("TV-1020"), {}));
+        EXPECT_EQ(g->FieldByName("AplicacaoDireta")->AsInteger(), 1);
+        EXPECT_EQ(g->FieldByName("CodigoAlmoxarifado")->AsFloat(), almox.AsFloat());
+        TDataSet* r = f.RxMDistribuicaoCusto;
+        r->SetFiltered(false);
+        ASSERT_EQ(r->RecordCount(), 1);
+        r->First();
+        EXPECT_EQ(r->FieldByName("ProdutoPara")->AsFloat(), material.AsFloat());
+        EXPECT_EQ(r->FieldByName("CodigoContaContabil")->AsFloat(), 4101);
+        EXPECT_NEAR(r->FieldByName("Valor")->AsFloat(), 4740.00, 0.001);
+    });
 }

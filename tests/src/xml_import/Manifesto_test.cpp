@@ -104,6 +104,48 @@ TEST_F(Banco, ExportWritesTheStoredBytesOnceIntoTheCompanysTree) {
     DeleteFile(arquivo);
 }
 
+// The export as a person works it: the selection buttons tick and untick what the grid shows,
+// a click on a row's box marks that row, and the form offers no "Novo" of its own, neither on
+// its pop-up menu nor through the item's Insert key.
+TEST_F(Banco, ExportSelectionAsTheGridShowsItAndNoNewRecord) {
+    erp.Insert("KODRU_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico Sul"}});
+    erp.Insert("KODRU.USUARIO_EMPRESA", {{"USUARIO", UpperCase(erp.User())}, {"CODIGO_EMPRESA", 1}});
+    for (int seq : {1, 2}) {
+        const std::string chave = "3524010736152900018055001000048213130917264" + std::to_string(seq);
+        erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", seq}, {"CODIGO_EMPRESA", 1}, {"ORIGEM", "M"},
+                                              {"NOTA_ENTRADA", 100 + seq}, {"CHAVE_ACESSO_NFE", chave},
+                                              {"DATA_ENTRADA", EncodeDate(2024, 1, 15)}});
+        erp.Insert("KODRU_FIS.MDE_XMLNFE", {{"ID_XMLNFE", seq}, {"CHAVE", chave}, {"ARQUIVO_XML", "<nfeProc/>"}});
+    }
+    auto f = ExportacaoDeJaneiro();
+    f->Show();
+    TcxGridDBTableView* v = f->view_NotasEntrada;
+    const int marca = v->GetColumnByFieldName("Check")->VisibleIndex();
+    ASSERT_EQ(v->RowCount(), 2);
+    auto marcadas = [&] {
+        std::vector<std::string> r;
+        for (int i = 0; i < v->RowCount(); ++i) r.push_back(v->CellText(i, marca));
+        return r;
+    };
+    user::Click(f->b_SelecionarTodos);
+    EXPECT_EQ(marcadas(), (std::vector<std::string>{"True", "True"}));
+    user::Click(f->b_InverterSelecao);
+    EXPECT_EQ(marcadas(), (std::vector<std::string>{"False", "False"}));
+    user::ClickCell(v, 1, marca);
+    EXPECT_EQ(marcadas(), (std::vector<std::string>{"False", "True"}));
+    EXPECT_EQ(f->Q_Nota_Entrada->FieldByName("Check")->AsInteger(), 1);
+    user::Click(f->b_DesmarcarTodos);
+    EXPECT_EQ(marcadas(), (std::vector<std::string>{"False", "False"}));
+
+    EXPECT_FALSE(f->Novo1->Visible());
+    EXPECT_TRUE(f->Grava1->Visible());
+    const int antes = f->Q_Nota_Entrada->RecordCount();
+    f->Novo1->Click();  // its shortcut, Insert
+    EXPECT_EQ(f->Q_Nota_Entrada->RecordCount(), antes);
+    EXPECT_EQ(f->Q_Nota_Entrada->State(), dsBrowse);
+    f->Close();
+}
+
 TEST_F(Banco, ExportListsNoCustomerReturnAndShowsTheLastManifestation) {
     erp.Insert("KODRU_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico Sul"}});
     erp.Insert("KODRU.USUARIO_EMPRESA", {{"USUARIO", UpperCase(erp.User())}, {"CODIGO_EMPRESA", 1}});

@@ -624,10 +624,17 @@ TEST_F(PedidosRateio, ConfirmingACategorySetsTheColumnsItDecides) {
     EXPECT_FALSE(coluna("cxGrid1DBBandedTableView1QuantidadeCompra")->Options.Editing);
     EXPECT_FALSE(f->cxGrid1DBBandedTableView1ReducaoIcms->Visible());
     EXPECT_TRUE(f->cxGrid5DBValor->Options.Editing);
-    // Category 0 raises nothing and clears the description.
+    // Category 0 raises nothing and clears the description; with items in the grid it still
+    // empties the category's lists and shows its panels again (the last category read's).
+    Ordem(2024, 18, 0);
+    EXPECT_EQ(f->Memo_OrdemCompra->Lines()->Text(), "2024/18\r\n");
+    f->gbOrdemCompra->SetVisible(false);
     confirma("0");
     EXPECT_EQ(f->lblCategoria->Caption(), "");
     EXPECT_TRUE(f->lbPreenchimento->Visible());
+    EXPECT_TRUE(f->RxMemoryOrdemCompra->IsEmpty());
+    EXPECT_EQ(f->Memo_OrdemCompra->Lines()->Count(), 0);
+    EXPECT_TRUE(f->gbOrdemCompra->Visible());
     // An unknown one is the error itself, for the caller to show or log.
     f->edt_CategoriaEntrada->SetText("99");
     EXPECT_THROW(f->edt_CategoriaEntradaExit(f->edt_CategoriaEntrada), Exception);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -98,12 +99,10 @@ protected:
         db->SetHandle(session.get());
         InstalaEditorNotaEntrada();
         lista = Create<TF_Nota_Entrada_Novo>(Application);
-        ImportandoXML = false;
     }
     void TearDown() override {
         UiTest::TearDown();  // frees every form, the list among them
         lista = nullptr;
-        ImportandoXML = false;
         db.reset();
         session.reset();
         sefaz.Stop();
@@ -210,9 +209,25 @@ TEST_F(SaveRoad, TheSuppliersNFeAndItsFreightBecomeClosedInvoices) {
     ASSERT_EQ(eventos.size(), 1u) << sefaz.UltimaRecusa();
     EXPECT_EQ(eventos[0].rfind(std::string("210200 ") + kChaveNFe, 0), 0u);
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_NFE.HISTORICO_MANIFESTO WHERE EVENTO = '1' AND CHAVE_ACESSO = :C", {{"C", Variant(kChaveNFe)}}), 1);
+    // The person looks the NF-e's invoice up on the list by its key: the next import's invoice
+    // is shown and closed all the same.
+    lista->Show();
+    user::SelectPage(lista->pgPrincipal, lista->tsNotasEntrada);
+    user::Select(lista->ComboCampo, "Chave de Acesso");
+    user::Fill(lista->Word_Search, kChaveNFe);
+    user::Click(lista->btnLocaliza);
+    ASSERT_EQ(lista->Q_Nota_Entrada->RecordCount(), 1);
     // The carrier's CT-e, in the freight category, refers to the closed NF-e.
     Importa(demo::kCTeFrete, "CTE", kChaveCTe, [&](TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& d) {
         Categoria(d, 2);
+        // The carrier settles no freight automatically: the titles are the CT-e's own one
+        // installment (nDup 001, due 09/01/2027, 1180.00), also after the category.
+        TDataSet* t = d.RxMTitulos;
+        ASSERT_EQ(t->RecordCount(), 1);
+        t->First();
+        EXPECT_NEAR(t->FieldByName("Valor")->AsFloat(), 1180.0, 0.001);
+        EXPECT_EQ(t->FieldByName("DataVencimento")->AsDateTime(), EncodeDate(2027, 1, 9));
+        EXPECT_EQ(t->FieldByName("NumeroDuplicata")->AsString(), "001");
         ColunasDeMaterial(d);
         // The freight of a direct-application item is charged to an account, typed by the user.
         TDataSet* g = d.RxMemoryData;
@@ -247,32 +262,19 @@ TEST_F(SaveRoad, TheSuppliersNFeAndItsFreightBecomeClosedInvoices) {
     EXPECT_NEAR(icms[0][0].AsFloat(), 12.0, 1e-9);
     EXPECT_NEAR(icms[0][1].AsFloat(), 1180.0, 0.001);
     EXPECT_NEAR(icms[0][2].AsFloat(), 141.60, 0.001);
-    EXPECT_NEAR(erp.Value("SELECT SUM(VALOR) FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = :K", kc).AsFloat(), 1180.0, 0.001);
+    auto tc = erp.Rows("SELECT VALOR, DATA_VENCIMENTO FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = :K", kc);
+    ASSERT_EQ(tc.size(), 1u);
+    EXPECT_NEAR(tc[0][0].AsFloat(), 1180.0, 0.001);
+    EXPECT_EQ(std::floor(static_cast<double>(tc[0][1].AsDateTime())), static_cast<double>(EncodeDate(2027, 1, 9)));
     // A CT-e sends no confirmation.
     EXPECT_EQ(sefaz.EventosRegistrados().size(), 1u);
 }
 
-// A close that cannot run or fails with an error leaves the invoice open, sends no
-// confirmation and tells why with the outcome.
+// A close that fails with an error leaves the invoice open, sends no confirmation and tells why
+// with the outcome; the close needs no invoice editor, which the list builds only when it opens
+// one.
 TEST_F(SaveRoad, ACloseThatCannotFinishIsReportedWithItsReason) {
-    struct Caso {
-        const char* nome;
-        bool semEditor;
-        const char* motivo;
-    };
-    const Caso casos[] = {
-        {"the close fails", false, "ORA-00054: resource busy and acquire with NOWAIT specified"},
-        {"no editor to close it", true, "O editor de notas de entrada não está disponível para fechar a nota."},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
-        erp.Exec("DELETE FROM KODRU_FIN.TITULO_PAGAR");
-        erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA");
-        auto* editor = F_Nota_Entrada_Detalhe_Novo;
-        ASSERT_NE(editor, nullptr);
-        std::function<void()> fecha = editor->b_conferir_notaClick;
-        editor->b_conferir_notaClick = [&] { throw Exception(c.motivo); };
-        if (c.semEditor) F_Nota_Entrada_Detalhe_Novo = nullptr;
+    auto importa = [&](const std::string& mensagem, bool containing) {
         Importa(demo::kNFeRegular, "NFE", kChaveNFe, [&](TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& d) {
             Categoria(d, 1);
             TDataSet* g = d.RxMemoryData;
@@ -283,19 +285,18 @@ TEST_F(SaveRoad, ACloseThatCannotFinishIsReportedWithItsReason) {
                     g->Post();
                 }
             ColunasDeMaterial(d);
-            ui.ExpectMessage(std::string("Documento 31457 - Importado com inconsistências!\r\n\r\n") + c.motivo);
-            if (!c.semEditor)
-                ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([this](TF_Nota_Entrada_Detalhe_Novo& e) {
-                    if (lista->Q_Nota_Entrada->State() == dsEdit) lista->Q_Nota_Entrada->Cancel();
-                    e.SetModalResult(mrCancel);
-                });
+            auto& m = ui.ExpectMessage(mensagem);
+            if (containing) m.Containing();
+            ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([this](TF_Nota_Entrada_Detalhe_Novo& e) {
+                if (lista->Q_Nota_Entrada->State() == dsEdit) lista->Q_Nota_Entrada->Cancel();
+                e.SetModalResult(mrCancel);
+            });
             user::Click(d.B_Grava);
         });
-        F_Nota_Entrada_Detalhe_Novo = editor;
-        editor->b_conferir_notaClick = fecha;
-        EXPECT_EQ(erp.Value("SELECT SITUACAO FROM KODRU_MAT.NOTA_ENTRADA WHERE CHAVE_ACESSO_NFE = :C", {{"C", Variant(kChaveNFe)}})
-                      .AsString(),
-                  "A");
-        EXPECT_TRUE(sefaz.EventosRegistrados().empty());
-    }
+        return erp.Value("SELECT SITUACAO FROM KODRU_MAT.NOTA_ENTRADA WHERE CHAVE_ACESSO_NFE = :C", {{"C", Variant(kChaveNFe)}}).AsString();
+    };
+    // The finished inventories cannot be read: the close fails.
+    erp.Exec("DROP TABLE KODRU_PCP.INVENTARIO");
+    EXPECT_EQ(importa("Documento 31457 - Importado com inconsistências!\r\n\r\nORA-", true), "A");
+    EXPECT_TRUE(sefaz.EventosRegistrados().empty());
 }

@@ -84,14 +84,11 @@ protected:
         erp.Insert("KODRU_NFE.HISTORICO_MANIFESTO", {{"ID_HISTORICO_MANIFESTO", 900}, {"CHAVE_ACESSO", kChave}, {"EVENTO", "1"}});
         InstalaEditorNotaEntrada();
         lista = Create<TF_Nota_Entrada_Novo>(Application);
-        ASSERT_NE(F_Nota_Entrada_Detalhe_Novo, nullptr);
-        ImportandoXML = false;
         vImportacaoMultiCTe = false;
     }
     void TearDown() override {
         UiTest::TearDown();  // frees every form, the list among them
         lista = nullptr;
-        ImportandoXML = false;
         vImportacaoMultiCTe = false;
         db.reset();
         session.reset();
@@ -286,8 +283,6 @@ TEST_F(Save, WritesTheInvoiceItemsTitlesAndMappingsThenCloses) {
               1403);
     EXPECT_EQ(erp.Value("SELECT CODIGO_SITUACAO_IPI_DE FROM KODRU_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI").AsString(), "049");
     EXPECT_EQ(Conta("KODRU_MAT.DEPARA_ST_PIS_COFINS"), 1);
-    // The import handed its invoice to the close and took the flag back.
-    EXPECT_FALSE(ImportandoXML);
     EXPECT_FALSE(f->B_Grava->Enabled());
 }
 
@@ -386,7 +381,6 @@ TEST_F(Save, TitlesThatDoNotAddUpWriteNothing) {
     EXPECT_EQ(Importa(f), "Erro ao importar nota 48213 - Valor dos Títulos não confere com os itens da nota.\r\n"
                           "Títulos: 29,99 - Nota: 30,00");
     EXPECT_EQ(Escrito(), std::vector<int64_t>(10, 0));
-    EXPECT_FALSE(ImportandoXML);
 }
 
 TEST_F(Save, DistributionOfADirectApplicationItemMustMatchIt) {
@@ -453,7 +447,6 @@ TEST_F(Save, AFailureHalfwayLeavesNothing) {
     EXPECT_EQ(erro.rfind("Erro ao importar nota 48213 - ", 0), 0u) << erro;
     EXPECT_EQ(Escrito(), std::vector<int64_t>(10, 0));
     EXPECT_EQ(Conta("KODRU_NFE.HISTORICO_MANIFESTO"), 1);  // only the earlier confirmation
-    EXPECT_FALSE(ImportandoXML);
 }
 
 TEST_F(Save, ACategoryTheUserMayNotUseIsRefusedWhereItIsPickedAndBeforeTheSaveWrites) {

@@ -33,6 +33,7 @@ struct FakeServer::Impl {
     bool tls = false;
     std::thread thread;
     int port = 0;
+    int keepAlive = 1;
     mutable std::mutex mu;
     std::vector<Request> requests;
     struct Route {
@@ -120,7 +121,7 @@ void FakeServer::Start() {
     // A client that keeps its connection alive gets it for a whole road of requests; an idle one
     // is dropped soon, since stopping waits for the connections' threads.
     impl_->server->set_keep_alive_max_count(1000);
-    impl_->server->set_keep_alive_timeout(1);
+    impl_->server->set_keep_alive_timeout(impl_->keepAlive);
     // Replies go out at once: with Nagle a kept-alive connection waits on the client's delayed
     // acknowledgement between a reply's writes.
     impl_->server->set_tcp_nodelay(true);
@@ -136,6 +137,8 @@ void FakeServer::Stop() {
     impl_->server->stop();
     impl_->thread.join();
 }
+
+void FakeServer::KeepAliveTimeout(int Segundos) { impl_->keepAlive = Segundos; }
 
 int FakeServer::Port() const { return impl_->port; }
 

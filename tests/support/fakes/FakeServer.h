@@ -55,6 +55,9 @@ public:
 
     void Start();  // binds 127.0.0.1 on a free port and serves in a thread
     void Stop();
+    // How long a kept connection may lie idle before the server drops it (1 s unless told; set
+    // before Start). A real peer keeps it for minutes; tests want their servers to stop at once.
+    void KeepAliveTimeout(int Segundos);
 
     int Port() const;
     std::string BaseUrl() const;  // "http://127.0.0.1:<port>" (or https)

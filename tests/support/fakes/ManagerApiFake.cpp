@@ -74,6 +74,19 @@ ManagerApiFake::ManagerApiFake() {
                                            : it->second.second;
         return r;
     });
+    // The company certificate's expiry the service keeps, asked by the manager screens as
+    // "modo?GETVENCIMENTOCERTIFICADO" ("dd/mm/yyyy hh:mm:ss"); "" when none was given.
+    server_.On("GET", "/ManagerAPIWeb/[a-z]+/modo", [this](const Request& q) {
+        std::lock_guard lock(mu_);
+        Reply r;
+        r.contentType = "text/plain; charset=utf-8";
+        if (q.query.rfind("GETVENCIMENTOCERTIFICADO", 0) == 0) {
+            r.body = vencimento_;
+            return r;
+        }
+        r.status = 404;
+        return r;
+    });
     server_.On("GET", "/danfe/[0-9]+\\.pdf", [this](const Request& q) {
         std::lock_guard lock(mu_);
         Reply r;
@@ -88,6 +101,11 @@ ManagerApiFake::ManagerApiFake() {
         r.body = it->second.first;
         return r;
     });
+}
+
+void ManagerApiFake::VencimentoCertificado(std::string DataHora) {
+    std::lock_guard lock(mu_);
+    vencimento_ = std::move(DataHora);
 }
 
 void ManagerApiFake::Danfe(const std::string& chave, std::string pdf, std::string Endereco) {

@@ -43,6 +43,8 @@ public:
     // "GET /ManagerAPIWeb/nfe/imprime?ChaveNota=...&Url=1" answers with an address; the DANFE of a
     // key is served at this fake's /danfe/<key>.pdf, or at Endereco when it is given.
     void Danfe(const std::string& chave, std::string pdf, std::string Endereco = "");
+    // The expiry of the company's certificate ("dd/mm/yyyy hh:mm:ss") the service answers.
+    void VencimentoCertificado(std::string DataHora);
 
 private:
     FakeServer server_;
@@ -52,6 +54,7 @@ private:
     int status_ = 200;
     std::map<std::string, std::string> documentos_;
     std::map<std::string, std::pair<std::string, std::string>> danfes_;  // key: PDF, address
+    std::string vencimento_;
 };
 
 }  // namespace vs::fakes

@@ -88,15 +88,15 @@
         headers: { 'Content-Type': 'application/json' },
         body: JSON.stringify({ events: batch }),
       });
-      const data = await r.json();
-      if (!r.ok || data.error) notice(data.error || ('HTTP ' + r.status));
+      const data = await r.json().catch(() => ({}));
+      if (!r.ok || data.error) notice(data.say || data.error || ((words.noAnswer || 'O servidor não respondeu') + ' (HTTP ' + r.status + ')'));
       else {
         // A drawing made while the code still works is drawn too; a bare "busy" draws nothing.
-        if ('forms' in data) apply(data);
+        if ('forms' in data) apply(data, batch.some((e) => e.t !== 'poll' && e.t !== 'scroll'));
         if (data.busy) queue.unshift({ t: 'poll' });
       }
     } catch (e) {
-      notice(String(e));
+      notice((words.noAnswer || 'O servidor não respondeu') + ' (' + e.message + ')');
     } finally {
       sending = false;
       busy(false);
@@ -105,14 +105,18 @@
     }
   }
 
+  // What the screen tells stays until the person acts again, or a while.
+  let noticeTimer = 0;
   function notice(text) {
     const n = $('notice');
     n.textContent = text;
     n.hidden = !text;
+    clearTimeout(noticeTimer);
+    if (text) noticeTimer = setTimeout(() => notice(''), 8000);
   }
 
   // ---- applying what changed
-  function apply(data) {
+  function apply(data, acted = true) {
     if (data.words) words = data.words;
     if (data.full) {
       nodes.clear();
@@ -120,7 +124,9 @@
       $('desk').textContent = '';
     }
     const active = document.activeElement;
-    const activeId = active && active.closest && active.closest('[data-id]') ? Number(active.closest('[data-id]').dataset.id) : 0;
+    // (a box's own id is no control's)
+    const host = active && active.closest && active.closest('#desk [data-id]');
+    const activeId = host ? Number(host.dataset.id) : 0;
     const sel = active && 'selectionStart' in active ? [active.selectionStart, active.selectionEnd] : null;
     const dirty = new Set();
     for (const n of data.nodes || []) { nodes.set(n.id, n); dirty.add(n.id); }
@@ -138,19 +144,28 @@
     forms = data.forms || [];
     placeForms();
     const refused = (data.results || []).find((r) => r.refused);
-    notice(refused ? refused.refused : '');
+    if (refused && !refused.keep) notice(refused.say || refused.refused);
+    else if (acted) notice('');
+    const hadBox = shownDialogs !== '' && shownDialogs !== '[]';
     dialogs(data.dialogs || []);
+    // A box answered: the focus goes back where the screen has it.
+    if (hadBox && !(data.dialogs || []).length) serverFocus = 0;
+    if (refused && refused.keep && !(data.dialogs || []).length) keepTyped(refused.keep);
     offers(data.offers || []);
     $('start').hidden = forms.length > 0 || (data.dialogs || []).length > 0;
     $('reopen').textContent = words.open || '';
-    // The focus goes where the server put it; else it stays where the person had it.
+    // The focus goes where the server put it; else it stays where the person had it. A box
+    // keeps it while it waits.
     quiet++;
     try {
-      if (editing && editing.refocus) {
+      const box = (data.dialogs || []).length > 0;
+      if (!box && editing && editing.refocus) {
         editing.refocus = false;
         if (editing.input.isConnected) editing.input.focus();
       }
-      if (data.focus && data.focus !== serverFocus) {
+      if (box) {
+        // the box has it
+      } else if (data.focus && data.focus !== serverFocus) {
         serverFocus = data.focus;
         focusNode(data.focus);
       } else if (activeId && document.activeElement !== active) {
@@ -195,11 +210,13 @@
       const first = id === forms[0];
       e.classList.toggle('main', first);
       e.classList.toggle('window', !first);
+      // A window its form opens maximised takes the whole screen.
+      e.classList.toggle('maximized', !first && !!n.wmax);
       // A window is at least as large as its form says; its controls flow rather than sit where
       // the form put them, so it takes more room than the form's own width.
-      e.style.width = first ? '' : 'min(96vw, ' + Math.max(n.w || 0, 1100) + 'px)';
+      e.style.width = first || n.wmax ? '' : 'min(96vw, ' + Math.max(n.w || 0, 1100) + 'px)';
       e.style.height = '';
-      e.style.minHeight = !first && n.h ? Math.min(n.h, window.innerHeight - 16) + 'px' : '';
+      e.style.minHeight = !first && !n.wmax && n.h ? Math.min(n.h, window.innerHeight - 16) + 'px' : '';
     }
     if (same) return;
     for (const e of [...desk.children]) if (!want.includes(e)) e.remove();
@@ -212,6 +229,8 @@
     const n = nodes.get(id);
     const e = build(n);
     const old = els.get(id);
+    const sc = old && old.querySelector(':scope > .kids > .scroller');
+    const scrolled = sc && (sc.scrollTop || sc.scrollLeft) ? [sc.scrollTop, sc.scrollLeft] : null;
     if (old && old.parentNode) old.replaceWith(e);
     els.set(id, e);
     const kids = [];
@@ -221,6 +240,11 @@
       if (ce) kids.push([nodes.get(c), ce]);
     }
     if (e._kids) layout(e._kids, kids);
+    // A form drawn again stays scrolled where the person had it.
+    if (scrolled) {
+      const now = e.querySelector(':scope > .kids > .scroller');
+      if (now) [now.scrollTop, now.scrollLeft] = scrolled;
+    }
     return e;
   }
 
@@ -240,7 +264,21 @@
       else if (n.a === 'client' && !client) client = e;
       else flow.push([n, e]);
     }
-    for (const e of tops) box.appendChild(e);
+    // A form's own frame scrolls when its controls need more room than the window gives; its tool
+    // bars (docked at its top or bottom, holding buttons only) stay in sight above and below.
+    let into = box;
+    let tail = null;
+    if (box.parentElement && box.parentElement.classList.contains('form')) {
+      const bars = (list) => { let i = 0; while (i < list.length && bar(list[i][0])) i++; return i; };
+      const topList = kids.filter(([n]) => n.a === 'top' && n.k !== 'tab');
+      const botList = kids.filter(([n]) => n.a === 'bottom' && n.k !== 'tab').reverse();
+      const t = bars(topList), b = bars(botList);
+      for (let i = 0; i < t; i++) box.appendChild(tops.shift());
+      into = make('div', 'scroller');
+      box.appendChild(into);
+      tail = bottoms.splice(0, b);
+    }
+    for (const e of tops) into.appendChild(e);
     const mid = make('div', 'mid');
     for (const e of lefts) mid.appendChild(e);
     const center = make('div', 'center');
@@ -259,8 +297,17 @@
     for (const e of sheets) center.appendChild(e);
     mid.appendChild(center);
     for (const e of rights.reverse()) mid.appendChild(e);
-    box.appendChild(mid);
-    for (const e of bottoms.reverse()) box.appendChild(e);
+    into.appendChild(mid);
+    for (const e of bottoms.reverse()) into.appendChild(e);
+    if (tail) for (const e of tail.reverse()) box.appendChild(e);
+  }
+
+  // A tool bar: buttons (and what separates or names them), nothing that takes a value.
+  function bar(n, depth = 0) {
+    if (['toolbar', 'button', 'toolbutton', 'separator', 'bevel', 'label'].includes(n.k)) return n.k !== 'label' || depth > 0;
+    if (n.k !== 'panel' || depth > 3) return false;
+    const kids = (n.ch || []).map((c) => nodes.get(c)).filter(Boolean);
+    return kids.every((c) => bar(c, depth + 1)) && (depth > 0 || kids.some((c) => c.k !== 'bevel' && c.k !== 'label'));
   }
 
   // A grid, or a container not docked that holds one: what can take the height left.
@@ -271,7 +318,8 @@
   }
 
   const BLOCKS = ['panel', 'groupbox', 'pages', 'cxgrid', 'dbgrid', 'memo', 'radiogroup', 'cxradio', 'toolbar', 'navigator', 'image'];
-  const glyphOnly = (n) => (n.k === 'button' || n.k === 'toolbutton') && !n.t;
+  // A button drawn by its picture, or captioned "..." (a look-up): small, beside its field.
+  const glyphOnly = (n) => (n.k === 'button' || n.k === 'toolbutton') && (!n.t || n.t === '...');
 
   // The controls not docked: where the form placed every one of them, there; else in tab
   // order, a label beside the control it names (or the one after it), a field with its
@@ -285,7 +333,7 @@
         e.style.left = n.l + 'px';
         e.style.top = n.tp + 'px';
         if (n.w) e.style.width = n.w + 'px';
-        if (n.h && !BLOCKS.includes(n.k)) e.style.height = n.h + 'px';
+        if (n.h && (!BLOCKS.includes(n.k) || n.k === 'memo')) e.style.height = n.h + 'px';
         w = Math.max(w, n.l + (n.w || 80));
         h = Math.max(h, n.tp + (n.h || 22));
         b.appendChild(e);
@@ -343,9 +391,12 @@
     if (n.k !== 'form' && !n.a && n.w && !['label', 'check', 'radio', 'button', 'toolbutton', 'panel', 'groupbox', 'toolbar', 'pages', 'tab', 'cxgrid', 'dbgrid'].includes(n.k))
       e.style.width = n.w + 'px';
     if (!n.a && ['cxgrid', 'dbgrid'].includes(n.k) && n.h) e.style.height = Math.max(120, Math.min(n.h, 480)) + 'px';
+    // A grid is as wide as its form made it (its columns scroll inside), or the line it fills.
+    if (!n.a && ['cxgrid', 'dbgrid'].includes(n.k) && n.w) e.style.width = n.w + 'px';
     if ((n.a === 'top' || n.a === 'bottom') && n.h && !['pages', 'cxgrid', 'dbgrid', 'panel', 'toolbar'].includes(n.k)) e.style.height = n.h + 'px';
     if ((n.a === 'left' || n.a === 'right') && n.w) e.style.width = n.w + 'px';
-    if (n.popup && n.popup.length) e.addEventListener('contextmenu', (ev) => { ev.preventDefault(); popup(n.popup, ev.clientX, ev.clientY); });
+    // The pop-up menu of the control clicked, not the one of its form around it.
+    if (n.popup && n.popup.length) e.addEventListener('contextmenu', (ev) => { ev.preventDefault(); ev.stopPropagation(); popup(n.popup, ev.clientX, ev.clientY); });
     const fn = kinds[n.k] || kinds.panel;
     fn(e, n);
     return e;
@@ -369,8 +420,44 @@
     if (n.max) i.maxLength = n.max;
     i.addEventListener('focus', () => { if (!quiet) send({ t: 'focus', id: n.id }); });
     i.addEventListener('change', () => flush(i, n));
+    // A value the field refused stays as typed until it is mended: leaving the field offers it
+    // again (and is refused again), Esc gives back what the field holds.
+    i.addEventListener('blur', () => { if (i.classList.contains('invalid')) flush(i, n); });
+    i.addEventListener('keydown', (ev) => {
+      if (ev.key !== 'Escape' || !i.classList.contains('invalid')) return;
+      // What was refused never reached the field: there is nothing there to give up.
+      ev.preventDefault();
+      ev.stopPropagation();
+      i.value = n.t || '';
+      i._sent = undefined;
+      i.classList.remove('invalid');
+    });
+    i.addEventListener('input', () => i.classList.remove('invalid'));
     i._node = n;
     return i;
+  }
+
+  // A value the server refused (it said why in a box): the field, or the grid cell's editor,
+  // shows again what the person typed, marked, for them to mend.
+  function keepTyped(k) {
+    const e = els.get(k.id);
+    const n = nodes.get(k.id);
+    if (!e || !n) return;
+    if (k.row !== undefined) {
+      const cell = e.querySelector(`.row[data-row="${k.row}"] .cell[data-col="${k.col}"]`);
+      if (!cell) return;
+      editing = { id: k.id, row: k.row, col: k.col, value: k.value };
+      editCell(n, cell);
+      if (editing && editing.input) editing.input.classList.add('invalid');
+      return;
+    }
+    const i = e.querySelector('input,textarea');
+    if (!i) return;
+    i.value = k.value;
+    i._sent = undefined;
+    i.classList.add('invalid');
+    quiet++;
+    try { i.focus(); } finally { quiet--; }
   }
 
   // Sends the typed text of an edit that the server has not seen yet.
@@ -402,23 +489,82 @@
 
   // ---- dates and masks
   const isDate = (n) => n.k === 'date' || n.ed === 'TcxDateEditProperties' || /DateEdit$/.test(n.c || '');
-  // "dd/mm/yyyy" as the calendar's "yyyy-mm-dd" and back; null when the text is no date.
-  function isoOf(t) {
-    const m = /^(\d{2})\/(\d{2})\/(\d{4})/.exec(t || '');
-    return m ? m[3] + '-' + m[2] + '-' + m[1] : (t ? null : '');
+  // A date is typed and shown as dd/mm/yyyy, the session's format, whatever the browser's own
+  // language; the calendar beside it is ours, in the session's words. A text that is no bare
+  // date (a date with its time) is typed by hand.
+  const BARE_DATE = /^(\d{2})\/(\d{2})\/(\d{4})$/;
+  const dateText = (d) => String(d.getDate()).padStart(2, '0') + '/' + String(d.getMonth() + 1).padStart(2, '0') + '/' + d.getFullYear();
+  function dateField(i, pick) {
+    masked(i, '99/99/9999');
+    i.placeholder = words.dateFormat || 'dd/mm/aaaa';
+    i.inputMode = 'numeric';
+    i.classList.add('dateedit');
+    const b = make('button', 'calbtn');
+    b.type = 'button';
+    b.tabIndex = -1;
+    b.dataset.glyph = 'calendar';
+    b.appendChild(glyph('calendar'));
+    b.setAttribute('aria-label', words.calendar || '');
+    b.title = words.calendar || '';
+    b.disabled = i.disabled || i.readOnly;
+    // The field keeps the focus while its calendar is open.
+    b.addEventListener('mousedown', (ev) => ev.preventDefault());
+    b.addEventListener('click', (ev) => { ev.stopPropagation(); calendar(i, pick); });
+    return b;
   }
-  function brOf(v) {
-    const m = /^(\d{4})-(\d{2})-(\d{2})$/.exec(v || '');
-    return m ? m[3] + '/' + m[2] + '/' + m[1] : '';
+  function calendar(i, pick) {
+    closeMenus();
+    const m = BARE_DATE.exec(i.value);
+    const chosen = m ? new Date(Number(m[3]), Number(m[2]) - 1, Number(m[1])) : null;
+    let month = chosen && !isNaN(chosen) ? new Date(chosen.getFullYear(), chosen.getMonth(), 1) : new Date(new Date().getFullYear(), new Date().getMonth(), 1);
+    const box = make('div', 'menu calendar');
+    box.addEventListener('click', (ev) => ev.stopPropagation());
+    // Picking a day leaves the focus in the field (a cell's editor stays open until the pick).
+    box.addEventListener('mousedown', (ev) => ev.preventDefault());
+    const names = (words.months || '').split(',');
+    const days = (words.days || 'D,S,T,Q,Q,S,S').split(',');
+    const draw = () => {
+      box.textContent = '';
+      const head = make('div', 'calhead');
+      const prev = make('button', 'calnav', '‹');
+      const next = make('button', 'calnav', '›');
+      prev.type = next.type = 'button';
+      prev.addEventListener('click', () => { month = new Date(month.getFullYear(), month.getMonth() - 1, 1); draw(); });
+      next.addEventListener('click', () => { month = new Date(month.getFullYear(), month.getMonth() + 1, 1); draw(); });
+      head.append(prev, make('span', 'calmonth', (names[month.getMonth()] || String(month.getMonth() + 1)) + ' ' + month.getFullYear()), next);
+      box.appendChild(head);
+      const grid = make('div', 'caldays');
+      for (const d of days) grid.appendChild(make('span', 'calwd', d));
+      for (let k = 0; k < month.getDay(); k++) grid.appendChild(make('span'));
+      const today = dateText(new Date());
+      for (let d = 1; d <= new Date(month.getFullYear(), month.getMonth() + 1, 0).getDate(); d++) {
+        const day = new Date(month.getFullYear(), month.getMonth(), d);
+        const t = dateText(day);
+        const b = make('button', 'calday' + (t === i.value ? ' chosen' : '') + (t === today ? ' today' : ''), String(d));
+        b.type = 'button';
+        b.dataset.date = t;
+        b.addEventListener('click', () => { closeMenus(); pick(t); });
+        grid.appendChild(b);
+      }
+      box.appendChild(grid);
+      const t = make('button', 'caltoday', words.today || 'Hoje');
+      t.type = 'button';
+      t.addEventListener('click', () => { closeMenus(); pick(dateText(new Date())); });
+      box.appendChild(t);
+    };
+    draw();
+    const r = i.getBoundingClientRect();
+    box.style.left = Math.min(r.left, innerWidth - 230) + 'px';
+    box.style.top = (r.bottom + 250 < innerHeight ? r.bottom : Math.max(0, r.top - 250)) + 'px';
+    document.body.appendChild(box);
   }
-  // A date edit with the browser's calendar; false when its text is no date (typed by hand then).
+  // A date edit: typed as dd/mm/yyyy or picked in the calendar; false when its text is no bare
+  // date (the plain edit takes it then).
   function dateInput(e, n) {
-    const iso = isoOf(n.t);
-    if (iso === null) return false;
-    const i = input(n, 'input', 'date');
-    i.value = iso;
-    i._out = brOf;
-    e.appendChild(i);
+    if (n.t && !BARE_DATE.test(n.t)) return false;
+    const i = input(n, 'input', 'text');
+    const b = dateField(i, (t) => { i.value = t; flush(i, n); });
+    e.append(i, b);
     return true;
   }
   // An edit mask ("!99.999.999/9999-99;1;_"): what is typed laid into the mask's places.
@@ -456,6 +602,48 @@
     });
   }
 
+  // The pictures of buttons drawn without a caption, by what they do (16 × 16, filled with the
+  // button's text colour; a stroke where the shape is a line).
+  const GLYPHS = {
+    search: [['c', 6.5, 6.5, 4], ['p', 'M9.5 10.5l1.5-1.5 4 4-1.5 1.5z']],
+    first: [['p', 'M3 3h2v10H3zM13 3v10L6 8z']],
+    prior: [['p', 'M11 3v10L4 8z']],
+    next: [['p', 'M5 3l7 5-7 5z']],
+    last: [['p', 'M11 3h2v10h-2zM3 3l7 5-7 5z']],
+    add: [['p', 'M7 2.5h2v4.5h4.5v2H9v4.5H7V9H2.5V7H7z']],
+    remove: [['p', 'M2.5 7h11v2h-11z']],
+    edit: [['p', 'M11 1.5l3.5 3.5-8.5 8.5H2.5V10zM2 15h12v1H2z']],
+    register: [['s', 'M2.5 2.5h8v11h-8zM4.5 5.5h4M4.5 8h4'], ['p', 'M12 8h1.5v2.5H16V12h-2.5v2.5H12V12H9.5v-1.5H12z']],
+    clear: [['p', 'M3.5 2.5L8 7l4.5-4.5 1 1L9 8l4.5 4.5-1 1L8 9l-4.5 4.5-1-1L7 8 2.5 3.5z']],
+    print: [['p', 'M4 1.5h8V5H4zM1.5 6h13v6H12v-2H4v2H1.5zM5 11h6v3.5H5z']],
+    save: [['p', 'M2 2h10l2 2v10H2zM4.5 3v3.5h6V3zM4.5 9v4h7V9z']],
+    refresh: [['s', 'M13 8a5 5 0 1 1-1.5-3.5'], ['p', 'M9 1.5h5v5z']],
+    export: [['s', 'M2.5 2.5h11v11h-11zM2.5 6h11M2.5 9.5h11M6.5 2.5v11']],
+    view: [['s', 'M1.5 8c2-3.5 11-3.5 13 0c-2 3.5-11 3.5-13 0z'], ['c', 8, 8, 1.8]],
+    send: [['p', 'M1 7.5L15 2l-4 12-3-4.5zM8 9.5l3-4.5-4.5 3.5z']],
+    ok: [['p', 'M2 8.5l1.5-1.5 3 3 6-6L14 5.5l-7.5 7.5z']],
+    close: [['p', 'M2 2h7v3H7.5V3.5h-4v9h4V11H9v3H2zM10 5l4 3-4 3V9H6V7h4z']],
+    calendar: [['s', 'M2.5 3.5h11v10h-11zM2.5 6.5h11'], ['p', 'M4.5 1.5H6v3H4.5zM10 1.5h1.5v3H10zM4.5 8.5h2V10h-2zM7.5 8.5h2V10h-2zM10.5 8.5H12V10h-1.5zM4.5 11h2v1.5h-2zM7.5 11h2v1.5h-2z']],
+  };
+  function glyph(kind) {
+    const NS = 'http://www.w3.org/2000/svg';
+    const svg = document.createElementNS(NS, 'svg');
+    svg.setAttribute('viewBox', '0 0 16 16');
+    svg.setAttribute('class', 'gl');
+    for (const [shape, ...a] of GLYPHS[kind] || GLYPHS.search) {
+      const el = document.createElementNS(NS, shape === 'c' ? 'circle' : 'path');
+      if (shape === 'c') {
+        el.setAttribute('cx', a[0]); el.setAttribute('cy', a[1]); el.setAttribute('r', a[2]);
+        el.setAttribute('class', kind === 'view' ? 'fill' : 'line');
+      } else {
+        el.setAttribute('d', a[0]);
+        el.setAttribute('class', shape === 's' ? 'line' : 'fill');
+      }
+      svg.appendChild(el);
+    }
+    return svg;
+  }
+
   const NAV = ['|◀', '◀', '▶', '▶|', '+', '−', '✎', '✓', '✕', '↻'];
   const kinds = {
     form(e, n) {
@@ -464,7 +652,7 @@
       if (!n.noclose) {
         const x = make('button', 'close', '×');
         x.type = 'button';
-        x.title = 'Fechar';
+        x.title = words.close || 'Fechar';
         x.addEventListener('click', () => send({ t: 'close', id: n.id }));
         bar.appendChild(x);
       }
@@ -511,11 +699,13 @@
     memo(e, n) {
       const t = input(n, 'textarea');
       e.appendChild(t);
+      // A text put in whole is read from its first line (the caret would take it to its end).
+      t.setSelectionRange(0, 0);
     },
     date(e, n) {
       if (dateInput(e, n)) return;
       const i = input(n, 'input', 'text');
-      i.placeholder = 'dd/mm/aaaa';
+      i.placeholder = words.dateFormat || 'dd/mm/aaaa';
       e.appendChild(i);
     },
     combo(e, n) {
@@ -592,12 +782,15 @@
       const b = make('button');
       b.type = 'button';
       b.disabled = disabled(n);
-      // A speed button drawn by its glyph alone shows a search glyph, never its component name.
-      if (n.t) caption(b, n.t);
-      else {
+      // A button without a caption shows the picture of what it does, never its component name.
+      if (n.t) {
+        caption(b, n.t);
+        if (n.t === '...') e.classList.add('glyph');
+      } else {
         e.classList.add('glyph');
-        b.appendChild(make('span', 'lens'));
-        b.setAttribute('aria-label', n.hint || words.search || '');
+        b.appendChild(glyph(n.g || 'search'));
+        b.dataset.glyph = n.g || 'search';
+        b.setAttribute('aria-label', n.hint || (words.glyphs || {})[n.g] || '');
       }
       if (b.dataset.acc) e.dataset.acc = b.dataset.acc;
       if (n.def) e.classList.add('def');
@@ -620,6 +813,35 @@
     bevel() {},
     splitter() {},
     image(e, n) { if (n.w) e.style.width = n.w + 'px'; if (n.h) e.style.height = n.h + 'px'; },
+    // A report's page on view: its texts, lines and frames where the page puts them, the sheet
+    // as wide as the control (scrolled inside it when taller).
+    page(e, n) {
+      const p = n.page;
+      if (!p || !p.w) return;
+      const sheet = make('div', 'sheet');
+      const width = Math.max(200, (n.w || 800) - 24);
+      const k = width / p.w;
+      sheet.style.width = width + 'px';
+      sheet.style.height = Math.round(p.h * k) + 'px';
+      for (const [kind, x, y, w, h, text, al, pt, bold, color] of p.items) {
+        const it = make('div', 'it ' + kind);
+        it.style.left = (x * k) + 'px';
+        it.style.top = (y * k) + 'px';
+        it.style.width = Math.max(1, w * k) + 'px';
+        if (kind === 't') {
+          it.textContent = text;
+          it.style.fontSize = (pt * 96 / 72 * k) + 'px';
+          it.style.textAlign = al || 'left';
+          if (bold) it.style.fontWeight = 'bold';
+          if (color) it.style.color = color;
+        } else {
+          it.style.height = Math.max(1, h * k) + 'px';
+          if (color) it.style.borderColor = color;
+        }
+        sheet.appendChild(it);
+      }
+      e.appendChild(sheet);
+    },
     progress(e, n) {
       const p = make('progress');
       p.max = Math.max(1, (n.max || 100) - (n.min || 0));
@@ -662,21 +884,113 @@
   };
 
   // ---- grids: only the window of rows in view comes from the server
+  // Column widths: wide enough for the heading and for what the column has shown (never
+  // narrower than the form made it), or what the person dragged them to. Kept per form, grid and
+  // column while the page lives, so a column does not jump as rows scroll by.
+  const widths = new Map();
+  let measurer = null;
+  function textWidth(text) {
+    if (!measurer) {
+      measurer = document.createElement('canvas').getContext('2d');
+      const cs = getComputedStyle(document.body);
+      measurer.font = cs.fontSize + ' ' + cs.fontFamily;
+    }
+    return text ? Math.ceil(measurer.measureText(text).width) : 0;
+  }
+  function formOf(n) {
+    for (let p = n; p; p = nodes.get(p.p)) if (p.k === 'form') return p.n || '';
+    return '';
+  }
+  const PAD = 10;      // a cell's padding and border
+  const FIT_MAX = 420; // content wider than this is shown whole on hover
+  function columnWidths(n) {
+    const cols = n.cols || [];
+    const key = formOf(n) + '/' + (n.n || '') + '/' + (n.vn || '');
+    let kept = widths.get(key);
+    if (!kept) widths.set(key, (kept = new Map()));
+    return cols.map((c, k) => {
+      const name = c.n || String(k);
+      const was = kept.get(name);
+      if (was && was.user) return was.w;
+      let fit = textWidth(c.t) + PAD + (c.sort ? 14 : 0) + 6;
+      if (c.ed === 'TcxCheckBoxProperties') fit = Math.max(fit, 28);
+      else for (const r of n.rows || []) fit = Math.max(fit, textWidth(r[k]) + PAD);
+      fit += (c.buttons || []).length * 22;
+      const w = Math.max(24, c.w || 0, Math.min(fit, FIT_MAX), was ? was.w : 0);
+      kept.set(name, { w, user: false });
+      return w;
+    });
+  }
+  // The heading's right edge dragged: the column takes the width the person gives it (at least
+  // 24 px); a double-click there fits it to its text again.
+  function resizer(e, n, k, h) {
+    const grip = make('span', 'grip');
+    grip.addEventListener('click', (ev) => ev.stopPropagation());
+    grip.addEventListener('mousedown', (ev) => {
+      ev.preventDefault();
+      ev.stopPropagation();
+      const x0 = ev.clientX, w0 = h.getBoundingClientRect().width;
+      const move = (m) => setColumnWidth(e, n, k, Math.max(24, Math.round(w0 + m.clientX - x0)), true);
+      const up = () => {
+        document.removeEventListener('mousemove', move);
+        document.removeEventListener('mouseup', up);
+        // The click that ends a drag is no click on the heading (it would sort).
+        e._dragged = Date.now();
+      };
+      document.addEventListener('mousemove', move);
+      document.addEventListener('mouseup', up);
+    });
+    grip.addEventListener('dblclick', (ev) => {
+      ev.stopPropagation();
+      const c = (n.cols || [])[k] || {};
+      widths.get(formOf(n) + '/' + (n.n || '') + '/' + (n.vn || ''))?.delete(c.n || String(k));
+      const cur = nodes.get(n.id);
+      if (cur) setColumnWidth(e, n, k, columnWidths(cur)[k], false);
+    });
+    h.appendChild(grip);
+  }
+  function setColumnWidth(e, n, k, w, user) {
+    const c = (n.cols || [])[k] || {};
+    const key = formOf(n) + '/' + (n.n || '') + '/' + (n.vn || '');
+    if (!widths.has(key)) widths.set(key, new Map());
+    widths.get(key).set(c.n || String(k), { w, user });
+    for (const x of e.querySelectorAll(`.hcell[data-col="${k}"], .cell[data-col="${k}"], .fcell[data-col="${k}"]`)) {
+      x.style.width = w + 'px';
+      if (!x.classList.contains('hcell')) hover(x, x._text, w);
+    }
+    const h = e.querySelector(`.hcell[data-col="${k}"]`);
+    if (h) hover(h, c.t, w - 6);
+    const all = columnWidths(nodes.get(n.id) || n);
+    const total = all.reduce((s, x) => s + x, 0);
+    for (const x of e.querySelectorAll('.spacer, .rows')) x.style.width = total + 'px';
+    const bands = e.querySelectorAll('.bcell');
+    for (const b of bands) b.style.width = (n.cols || []).reduce((s, col, j) => s + ((col.band || 0) === Number(b.dataset.band) ? all[j] : 0), 0) + 'px';
+  }
+  // A text cut by its column's width shows whole on hover.
+  function hover(el, text, w) {
+    if (text && textWidth(text) + PAD > w) el.title = text;
+    else el.removeAttribute('title');
+  }
+
   function grid(e, n) {
     e.classList.add('grid');
     e.tabIndex = disabled(n) ? -1 : 0;
     if (n.vn) e.dataset.view = n.vn;
     const cols = n.cols || [];
-    const width = (c) => Math.max(30, c.w || 64);
-    const total = cols.reduce((s, c) => s + width(c), 0);
+    const ws = columnWidths(n);
+    const width = (c, k) => ws[k];
+    const total = ws.reduce((s, w) => s + w, 0);
+    if (!n.a && !n.w) e.style.width = total + 2 + 'px';
     if (n.bands) {
       const br = make('div', 'bandrow');
       for (const [k, b] of n.bands.entries()) {
         if (!b.v) continue;
-        const w = cols.filter((c) => (c.band || 0) === k).reduce((s, c) => s + width(c), 0);
+        const w = cols.reduce((s, c, j) => s + ((c.band || 0) === k ? ws[j] : 0), 0);
         if (!w) continue;
         const bc = make('div', 'bcell', b.t);
         bc.style.width = w + 'px';
+        bc.dataset.band = k;
+        hover(bc, b.t, w);
         br.appendChild(bc);
       }
       e.appendChild(br);
@@ -686,10 +1000,12 @@
       head = make('div', 'head');
       for (const [k, c] of cols.entries()) {
         const h = make('div', 'hcell ' + (c.al || '') + (c.sort ? ' ' + c.sort : ''), c.t);
-        h.style.width = width(c) + 'px';
+        h.style.width = width(c, k) + 'px';
         h.dataset.col = k;
         h.dataset.name = c.n || '';
-        h.addEventListener('click', (ev) => send({ t: 'title', id: n.id, col: k, shift: mods(ev) }));
+        hover(h, c.t, width(c, k) - 6);
+        h.addEventListener('click', (ev) => { if (!(Date.now() - (e._dragged || 0) < 400)) send({ t: 'title', id: n.id, col: k, shift: mods(ev) }); });
+        resizer(e, n, k, h);
         head.appendChild(h);
       }
       e.appendChild(head);
@@ -716,7 +1032,9 @@
         const c = cols[j] || {};
         const cell = make('div', 'cell ' + (c.al || ''));
         cell.dataset.col = j;
-        cell.style.width = width(c) + 'px';
+        cell.style.width = width(c, j) + 'px';
+        cell._text = text;
+        if (c.ed !== 'TcxCheckBoxProperties') hover(cell, text, width(c, j) - (c.buttons && idx === n.focus ? c.buttons.length * 22 : 0));
         if (c.ed === 'TcxCheckBoxProperties') {
           const cb = make('input', 'cb');
           cb.type = 'checkbox';
@@ -728,10 +1046,16 @@
           cell.textContent = text;
         }
         if (idx === n.focus && j === n.fcol) cell.classList.add('fcol');
-        if (c.buttons && c.buttons.length && idx === n.focus) {
-          for (const [b, t] of c.buttons.entries()) {
+        // A row may give a cell editor and a hint of its own.
+        const own = n.rc && n.rc[k] && n.rc[k][j];
+        const buttons = own && own.b ? own.b : (c.buttons || []);
+        const tips = own && own.bt ? own.bt : (c.tips || []);
+        if (own && own.h) cell.title = own.h;
+        if (buttons.length && idx === n.focus) {
+          for (const [b, t] of buttons.entries()) {
             const bt = make('button', 'cellbtn', t);
             bt.type = 'button';
+            if (tips[b]) bt.title = tips[b];
             bt.addEventListener('click', (ev) => { ev.stopPropagation(); send({ t: 'cellbutton', id: n.id, row: idx, col: j, button: b }); });
             cell.appendChild(bt);
           }
@@ -756,7 +1080,10 @@
       const f = make('div', 'foot');
       for (const [k, c] of cols.entries()) {
         const fc = make('div', 'fcell ' + (c.al || ''), n.footer[k] || '');
-        fc.style.width = width(c) + 'px';
+        fc.style.width = width(c, k) + 'px';
+        fc.dataset.col = k;
+        fc._text = n.footer[k] || '';
+        hover(fc, fc._text, width(c, k));
         f.appendChild(fc);
       }
       e.appendChild(f);
@@ -816,11 +1143,7 @@
     }
     if (c.ed === 'TcxMemoProperties') return make('textarea', 'editor');
     const i = make('input', 'editor');
-    if (c.ed === 'TcxDateEditProperties' && isoOf(ed.value) !== null) {
-      i.type = 'date';
-      i._in = isoOf;
-      i._out = brOf;
-    }
+    if (c.ed === 'TcxDateEditProperties' && (!ed.value || BARE_DATE.test(ed.value))) i._date = true;
     if (['TcxCurrencyEditProperties', 'TcxCalcEditProperties', 'TcxSpinEditProperties'].includes(c.ed)) {
       i.inputMode = 'decimal';
       i.classList.add('num');
@@ -844,6 +1167,7 @@
       bt.addEventListener('click', (ev) => { ev.stopPropagation(); finish(true); send({ t: 'cellbutton', id: n.id, row: ed.row, col: ed.col, button: b }); });
       ed.buttons.push(bt);
     }
+    if (i._date) ed.buttons.push(dateField(i, (t) => { i.value = t; take(); finish(true); }));
     ed.input = i;
     place(cell);
     quiet++;
@@ -896,7 +1220,11 @@
       const it = nodes.get(id);
       if (!it) continue;
       if (it.k === 'line') { m.appendChild(make('hr')); continue; }
-      const row = caption(make('div', 'menuitem' + (it.e === 0 ? ' disabled' : '')), (it.x ? '✓ ' : '') + it.t);
+      // The caption in one piece (its accelerator underlined inside it), the shortcut beside it.
+      const row = make('div', 'menuitem' + (it.e === 0 ? ' disabled' : ''));
+      const text = caption(make('span', 'mt'), (it.x ? '✓ ' : '') + it.t);
+      row.appendChild(text);
+      if (text.dataset.acc) row.dataset.acc = text.dataset.acc;
       row.dataset.name = it.n || '';
       if (it.sc) row.appendChild(make('span', 'sc', it.sc));
       row.addEventListener('click', (ev) => {
@@ -1055,6 +1383,14 @@
     if (!list.length) return;
     const docs = $('docs');
     docs.hidden = false;
+    // The list of documents offered can be put away: it lies over the screen's corner.
+    if (!docs.querySelector('.close')) {
+      const x = make('button', 'close', '×');
+      x.type = 'button';
+      x.title = words.close || 'Fechar';
+      x.addEventListener('click', () => { docs.hidden = true; for (const a of docs.querySelectorAll('a')) a.remove(); });
+      docs.appendChild(x);
+    }
     for (const o of list) {
       const a = make('a', '', (o.title && o.title !== o.name ? o.title + ' — ' : '') + o.name);
       a.href = o.url + (o.why === 'save' ? '?download=1' : '');
