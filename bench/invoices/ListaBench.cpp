@@ -33,7 +33,6 @@
 #include "platform/ui/UIDriver.h"
 #include "platform/ui/cxGrid.h"
 #include "platform/ui/web/WebRender.h"
-#include "platform/sql/Sql.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/xml_import/ImportacaoXml.h"
@@ -141,36 +140,6 @@ std::vector<std::pair<int, Figures>> Sizes(vs::data::ISession& session, vs::data
         }
         made = std::max(made, n);
         Measure();  // statements prepared, pages read
-#if VS_LISTA_PG
-        if (getenv("VS_LISTA_X")) {
-            auto* lista = Create<TF_Nota_Entrada_Novo>(Application);
-            lista->Show();
-            TQuery* q = lista->Q_Nota_Entrada;
-            std::string text = q->KeySQL.Text();
-            auto tr = vs::sql::TranslateOnce(text, "KODRU", nullptr, {}, vs::sql::Dialect::PostgreSQL);
-            std::string sql = tr->sql;
-            for (int i = static_cast<int>(tr->binds.size()); i >= 1; --i) {
-                const std::string& b = tr->binds[static_cast<std::size_t>(i - 1)];
-                std::string lit = "NULL";
-                TParam* pp = q->Params.FindParam(b);
-                if (pp) {
-                    const Variant& v = pp->Value();
-                    if (v.IsNullOrEmpty()) lit = "NULL";
-                    else if (v.Type() == varDate) lit = "TIMESTAMP '" + FormatDateTime("yyyy-mm-dd", v.AsDateTime()) + "'";
-                    else if (v.IsNumeric()) lit = v.AsString();
-                    else lit = "'" + v.AsString() + "'";
-                }
-                std::string ph = "$" + std::to_string(i);
-                for (std::size_t at = sql.find(ph); at != std::string::npos; at = sql.find(ph, at + lit.size())) {
-                    if (at + ph.size() < sql.size() && std::isdigit(static_cast<unsigned char>(sql[at + ph.size()]))) { at += 1; continue; }
-                    sql.replace(at, ph.size(), lit);
-                }
-            }
-            if (auto* pgs = dynamic_cast<vs::erpdb::pg::ServerSession*>(&session))
-                std::ofstream("/tmp/w88_pgkeys.json") << pgs->ExecuteServer("EXPLAIN (ANALYZE, FORMAT JSON) " + sql);
-            lista->Free();
-        }
-#endif
         std::vector<Figures> all;
         for (int i = 0; i < runs; ++i) all.push_back(Measure());
         Figures m;
