@@ -5,7 +5,8 @@
 // list is made as the main export makes it, shown (its first search) and drawn as the browser's
 // first request draws it; then the grid scrolled to the middle and drawn again, and the list
 // sorted by a column. Medians of a few runs, wall time. A whole-program run, not a Google
-// Benchmark.
+// Benchmark. With VS_LISTA_INTEIRA=1 in the environment the list is read whole at its search (the
+// rows' windows off), for the figures before and after.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -88,6 +89,8 @@ Figures Measure() {
     Figures f;
     const auto t0 = Clock::now();
     auto* lista = Create<TF_Nota_Entrada_Novo>(Application);
+    // VS_LISTA_INTEIRA=1: the list read whole at its search, as it was before it read by windows
+    if (std::getenv("VS_LISTA_INTEIRA")) lista->Q_Nota_Entrada->KeyField.clear();
     lista->Show();
     const auto t1 = Clock::now();
     vs::ui::web::TRenderer r;
