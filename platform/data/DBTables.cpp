@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cctype>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -653,7 +654,8 @@ struct TQuery::Windows {
     std::string keysText;
     std::unique_ptr<vs::data::IKeptStatement> keysKept;
     std::string windowOf;  // the SQL text the window statements were made for
-    std::string windowText[2];  // a window's and a read of every row's: IN lists of these sizes
+    // [0] a window's (an IN list of WindowSize keys), [1] the rest read at once (SQL itself)
+    std::string windowText[2];
     int windowSize[2] = {0, 0};
     std::unique_ptr<vs::data::IKeptStatement> windowKept[2];
     // The open's parameters, as the driver took them, and its windows' own after them.
@@ -702,8 +704,9 @@ void TQuery::InternalClose() {
 }
 
 int TQuery::WaitingWindow(bool all) const {
+    // (every row at once: the statement itself, read once, whatever the count)
     const int w = std::max(1, WindowSize);
-    return all ? std::max(w, 10000) : w;
+    return all ? std::numeric_limits<int>::max() : w;
 }
 
 const TField* TQuery::WaitingKeyField() const { return windows_ && windows_->open ? windows_->keyField : nullptr; }
@@ -763,20 +766,28 @@ void TQuery::ReadWaiting(const std::vector<vs::data::RecordBuffer*>& records) {
     if (!windows_ || !windows_->open || records.empty()) return;
     Windows& w = *windows_;
     TDatabase& db = ConnectedDatabase();
-    const int size = static_cast<int>(records.size()) <= WaitingWindow(false) ? WaitingWindow(false) : WaitingWindow(true);
-    const int which = size == WaitingWindow(false) ? 0 : 1;
-    if (w.windowSize[which] != size) {
-        w.windowText[which] = WindowStatement(w.windowOf, KeyField, size);
-        w.windowSize[which] = size;
-        w.windowKept[which].reset();
+    // More rows than a window (a sort, a filter, a search by another field): the statement itself,
+    // every row of it, taken by the records still waiting for their keys. A long IN list costs the
+    // server and the binding more than the rows already read.
+    const int size = WaitingWindow(false);
+    const int which = static_cast<int>(records.size()) <= size ? 0 : 1;
+    if (which == 0 && w.windowSize[0] != size) {
+        w.windowText[0] = WindowStatement(w.windowOf, KeyField, size);
+        w.windowSize[0] = size;
+        w.windowKept[0].reset();
+    } else if (which == 1 && w.windowText[1] != w.windowOf) {
+        w.windowText[1] = w.windowOf;
+        w.windowKept[1].reset();
     }
     // The open's parameters, then the window's keys (Null where the window is not full).
     vs::data::Params binds = w.binds;
-    binds.reserve(binds.size() + static_cast<std::size_t>(size));
-    for (int i = 0; i < size; ++i)
-        binds.push_back({std::string(kWindowBind) + std::to_string(i + 1),
-                         static_cast<std::size_t>(i) < records.size() ? records[static_cast<std::size_t>(i)]->key : Variant::Null(),
-                         ParamDir::In, DbType::Unknown});
+    if (which == 0) {
+        binds.reserve(binds.size() + static_cast<std::size_t>(size));
+        for (int i = 0; i < size; ++i)
+            binds.push_back({std::string(kWindowBind) + std::to_string(i + 1),
+                             static_cast<std::size_t>(i) < records.size() ? records[static_cast<std::size_t>(i)]->key : Variant::Null(),
+                             ParamDir::In, DbType::Unknown});
+    }
     // The records of each key (a key the keys gave twice has two).
     std::unordered_map<std::string, std::vector<vs::data::RecordBuffer*>> byKey;
     byKey.reserve(records.size());

@@ -905,6 +905,10 @@ TEST_F(Windows, AFilterReadsEveryRowAndAShortResultIsReadWholeAsBefore) {
     q.Open();
     q.SetFilter("VALOR > 7");
     q.SetFiltered(true);
+    // the seven rows still unread by the statement itself, once, not by key lists
+    ASSERT_EQ(session.calls.size(), 3u);
+    EXPECT_EQ(session.calls.back().sql, q.SQL.Text());
+    EXPECT_EQ(session.calls.back().Bind("MINIMO"), Variant(0.0));
     std::string ids;
     for (q.First(); !q.Eof(); q.Next()) ids += q.FieldByName("ID")->AsString() + " ";
     EXPECT_EQ(ids, "10 9 8 7 6 5 ");
