@@ -62,6 +62,9 @@ const char* const SQLOrigensNotaEntrada = R"sql(  FROM KODRU_MAT.NOTA_ENTRADA N
 
 // Where the list's conditions begin: the list's keys take them as they stand at each open.
 const char* const InicioCondicoesNotaEntrada = "\n WHERE N.SEQUENCIAL_NOTA_ENTRADA > 0";
+// The one invoice another screen asks for; every invoice while the parameter is empty.
+const std::string CondicaoUmaNotaEntrada =
+    "   AND N.SEQUENCIAL_NOTA_ENTRADA = NVL(:SEQUENCIAL_NOTA_ENTRADA, N.SEQUENCIAL_NOTA_ENTRADA)";
 
 // The invoice list of one company (0: every permitted company). The search puts its condition
 // in place of the FILTRO marker; CHAVE (inactive here) and DATA are switched before each open.
@@ -180,7 +183,7 @@ const std::string SQLNotaEntrada = std::string(R"sql(SELECT /*PRG# 1753*/ N.*,
          EXISTS (SELECT 1 FROM KODRU_MAT.CATEGORIA_ENTRADA_USUARIO CU
                   WHERE CU.SEQUENCIAL_CATEGORIA_ENTRADA = T.SEQUENCIAL_CATEGORIA_ENTRADA
                     AND CU.USUARIO = USER)))
-   AND N.SEQUENCIAL_NOTA_ENTRADA = NVL(:SEQUENCIAL_NOTA_ENTRADA, N.SEQUENCIAL_NOTA_ENTRADA)
+)sql" + CondicaoUmaNotaEntrada + R"sql(
    /*FILTRO*/
    /*CHAVE(R)
    -- Screens that open the list only to show one invoice's details use this parameter.
@@ -746,6 +749,12 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeOpen(TDataSet*) {
     std::string chaves = condicoes == std::string::npos ? std::string()
                                                         : std::string("SELECT /*PRG# 1753*/ N.SEQUENCIAL_NOTA_ENTRADA\n") +
                                                               SQLOrigensNotaEntrada + texto.substr(condicoes + 1);
+    // Without the one invoice asked for, its condition holds for every row and is left out of the
+    // keys (its line, whatever the text's line breaks): a server that plans the statement once for any value (PostgreSQL) would otherwise
+    // count on a handful of rows and read a year of invoices by nested loops.
+    if (Q_Nota_Entrada->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->IsNull())
+        if (const std::size_t uma = chaves.find(CondicaoUmaNotaEntrada); uma != std::string::npos)
+            chaves.erase(uma, CondicaoUmaNotaEntrada.size());
     if (chaves != Q_Nota_Entrada->KeySQL.Text()) Q_Nota_Entrada->KeySQL.SetText(chaves);
     TParam* s = Q_Nota_Entrada->ParamByName("SEQUENCIAL_NOTA_ENTRADA");
     s->DataType = ftFloat;

@@ -112,6 +112,16 @@ TEST_F(Lista, ReadAWindowAtATimeTheListListsWhatEverySearchAsks) {
         EXPECT_EQ(Listadas(), c.esperado);
     }
     Pesquisa(0, "=", "");
+    // another screen's one invoice, within the period, and the period again
+    for (const auto& [seq, esperado] : std::vector<std::pair<Variant, Numeros>>{
+             {Variant(1), {1001}}, {Variant::Null(), {1001, 1006, 2001}}, {Variant(9), {2001}}}) {
+        SCOPED_TRACE(VarToStr(seq));
+        q->Close();
+        q->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetValue(seq);
+        q->Open();
+        EXPECT_EQ(Listadas(), esperado);
+    }
+    q->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetValue(Variant::Null());
     const std::pair<int, Numeros> aberturas[] = {{3, {1003}}, {0, {1001, 1006, 2001}}, {6, {1006}}, {0, {1001, 1006, 2001}}};
     for (const auto& [chave, esperado] : aberturas) {
         SCOPED_TRACE(chave);
