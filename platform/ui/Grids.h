@@ -67,6 +67,7 @@ public:
         currentRead_ = false;
         read_.clear();
         currentKnown_ = false;
+        lastCount_ = -1;
         ++generation_;
     }
     // Only the current row changed; the next Get reads that row again.
@@ -116,7 +117,9 @@ private:
     std::unordered_map<int, Row> read_;
     Row current_;
     bool currentKnown_ = false;
-    int lastCount_ = -1;  // the count shown last while the dataset's controls were enabled
+    // The count shown last; kept while the dataset's controls are disabled, unless the rows
+    // changed before they were (a list reopened, then a dialog shown over it with them off).
+    int lastCount_ = -1;
     std::vector<bool> textFields_;
     bool stale_ = true;
     bool currentStale_ = false;

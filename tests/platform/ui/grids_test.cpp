@@ -676,3 +676,25 @@ TEST_F(GridsByWindows, TheViewReadsTheRowsItShowsAndSortsAndSumsOverEveryRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows that changed before the dataset's controls were disabled are drawn as they now stand (a
+// list searched again, then a dialog shown over it while an outer routine keeps them off); rows
+// that change while they are off wait for them to come back.
+TEST_F(Grids, cxViewDrawsRowsChangedBeforeTheControlsWentOff) {
+    TcxGridDBTableView* v = f->cxGrid1DBTableView1;
+    TRxMemoryData* q = f->Q_Titulo;
+    ASSERT_EQ(v->RowCount(), 3);
+    q->AppendRecord({"D-4", 7.0, 0});
+    q->DisableControls();
+    EXPECT_EQ(v->RowCount(), 4);
+    EXPECT_EQ(v->CellText(3, 1), "D-4");
+    q->AppendRecord({"E-5", 8.0, 0});
+    EXPECT_EQ(v->RowCount(), 4);
+    q->EnableControls();
+    EXPECT_EQ(v->RowCount(), 5);
+    EXPECT_EQ(v->CellText(4, 1), "E-5");
+}
+
+}  // namespace
