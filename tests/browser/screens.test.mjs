@@ -652,6 +652,16 @@ test('the e-document managers open on the entries\' own NF-e: the plant\'s in-pr
     await s.settle();
     await semErro(gerenciador);
     assert.match(await s.form(gerenciador).innerText(), new RegExp(numero));
+    if (gerenciador === 'F_eDoc') {
+      // The service answers its mode and its status: no communication failure, and "Atualiza"
+      // shows the environment and the authority's services as the service tells them.
+      assert.doesNotMatch(await s.form(gerenciador).innerText(), /Falha de comunicação/);
+      await s.ctl(gerenciador, 'btnAtualizaStatus').locator('button').click();
+      await s.settle();
+      assert.match(await s.ctl(gerenciador, 'lblAmbiente').innerText(), /Homologação/);
+      assert.match(await s.ctl(gerenciador, 'lblSefaz').innerText(), /Em operação/);
+      assert.doesNotMatch(await s.form(gerenciador).innerText(), /Falha de comunicação|Not Found/);
+    }
     await s.shot(`20-${gerenciador}`);
     await s.ctl(gerenciador, 'B_Sair').locator('button').click();
     await s.settle();
