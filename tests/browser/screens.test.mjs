@@ -669,6 +669,67 @@ test('the e-document managers open on the entries\' own NF-e: the plant\'s in-pr
   }
 });
 
+// Itaú's check digits (FEBRABAN): module 10 of a field, weights 2 and 1 from the right.
+function modulo10(digits) {
+  let total = 0;
+  [...digits].reverse().forEach((c, i) => {
+    const p = Number(c) * (i % 2 === 0 ? 2 : 1);
+    total += Math.floor(p / 10) + (p % 10);
+  });
+  return (10 - (total % 10)) % 10;
+}
+
+test('the plant\'s NF-e page issues the pending boleto of its sale: "Gerar Boleto" lays it out as the bank\'s form', async () => {
+  const combo = s.ctl(LIST, 'Combo_Empresa').locator('select');
+  await combo.selectOption(await combo.locator('option', { hasText: ' 01)' }).first().getAttribute('value'));
+  await s.settle();
+  await s.ctl(LIST, 'ComboCampo').locator('select').selectOption({ label: 'Documento' });
+  await s.settle();
+  await s.ctl(LIST, 'Word_Search').locator('input').fill('1201');
+  await s.ctl(LIST, 'Word_Search').locator('input').press('Enter');
+  await s.settle();
+  await s.ctl(LIST, 'grdNotasEntrada').locator('.row', { hasText: '1201' }).locator('.cell').first().click();
+  await s.settle();
+  await s.ctl(LIST, 'BtneDoc').locator('button').click();
+  const EDOC = 'F_eDoc_Nativo';
+  await s.form(EDOC).waitFor();
+  await s.settle();
+  await s.ctl(EDOC, 'btnGerarBoleto').locator('button').click();
+  await s.settle();
+  const link = page.locator('a', { hasText: /\.pdf$/ }).last();
+  await link.waitFor();
+  const pdf = await page.request.get(new URL(await link.getAttribute('href'), page.url()).toString());
+  assert.equal(pdf.headers()['content-type'], 'application/pdf');
+  const texto = pdfText(await pdf.body());
+  await s.shot('21-boleto-gerado');
+  assert.match(texto, /\(341-7\)/);
+  assert.match(texto, /\(18\.640,00\)/);
+  assert.match(texto, /\(SUPERMERCADOS BOA MESA LTDA\)/);
+  assert.match(texto, /\(3817\\05740219-7\)/, 'the agency and the beneficiary\'s account');
+  // Nosso número: wallet, number and its digit over agency, account, wallet and number.
+  const nn = texto.match(/\(109\\057(\d{8})-(\d)\)/);
+  assert.ok(nn, 'the wallet 109 and the nosso número');
+  assert.equal(Number(nn[2]), modulo10('3817' + '40219' + '109' + nn[1]));
+  // The typed line: each of its three first fields ends in its own digit.
+  const linha = texto.match(/\((341\d\.\d{5}) (\d{5}\.\d{6}) (\d{5}\.\d{6}) (\d) (\d{14})\)/);
+  assert.ok(linha, 'the typed line');
+  for (const campo of linha.slice(1, 4)) {
+    const d = campo.replace('.', '');
+    assert.equal(Number(d.slice(-1)), modulo10(d.slice(0, -1)), campo);
+  }
+  assert.match(linha[5], /0001864000$/, 'the value in the typed line');
+  // The title has its boleto now: a second press finds nothing pending.
+  await s.ctl(EDOC, 'btnGerarBoleto').locator('button').click();
+  const aviso = s.dialog('message');
+  await aviso.waitFor();
+  assert.match(await aviso.innerText(), /somente para notas que possuem Boletos Pendentes/);
+  await aviso.locator('[data-button=OK]').click();
+  await s.settle();
+  await s.ctl(EDOC, 'B_Sair').locator('button').click();
+  await s.settle();
+  assert.equal(await s.top().getAttribute('data-form'), LIST);
+});
+
 test('the close box and Esc ask before a changed editor closes, as the editor asks on closing', async () => {
   await s.ctl(LIST, 'B_Novo').locator('button').click();
   await s.form(EDITOR).waitFor();
