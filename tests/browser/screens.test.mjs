@@ -711,7 +711,7 @@ test('the plant\'s NF-e page issues the pending boleto of its sale: "Gerar Bolet
   assert.ok(nn, 'the wallet 109 and the nosso número');
   assert.equal(Number(nn[2]), modulo10('3817' + '40219' + '109' + nn[1]));
   // The typed line: each of its three first fields ends in its own digit.
-  const linha = texto.match(/\((341\d\.\d{5}) (\d{5}\.\d{6}) (\d{5}\.\d{6}) (\d) (\d{14})\)/);
+  const linha = texto.match(/\((341\d{2}\.\d{5}) (\d{5}\.\d{6}) (\d{5}\.\d{6}) (\d) (\d{14})\)/);
   assert.ok(linha, 'the typed line');
   for (const campo of linha.slice(1, 4)) {
     const d = campo.replace('.', '');
