@@ -730,6 +730,37 @@ test('the plant\'s NF-e page issues the pending boleto of its sale: "Gerar Bolet
   assert.equal(await s.top().getAttribute('data-form'), LIST);
 });
 
+test('"Monitoramento" on the plant\'s NF-e page sends the trip of the load that carried its sale to the monitoring service', async () => {
+  const combo = s.ctl(LIST, 'Combo_Empresa').locator('select');
+  await combo.selectOption(await combo.locator('option', { hasText: ' 01)' }).first().getAttribute('value'));
+  await s.settle();
+  await s.ctl(LIST, 'ComboCampo').locator('select').selectOption({ label: 'Documento' });
+  await s.settle();
+  await s.ctl(LIST, 'Word_Search').locator('input').fill('1201');
+  await s.ctl(LIST, 'Word_Search').locator('input').press('Enter');
+  await s.settle();
+  await s.ctl(LIST, 'grdNotasEntrada').locator('.row', { hasText: '1201' }).locator('.cell').first().click();
+  await s.settle();
+  await s.ctl(LIST, 'BtneDoc').locator('button').click();
+  const EDOC = 'F_eDoc_Nativo';
+  await s.form(EDOC).waitFor();
+  await s.settle();
+  await s.ctl(EDOC, 'BtnMonitoramento').locator('button').click();
+  const pergunta = s.dialog('message');
+  await pergunta.waitFor();
+  assert.match(await pergunta.innerText(), /Confirma o envio do XML Viagem para Monitoramento\?/);
+  await pergunta.locator('[data-button=Yes]').click();
+  await s.settle();
+  const progresso = await s.ctl(EDOC, 'RichProgresso').locator('textarea').inputValue();
+  assert.match(progresso, /Iniciando o envio do XML da Viagem\.\.\. Romaneio: 1/);
+  assert.match(progresso, /Envio do XML Concluído!/);
+  assert.doesNotMatch(progresso, /Erro|Falha/);
+  await s.shot('22-monitoramento');
+  await s.ctl(EDOC, 'B_Sair').locator('button').click();
+  await s.settle();
+  assert.equal(await s.top().getAttribute('data-form'), LIST);
+});
+
 test('the close box and Esc ask before a changed editor closes, as the editor asks on closing', async () => {
   await s.ctl(LIST, 'B_Novo').locator('button').click();
   await s.form(EDITOR).waitFor();
