@@ -436,11 +436,12 @@ test('a document loaded by hand is listed in the inbox at once; a changed period
   const inbox = s.ctl(LIST, 'grdImportaXML');
   await carregaNaCaixa(host.home + '/documentos/nfe-higiquimica-2208.xml');
   assert.equal(await inbox.locator('.row', { hasText: '2208' }).count(), 1, 'the document just loaded is listed');
-  assert.ok(await s.ctl(LIST, 'cxDataInicial').locator('input').inputValue() <= '2026-12-11', 'the period takes in its day');
+  const inicio = (await s.ctl(LIST, 'cxDataInicial').locator('input').inputValue()).split('/').reverse().join('-');
+  assert.ok(/^\d{4}-\d{2}-\d{2}$/.test(inicio) && inicio <= '2026-12-11', `the period takes in its day (${inicio})`);
   await s.shot('12-caixa-carregada');
   await mudaData(LIST, 'cxDataInicial', today());
   assert.equal(await inbox.locator('.row', { hasText: '2208' }).count(), 0, 'a period after its day lists it no longer');
-  await mudaData(LIST, 'cxDataInicial', '2026-12-01');
+  await mudaData(LIST, 'cxDataInicial', '01/12/2026');
   assert.equal(await inbox.locator('.row', { hasText: '2208' }).count(), 1);
 });
 
