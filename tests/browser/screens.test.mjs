@@ -633,24 +633,29 @@ test('printing from the tool bar: the invoice after its client is picked, the re
   assert.doesNotMatch(recibo, / \| /, 'texts where the page puts them, not lines of "label | value"');
 });
 
+// From the list, the e-document manager of an entry's own NF-e: the company, the entry found by
+// its number, its row and "eDoc".
+async function abreEdoc(empresa, numero, gerenciador) {
+  const combo = s.ctl(LIST, 'Combo_Empresa').locator('select');
+  await combo.selectOption(await combo.locator('option', { hasText: empresa }).first().getAttribute('value'));
+  await s.settle();
+  await s.ctl(LIST, 'ComboCampo').locator('select').selectOption({ label: 'Documento' });
+  await s.settle();
+  await s.ctl(LIST, 'Word_Search').locator('input').fill(numero);
+  await s.ctl(LIST, 'Word_Search').locator('input').press('Enter');
+  await s.settle();
+  const row = s.ctl(LIST, 'grdNotasEntrada').locator('.row', { hasText: numero });
+  assert.equal(await row.count(), 1, `the entry ${numero} of company${empresa}`);
+  await row.locator('.cell').first().click();
+  await s.settle();
+  await s.ctl(LIST, 'BtneDoc').locator('button').click();
+  await s.form(gerenciador).waitFor();
+  await s.settle();
+}
+
 test('the e-document managers open on the entries\' own NF-e: the plant\'s in-process, the branch\'s through the manager service', async () => {
   for (const [empresa, numero, gerenciador] of [[' 01)', '1201', 'F_eDoc_Nativo'], [' 02)', '307', 'F_eDoc']]) {
-    const combo = s.ctl(LIST, 'Combo_Empresa').locator('select');
-    const opcao = await combo.locator('option', { hasText: empresa }).first().getAttribute('value');
-    await combo.selectOption(opcao);
-    await s.settle();
-    await s.ctl(LIST, 'ComboCampo').locator('select').selectOption({ label: 'Documento' });
-    await s.settle();
-    await s.ctl(LIST, 'Word_Search').locator('input').fill(numero);
-    await s.ctl(LIST, 'Word_Search').locator('input').press('Enter');
-    await s.settle();
-    const row = s.ctl(LIST, 'grdNotasEntrada').locator('.row', { hasText: numero });
-    assert.equal(await row.count(), 1, `the entry ${numero} of company${empresa}`);
-    await row.locator('.cell').first().click();
-    await s.settle();
-    await s.ctl(LIST, 'BtneDoc').locator('button').click();
-    await s.form(gerenciador).waitFor();
-    await s.settle();
+    await abreEdoc(empresa, numero, gerenciador);
     await semErro(gerenciador);
     assert.match(await s.form(gerenciador).innerText(), new RegExp(numero));
     if (gerenciador === 'F_eDoc') {
@@ -681,20 +686,8 @@ function modulo10(digits) {
 }
 
 test('the plant\'s NF-e page issues the pending boleto of its sale: "Gerar Boleto" lays it out as the bank\'s form', async () => {
-  const combo = s.ctl(LIST, 'Combo_Empresa').locator('select');
-  await combo.selectOption(await combo.locator('option', { hasText: ' 01)' }).first().getAttribute('value'));
-  await s.settle();
-  await s.ctl(LIST, 'ComboCampo').locator('select').selectOption({ label: 'Documento' });
-  await s.settle();
-  await s.ctl(LIST, 'Word_Search').locator('input').fill('1201');
-  await s.ctl(LIST, 'Word_Search').locator('input').press('Enter');
-  await s.settle();
-  await s.ctl(LIST, 'grdNotasEntrada').locator('.row', { hasText: '1201' }).locator('.cell').first().click();
-  await s.settle();
-  await s.ctl(LIST, 'BtneDoc').locator('button').click();
   const EDOC = 'F_eDoc_Nativo';
-  await s.form(EDOC).waitFor();
-  await s.settle();
+  await abreEdoc(' 01)', '1201', EDOC);
   await s.ctl(EDOC, 'btnGerarBoleto').locator('button').click();
   await s.settle();
   const link = page.locator('a', { hasText: /\.pdf$/ }).last();
@@ -732,20 +725,8 @@ test('the plant\'s NF-e page issues the pending boleto of its sale: "Gerar Bolet
 });
 
 test('"Monitoramento" on the plant\'s NF-e page sends the trip of the load that carried its sale to the monitoring service', async () => {
-  const combo = s.ctl(LIST, 'Combo_Empresa').locator('select');
-  await combo.selectOption(await combo.locator('option', { hasText: ' 01)' }).first().getAttribute('value'));
-  await s.settle();
-  await s.ctl(LIST, 'ComboCampo').locator('select').selectOption({ label: 'Documento' });
-  await s.settle();
-  await s.ctl(LIST, 'Word_Search').locator('input').fill('1201');
-  await s.ctl(LIST, 'Word_Search').locator('input').press('Enter');
-  await s.settle();
-  await s.ctl(LIST, 'grdNotasEntrada').locator('.row', { hasText: '1201' }).locator('.cell').first().click();
-  await s.settle();
-  await s.ctl(LIST, 'BtneDoc').locator('button').click();
   const EDOC = 'F_eDoc_Nativo';
-  await s.form(EDOC).waitFor();
-  await s.settle();
+  await abreEdoc(' 01)', '1201', EDOC);
   await s.ctl(EDOC, 'BtnMonitoramento').locator('button').click();
   const pergunta = s.dialog('message');
   await pergunta.waitFor();
