@@ -162,8 +162,9 @@ function pressables() {
       out.push({ pk: out.length, kind, name, ...extra });
     };
     const leaves = /^(&?Sair|&?Fechar|&?Cancela(r)?|&?Voltar|&?OK|&?Ok|&?Confirma(r)?|&?Retorna(r)?)$/;
-    // What changes the rows others work on (ticks them all, deletes, cancels) goes after the rest.
-    const late = /Selecionar Todos|Inverter|Desmarcar|Marcar|Exclu|Cancela Nota|Estorn|Apaga|Remove|Limpa/i;
+    // What changes the rows others work on (ticks them all, deletes, cancels, the editor that
+    // closes or reopens the current invoice) goes after the rest.
+    const late = /Selecionar Todos|Inverter|Desmarcar|Marcar|Exclu|Cancela Nota|Estorn|Apaga|Remove|Limpa|^&?Novo$|^&?Altera$/i;
     for (const b of form.querySelectorAll('.ctl.button > button, .ctl.toolbutton > button')) {
       const name = owner(b);
       const text = b.textContent.trim();
@@ -174,6 +175,11 @@ function pressables() {
     for (const b of form.querySelectorAll('.ctl button.editbtn, .ctl button.calbtn')) add(b, 'button', owner(b) + '/' + b.className);
     for (const b of form.querySelectorAll('.navigator button')) add(b, 'button', owner(b) + '/' + b.dataset.button);
     for (const c of form.querySelectorAll('.ctl.check input, .ctl.cxcheck input, .ctl.radio input')) add(c, 'tick', owner(c));
+    // A grid's first row ticked, as a person picks what a button works on.
+    for (const g of form.querySelectorAll('.grid')) {
+      const c = g.querySelector('.row[data-row="0"] input.cb');
+      if (c) add(c.closest('.cell'), 'rowtick', owner(g) + '/' + c.closest('.cell').dataset.col);
+    }
     for (const [k, c] of [...form.querySelectorAll('.radiogroup input')].entries()) add(c, 'tick', owner(c) + '/' + k);
     for (const m of form.querySelectorAll(':scope > .menubar > .menuitem')) add(m, 'menubar', m.dataset.name || m.textContent);
     for (const g of [form, ...form.querySelectorAll('[data-popup]')].filter((e) => e.dataset.popup)) {
@@ -211,9 +217,13 @@ const reopened = new Map();
 let steps = 0;
 
 // Presses everything of the form on top, opening what it opens; 'closed' when a press closed it.
-async function visit(name, depth, route) {
-  const keys = pressed.get(name) || new Set();
-  pressed.set(name, keys);
+async function visit(name, depth, route, opener = '') {
+  // A form opened by another control shows other rows and states (the editor of a new invoice,
+  // of one with items): the first two openers of a form each get a pass of their own.
+  const passes = [...pressed.keys()].filter((k) => k.startsWith(name + '@'));
+  const pass = pressed.has(name + '@' + opener) || passes.length < 2 ? name + '@' + opener : passes.at(-1);
+  const keys = pressed.get(pass) || new Set();
+  pressed.set(pass, keys);
   if (!visited.includes(name)) {
     if (process.env.VS_PRESS_LOG) console.log(`  form ${name} (${route})`);
     visited.push(name);
@@ -227,7 +237,7 @@ async function visit(name, depth, route) {
     if (now.at(-1) !== name) return now.includes(name) ? 'covered' : 'closed';
     const all = await pressables();
     const key = (p) => `${p.kind}:${p.name}:${p.text || ''}`;
-    const order = ['button', 'tick', 'menubar', 'popup', 'late', 'page', 'leave'];
+    const order = ['rowtick', 'button', 'tick', 'menubar', 'popup', 'late', 'page', 'leave'];
     const todo = all.filter((p) => !keys.has(key(p)))
       .sort((a, b) => order.indexOf(a.kind) - order.indexOf(b.kind));
     let next = null;
@@ -262,8 +272,9 @@ async function visit(name, depth, route) {
     while (after.length && after.at(-1) !== name && !now.includes(after.at(-1))) {
       const opened = after.at(-1);
       let went = 'done';
-      if (depth < DEPTH && (!visited.includes(opened) || !pressed.get(opened) || await unpressedLeft(opened)))
-        went = await visit(opened, depth + 1, `${route} → ${next.name}${item ? '/' + item.name : ''} → ${opened}`);
+      const by = `${name}/${next.name}`;
+      if (depth < DEPTH && (!visited.includes(opened) || await unpressedLeft(opened, by)))
+        went = await visit(opened, depth + 1, `${route} → ${next.name}${item ? '/' + item.name : ''} → ${opened}`, by);
       const forms = await stack();
       if (went !== 'closed' && forms.includes(opened)) {
         while ((await stack()).at(-1) !== opened && (await stack()).includes(opened)) {
@@ -289,8 +300,10 @@ async function visit(name, depth, route) {
 }
 
 // Whether a form seen before (opened again from elsewhere) still has what it showed unpressed.
-async function unpressedLeft(name) {
-  const keys = pressed.get(name);
+async function unpressedLeft(name, opener) {
+  const passes = [...pressed.keys()].filter((k) => k.startsWith(name + '@'));
+  if (!pressed.has(name + '@' + opener) && passes.length < 2) return true;
+  const keys = pressed.get(pressed.has(name + '@' + opener) ? name + '@' + opener : passes.at(-1));
   const key = (p) => `${p.kind}:${p.name}:${p.text || ''}`;
   return (await pressables()).some((p) => !keys.has(key(p)));
 }
