@@ -308,8 +308,24 @@ async function unpressedLeft(name, opener) {
   return (await pressables()).some((p) => !keys.has(key(p)));
 }
 
-test('every form reachable from the list, every control and menu item pressed once', async () => {
+test('a grid drawn again with other rows keeps the height its form gives it', async () => {
   await page.goto(host.url);
+  await s.form(LIST).waitFor();
+  await s.settle();
+  const grid = s.ctl(LIST, 'grdNotasEntrada');
+  const bottom = async () => { const b = await grid.boundingBox(); return Math.round(b.y + b.height); };
+  const whole = await bottom();
+  assert.ok(whole > VIEW.height - 80, `the list's grid takes the window's height: it ends at ${whole}`);
+  const search = s.ctl(LIST, 'Word_Search').locator('input');
+  for (const text of ['99999', '']) {
+    await search.fill(text);
+    await search.press('Enter');
+    await s.settle();
+    assert.equal(await bottom(), whole, `after searching ${JSON.stringify(text)}`);
+  }
+});
+
+test('every form reachable from the list, every control and menu item pressed once', async () => {
   await s.form(LIST).waitFor();
   await s.settle();
   // The inbox holds the demo's documents, one ticked, as a person leaves it before pressing on.

@@ -231,7 +231,12 @@
     const old = els.get(id);
     const sc = old && old.querySelector(':scope > .kids > .scroller');
     const scrolled = sc && (sc.scrollTop || sc.scrollLeft) ? [sc.scrollTop, sc.scrollLeft] : null;
-    if (old && old.parentNode) old.replaceWith(e);
+    if (old && old.parentNode) {
+      // Drawn again alone: it keeps the place its parent's layout gave it.
+      for (const c of ['fills', 'block', 'wide', 'placed']) if (old.classList.contains(c)) e.classList.add(c);
+      if (old.classList.contains('placed')) for (const p of ['left', 'top', 'width', 'height']) e.style[p] = old.style[p];
+      old.replaceWith(e);
+    }
     els.set(id, e);
     const kids = [];
     for (const c of n.ch || []) {
