@@ -360,6 +360,13 @@ test('every form reachable from the list, every control and menu item pressed on
   await s.settle();
   await page.locator(`[data-form="${LIST}"] .tabs button[data-tab="tsNotasEntrada"]`).click();
   await s.settle();
+  // The closed invoice listed and current: its editor has items and titles to open.
+  await s.ctl(LIST, 'CkbFechadas').locator('input').click();
+  await s.settle();
+  await s.ctl(LIST, 'btnLocaliza').locator('button').click();
+  await s.settle();
+  await s.ctl(LIST, 'grdNotasEntrada').locator('.row', { hasText: '31457' }).locator('.cell').nth(1).click();
+  await s.settle();
 
   const started = Date.now();
   let result;
