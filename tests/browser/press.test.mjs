@@ -340,20 +340,7 @@ test('every form reachable from the list, every control and menu item pressed on
   await aftermath('the manual load');
   // One imported and closed, so that the editor, its items and titles have rows; another ticked.
   const inbox = s.ctl(LIST, 'grdImportaXML');
-  await inbox.locator('.row', { hasText: '31457' }).locator('.cell[data-col="0"]').click();
-  await s.settle();
-  await s.ctl(LIST, 'b_importa_nota').locator('button').click();
-  const IMPORT = 'F_Nota_Entrada_DE_PARA_Produtos_V3_Novo';
-  await s.form(IMPORT).waitFor();
-  await s.settle();
-  const d = new Date();
-  await s.ctl(IMPORT, 'edt_Data').locator('input').fill([d.getDate(), d.getMonth() + 1].map((n) => String(n).padStart(2, '0')).join('/') + '/' + d.getFullYear());
-  await s.ctl(IMPORT, 'edt_CategoriaEntrada').locator('input').fill('1');
-  await s.ctl(IMPORT, 'edt_CategoriaEntrada').locator('input').press('Tab');
-  await s.settle();
-  await s.typeInCell(s.ctl(IMPORT, 'cxGrid1'), 'TV-4105', 'cxGrid1DBBandedTableView1ProdutoPara', '1004');
-  await s.ctl(IMPORT, 'B_Grava').locator('button').click();
-  await aftermath('the import');
+  await s.importTorvale(LIST);
   await s.form('F_Nota_Entrada_Detalhe_Novo').waitFor();
   assert.ok(await shut('F_Nota_Entrada_Detalhe_Novo', 'the import'));
   await inbox.locator('.row', { hasText: '2208' }).locator('.cell[data-col="0"]').click();
