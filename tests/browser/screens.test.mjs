@@ -99,6 +99,22 @@ test('the main road: an NF-e uploaded, turned into an inbound invoice and closed
   await s.ctl(IMPORT, 'edt_CategoriaEntrada').locator('input').press('Tab');
   await s.settle();
   const items = s.ctl(IMPORT, 'cxGrid1');
+  assert.deepEqual(await s.layoutFaults(), [], 'the import form at 1366×768, its items shown');
+  // Letters as the material's code name no material: told, and the cell's editor opens again
+  // with them, where before the row's material was wiped without a word.
+  const col = await items.locator('.hcell[data-name="cxGrid1DBBandedTableView1ProdutoPara"]').getAttribute('data-col');
+  await items.locator('.row', { hasText: 'TV-4105' }).locator(`.cell[data-col="${col}"]`).dblclick();
+  await items.locator('input.editor').fill('abc');
+  await items.locator('input.editor').press('Enter');
+  const refused = s.dialog('message');
+  await refused.waitFor();
+  assert.equal(await refused.locator('.text').innerText(), "'abc' não foi aceito em Código.");
+  await s.shot('04-codigo-recusado');
+  await refused.locator('[data-button=OK]').click();
+  await items.locator('input.editor').waitFor();
+  assert.equal(await items.locator('input.editor').inputValue(), 'abc');
+  await items.locator('input.editor').press('Escape');
+  await s.settle();
   const cell = await s.typeInCell(items, 'TV-4105', 'cxGrid1DBBandedTableView1ProdutoPara', '1004');
   assert.equal(await cell.evaluate((c) => c.firstChild.textContent), '1004');
   await s.shot('04-material-escolhido');
@@ -368,9 +384,9 @@ async function carregaNaCaixa(file) {
   await s.settle();
 }
 // A date box set as a person does: the calendar's date, then on to the next control.
-async function mudaData(formName, name, iso) {
+async function mudaData(formName, name, date) {
   const input = s.ctl(formName, name).locator('input');
-  await input.fill(iso);
+  await input.fill(date);
   await input.press('Tab');
   await s.settle();
 }
