@@ -367,10 +367,10 @@ async function carregaNaCaixa(file) {
   await open.locator('[data-button=OK]').click();
   await s.settle();
 }
-// A date box set as a person does: the calendar's date, then on to the next control.
-async function mudaData(formName, name, iso) {
+// A date box set as a person does: the date typed (dd/mm/yyyy), then on to the next control.
+async function mudaData(formName, name, data) {
   const input = s.ctl(formName, name).locator('input');
-  await input.fill(iso);
+  await input.fill(data);
   await input.press('Tab');
   await s.settle();
 }
@@ -436,11 +436,12 @@ test('a document loaded by hand is listed in the inbox at once; a changed period
   const inbox = s.ctl(LIST, 'grdImportaXML');
   await carregaNaCaixa(host.home + '/documentos/nfe-higiquimica-2208.xml');
   assert.equal(await inbox.locator('.row', { hasText: '2208' }).count(), 1, 'the document just loaded is listed');
-  assert.ok(await s.ctl(LIST, 'cxDataInicial').locator('input').inputValue() <= '2026-12-11', 'the period takes in its day');
+  const [dia, mes, ano] = (await s.ctl(LIST, 'cxDataInicial').locator('input').inputValue()).split('/');
+  assert.ok(`${ano}-${mes}-${dia}` <= '2026-12-11', 'the period takes in its day');
   await s.shot('12-caixa-carregada');
   await mudaData(LIST, 'cxDataInicial', today());
   assert.equal(await inbox.locator('.row', { hasText: '2208' }).count(), 0, 'a period after its day lists it no longer');
-  await mudaData(LIST, 'cxDataInicial', '2026-12-01');
+  await mudaData(LIST, 'cxDataInicial', '01/12/2026');
   assert.equal(await inbox.locator('.row', { hasText: '2208' }).count(), 1);
 });
 
