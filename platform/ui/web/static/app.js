@@ -238,7 +238,12 @@
     const old = els.get(id);
     const sc = old && old.querySelector(':scope > .kids > .scroller');
     const scrolled = sc && (sc.scrollTop || sc.scrollLeft) ? [sc.scrollTop, sc.scrollLeft] : null;
-    if (old && old.parentNode) old.replaceWith(e);
+    if (old && old.parentNode) {
+      // Drawn again alone: it keeps the place its parent's layout gave it.
+      for (const c of ['fills', 'block', 'wide', 'placed']) if (old.classList.contains(c)) e.classList.add(c);
+      if (old.classList.contains('placed')) for (const p of ['left', 'top', 'width', 'height']) e.style[p] = old.style[p];
+      old.replaceWith(e);
+    }
     els.set(id, e);
     const kids = [];
     for (const c of n.ch || []) {
@@ -403,6 +408,8 @@
     if ((n.a === 'top' || n.a === 'bottom') && n.h && !['pages', 'cxgrid', 'dbgrid', 'panel', 'toolbar'].includes(n.k)) e.style.height = n.h + 'px';
     if ((n.a === 'left' || n.a === 'right') && n.w) e.style.width = n.w + 'px';
     // The pop-up menu of the control clicked, not the one of its form around it.
+    // (data-popup: which controls offer one, for whoever walks the screens)
+    if (n.popup && n.popup.length) e.dataset.popup = '1';
     if (n.popup && n.popup.length) e.addEventListener('contextmenu', (ev) => { ev.preventDefault(); ev.stopPropagation(); popup(n.popup, ev.clientX, ev.clientY); });
     const fn = kinds[n.k] || kinds.panel;
     fn(e, n);
@@ -1041,7 +1048,6 @@
           cb.type = 'checkbox';
           cb.tabIndex = -1;
           cb.checked = text !== '' && text !== '0' && text.toLowerCase() !== 'false';
-          cell.title = text;
           cell.appendChild(cb);
         } else {
           cell.textContent = text;
