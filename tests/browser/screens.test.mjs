@@ -280,6 +280,11 @@ test('the closed invoice printed from the list: a search picks the branch, its P
   await pdfPage.close();
   await s.settle();
   await s.shot('09-impresso-pdf');
+  // The PDF stays offered on a strip below the screens, over none of their controls.
+  const docs = await page.locator('#docs').boundingBox();
+  const desk = await page.locator('#desk').boundingBox();
+  assert.ok(docs && desk && desk.y + desk.height <= docs.y + 1, `the offered documents lie below the screens (${JSON.stringify({ docs, desk })})`);
+  assert.deepEqual(await s.layoutFaults(), [], 'the report window with the PDF offered');
 });
 
 test('malformed requests get 400 and events a person could not send are refused', async () => {

@@ -1405,7 +1405,11 @@
       const x = make('button', 'close', '×');
       x.type = 'button';
       x.title = words.close || 'Fechar';
-      x.addEventListener('click', () => { docs.hidden = true; for (const a of docs.querySelectorAll('a')) a.remove(); });
+      x.addEventListener('click', () => {
+        docs.hidden = true;
+        for (const a of docs.querySelectorAll('a')) a.remove();
+        document.body.style.removeProperty('--docs');
+      });
       docs.appendChild(x);
     }
     for (const o of list) {
@@ -1419,6 +1423,8 @@
       if (o.why === 'save') a.click();
       else window.open(a.href, '_blank', 'noopener');
     }
+    // The screens end where the strip begins.
+    document.body.style.setProperty('--docs', docs.offsetHeight + 'px');
   }
 
   // ---- keys
