@@ -538,6 +538,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
             subs[i] = NovoComponente<TTabSheet>(this, pags, a.Sub[i]);
             subs[i]->SetPageControl(pags);
         }
+        // each inner page captioned by the kind of payment it takes
+        static const char* const kTitulosPagina[kPaginasModalidade] = {
+            "Crédito em Conta Corrente", "Liquidação de Títulos em Carteira de Cobrança", "Tributos", "IPVA",
+            "Contas e Tributos com Código de Barras", "Pix"};
+        for (int i = 0; i < kPaginasModalidade; ++i)
+            if (subs[i]) subs[i]->SetCaption(kTitulosPagina[i]);
+        if (a.Banco == 237 && a.Leiaute == kPagFor && subs[1]) subs[1]->SetCaption("Título de Terceiro");
         if (a.Banco == 748 && subs[1]) subs[1]->SetCaption("Liquidação de Títulos Sicredi");
         std::string suf = a.Aba;
         auto* pFavorecido = NovoComponente<TPanel>(this, aba, PainelFavorecido(suf, false));
@@ -816,13 +823,42 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
         NovoComponente<TLabel>(this, pag, t.LblExercicio);
         dbedit(pag, t.EdtExercicio, "EXERCICIO");
     }
-    // the reader's indicators, one per page that takes scans
-    for (const char* rotulo : {"lblCodBarBrd", "lblCodBarHSBC", "lblCodBarBrasil", "lblCodBarraReal", "lblCodBarraUnb", "lblCodBarraCtb",
-                               "lblCodBarraItau", "lblCodBarraSantander", "Label235", "Label263", "Label269",
-                               "lblSofisaLeitorCodBarraDesativado", "lblBanrisulLeitorCodBarraDesativado",
-                               "lblSafraLeitorCodBarraDesativado", "LblCodBarSicoob", "LblCodBarCtoSicoob", "Lbl_CodBarSicredi",
-                               "LblCodBarCtoSicredi"})
-        NovoComponente<TLabel>(this, this, rotulo)->SetCaption("Leitor CodBar desativado");
+    // the reader's indicators, each on the page whose bar code it reads
+    {
+        using P = TPaginaModalidade;
+        struct TIndicador {
+            const char* Rotulo;
+            int Banco;
+            const char* Leiaute;  // Bradesco's tab: "CNAB 240" or the PagFor one
+            P Pagina;
+        };
+        static const TIndicador kIndicadores[] = {
+            {"lblCodBarBrd", 237, "", P::Boleto},
+            {"lblCodBarHSBC", 399, "", P::Boleto},
+            {"lblCodBarBrasil", 1, "", P::Boleto},
+            {"lblCodBarraReal", 356, "", P::Boleto},
+            {"lblCodBarraUnb", 409, "", P::Boleto},
+            {"lblCodBarraCtb", 745, "", P::Boleto},
+            {"lblCodBarraItau", 341, "", P::Boleto},
+            {"lblCodBarraSantander", 33, "", P::Boleto},
+            {"Label235", 237, "CNAB 240", P::Boleto},
+            {"Label263", 237, "CNAB 240", P::Contas},
+            {"Label269", 33, "", P::Contas},
+            {"lblSofisaLeitorCodBarraDesativado", 637, "", P::Boleto},
+            {"lblBanrisulLeitorCodBarraDesativado", 41, "", P::Boleto},
+            {"lblSafraLeitorCodBarraDesativado", 422, "", P::Boleto},
+            {"LblCodBarSicoob", 756, "", P::Boleto},
+            {"LblCodBarCtoSicoob", 756, "", P::Contas},
+            {"Lbl_CodBarSicredi", 748, "", P::Boleto},
+            {"LblCodBarCtoSicredi", 748, "", P::Contas},
+        };
+        for (const TIndicador& i : kIndicadores) {
+            const TAbaBanco* a = AbaDoBanco(i.Banco, i.Leiaute);
+            const char* pagina = a ? a->Sub[static_cast<int>(i.Pagina)] : "";
+            TWinControl* pai = *pagina ? static_cast<TWinControl*>(Controle<TTabSheet>(pagina)) : this;
+            NovoComponente<TLabel>(this, pai, i.Rotulo)->SetCaption("Leitor CodBar desativado");
+        }
+    }
     {
         auto* pnl = NovoComponente<TPanel>(this, Controle<TTabSheet>("TabCreditoCCCtb"), "pnlFilialCCCtb");
         auto* e = dbedit(pnl, "dbeFilialCitiBank", "CODIGO_FILIAL");

@@ -445,6 +445,36 @@ TEST_F(FormaModalidade, NoReaderSettingsOpenNoPort) {
     });
 }
 
+// Each reader indicator sits on the page whose bar code it reads, so a bank's page shows only its
+// own; every inner page is captioned by the kind of payment it takes.
+TEST_F(FormaModalidade, EachReaderIndicatorIsOnItsBanksPageAndEveryPageHasItsCaption) {
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        const std::pair<const char*, const char*> indicadores[] = {
+            {"lblCodBarBrd", "TabSheet_terceiro"},
+            {"lblCodBarraItau", "TabDupBancariaItau"},
+            {"Label235", "TabDupBancariaBradesco"},
+            {"Label263", "TabContasTributosComCodigoBarras"},
+            {"Label269", "TabContasTributosComCodigoBarrasSantander"},
+            {"lblSafraLeitorCodBarraDesativado", "tabSafraTitulo"},
+            {"LblCodBarCtoSicredi", "TbSContasTributosComCodigoBarrasSicredi"},
+        };
+        for (const auto& [rotulo, pagina] : indicadores) {
+            auto* l = m.Controle<TLabel>(rotulo);
+            ASSERT_NE(l, nullptr) << rotulo;
+            EXPECT_EQ(l->Parent(), m.Controle<TTabSheet>(pagina)) << rotulo;
+        }
+        for (const auto& a : AbasBanco()) {
+            for (const char* sub : a.Sub) {
+                if (*sub) {
+                    EXPECT_FALSE(m.Controle<TTabSheet>(sub)->Caption().empty()) << a.Aba << " " << sub;
+                }
+            }
+        }
+        EXPECT_EQ(m.Controle<TTabSheet>("TabSheet_terceiro")->Caption(), "Título de Terceiro");
+        EXPECT_EQ(m.Controle<TTabSheet>("TabCreditoCCItau")->Caption(), "Crédito em Conta Corrente");
+    });
+}
+
 TEST_F(FormaModalidade, FixedListsGiveTheirCodes) {
     struct Caso {
         const char* banco;
