@@ -455,6 +455,17 @@ public:
     // The update status of the current row (cached updates).
     TUpdateStatus UpdateStatus() const;
 
+    // The rows of a query read a window at a time (TQuery::KeyField) that are not read yet, read
+    // now (BDE's FetchAll); nothing for any other dataset.
+    void FetchAll();
+    // The visible rows as a grid reads the ones it shows, without moving to them: the bookmark of
+    // the row at `index` (0-based, in view order), the index of a bookmark (-1: none), and `body`
+    // run with that row as the active record (its fields read it; no scroll, no event), its
+    // window read first when it waits to be read.
+    TBookmark BookmarkAt(int index) const;
+    int IndexOfBookmark(TBookmark bookmark) const;
+    void WithRecordAt(int index, const std::function<void()>& body);
+
     // Errors raised by a dataset carry its name: "Q_X: Field 'Y' not found".
     [[noreturn]] void DatabaseError(const std::string& message) const;
 
@@ -514,6 +525,23 @@ protected:
     void RemoveAllRecords();  // EmptyTable
     void DataEvent(TDataEvent event, TField* field = nullptr);
 
+    // For a dataset that reads its rows later (a query read a window at a time): a record known by
+    // its key alone, whose values ReadWaiting reads when something first needs them.
+    void AddWaitingRecord(const Variant& key);
+    // Reads the given waiting records (in view order, at most WaitingWindow of them), each through
+    // FillWaitingRecord; one left waiting has no row any more and reads as Null but for its key.
+    virtual void ReadWaiting(const std::vector<vs::data::RecordBuffer*>& records) {}
+    // How many waiting records one read takes: around a record needed, or when every one is.
+    virtual int WaitingWindow(bool all) const { return all ? 1000 : 100; }
+    // The field a waiting record's key is the value of: a search by it alone reads nothing.
+    virtual const TField* WaitingKeyField() const { return nullptr; }
+    // A row's values into a waiting record, as AddFetchedRecord takes a new record's.
+    void FillWaitingRecord(vs::data::RecordBuffer* record, std::vector<Variant>& columnValues,
+                           const std::vector<TField*>& columnFields);
+    std::size_t WaitingRecords() const { return waiting_; }
+    // Reads the first `count` waiting records (an open reads its first window so).
+    void ReadFirstWaiting(std::size_t count);
+
 private:
     friend class TField;
     friend class TDataSource;
@@ -553,6 +581,13 @@ private:
     bool inCalc_ = false;
     std::unique_ptr<vs::data::DataSetCache> cache_;
     vs::data::DataSetCache& MakeCache();
+    std::size_t waiting_ = 0;         // records not read yet
+    bool readingWaiting_ = false;
+    std::uint64_t viewChanges_ = 0;   // grows whenever view_ changes (the bookmarks' index follows)
+    void ReadAround(int index);
+    void ReadAllWaiting();
+    void ReadBatch(const std::vector<vs::data::RecordBuffer*>& batch);
+    void ViewChanged() { ++viewChanges_; }
 
     std::vector<Variant>* ActiveValues() const;
     const std::vector<Variant>* ActiveOldValues() const;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cctype>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -646,6 +647,212 @@ void TQuery::Prepare() {
     prepared_ = true;
 }
 
+// ---------------------------------------------------------------- reading by windows
+
+struct TQuery::Windows {
+    // The statements as last run, and what the session kept of each.
+    std::string keysText;
+    std::unique_ptr<vs::data::IKeptStatement> keysKept;
+    std::string windowOf;  // the SQL text the window statements were made for
+    // [0] a window's (an IN list of WindowSize keys), [1] the rest read at once (SQL itself)
+    std::string windowText[2];
+    int windowSize[2] = {0, 0};
+    std::unique_ptr<vs::data::IKeptStatement> windowKept[2];
+    // The open's parameters, as the driver took them, and its windows' own after them.
+    vs::data::Params binds;
+    // The columns the fields were made for, and the key's place among them.
+    std::vector<vs::data::ColumnInfo> columns;
+    std::shared_ptr<const std::vector<vs::data::ColumnInfo>> sharedColumns;
+    std::size_t keyColumn = 0;
+    const TField* keyField = nullptr;
+    bool bindNext = false;  // the next window makes the fields (an open's first)
+    bool open = false;
+};
+
+namespace {
+
+constexpr const char* kWindowBind = "VS_JANELA_";
+
+// One text for a key of any kind that compares as CompareVariants finds two keys equal.
+std::string KeyText(const Variant& v) {
+    switch (v.Type()) {
+        case varInt64: case varDouble: case varBoolean: {
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "n%.17g", v.AsFloat());
+            return buf;
+        }
+        case varDate: {
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "d%.17g", v.AsDateTime().Value);
+            return buf;
+        }
+        default: return "s" + VarToStr(v);
+    }
+}
+
+// The rows of `sql` for a window's keys: `sql` read through a query of its own.
+std::string WindowStatement(const std::string& sql, const std::string& keyField, int size) {
+    std::string w = "SELECT * FROM (\n" + sql + "\n) WHERE " + keyField + " IN (";
+    for (int i = 1; i <= size; ++i) w += (i > 1 ? ", :" : ":") + std::string(kWindowBind) + std::to_string(i);
+    return w + ")";
+}
+
+}  // namespace
+
+void TQuery::InternalClose() {
+    if (windows_) windows_->open = false;
+}
+
+int TQuery::WaitingWindow(bool all) const {
+    // (every row at once: the statement itself, read once, whatever the count)
+    const int w = std::max(1, WindowSize);
+    return all ? std::numeric_limits<int>::max() : w;
+}
+
+const TField* TQuery::WaitingKeyField() const { return windows_ && windows_->open ? windows_->keyField : nullptr; }
+
+bool TQuery::OpenByWindows(TDatabase& db, const std::string& text) {
+    if (KeyField.empty() || WindowSize <= 0 || Cache().plsqlBlock) return false;
+    const std::string keysText = KeySQL.Text();
+    if (vs::data::IsEmptyStatement(keysText)) return false;
+    if (!windows_) windows_ = std::make_unique<Windows>();
+    Windows& w = *windows_;
+    if (statementWatch) WatchRun(*this, false, keysText);
+    if (w.keysText != keysText) {
+        w.keysKept.reset();
+        w.keysText = keysText;
+    }
+    vs::data::DataSetCache& last = Cache();
+    // The keys, in the order of their rows.
+    struct Keys final : vs::data::IRowSink {
+        std::vector<Variant> keys;
+        std::vector<Variant> row;
+        bool pending = false;
+        void Columns(const std::vector<vs::data::ColumnInfo>&, const std::shared_ptr<const std::vector<vs::data::ColumnInfo>>&) override {}
+        std::vector<Variant>& Row() override {
+            Take();
+            pending = true;
+            return row;
+        }
+        void Take() {
+            if (pending && !row.empty()) keys.push_back(std::move(row[0]));
+            row.clear();
+            pending = false;
+        }
+    } keys;
+    db.Session().OpenInto(keysText, last.binds, w.keysKept, keys);
+    keys.Take();
+    const std::size_t window = static_cast<std::size_t>(WaitingWindow(false));
+    if (keys.keys.size() <= window) return false;
+    for (const Variant& k : keys.keys)
+        if (k.IsNullOrEmpty()) return false;  // a row without a key cannot be read by it
+    if (w.windowOf != text) {
+        w.windowOf = text;
+        for (int i = 0; i < 2; ++i) {
+            w.windowSize[i] = 0;
+            w.windowKept[i].reset();
+        }
+    }
+    w.binds = last.binds;
+    w.open = true;
+    w.keyField = nullptr;
+    w.bindNext = true;
+    for (Variant& k : keys.keys) AddWaitingRecord(k);
+    ReadFirstWaiting(window);
+    return true;
+}
+
+void TQuery::ReadWaiting(const std::vector<vs::data::RecordBuffer*>& records) {
+    if (!windows_ || !windows_->open || records.empty()) return;
+    Windows& w = *windows_;
+    TDatabase& db = ConnectedDatabase();
+    // More rows than a window (a sort, a filter, a search by another field): the statement itself,
+    // every row of it, taken by the records still waiting for their keys. A long IN list costs the
+    // server and the binding more than the rows already read.
+    const int size = WaitingWindow(false);
+    const int which = static_cast<int>(records.size()) <= size ? 0 : 1;
+    if (which == 0 && w.windowSize[0] != size) {
+        w.windowText[0] = WindowStatement(w.windowOf, KeyField, size);
+        w.windowSize[0] = size;
+        w.windowKept[0].reset();
+    } else if (which == 1 && w.windowText[1] != w.windowOf) {
+        w.windowText[1] = w.windowOf;
+        w.windowKept[1].reset();
+    }
+    // The open's parameters, then the window's keys (Null where the window is not full).
+    vs::data::Params binds = w.binds;
+    if (which == 0) {
+        binds.reserve(binds.size() + static_cast<std::size_t>(size));
+        for (int i = 0; i < size; ++i)
+            binds.push_back({std::string(kWindowBind) + std::to_string(i + 1),
+                             static_cast<std::size_t>(i) < records.size() ? records[static_cast<std::size_t>(i)]->key : Variant::Null(),
+                             ParamDir::In, DbType::Unknown});
+    }
+    // The records of each key (a key the keys gave twice has two).
+    std::unordered_map<std::string, std::vector<vs::data::RecordBuffer*>> byKey;
+    byKey.reserve(records.size());
+    for (vs::data::RecordBuffer* r : records) byKey[KeyText(r->key)].push_back(r);
+    struct Rows final : vs::data::IRowSink {
+        std::vector<vs::data::ColumnInfo> cols;
+        std::shared_ptr<const std::vector<vs::data::ColumnInfo>> shared;
+        std::vector<std::vector<Variant>> rows;
+        void Columns(const std::vector<vs::data::ColumnInfo>& columns,
+                     const std::shared_ptr<const std::vector<vs::data::ColumnInfo>>& s) override {
+            cols = columns;
+            shared = s;
+        }
+        std::vector<Variant>& Row() override { return rows.emplace_back(); }
+    } rows;
+    db.Session().OpenInto(w.windowText[which], binds, w.windowKept[which], rows);
+    vs::data::DataSetCache& last = Cache();
+    const std::vector<TField*>* fields = &last.columnFields;
+    if (w.bindNext) {
+        // The open's first window makes the fields, typed by its rows where a column has no type.
+        w.bindNext = false;
+        w.columns = rows.cols;
+        w.sharedColumns = rows.shared;
+        last.defs = FieldDefsOf(rows.cols, rows.rows);
+        ++last.defsVersion;
+        last.columns = rows.cols;
+        last.sharedColumns.reset();
+        fields = &BindFields(last.defs);
+        w.keyColumn = rows.cols.size();
+        for (std::size_t c = 0; c < rows.cols.size(); ++c)
+            if (SameText(rows.cols[c].name, KeyField)) {
+                w.keyColumn = c;
+                break;
+            }
+        if (w.keyColumn == rows.cols.size()) DatabaseError("Field '" + KeyField + "' not found");
+        w.keyField = FindField(KeyField);
+    } else if (!(rows.shared && rows.shared == w.sharedColumns) && !SameColumns(rows.cols, w.columns)) {
+        DatabaseError("The rows read later have other columns than those read at the open");
+    }
+    // Each row to the next record of its key still waiting; a key given twice by the keys and
+    // once here takes the row twice.
+    std::unordered_map<std::string, std::vector<Variant>> lastOfKey;
+    for (auto& row : rows.rows) {
+        if (w.keyColumn >= row.size()) continue;
+        const std::string k = KeyText(row[w.keyColumn]);
+        auto it = byKey.find(k);
+        if (it == byKey.end()) continue;
+        vs::data::RecordBuffer* target = nullptr;
+        for (vs::data::RecordBuffer* r : it->second)
+            if (r->waiting) {
+                target = r;
+                break;
+            }
+        if (!target) continue;
+        if (it->second.size() > 1) lastOfKey[k] = row;
+        FillWaitingRecord(target, row, *fields);
+    }
+    for (auto& [k, row] : lastOfKey)
+        for (vs::data::RecordBuffer* r : byKey[k])
+            if (r->waiting) {
+                std::vector<Variant> copy = row;
+                FillWaitingRecord(r, copy, *fields);
+            }
+}
+
 void TQuery::InternalOpen() {
     SyncParams();
     const std::string& text = parsedText_;  // SyncParams leaves the statement's current text here
@@ -655,6 +862,11 @@ void TQuery::InternalOpen() {
     TDatabase& db = ConnectedDatabase();
     if (last.defs.empty()) TakeFieldsLeftFor({text, parsedHash_});  // (a query's first open)
     ToDriver(Params, ParamDir::In, last.binds);
+    if (windows_) windows_->open = false;
+    if (OpenByWindows(db, text)) {
+        rowsAffected_ = -1;
+        return;
+    }
     // The rows as the session reads them: typed columns make the fields first, and each row
     // then goes straight into its record; columns typed by their values wait for every row.
     struct Rows final : vs::data::IRowSink {

@@ -132,6 +132,19 @@ public:
     bool RequestLive = false;
     bool UniDirectional = false;
 
+    // A long result read a window at a time (a list of a year of invoices): with KeyField set and
+    // KeySQL given, an open runs KeySQL, with the query's parameters, for the keys of its rows in
+    // the order they are shown, and reads the rows of SQL itself only for the keys of a window
+    // (WindowSize rows) when one of them is first needed (the rows a grid shows, the current
+    // record). RecordCount is the number of keys, a search by the key alone reads nothing, and
+    // what needs every row (a filter, a sort, a search by another field, FetchAll) reads the rest.
+    // SQL is read as "SELECT * FROM (SQL) WHERE KeyField IN (...)", one row per key (should a
+    // join give a key twice, its first row). A result of no more keys than a window is read
+    // whole, as it is without these settings.
+    std::string KeyField;
+    TStringList KeySQL;
+    int WindowSize = 100;
+
     TParam* ParamByName(std::string_view name);
     int ParamCount();
     void Prepare();
@@ -142,8 +155,15 @@ public:
 
 protected:
     void InternalOpen() override;
+    void InternalClose() override;
+    void ReadWaiting(const std::vector<vs::data::RecordBuffer*>& records) override;
+    int WaitingWindow(bool all) const override;
+    const TField* WaitingKeyField() const override;
 
 private:
+    struct Windows;  // what a read by windows keeps (DBTables.cpp)
+    std::unique_ptr<Windows> windows_;
+    bool OpenByWindows(TDatabase& db, const std::string& text);
     bool prepared_ = false;
     std::int64_t rowsAffected_ = -1;
     std::string parsedText_;

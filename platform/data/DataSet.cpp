@@ -534,12 +534,16 @@ void TDataSet::Open() {
         nextId_ = 1;
         records_.clear();
         view_.clear();
+        waiting_ = 0;
+        ViewChanged();
         InternalOpen();
         if (filtered_) CompileFilter();
         RebuildView(nullptr, 0);
     } catch (...) {
         records_.clear();
         view_.clear();
+        waiting_ = 0;
+        ViewChanged();
         filterExpr_.reset();
         try {
             InternalClose();
@@ -573,11 +577,17 @@ void TDataSet::Close() {
             r->values.clear();
             r->original.clear();
             r->status = usUnmodified;
+            if (r->waiting) {
+                r->waiting = false;
+                r->key = Variant();
+            }
             spare.push_back(std::move(r));
         }
         records_.clear();
     }
     view_.clear();
+    waiting_ = 0;
+    ViewChanged();
     cur_ = -1;
     bof_ = eof_ = true;
     filterExpr_.reset();
@@ -589,7 +599,10 @@ void TDataSet::Close() {
 
 RecordBuffer* TDataSet::CurrentRecord() const {
     if (cur_ < 0 || static_cast<std::size_t>(cur_) >= view_.size()) return nullptr;
-    return view_[static_cast<std::size_t>(cur_)];
+    RecordBuffer* r = view_[static_cast<std::size_t>(cur_)];
+    // (a row not read yet is read with its window the first time anything looks at it)
+    if (r->waiting) const_cast<TDataSet*>(this)->ReadAround(cur_);
+    return r;
 }
 
 std::vector<Variant>* TDataSet::ActiveValues() const {
@@ -738,7 +751,10 @@ bool TDataSet::RecordVisible(RecordBuffer* record) {
 }
 
 void TDataSet::RebuildView(RecordBuffer* keep, int fallbackIndex) {
+    // A filter or a kept order looks at every row's values.
+    if (waiting_ && (filtered_ || (keepSorted_ && !sortKeys_.empty()))) ReadAllWaiting();
     view_.clear();
+    ViewChanged();
     if (filtered_) {
         for (auto& r : records_)
             if (RecordVisible(r.get())) view_.push_back(r.get());
@@ -1046,6 +1062,7 @@ void TDataSet::Post() {
             if (!appending_ && insertBefore_) vpos = std::find(view_.begin(), view_.end(), insertBefore_);
             index = static_cast<int>(vpos - view_.begin());
             view_.insert(vpos, rec);
+            ViewChanged();
             viewCurrent = true;
         }
     } else {
@@ -1136,6 +1153,7 @@ void TDataSet::Delete() {
     modified_ = false;
     if (PlainView()) {
         view_.erase(view_.begin() + index);
+        ViewChanged();
         cur_ = view_.empty() ? -1 : std::min(index, static_cast<int>(view_.size()) - 1);
     } else {
         RebuildView(nullptr, index);
@@ -1234,8 +1252,26 @@ RecordBuffer* TDataSet::FindRecord(const std::string& keyFields, const Variant& 
             DatabaseError("Key values do not match the key fields '" + keyFields + "'");
         for (int i = 0; i < keyValues.ArrayCount(); ++i) values.push_back(keyValues[i]);
     }
-    for (RecordBuffer* r : view_)
+    // A search by the key alone finds a row not read yet by its key; any other reads every row.
+    const TField* key = waiting_ ? WaitingKeyField() : nullptr;
+    const bool byKey = key && fields.size() == 1 && fields[0] == key && !options.Contains(loCaseInsensitive) &&
+                       !options.Contains(loPartialKey) && !values[0].IsNullOrEmpty();
+    if (waiting_ && !byKey) ReadAllWaiting();
+    Variant wanted;
+    if (byKey) {
+        try {
+            wanted = fields[0]->Convert(values[0]);
+        } catch (const EConvertError&) {
+            return nullptr;
+        }
+    }
+    for (RecordBuffer* r : view_) {
+        if (r->waiting) {
+            if (byKey && vs::data::CompareVariants(r->key, wanted, false) == 0) return r;
+            continue;
+        }
         if (RecordMatches(r, fields, values, options)) return r;
+    }
     return nullptr;
 }
 
@@ -1244,13 +1280,14 @@ bool TDataSet::Locate(const std::string& keyFields, const Variant& keyValues, TL
     DoEvent(BeforeScroll);
     RecordBuffer* r = FindRecord(keyFields, keyValues, options);
     if (!r) return false;
-    MoveTo(static_cast<int>(std::find(view_.begin(), view_.end(), r) - view_.begin()));
+    MoveTo(IndexOfBookmark(r->id));
     return true;
 }
 
 Variant TDataSet::Lookup(const std::string& keyFields, const Variant& keyValues, const std::string& resultFields) {
     RecordBuffer* r = FindRecord(keyFields, keyValues, {});
     if (!r) return Variant::Null();
+    if (r->waiting) ReadAround(IndexOfBookmark(r->id));
     std::vector<TField*> fields = FieldList(resultFields);
     std::vector<Variant> out;
     for (TField* f : fields) {
@@ -1268,27 +1305,163 @@ TBookmark TDataSet::GetBookmark() const {
     return r ? r->id : 0;
 }
 
-bool TDataSet::BookmarkValid(TBookmark bookmark) const {
-    if (bookmark == 0) return false;
-    return std::any_of(view_.begin(), view_.end(), [&](const RecordBuffer* r) { return r->id == bookmark; });
-}
+bool TDataSet::BookmarkValid(TBookmark bookmark) const { return IndexOfBookmark(bookmark) >= 0; }
 
 void TDataSet::GotoBookmark(TBookmark bookmark) {
     if (bookmark == 0) return;
     CheckBrowseMode();
     DoEvent(BeforeScroll);
-    auto it = std::find_if(view_.begin(), view_.end(), [&](const RecordBuffer* r) { return r->id == bookmark; });
-    if (it == view_.end()) DatabaseError("Record not found");
-    MoveTo(static_cast<int>(it - view_.begin()));
+    const int at = IndexOfBookmark(bookmark);
+    if (at < 0) DatabaseError("Record not found");
+    MoveTo(at);
 }
 
 int TDataSet::CompareBookmarks(TBookmark a, TBookmark b) const {
-    auto pos = [&](TBookmark bm) {
-        auto it = std::find_if(view_.begin(), view_.end(), [&](const RecordBuffer* r) { return r->id == bm; });
-        return it == view_.end() ? -1 : static_cast<int>(it - view_.begin());
-    };
-    int x = pos(a), y = pos(b);
+    int x = IndexOfBookmark(a), y = IndexOfBookmark(b);
     return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+TBookmark TDataSet::BookmarkAt(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= view_.size()) return 0;
+    return view_[static_cast<std::size_t>(index)]->id;
+}
+
+int TDataSet::IndexOfBookmark(TBookmark bookmark) const {
+    if (bookmark == 0) return -1;
+    // A short view is looked through; a long one keeps its positions by bookmark until it changes.
+    constexpr std::size_t kLooked = 32;
+    if (view_.size() <= kLooked) {
+        for (std::size_t i = 0; i < view_.size(); ++i)
+            if (view_[i]->id == bookmark) return static_cast<int>(i);
+        return -1;
+    }
+    vs::data::DataSetCache& c = const_cast<TDataSet*>(this)->Cache();
+    if (c.indexedAt != viewChanges_) {
+        c.bookmarkIndex.clear();
+        c.bookmarkIndex.reserve(view_.size());
+        for (std::size_t i = 0; i < view_.size(); ++i) c.bookmarkIndex.emplace(view_[i]->id, static_cast<int>(i));
+        c.indexedAt = viewChanges_;
+    }
+    auto it = c.bookmarkIndex.find(bookmark);
+    return it == c.bookmarkIndex.end() ? -1 : it->second;
+}
+
+void TDataSet::WithRecordAt(int index, const std::function<void()>& body) {
+    CheckActive();
+    if (index < 0 || static_cast<std::size_t>(index) >= view_.size())
+        DatabaseError("Record index out of range (" + std::to_string(index) + ")");
+    RecordBuffer* r = view_[static_cast<std::size_t>(index)];
+    if (r->waiting) ReadAround(index);
+    RunWithOverride(&r->values, OldValuesOf(r), dsBrowse, r, body);
+}
+
+// ---------------------------------------------------------------- rows read later
+
+void TDataSet::AddWaitingRecord(const Variant& key) {
+    std::unique_ptr<RecordBuffer> rec;
+    if (cache_ && !cache_->spareRecords.empty()) {
+        rec = std::move(cache_->spareRecords.back());
+        cache_->spareRecords.pop_back();
+    } else {
+        rec = std::make_unique<RecordBuffer>();
+    }
+    rec->waiting = true;
+    rec->key = key;
+    rec->id = nextId_++;
+    records_.push_back(std::move(rec));
+    ++waiting_;
+}
+
+void TDataSet::FillWaitingRecord(RecordBuffer* rec, std::vector<Variant>& columnValues,
+                                 const std::vector<TField*>& columnFields) {
+    if (!rec->waiting) {
+        columnValues.clear();
+        return;
+    }
+    const bool inPlace = cache_ && cache_->columnsInPlace && &columnFields == &cache_->columnFields &&
+                         columnValues.size() == columnFields.size();
+    if (inPlace) {
+        for (Variant& v : columnValues)
+            if (v.IsEmpty()) v = Variant::Null();
+        rec->values.swap(columnValues);
+        columnValues.clear();
+    } else {
+        rec->values.assign(static_cast<std::size_t>(slotCount_), Variant::Null());
+        for (std::size_t c = 0; c < columnValues.size() && c < columnFields.size(); ++c) {
+            TField* f = columnFields[c];
+            if (!f) continue;
+            Variant& v = columnValues[c];
+            rec->values[static_cast<std::size_t>(f->slot_)] =
+                f->dynamic_ ? (v.IsEmpty() ? Variant::Null() : std::move(v)) : f->Convert(v);
+        }
+        columnValues.clear();
+    }
+    rec->waiting = false;
+    rec->key = Variant();
+    --waiting_;
+    if (hasCalcFields_) CalcRecord(rec->values);
+}
+
+void TDataSet::ReadBatch(const std::vector<RecordBuffer*>& batch) {
+    if (batch.empty() || readingWaiting_) return;
+    readingWaiting_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{readingWaiting_};
+    ReadWaiting(batch);
+    // Rows gone since the keys were read: the record stays, Null but for its key.
+    const TField* key = WaitingKeyField();
+    for (RecordBuffer* r : batch) {
+        if (!r->waiting) continue;
+        r->values.assign(static_cast<std::size_t>(slotCount_), Variant::Null());
+        if (key && key->slot_ >= 0 && static_cast<std::size_t>(key->slot_) < r->values.size())
+            r->values[static_cast<std::size_t>(key->slot_)] = r->key;
+        r->waiting = false;
+        r->key = Variant();
+        --waiting_;
+    }
+}
+
+void TDataSet::ReadAround(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= view_.size() || readingWaiting_) return;
+    // The window from the row on, as a grid scrolling down reads it; at the end, the rows before.
+    const std::size_t want = static_cast<std::size_t>(std::max(1, WaitingWindow(false)));
+    std::vector<RecordBuffer*> batch;
+    for (std::size_t i = static_cast<std::size_t>(index); i < view_.size() && batch.size() < want; ++i)
+        if (view_[i]->waiting) batch.push_back(view_[i]);
+    for (std::size_t i = static_cast<std::size_t>(index); i-- > 0 && batch.size() < want;)
+        if (view_[i]->waiting) batch.insert(batch.begin(), view_[i]);
+    ReadBatch(batch);
+}
+
+void TDataSet::ReadAllWaiting() {
+    if (!waiting_ || readingWaiting_) return;
+    const std::size_t want = static_cast<std::size_t>(std::max(1, WaitingWindow(true)));
+    std::vector<RecordBuffer*> batch;
+    for (auto& r : records_) {
+        if (!r->waiting) continue;
+        batch.push_back(r.get());
+        if (batch.size() == want) {
+            ReadBatch(batch);
+            batch.clear();
+        }
+    }
+    ReadBatch(batch);
+}
+
+void TDataSet::ReadFirstWaiting(std::size_t count) {
+    std::vector<RecordBuffer*> batch;
+    for (auto& r : records_) {
+        if (batch.size() >= count) break;
+        if (r->waiting) batch.push_back(r.get());
+    }
+    ReadBatch(batch);
+}
+
+void TDataSet::FetchAll() {
+    if (!Active()) return;
+    ReadAllWaiting();
 }
 
 // ---------------------------------------------------------------- the cache
@@ -1415,6 +1588,7 @@ void TDataSet::SetSortKeys(std::vector<SortKey> keys, bool keepSorted) {
 
 void TDataSet::SortNow(std::vector<SortKey> keys) {
     CheckBrowseMode();
+    ReadAllWaiting();
     RecordBuffer* keep = CurrentRecord();
     std::stable_sort(records_.begin(), records_.end(),
                      [&keys](const std::unique_ptr<RecordBuffer>& a, const std::unique_ptr<RecordBuffer>& b) {
@@ -1435,6 +1609,8 @@ void TDataSet::RemoveAllRecords() {
     CheckBrowseMode();
     records_.clear();
     view_.clear();
+    waiting_ = 0;
+    ViewChanged();
     cur_ = -1;
     bof_ = eof_ = true;
     DataEvent(deDataSetChange);

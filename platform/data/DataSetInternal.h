@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/data/DB.h"
@@ -51,6 +52,10 @@ struct RecordBuffer {
     std::vector<Variant> original;
     TUpdateStatus status = usUnmodified;
     std::uint64_t id = 0;
+    // A row of a query read a window at a time that has not been read yet: `values` is empty and
+    // `key` names its row. The dataset reads it before anything looks at its values.
+    bool waiting = false;
+    Variant key;
 };
 
 // What a dataset keeps from one open to the next: screens reopen the same statement all day,
@@ -134,6 +139,9 @@ struct DataSetCache {
     std::shared_ptr<const std::vector<ColumnInfo>> sharedColumns;
     // What the session keeps of the query's statement for its next open.
     std::unique_ptr<IKeptStatement> kept;
+    // A long view's positions by bookmark, made for the view as it stood at `indexedAt` changes.
+    std::unordered_map<std::uint64_t, int> bookmarkIndex;
+    std::uint64_t indexedAt = ~std::uint64_t{0};
 };
 
 // Orders two values as a sort or a filter does: Null first, numbers and dates by value,

@@ -27,17 +27,21 @@ namespace vs::ui {
 
 // ---------------------------------------------------------------- TGridRows
 
-TGridRows::Row TGridRows::ReadCurrent(TDataSet* ds) const {
+TGridRows::Row TGridRows::ReadCurrent(TDataSet* ds) const { return ReadFields(ds, ds->GetBookmark()); }
+
+TGridRows::Row TGridRows::ReadFields(TDataSet* ds, TBookmark Bookmark) const {
     Row r;
-    r.Bookmark = ds->GetBookmark();
+    r.Bookmark = Bookmark;
     int n = ds->FieldCount();
-    r.Values.reserve(static_cast<std::size_t>(n));
+    r.Values.resize(static_cast<std::size_t>(n), Variant::Null());
     r.Texts.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
+        // (a grid that named its fields reads those alone)
+        if (!textFields_.empty() && !(static_cast<std::size_t>(i) < textFields_.size() && textFields_[static_cast<std::size_t>(i)]))
+            continue;
         TField* f = ds->Fields[i];
-        r.Values.push_back(f->Value());
-        if (textFields_.empty() || (static_cast<std::size_t>(i) < textFields_.size() && textFields_[static_cast<std::size_t>(i)]))
-            r.Texts[static_cast<std::size_t>(i)] = f->DisplayText();
+        r.Values[static_cast<std::size_t>(i)] = f->Value();
+        r.Texts[static_cast<std::size_t>(i)] = f->DisplayText();
     }
     return r;
 }
@@ -46,6 +50,8 @@ void TGridRows::SetTextFields(std::vector<bool> Fields) {
     if (Fields == textFields_) return;
     textFields_ = std::move(Fields);
     stale_ = true;
+    read_.clear();
+    currentKnown_ = false;
 }
 
 void TGridRows::Reindex() {
@@ -122,6 +128,84 @@ const std::vector<TGridRows::Row>& TGridRows::Get(TDataSet* ds) {
 int TGridRows::IndexOf(TBookmark Bookmark) const {
     auto it = index_.find(Bookmark);
     return it == index_.end() ? -1 : it->second;
+}
+
+int TGridRows::InsertPlace(TDataSet* ds) const {
+    if (!ds || !ds->Active() || ds->State() != dsInsert) return -1;
+    return std::clamp(ds->RecNo() - 1, 0, ds->RecordCount());
+}
+
+int TGridRows::Count(TDataSet* ds) {
+    if (!ds || !ds->Active()) return 0;
+    // While the dataset's controls are disabled the grid shows what it showed.
+    if (ds->ControlsDisabled() && lastCount_ >= 0) return lastCount_;
+    lastCount_ = ds->RecordCount() + (InsertPlace(ds) >= 0 ? 1 : 0);
+    return lastCount_;
+}
+
+TBookmark TGridRows::BookmarkAt(TDataSet* ds, int Index) {
+    if (!ds || !ds->Active()) return 0;
+    const int ins = InsertPlace(ds);
+    if (Index == ins) return 0;
+    return ds->BookmarkAt(ins >= 0 && Index > ins ? Index - 1 : Index);
+}
+
+int TGridRows::RecordAt(TDataSet* ds, int Index) {
+    if (!ds || !ds->Active() || Index < 0) return -1;
+    const int ins = InsertPlace(ds);
+    if (Index == ins) return -1;
+    const int at = ins >= 0 && Index > ins ? Index - 1 : Index;
+    if (at >= ds->RecordCount()) return -1;
+    // the current row read from its fields (in edit, as typed)
+    if (ins < 0 && ds->State() == dsEdit && at == ds->RecNo() - 1) return -1;
+    return at;
+}
+
+int TGridRows::PlaceOf(TDataSet* ds, TBookmark Bookmark) {
+    if (!ds || !ds->Active()) return -1;
+    const int ins = InsertPlace(ds);
+    if (Bookmark == 0) return ins;
+    const int at = ds->IndexOfBookmark(Bookmark);
+    if (at < 0) return -1;
+    return ins >= 0 && at >= ins ? at + 1 : at;
+}
+
+const TGridRows::Row& TGridRows::At(TDataSet* ds, int Index) {
+    static const Row none;
+    if (!ds || !ds->Active() || Index < 0) return none;
+    if (ds->ControlsDisabled())
+        if (auto kept = read_.find(Index); kept != read_.end()) return kept->second;
+    const int ins = InsertPlace(ds);
+    // The row being inserted and the current row are read from the fields, as they stand now.
+    const int current = ins >= 0 ? ins : (ds->IsEmpty() ? -1 : ds->RecNo() - 1);
+    if (Index == current) {
+        if (!currentKnown_ || current_.Bookmark != ds->GetBookmark()) {
+            reading_ = true;
+            struct Done {
+                TGridRows* self;
+                ~Done() { self->reading_ = false; }
+            } done{this};
+            current_ = ReadCurrent(ds);
+            currentKnown_ = true;
+            read_[Index] = current_;
+        }
+        return current_;
+    }
+    const int at = ins >= 0 && Index > ins ? Index - 1 : Index;
+    if (at >= ds->RecordCount()) return none;
+    auto it = read_.find(Index);
+    if (it != read_.end()) return it->second;
+    reading_ = true;
+    struct Done {
+        TGridRows* self;
+        ~Done() { self->reading_ = false; }
+    } done{this};
+    Row r;
+    ds->WithRecordAt(at, [&] { r = ReadFields(ds, ds->BookmarkAt(at)); });
+    // (rows read for a walk over every row are not all kept: a window's worth and more)
+    constexpr std::size_t kKept = 4096;
+    if (read_.size() >= kKept) read_.clear();
+    return read_.emplace(Index, std::move(r)).first->second;
 }
 
 int TGridRows::CurrentIndex(TDataSet* ds) {

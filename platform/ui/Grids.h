@@ -65,9 +65,16 @@ public:
     void Invalidate() {
         stale_ = true;
         currentRead_ = false;
+        read_.clear();
+        currentKnown_ = false;
+        lastCount_ = -1;
+        ++generation_;
     }
     // Only the current row changed; the next Get reads that row again.
-    void InvalidateCurrent() { currentStale_ = true; }
+    void InvalidateCurrent() {
+        currentStale_ = true;
+        currentKnown_ = false;
+    }
     bool Reading() const { return reading_; }
     // Whether the next Get reads the dataset.
     bool NeedsRead() const { return (stale_ || currentStale_) && !reading_; }
@@ -86,11 +93,33 @@ public:
     // rows is stale when it differs.
     unsigned Generation() const { return generation_; }
 
+    // The rows one at a time, each read only when asked for (a grid reads the rows it shows): how
+    // many there are (the dataset's, and the one being inserted), the row at a place, the place
+    // of a bookmark (the row being inserted: 0) and the bookmark at a place. The dataset is not
+    // moved: each row is read as its record, the one being edited or inserted from its fields.
+    int Count(TDataSet* DataSet);
+    const Row& At(TDataSet* DataSet, int Index);
+    int PlaceOf(TDataSet* DataSet, TBookmark Bookmark);
+    TBookmark BookmarkAt(TDataSet* DataSet, int Index);
+    // The dataset's record at a place, for a caller that reads a few fields of many rows itself
+    // (WithRecordAt); -1 where the row is read from the fields (being inserted or edited).
+    int RecordAt(TDataSet* DataSet, int Index);
+
 private:
     Row ReadCurrent(TDataSet* ds) const;
+    Row ReadFields(TDataSet* ds, TBookmark Bookmark) const;
     void Reindex();
+    // Where the row being inserted stands, -1 when none.
+    int InsertPlace(TDataSet* ds) const;
     std::vector<Row> rows_;
     std::unordered_map<TBookmark, int> index_;
+    // The rows read one at a time, by place, since the last change; the current one apart.
+    std::unordered_map<int, Row> read_;
+    Row current_;
+    bool currentKnown_ = false;
+    // The count shown last; kept while the dataset's controls are disabled, unless the rows
+    // changed before they were (a list reopened, then a dialog shown over it with them off).
+    int lastCount_ = -1;
     std::vector<bool> textFields_;
     bool stale_ = true;
     bool currentStale_ = false;

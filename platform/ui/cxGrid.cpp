@@ -255,18 +255,11 @@ std::string TcxGridColumn::CellHint(TcxCustomGridRecord* Record) const {
 std::string TcxGridColumn::CellText(TcxCustomGridRecord* Record) const {
     if (!view_ || !Record) return "";
     const TcxCustomEditProperties* properties = PropertiesFor(Record);
-    std::string text;
-    if (Record->Bookmark() && Record->Bookmark() == view_->CurrentBookmark() && view_->rows_.NeedsRead()) {
-        // The dataset's current row is read from its fields: a handler that follows the focus
-        // does not make the view read every row after each change.
-        TField* f = DataBinding()->Field();
-        text = properties->DisplayText(f ? f->Value() : Variant::Null(), f ? f->DisplayText() : std::string());
-    } else {
-        int i = view_->DataIndexOfBookmark(Record->Bookmark());
-        if (i < 0) return "";
-        const auto& row = view_->DataRows()[static_cast<std::size_t>(i)];
-        text = properties->DisplayText(view_->ValueOf(row, this), view_->FieldTextOf(row, this));
-    }
+    // (the current row is read from its fields, once per change of it)
+    int i = view_->DataIndexOfBookmark(Record->Bookmark());
+    if (i < 0) return "";
+    const auto& row = view_->DataRow(i);
+    std::string text = properties->DisplayText(view_->ValueOf(row, this), view_->FieldTextOf(row, this));
     if (OnGetDisplayText) OnGetDisplayText(const_cast<TcxGridColumn*>(this), Record, text);
     return text;
 }
@@ -357,13 +350,15 @@ void TcxDataSummaryItems::Delete(int Index) {
 
 Variant TcxDataSummary::FooterSummaryValues(int Index) const {
     const TcxGridTableSummaryItem* item = footer_.Items(Index);
-    const auto& rows = view_->DataRows();
-    if (item->Kind == skCount) return static_cast<std::int64_t>(rows.size());
+    const int count = view_->DataCount();
+    if (item->Kind == skCount) return static_cast<std::int64_t>(count);
     if (item->Kind == skNone || !item->Column) return Variant::Null();
+    // over every row: a dataset read by windows reads the rest at once
+    if (TDataSet* ds = view_->DataController()->DataSet(); ds && ds->Active()) ds->FetchAll();
     double acc = 0;
     int n = 0;
-    for (const auto& r : rows) {
-        Variant v = view_->ValueOf(r, item->Column);
+    for (int i = 0; i < count; ++i) {
+        Variant v = view_->ValueOf(view_->DataRow(i), item->Column);
         if (v.IsNullOrEmpty()) continue;
         double x;
         try {
@@ -410,20 +405,18 @@ void TcxGridDataController::SetDataSource(TDataSource* Value) {
 
 TDataSet* TcxGridDataController::DataSet() const { return view_->link_->DataSet(); }
 
-int TcxGridDataController::RecordCount() const { return static_cast<int>(view_->DataRows().size()); }
+int TcxGridDataController::RecordCount() const { return view_->DataCount(); }
 
 Variant TcxGridDataController::Values(int RecordIndex, int ItemIndex) const {
-    const auto& rows = view_->DataRows();
-    if (RecordIndex < 0 || RecordIndex >= static_cast<int>(rows.size()))
+    if (RecordIndex < 0 || RecordIndex >= view_->DataCount())
         throw EListError("Record index out of bounds (" + std::to_string(RecordIndex) + ")");
-    return view_->ValueOf(rows[static_cast<std::size_t>(RecordIndex)], view_->Columns(ItemIndex));
+    return view_->ValueOf(view_->DataRow(RecordIndex), view_->Columns(ItemIndex));
 }
 
 std::string TcxGridDataController::DisplayTexts(int RecordIndex, int ItemIndex) const {
-    const auto& rows = view_->DataRows();
-    if (RecordIndex < 0 || RecordIndex >= static_cast<int>(rows.size()))
+    if (RecordIndex < 0 || RecordIndex >= view_->DataCount())
         throw EListError("Record index out of bounds (" + std::to_string(RecordIndex) + ")");
-    return view_->Columns(ItemIndex)->CellText(view_->RecordOf(rows[static_cast<std::size_t>(RecordIndex)].Bookmark));
+    return view_->Columns(ItemIndex)->CellText(view_->RecordOf(view_->DataBookmark(RecordIndex)));
 }
 
 int TcxGridDataController::FocusedRecordIndex() const { return view_->DataIndexOfBookmark(view_->CurrentBookmark()); }
@@ -435,12 +428,14 @@ int TcxGridDataController::FocusedRowIndex() const { return view_->RowOfBookmark
 void TcxGridDataController::SetFocusedRowIndex(int Value) { view_->GoToRow(Value); }
 
 int TcxGridDataController::GetRowIndexByRecordIndex(int RecordIndex, bool) const {
+    if (!view_->Sorted()) return RecordIndex >= 0 && RecordIndex < view_->DataCount() ? RecordIndex : -1;
     const auto& order = view_->Order();
     auto it = std::find(order.begin(), order.end(), RecordIndex);
     return it == order.end() ? -1 : static_cast<int>(it - order.begin());
 }
 
 int TcxGridDataController::GetRecordIndexByRowIndex(int RowIndex) const {
+    if (!view_->Sorted()) return RowIndex >= 0 && RowIndex < view_->DataCount() ? RowIndex : -1;
     const auto& order = view_->Order();
     if (RowIndex < 0 || RowIndex >= static_cast<int>(order.size())) return -1;
     return order[static_cast<std::size_t>(RowIndex)];
@@ -523,6 +518,8 @@ int TcxGridTableController::FocusedRecordIndex() const { return view_->dataContr
 void TcxGridTableController::SetFocusedRecordIndex(int Value) { view_->dataController_.SetFocusedRecordIndex(Value); }
 
 int TcxGridTableController::SelectedRowCount() const {
+    // One row at most is selected without multiple selection: the focused one.
+    if (!view_->OptionsSelection.MultiSelect) return FocusedRecord() && FocusedRecord()->Selected() ? 1 : 0;
     int n = 0;
     for (int r = 0; r < view_->RowCount(); ++r)
         if (view_->SelectedBookmark(view_->RecordAtRow(r)->Bookmark())) ++n;
@@ -530,6 +527,11 @@ int TcxGridTableController::SelectedRowCount() const {
 }
 
 TcxCustomGridRecord* TcxGridTableController::SelectedRows(int Index) const {
+    if (!view_->OptionsSelection.MultiSelect) {
+        TcxCustomGridRecord* f = FocusedRecord();
+        if (Index == 0 && f && f->Selected()) return f;
+        throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    }
     int n = 0;
     for (int r = 0; r < view_->RowCount(); ++r) {
         TcxCustomGridRecord* rec = view_->RecordAtRow(r);
@@ -541,7 +543,9 @@ TcxCustomGridRecord* TcxGridTableController::SelectedRows(int Index) const {
 void TcxGridTableController::SelectAll() {
     if (!view_->OptionsSelection.MultiSelect) return;
     std::vector<TBookmark> all;
-    for (const auto& r : view_->DataRows()) all.push_back(r.Bookmark);
+    const int n = view_->DataCount();
+    all.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) all.push_back(view_->DataBookmark(i));
     view_->SetSelection(std::move(all));
 }
 
@@ -630,7 +634,9 @@ void TcxGridTableController::SetEditingText(const std::string& Value) {
 
 // ---------------------------------------------------------------- view data
 
-int TcxGridViewData::RecordCount() const { return static_cast<int>(view_->Order().size()); }
+int TcxGridViewData::RecordCount() const {
+    return view_->Sorted() ? static_cast<int>(view_->Order().size()) : view_->DataCount();
+}
 
 TcxCustomGridRecord* TcxGridViewData::Records(int Index) const {
     TcxCustomGridRecord* r = view_->RecordAtRow(Index);
@@ -798,6 +804,10 @@ void TcxGridTableView::Invalidate() {
     if (rows_.Reading()) return;
     rows_.Invalidate();
     orderStale_ = true;
+    // Forget records whose rows are gone.
+    TDataSet* ds = link_->DataSet();
+    const bool open = ds && ds->Active();
+    std::erase_if(records_, [&](const auto& rec) { return rec.first != 0 && (!open || !ds->BookmarkValid(rec.first)); });
 }
 
 void TcxGridTableView::DataChanged() {
@@ -840,46 +850,79 @@ void TcxGridTableView::ScrollChanged() {
     OnFocusedRecordChanged(this, prev, cur);
 }
 
-const std::vector<vs::ui::TGridRows::Row>& TcxGridTableView::DataRows() const {
-    if (dataController_.Updating()) return rows_.Cached();
+// Display texts only for the fields that columns show.
+static void ShownTextFields(const std::vector<TcxGridColumn*>& columns, TDataSet* ds, vs::ui::TGridRows& rows) {
+    if (!ds || !ds->Active()) return;
+    std::vector<bool> shown(static_cast<std::size_t>(ds->FieldCount()), false);
+    for (const TcxGridColumn* c : columns)
+        if (TField* f = c->DataBinding()->Field())
+            if (f->Index() >= 0 && f->Index() < ds->FieldCount()) shown[static_cast<std::size_t>(f->Index())] = true;
+    rows.SetTextFields(std::move(shown));
+}
+
+int TcxGridTableView::DataCount() const { return rows_.Count(link_->DataSet()); }
+
+const vs::ui::TGridRows::Row& TcxGridTableView::DataRow(int Index) const {
     TDataSet* ds = link_->DataSet();
-    if (ds && ds->Active() && rows_.NeedsRead()) {
-        // Display texts only for the fields that columns show.
-        std::vector<bool> shown(static_cast<std::size_t>(ds->FieldCount()), false);
-        for (const TcxGridColumn* c : columns_)
-            if (TField* f = c->DataBinding()->Field())
-                if (f->Index() >= 0 && f->Index() < ds->FieldCount()) shown[static_cast<std::size_t>(f->Index())] = true;
-        rows_.SetTextFields(std::move(shown));
-    }
-    return rows_.Get(ds);
+    ShownTextFields(columns_, ds, rows_);
+    return rows_.At(ds, Index);
+}
+
+TBookmark TcxGridTableView::DataBookmark(int Index) const { return rows_.BookmarkAt(link_->DataSet(), Index); }
+
+bool TcxGridTableView::Sorted() const {
+    return std::any_of(columns_.begin(), columns_.end(), [](const TcxGridColumn* c) { return c->SortOrder() != soNone; });
 }
 
 const std::vector<int>& TcxGridTableView::Order() const {
-    const auto& rows = DataRows();
-    if (!orderStale_ && orderGeneration_ == rows_.Generation() && order_.size() == rows.size()) return order_;
+    const int n = DataCount();
+    if (!orderStale_ && orderGeneration_ == rows_.Generation() && order_.size() == static_cast<std::size_t>(n)) return order_;
     orderGeneration_ = rows_.Generation();
-    order_.resize(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) order_[i] = static_cast<int>(i);
+    order_.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) order_[static_cast<std::size_t>(i)] = i;
     std::vector<TcxGridColumn*> sorted;
     for (TcxGridColumn* c : columns_)
         if (c->SortOrder() != soNone) sorted.push_back(c);
     std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->sortSerial_ < b->sortSerial_; });
+    std::vector<TBookmark> bookmarks(static_cast<std::size_t>(n));
     if (!sorted.empty()) {
+        // Only the sorting columns' values of every row (a dataset read by windows reads the rest).
+        TDataSet* ds = link_->DataSet();
+        if (ds && ds->Active()) ds->FetchAll();
+        std::vector<TField*> fields;
+        for (TcxGridColumn* c : sorted) fields.push_back(c->DataBinding()->Field());
+        std::vector<std::vector<Variant>> keys(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            auto& k = keys[static_cast<std::size_t>(i)];
+            const int at = rows_.RecordAt(ds, i);
+            if (at < 0) {
+                const auto& row = DataRow(i);
+                for (TcxGridColumn* c : sorted) k.push_back(ValueOf(row, c));
+                bookmarks[static_cast<std::size_t>(i)] = row.Bookmark;
+                continue;
+            }
+            ds->WithRecordAt(at, [&] {
+                for (TField* f : fields) k.push_back(f ? f->Value() : Variant::Null());
+            });
+            bookmarks[static_cast<std::size_t>(i)] = ds->BookmarkAt(at);
+        }
         std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
-            for (TcxGridColumn* c : sorted) {
-                int r = CompareValues(ValueOf(rows[static_cast<std::size_t>(a)], c), ValueOf(rows[static_cast<std::size_t>(b)], c));
-                if (r != 0) return c->SortOrder() == soDescending ? r > 0 : r < 0;
+            const auto& ka = keys[static_cast<std::size_t>(a)];
+            const auto& kb = keys[static_cast<std::size_t>(b)];
+            for (std::size_t j = 0; j < sorted.size(); ++j) {
+                int r = CompareValues(ka[j], kb[j]);
+                if (r != 0) return sorted[j]->SortOrder() == soDescending ? r > 0 : r < 0;
             }
             return false;
         });
+    } else {
+        for (int i = 0; i < n; ++i) bookmarks[static_cast<std::size_t>(i)] = DataBookmark(i);
     }
     orderStale_ = false;
     rowOf_.clear();
     rowOf_.reserve(order_.size());
     for (std::size_t i = 0; i < order_.size(); ++i)
-        rowOf_.emplace(rows[static_cast<std::size_t>(order_[i])].Bookmark, static_cast<int>(i));
-    // Forget records whose rows are gone.
-    std::erase_if(records_, [&](const auto& rec) { return !rowOf_.contains(rec.first); });
+        rowOf_.emplace(bookmarks[static_cast<std::size_t>(order_[i])], static_cast<int>(i));
     return order_;
 }
 
@@ -894,18 +937,21 @@ TcxCustomGridRecord* TcxGridTableView::RecordOf(TBookmark Bookmark) const {
 }
 
 TcxCustomGridRecord* TcxGridTableView::RecordAtRow(int Row) const {
+    if (!Sorted()) {
+        if (Row < 0 || Row >= DataCount()) return nullptr;
+        return RecordOf(DataBookmark(Row));
+    }
     const auto& order = Order();
     if (Row < 0 || Row >= static_cast<int>(order.size())) return nullptr;
-    return RecordOf(DataRows()[static_cast<std::size_t>(order[static_cast<std::size_t>(Row)])].Bookmark);
+    return RecordOf(DataBookmark(order[static_cast<std::size_t>(Row)]));
 }
 
-int TcxGridTableView::DataIndexOfBookmark(TBookmark Bookmark) const {
-    DataRows();
-    return rows_.IndexOf(Bookmark);
-}
+int TcxGridTableView::DataIndexOfBookmark(TBookmark Bookmark) const { return rows_.PlaceOf(link_->DataSet(), Bookmark); }
 
 int TcxGridTableView::RowOfBookmark(TBookmark Bookmark) const {
-    if (DataIndexOfBookmark(Bookmark) < 0) return -1;
+    const int at = DataIndexOfBookmark(Bookmark);
+    if (at < 0) return -1;
+    if (!Sorted()) return at;
     Order();
     auto it = rowOf_.find(Bookmark);
     return it == rowOf_.end() ? -1 : it->second;

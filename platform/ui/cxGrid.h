@@ -733,8 +733,14 @@ private:
     friend class TcxDataSummary;
     friend class TcxGridColumnSummary;
 
-    const std::vector<vs::ui::TGridRows::Row>& DataRows() const;
-    // Row order: indexes into DataRows.
+    // The dataset's rows as the view reads them, one at a time (TGridRows' places): how many,
+    // the row at a place and its bookmark.
+    int DataCount() const;
+    const vs::ui::TGridRows::Row& DataRow(int Index) const;
+    TBookmark DataBookmark(int Index) const;
+    // Whether a column sorts the rows: the view's order is then Order() (places in the view's
+    // order, every row read), else the dataset's.
+    bool Sorted() const;
     const std::vector<int>& Order() const;
     TcxCustomGridRecord* RecordOf(TBookmark Bookmark) const;
     TcxCustomGridRecord* RecordAtRow(int Row) const;

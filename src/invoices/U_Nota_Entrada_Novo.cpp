@@ -27,6 +27,9 @@ std::function<TComponent*(TF_Nota_Entrada_Novo* Owner)> CriaCaixaEntradaXML;
 
 namespace {
 
+// The rows of the invoice list read at once: a screen's worth and more.
+constexpr int JanelaNotasEntrada = 100;
+
 // Hourglass while the block runs; the cursor comes back also on failure.
 struct Ampulheta {
     TCursor antes = Screen->Cursor();
@@ -45,6 +48,23 @@ std::string SituacaoImportacaoSql(const std::string& Nota) {
 }
 
 namespace {
+
+// The sources that decide which invoices the list holds: the invoice, the joins that must find a
+// row, and the supplier and customer that the search's conditions name.
+const char* const SQLOrigensNotaEntrada = R"sql(  FROM KODRU_MAT.NOTA_ENTRADA N
+  JOIN KODRU_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA
+  JOIN KODRU_FIS.PAIS P ON P.ID_PAIS = E.ID_PAIS
+  JOIN KODRU_MAT.CATEGORIA_NOTA_ENTRADA T ON T.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA
+  JOIN KODRU_FIN.INDICE I ON I.CODIGO_INDICE = N.CODIGO_INDICE
+  LEFT JOIN KODRU_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR
+  LEFT JOIN KODRU_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE
+)sql";
+
+// Where the list's conditions begin: the list's keys take them as they stand at each open.
+const char* const InicioCondicoesNotaEntrada = "\n WHERE N.SEQUENCIAL_NOTA_ENTRADA > 0";
+// The one invoice another screen asks for; every invoice while the parameter is empty.
+const std::string CondicaoUmaNotaEntrada =
+    "   AND N.SEQUENCIAL_NOTA_ENTRADA = NVL(:SEQUENCIAL_NOTA_ENTRADA, N.SEQUENCIAL_NOTA_ENTRADA)";
 
 // The invoice list of one company (0: every permitted company). The search puts its condition
 // in place of the FILTRO marker; CHAVE (inactive here) and DATA are switched before each open.
@@ -110,14 +130,7 @@ const std::string SQLNotaEntrada = std::string(R"sql(SELECT /*PRG# 1753*/ N.*,
        CASE WHEN T.DEVOLUCAO = 1
             THEN CASE WHEN EC.SIMPLES_NACIONAL = 1 THEN 2 WHEN C.CONSUMIDOR_FINAL = 1 THEN 1 ELSE 0 END
             ELSE CASE WHEN EF.SIMPLES_NACIONAL = 1 THEN 2 ELSE 0 END END ENQUADRAMENTO
-  FROM KODRU_MAT.NOTA_ENTRADA N
-  JOIN KODRU_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA
-  JOIN KODRU_FIS.PAIS P ON P.ID_PAIS = E.ID_PAIS
-  JOIN KODRU_MAT.CATEGORIA_NOTA_ENTRADA T ON T.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA
-  JOIN KODRU_FIN.INDICE I ON I.CODIGO_INDICE = N.CODIGO_INDICE
-  LEFT JOIN KODRU_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR
-  LEFT JOIN KODRU_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE
-  LEFT JOIN KODRU_VEN.ENTIDADE EF ON EF.ID_ENTIDADE = F.ID_ENTIDADE
+)sql" + SQLOrigensNotaEntrada + R"sql(  LEFT JOIN KODRU_VEN.ENTIDADE EF ON EF.ID_ENTIDADE = F.ID_ENTIDADE
   LEFT JOIN KODRU_VEN.ENTIDADE EC ON EC.ID_ENTIDADE = C.ID_ENTIDADE
   LEFT JOIN KODRU_NFE.NOTA_FISCAL NFE ON NFE.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
   LEFT JOIN KODRU_FIS.MODELO_DOCUMENTO_EFD MD ON MD.ID_MODELO_DOCUMENTO_EFD = N.ID_MODELO_DOCUMENTO_EFD
@@ -170,7 +183,7 @@ const std::string SQLNotaEntrada = std::string(R"sql(SELECT /*PRG# 1753*/ N.*,
          EXISTS (SELECT 1 FROM KODRU_MAT.CATEGORIA_ENTRADA_USUARIO CU
                   WHERE CU.SEQUENCIAL_CATEGORIA_ENTRADA = T.SEQUENCIAL_CATEGORIA_ENTRADA
                     AND CU.USUARIO = USER)))
-   AND N.SEQUENCIAL_NOTA_ENTRADA = NVL(:SEQUENCIAL_NOTA_ENTRADA, N.SEQUENCIAL_NOTA_ENTRADA)
+)sql" + CondicaoUmaNotaEntrada + R"sql(
    /*FILTRO*/
    /*CHAVE(R)
    -- Screens that open the list only to show one invoice's details use this parameter.
@@ -229,12 +242,16 @@ bool CorPeloNome(const std::string& Nome, TColor& Cor) {
 }
 
 // Each visible column as wide as its longest text (title included), as a best fit does.
+// The columns fit what they show first: the rows of the first window (a long list is read a
+// window at a time).
 void AjustaLarguraColunas(TcxGridTableView* View) {
     View->DataController()->BeginUpdate();
     View->DataController()->EndUpdate();
-    for (const auto& [col, textos] : View->ColumnTexts()) {
+    const int linhas = std::min(View->RowCount(), JanelaNotasEntrada);
+    for (int c = 0; c < View->VisibleColumnCount(); ++c) {
+        TcxGridColumn* col = View->VisibleColumns(c);
         std::size_t largura = col->Caption().size();
-        for (const std::string& texto : textos) largura = std::max(largura, texto.size());
+        for (int r = 0; r < linhas; ++r) largura = std::max(largura, View->CellText(r, c).size());
         col->SetWidth(static_cast<int>(largura) * 7 + 12);
     }
 }
@@ -514,6 +531,10 @@ void TF_Nota_Entrada_Novo::MontaDatasetNotaEntrada() {
     Q_Nota_Entrada->SetTag(1753);
     Q_Nota_Entrada->SQL.SetText(SQLNotaEntrada);
     Q_Nota_Entrada->CachedUpdates = true;
+    // A list of months of invoices is read as the grid shows it: its keys at the search, the
+    // rows a window at a time.
+    Q_Nota_Entrada->KeyField = "SEQUENCIAL_NOTA_ENTRADA";
+    Q_Nota_Entrada->WindowSize = JanelaNotasEntrada;
     Q_Nota_Entrada->BeforeOpen = [this](TDataSet* d) { Q_Nota_EntradaBeforeOpen(d); };
     Q_Nota_Entrada->AfterOpen = [this](TDataSet* d) { Q_Nota_EntradaAfterOpen(d); };
     Q_Nota_Entrada->AfterScroll = [this](TDataSet* d) { Q_Nota_EntradaAfterScroll(d); };
@@ -555,8 +576,8 @@ void TF_Nota_Entrada_Novo::FormCreate(TObject* Sender) {
     Q_NotaEntradaParametro->ParamByName("CODIGO_EMPRESA")->SetAsFloat(empresa);
     Q_NotaEntradaParametro->Open();
     LayoutCaixasSituacao(Q_NotaEntradaParametro->FieldByName("UTILIZA_CONSOLE_DIVERGENCIA")->AsInteger() == 1);
-    Q_Empresa->Close();
-    Q_NotaEntradaParametro->Close();
+    // The companies and the company's parameters stay open for the show and the list's first
+    // opening, which read them as they are now (the screen's close closes them).
 }
 
 void TF_Nota_Entrada_Novo::LayoutCaixasSituacao(bool Console) {
@@ -722,6 +743,19 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeOpen(TDataSet*) {
         }
     }
     if (pontoFixo) ultimo = TTrechoFeito{true, porChave, sql.ChangeCount(), sql.LineBreak};
+    // The list's keys: the same invoices under the same conditions, as the text stands now.
+    const std::string texto = sql.Text();
+    const std::size_t condicoes = texto.find(InicioCondicoesNotaEntrada);
+    std::string chaves = condicoes == std::string::npos ? std::string()
+                                                        : std::string("SELECT /*PRG# 1753*/ N.SEQUENCIAL_NOTA_ENTRADA\n") +
+                                                              SQLOrigensNotaEntrada + texto.substr(condicoes + 1);
+    // Without the one invoice asked for, its condition holds for every row and is left out of the
+    // keys (its line, whatever the text's line breaks): a server that plans the statement once for any value (PostgreSQL) would otherwise
+    // count on a handful of rows and read a year of invoices by nested loops.
+    if (Q_Nota_Entrada->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->IsNull())
+        if (const std::size_t uma = chaves.find(CondicaoUmaNotaEntrada); uma != std::string::npos)
+            chaves.erase(uma, CondicaoUmaNotaEntrada.size());
+    if (chaves != Q_Nota_Entrada->KeySQL.Text()) Q_Nota_Entrada->KeySQL.SetText(chaves);
     TParam* s = Q_Nota_Entrada->ParamByName("SEQUENCIAL_NOTA_ENTRADA");
     s->DataType = ftFloat;
     s->ParamType = ptInput;
@@ -731,9 +765,13 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaAfterOpen(TDataSet*) {
     if (!Q_ConfigKodru->Active()) Q_ConfigKodru->Open();
     double empresa = EmpresaEscolhida();
     if (empresa <= 0) empresa = EmpresaAtual().AsFloat();
-    Q_NotaEntradaParametro->Close();
-    Q_NotaEntradaParametro->ParamByName("CODIGO_EMPRESA")->SetAsFloat(empresa);
-    Q_NotaEntradaParametro->Open();
+    // Read again only for another company: every opening of the list asks the same of one.
+    TParam* parametroEmpresa = Q_NotaEntradaParametro->ParamByName("CODIGO_EMPRESA");
+    if (!Q_NotaEntradaParametro->Active() || parametroEmpresa->IsNull() || parametroEmpresa->AsFloat() != empresa) {
+        Q_NotaEntradaParametro->Close();
+        parametroEmpresa->SetAsFloat(empresa);
+        Q_NotaEntradaParametro->Open();
+    }
     if (Q_ConfigKodru->FieldByName("CODIGO_PAIS_EMPRESA")->AsInteger() == 5860) {
         std::string mascara = Q_NotaEntradaParametro->FieldByName("MASCARA_NUMERO_DOCUMENTO")->AsString();
         TField* f = Q_Nota_Entrada->FieldByName("NOTA_ENTRADA");

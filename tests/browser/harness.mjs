@@ -177,11 +177,19 @@ export function screens(page) {
           faults.push(leaves[i].dataset.name + '~' + leaves[j].dataset.name);
       }
     }
-    for (const e of leaves) {
-      e.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+    const at = (e) => {
       const r = e.getBoundingClientRect();
       const x = Math.min(r.left + r.width / 2, r.left + 10), y = r.top + Math.min(r.height / 2, 10);
-      const hit = x >= 0 && y >= 0 && x < innerWidth && y < innerHeight ? document.elementFromPoint(x, y) : null;
+      return x >= 0 && y >= 0 && x < innerWidth && y < innerHeight ? document.elementFromPoint(x, y) : null;
+    };
+    for (const e of leaves) {
+      e.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+      let hit = at(e);
+      // A control larger than the window's frame is brought in by its top left corner.
+      if (!hit || !e.contains(hit)) {
+        e.scrollIntoView({ block: 'start', inline: 'start' });
+        hit = at(e);
+      }
       if (!hit || !e.contains(hit)) {
         const over = hit && hit.closest('[data-name]');
         faults.push(e.dataset.name + '@' + (over ? over.dataset.name : hit ? hit.className || hit.tagName : 'outside'));

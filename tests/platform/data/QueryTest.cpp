@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/data/DBTables.h"
@@ -12,6 +13,8 @@
 using vs::data::DbType;
 using vs::data::EOraError;
 using vs::test::Col;
+using vs::test::FakeCall;
+using vs::test::FakeResult;
 using vs::test::FakeSession;
 
 namespace {
@@ -795,3 +798,156 @@ TEST(StoredProc, DescribedParametersInAndOut) {
 }
 
 }  // namespace
+
+// A long result read a window at a time: ten rows of KODRU_MAT.ITEM whose keys come newest first,
+// three rows a window. The scripted session answers a window with every row, as a careless server
+// would: only the window's keys may be taken from it.
+class Windows : public ::testing::Test {
+protected:
+    FakeSession session;
+    TDatabase db;
+    TQuery q;
+    TUpdateSQL upd;
+    const std::vector<std::string> nomes{"um", "dois", "tres", "quatro", "cinco", "seis", "sete", "oito", "nove", "dez"};
+
+    void SetUp() override {
+        db.SetDatabaseName("Data_Base");
+        db.SetHandle(&session);
+        FakeResult rows{{Col("ID", DbType::Float), Col("NOME", DbType::String, 10), Col("VALOR", DbType::Float)}, {}};
+        for (int id = 1; id <= 10; ++id) rows.rows.push_back({id, nomes[static_cast<std::size_t>(id - 1)], id * 1.5});
+        FakeResult keys{{Col("ID", DbType::Float)}, {}};
+        for (int id = 10; id >= 1; --id) keys.rows.push_back({id});
+        session.results.push_back({"SELECT * FROM (", rows});
+        session.results.push_back({"SELECT ID FROM", keys});
+        session.results.push_back({"SELECT ID, NOME", rows});
+        q.SetName("Q_Item");
+        q.DatabaseName = "Data_Base";
+        q.SQL.Add("SELECT ID, NOME, VALOR FROM KODRU_MAT.ITEM WHERE VALOR > :MINIMO");
+        q.KeySQL.Add("SELECT ID FROM KODRU_MAT.ITEM WHERE VALOR > :MINIMO ORDER BY ID DESC");
+        q.KeyField = "ID";
+        q.WindowSize = 3;
+        q.CachedUpdates = true;
+        upd.ModifySQL.Add("UPDATE KODRU_MAT.ITEM SET NOME = :NOME WHERE ID = :OLD_ID");
+        q.SetUpdateObject(&upd);
+        q.ParamByName("MINIMO")->SetAsFloat(0);
+    }
+
+    // The keys each window asked for since `from` (Null where the window was not full).
+    std::vector<std::vector<std::string>> WindowsAsked(std::size_t from = 0) const {
+        std::vector<std::vector<std::string>> out;
+        for (std::size_t i = from; i < session.calls.size(); ++i) {
+            const FakeCall& c = session.calls[i];
+            if (c.kind != "cursor" || c.sql.find("SELECT * FROM (") == std::string::npos) continue;
+            EXPECT_NE(c.sql.find(") WHERE ID IN ("), std::string::npos) << c.sql;
+            EXPECT_EQ(c.Bind("MINIMO"), Variant(0.0)) << "the window keeps the open's parameters";
+            std::vector<std::string> keys;
+            for (int k = 1;; ++k) {
+                Variant v = c.Bind("VS_JANELA_" + std::to_string(k));
+                if (v.IsEmpty()) break;
+                keys.push_back(v.IsNull() ? "-" : VarToStr(v));
+            }
+            out.push_back(keys);
+        }
+        return out;
+    }
+};
+
+using Asked = std::vector<std::vector<std::string>>;
+
+TEST_F(Windows, AnOpenReadsTheKeysAndTheFirstWindowAndAWalkReadsTheRestInTurn) {
+    q.Open();
+    ASSERT_EQ(session.calls.size(), 2u);
+    EXPECT_NE(session.calls[0].sql.find("ORDER BY ID DESC"), std::string::npos);
+    EXPECT_EQ(session.calls[0].Bind("MINIMO"), Variant(0.0));
+    EXPECT_EQ(WindowsAsked(), (Asked{{"10", "9", "8"}}));
+    EXPECT_EQ(q.RecordCount(), 10);
+    EXPECT_EQ(q.FieldByName("NOME")->AsString(), "dez");
+    EXPECT_EQ(q.FieldByName("NOME")->DataType(), ftString);
+    std::string walked;
+    for (q.First(); !q.Eof(); q.Next())
+        walked += q.FieldByName("ID")->AsString() + ":" + q.FieldByName("NOME")->AsString() + ":" +
+                  q.FieldByName("VALOR")->AsString() + " ";
+    EXPECT_EQ(walked, "10:dez:15 9:nove:13,5 8:oito:12 7:sete:10,5 6:seis:9 5:cinco:7,5 4:quatro:6 3:tres:4,5 "
+                      "2:dois:3 1:um:1,5 ");
+    EXPECT_EQ(WindowsAsked(), (Asked{{"10", "9", "8"}, {"7", "6", "5"}, {"4", "3", "2"}, {"1", "-", "-"}}));
+    EXPECT_EQ(q.RecNo(), 10);
+}
+
+TEST_F(Windows, KeySearchesAndBookmarksReadOnlyTheWindowOfTheRowTheyReach) {
+    q.Open();
+    const std::size_t opened = session.calls.size();
+    ASSERT_TRUE(q.Locate("ID", 2, {}));
+    EXPECT_EQ(q.RecNo(), 9);
+    EXPECT_EQ(q.FieldByName("NOME")->AsString(), "dois");
+    // the row's window from it on, then the rows before it to fill the window
+    EXPECT_EQ(WindowsAsked(opened), (Asked{{"3", "2", "1"}}));
+    const TBookmark dois = q.GetBookmark();
+    EXPECT_FALSE(q.Locate("ID", 11, {}));
+    EXPECT_EQ(q.Lookup("ID", 6, "NOME"), Variant("seis"));
+    EXPECT_EQ(WindowsAsked(opened), (Asked{{"3", "2", "1"}, {"6", "5", "4"}}));
+    q.First();
+    q.GotoBookmark(dois);
+    EXPECT_EQ(q.FieldByName("ID")->AsInteger(), 2);
+    EXPECT_TRUE(q.BookmarkValid(dois));
+    EXPECT_EQ(WindowsAsked(opened).size(), 2u) << "rows read once are not read again";
+    // a search by another field looks at every row's values
+    ASSERT_TRUE(q.Locate("NOME", "sete", {}));
+    EXPECT_EQ(q.FieldByName("ID")->AsInteger(), 7);
+    EXPECT_EQ(q.RecNo(), 4);
+    const Asked all = WindowsAsked(opened);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(std::count(all[2].begin(), all[2].end(), "7"), 1);
+    EXPECT_EQ(std::count_if(all[2].begin(), all[2].end(), [](const std::string& k) { return k != "-"; }), 1)
+        << "the one row still unread, in one read";
+}
+
+TEST_F(Windows, AFilterReadsEveryRowAndAShortResultIsReadWholeAsBefore) {
+    q.Open();
+    q.SetFilter("VALOR > 7");
+    q.SetFiltered(true);
+    // the seven rows still unread by the statement itself, once, not by key lists
+    ASSERT_EQ(session.calls.size(), 3u);
+    EXPECT_EQ(session.calls.back().sql, q.SQL.Text());
+    EXPECT_EQ(session.calls.back().Bind("MINIMO"), Variant(0.0));
+    std::string ids;
+    for (q.First(); !q.Eof(); q.Next()) ids += q.FieldByName("ID")->AsString() + " ";
+    EXPECT_EQ(ids, "10 9 8 7 6 5 ");
+    EXPECT_EQ(q.RecordCount(), 6);
+    q.Close();
+    q.SetFiltered(false);
+    // as many keys as a window: the statement itself, once
+    q.WindowSize = 10;
+    const std::size_t before = session.calls.size();
+    q.Open();
+    ASSERT_EQ(session.calls.size(), before + 2);
+    EXPECT_EQ(session.calls.back().sql.find("SELECT * FROM ("), std::string::npos);
+    EXPECT_EQ(session.calls.back().sql.find("IN ("), std::string::npos);
+    EXPECT_EQ(q.RecordCount(), 10);
+    EXPECT_EQ(q.FieldByName("NOME")->AsString(), "um") << "in the statement's own order";
+}
+
+TEST_F(Windows, ARowGoneSinceItsKeyWasReadStaysAsItsKeyAndAnEditOfALaterWindowIsSaved) {
+    // the server lost row 6 after the keys were read
+    auto& rows = session.results[0].second.rows;
+    rows.erase(rows.begin() + 5);
+    q.Open();
+    ASSERT_TRUE(q.Locate("ID", 6, {}));
+    EXPECT_EQ(q.FieldByName("ID")->AsInteger(), 6);
+    EXPECT_TRUE(q.FieldByName("NOME")->IsNull());
+    ASSERT_TRUE(q.Locate("ID", 4, {}));
+    q.Edit();
+    q.FieldByName("NOME")->SetAsString("QUATRO");
+    q.Post();
+    q.ApplyUpdates();
+    const auto update = std::find_if(session.calls.begin(), session.calls.end(), [](const FakeCall& c) { return c.kind == "exec"; });
+    ASSERT_NE(update, session.calls.end());
+    EXPECT_EQ(update->Bind("OLD_ID"), Variant(4.0));
+    EXPECT_EQ(update->Bind("NOME"), Variant("QUATRO"));
+    EXPECT_EQ(q.RecordCount(), 10);
+    // reopened, the keys are read again: what the server lists now
+    session.results[1].second.rows.erase(session.results[1].second.rows.begin());
+    q.Close();
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 9);
+    EXPECT_EQ(q.FieldByName("ID")->AsInteger(), 9);
+}

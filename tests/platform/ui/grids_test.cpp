@@ -6,12 +6,14 @@
 #include <map>
 #include <tuple>
 
+#include "platform/data/DBTables.h"
 #include "platform/data/MemTable.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Printers.h"
 #include "platform/ui/cxGrid.h"
 #include "platform/ui/testing/GTestUI.h"
+#include "tests/platform/data/FakeSession.h"
 #include "tests/platform/ui/TestForms.h"
 
 using namespace vs::ui;
@@ -592,3 +594,107 @@ TEST_F(Grids, cxViewColumnTextsAreTheCellsOfEachVisibleColumnRowByRow) {
     }
     EXPECT_EQ(texts(), cells);
 }
+
+namespace {
+
+// A view over a query that reads its rows a window at a time: 40 titles whose keys come in
+// descending order, five rows a window, through a scripted session that answers a window with
+// every row (only the window's keys may be taken).
+class GridsByWindows : public UiTest {};
+
+TEST_F(GridsByWindows, TheViewReadsTheRowsItShowsAndSortsAndSumsOverEveryRow) {
+    vs::test::FakeSession session;
+    vs::test::FakeResult rows{{vs::test::Col("ID", vs::data::DbType::Float), vs::test::Col("NUMERO", vs::data::DbType::String, 10),
+                               vs::test::Col("VALOR", vs::data::DbType::Float)},
+                              {}};
+    vs::test::FakeResult keys{{vs::test::Col("ID", vs::data::DbType::Float)}, {}};
+    for (int id = 1; id <= 40; ++id) rows.rows.push_back({id, "T-" + std::to_string(100 - id), id * 1.0});
+    for (int id = 40; id >= 1; --id) keys.rows.push_back({id});
+    session.results.push_back({"SELECT * FROM (", rows});
+    session.results.push_back({"SELECT ID FROM", keys});
+    session.results.push_back({"SELECT ID, NUMERO", rows});
+    TDatabase db;
+    db.SetDatabaseName("Data_Base");
+    db.SetHandle(&session);
+    auto* form = Create<TF_Janela>(Application);
+    auto* q = Make<TQuery>(form, nullptr, "Q_Titulo");
+    q->DatabaseName = "Data_Base";
+    q->SQL.Add("SELECT ID, NUMERO, VALOR FROM KODRU_FIN.TITULO");
+    q->KeySQL.Add("SELECT ID FROM KODRU_FIN.TITULO ORDER BY ID DESC");
+    q->KeyField = "ID";
+    q->WindowSize = 5;
+    auto* ds = Make<TDataSource>(form, nullptr, "DS_Titulo");
+    ds->SetDataSet(q);
+    auto* grid = Make<TcxGrid>(form, form, "cxGrid1");
+    auto* v = Make<TcxGridDBTableView>(form, nullptr, "cxGrid1DBTableView1");
+    v->DataController()->SetDataSource(ds);
+    grid->Levels()->Add()->SetGridView(v);
+    for (const char* campo : {"NUMERO", "VALOR"}) {
+        TcxGridDBColumn* c = v->CreateColumn();
+        c->SetName(std::string("col") + campo);
+        c->SetCaption(campo);
+        c->DataBinding()->SetFieldName(campo);
+    }
+    v->Columns(1)->Summary()->SetFooterKind(skSum);
+    form->Show();
+    q->Open();
+    auto windows = [&] {
+        int n = 0;
+        for (const auto& c : session.calls)
+            if (c.kind == "cursor" && c.sql.find("SELECT * FROM (") != std::string::npos) ++n;
+        return n;
+    };
+    auto whole = [&] {
+        int n = 0;
+        for (const auto& c : session.calls)
+            if (c.kind == "cursor" && c.sql == q->SQL.Text()) ++n;
+        return n;
+    };
+    // The count and the first rows cost the keys and the first window.
+    EXPECT_EQ(v->RowCount(), 40);
+    EXPECT_EQ(v->CellText(0, 0), "T-60");
+    EXPECT_EQ(v->CellText(4, 0), "T-64");
+    EXPECT_EQ(windows(), 1);
+    // A row far down reads its own window.
+    EXPECT_EQ(v->CellText(30, 0), "T-90");
+    EXPECT_EQ(v->CellText(34, 1), "6");
+    EXPECT_EQ(windows(), 2);
+    EXPECT_EQ(q->FieldByName("ID")->AsInteger(), 40) << "drawing does not move the dataset";
+    EXPECT_EQ(whole(), 0);
+    // The footer's sum is over every row; a header click sorts every row.
+    EXPECT_EQ(v->FooterTexts()[1], "820");
+    EXPECT_EQ(whole(), 1);
+    user::ClickHeader(v, 0);
+    EXPECT_EQ(v->CellText(0, 0), "T-60");
+    EXPECT_EQ(v->CellText(39, 0), "T-99");
+    user::ClickHeader(v, 0);
+    EXPECT_EQ(v->CellText(0, 0), "T-99");
+    user::ClickCell(v, 0, 0);
+    EXPECT_EQ(q->FieldByName("ID")->AsInteger(), 1);
+    EXPECT_EQ(whole(), 1) << "every row read once";
+    form->Free();
+}
+
+}  // namespace
+
+namespace {
+
+// Rows that changed before the dataset's controls were disabled are drawn as they now stand (a
+// list searched again, then a dialog shown over it while an outer routine keeps them off); rows
+// that change while they are off wait for them to come back.
+TEST_F(Grids, cxViewDrawsRowsChangedBeforeTheControlsWentOff) {
+    TcxGridDBTableView* v = f->cxGrid1DBTableView1;
+    TRxMemoryData* q = f->Q_Titulo;
+    ASSERT_EQ(v->RowCount(), 3);
+    q->AppendRecord({"D-4", 7.0, 0});
+    q->DisableControls();
+    EXPECT_EQ(v->RowCount(), 4);
+    EXPECT_EQ(v->CellText(3, 1), "D-4");
+    q->AppendRecord({"E-5", 8.0, 0});
+    EXPECT_EQ(v->RowCount(), 4);
+    q->EnableControls();
+    EXPECT_EQ(v->RowCount(), 5);
+    EXPECT_EQ(v->CellText(4, 1), "E-5");
+}
+
+}  // namespace

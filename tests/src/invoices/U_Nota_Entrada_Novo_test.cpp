@@ -34,6 +34,33 @@ protected:
         user::Fill(lista->Word_Search, valor);
         user::Click(lista->btnLocaliza);
     }
+    struct Caso {
+        const char* nome;
+        int campo;
+        const char* operador;
+        const char* valor;
+        Numeros esperado;
+    };
+    static std::vector<Caso> Casos() {
+        return {
+            {"document number", 0, "=", "1001", {1001}},
+            {"document number as text", 0, "Contendo", "100", {1001, 1006}},
+            {"document number start", 0, "Iniciado", "20", {2001}},
+            {"document number end", 0, "Finalizado", "06", {1006}},
+            {"greater than", 0, ">", "1001", {1006, 2001}},
+            // A key search drops the period and the status boxes.
+            {"key outside the period", 1, "=", "35231298765432000110550010000010031000010033", {1003}},
+            {"key of a closed invoice", 1, "=", "3524 0312 3456 7800 0190 5500 1000 0010 0210 0001 0022", {1002}},
+            {"key part", 1, "Contendo", "0000010011", {1001}},
+            {"supplier code", 2, "=", "100", {1001, 1006}},
+            {"customer as sender", 2, "=", "500", {2001}},
+            {"sender's CNPJ", 3, "=", "12.345.678/0001-90", {1001, 1006}},
+            {"customer's CNPJ", 3, "=", "44.333.222/0001-11", {2001}},
+            {"sender's name", 4, "", "PAULISTA", {1001, 1006}},
+            {"name in other letters", 4, "", "paulista", {1001, 1006}},
+            {"no match", 4, "", "NINGUEM", {}},
+        };
+    }
     // The list reopened as it stands, for an invoice's key (0: the period), and what it lists.
     Numeros Reabre(int chave) {
         TQuery* q = lista->Q_Nota_Entrada;
@@ -55,35 +82,50 @@ TEST_F(Lista, EachSearchListsWhatItsFieldOperatorAndBoxesSay) {
     EXPECT_EQ(lista->Q_Nota_Entrada->FieldByName("NOME_CLIENTE_FORNECEDOR")->AsString(), "ACOUGUE CENTRAL");
     EXPECT_EQ(lista->Q_Nota_Entrada->FieldByName("CODIGO_CLIENTE_FORNECEDOR")->AsInteger(), 500);
 
-    struct Caso {
-        const char* nome;
-        int campo;
-        const char* operador;
-        const char* valor;
-        Numeros esperado;
-    };
-    const Caso casos[] = {
-        {"document number", 0, "=", "1001", {1001}},
-        {"document number as text", 0, "Contendo", "100", {1001, 1006}},
-        {"document number start", 0, "Iniciado", "20", {2001}},
-        {"document number end", 0, "Finalizado", "06", {1006}},
-        {"greater than", 0, ">", "1001", {1006, 2001}},
-        // A key search drops the period and the status boxes.
-        {"key outside the period", 1, "=", "35231298765432000110550010000010031000010033", {1003}},
-        {"key of a closed invoice", 1, "=", "3524 0312 3456 7800 0190 5500 1000 0010 0210 0001 0022", {1002}},
-        {"key part", 1, "Contendo", "0000010011", {1001}},
-        {"supplier code", 2, "=", "100", {1001, 1006}},
-        {"customer as sender", 2, "=", "500", {2001}},
-        {"sender's CNPJ", 3, "=", "12.345.678/0001-90", {1001, 1006}},
-        {"customer's CNPJ", 3, "=", "44.333.222/0001-11", {2001}},
-        {"sender's name", 4, "", "PAULISTA", {1001, 1006}},
-        {"name in other letters", 4, "", "paulista", {1001, 1006}},
-        {"no match", 4, "", "NINGUEM", {}},
-    };
-    for (const Caso& c : casos) {
+    for (const Caso& c : Casos()) {
         SCOPED_TRACE(c.nome);
         Pesquisa(c.campo, c.operador, c.valor);
         EXPECT_EQ(Listadas(), c.esperado);
+    }
+}
+
+// The list read a window at a time (here one row a window, so that every list of more than one
+// invoice is read so) lists what the whole read lists, for every search and every opening by key,
+// and finds a row by its key or by another column wherever it stands.
+TEST_F(Lista, ReadAWindowAtATimeTheListListsWhatEverySearchAsks) {
+    lista = Create<TF_Nota_Entrada_Novo>(Application);
+    TQuery* q = lista->Q_Nota_Entrada;
+    q->WindowSize = 1;
+    lista->Show();
+    EXPECT_EQ(Listadas(), (Numeros{1001, 1006, 2001}));
+    auto* view = dynamic_cast<TcxGridTableView*>(lista->FindComponent("view_NotasEntrada"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->RowCount(), 3);
+    ASSERT_TRUE(q->Locate("SEQUENCIAL_NOTA_ENTRADA", 9, {}));
+    EXPECT_EQ(q->FieldByName("NOME_CLIENTE_FORNECEDOR")->AsString(), "ACOUGUE CENTRAL");
+    EXPECT_EQ(q->FieldByName("DESCRICAO_SITUACAO")->AsString(), "ADVERTÊNCIAS");
+    ASSERT_TRUE(q->Locate("NOTA_ENTRADA", 1006, {}));
+    EXPECT_EQ(q->FieldByName("DESCRICAO_SITUACAO")->AsString(), "FECHADA");
+    for (const Caso& c : Casos()) {
+        SCOPED_TRACE(c.nome);
+        Pesquisa(c.campo, c.operador, c.valor);
+        EXPECT_EQ(Listadas(), c.esperado);
+    }
+    Pesquisa(0, "=", "");
+    // another screen's one invoice, within the period, and the period again
+    for (const auto& [seq, esperado] : std::vector<std::pair<Variant, Numeros>>{
+             {Variant(1), {1001}}, {Variant::Null(), {1001, 1006, 2001}}, {Variant(9), {2001}}}) {
+        SCOPED_TRACE(VarToStr(seq));
+        q->Close();
+        q->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetValue(seq);
+        q->Open();
+        EXPECT_EQ(Listadas(), esperado);
+    }
+    q->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetValue(Variant::Null());
+    const std::pair<int, Numeros> aberturas[] = {{3, {1003}}, {0, {1001, 1006, 2001}}, {6, {1006}}, {0, {1001, 1006, 2001}}};
+    for (const auto& [chave, esperado] : aberturas) {
+        SCOPED_TRACE(chave);
+        EXPECT_EQ(Reabre(chave), esperado);
     }
 }
 
@@ -158,6 +200,22 @@ TEST_F(Lista, StatusBoxesCompanyAndPeriodChooseTheList) {
     lista->DataInicialEd->SetEditValue(Variant::Null());
     user::Click(lista->btnLocaliza);
     EXPECT_EQ(Listadas(), (Numeros{}));
+}
+
+// The company's invoice parameters the list keeps open are those of the company it lists: read
+// for the first company when the list opens, and again when a search lists another one.
+TEST_F(Lista, TheListsParametersFollowTheCompanyItLists) {
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA_PARAMETROS", {{"CODIGO_EMPRESA", 2}, {"UTILIZA_CONSOLE_DIVERGENCIA", 0}});
+    Abre();
+    TQuery* p = lista->Q_NotaEntradaParametro;
+    auto console = [&] { return p->Active() && !p->IsEmpty() ? p->FieldByName("UTILIZA_CONSOLE_DIVERGENCIA")->AsInteger() : -1; };
+    EXPECT_EQ(console(), 1);
+    user::Select(lista->Combo_Empresa, "( 02) VELMORRA FILIAL");
+    user::Click(lista->btnLocaliza);
+    EXPECT_EQ(console(), 0);
+    user::Select(lista->Combo_Empresa, "( 01) FRIGORIFICO VELMORRA");
+    user::Click(lista->btnLocaliza);
+    EXPECT_EQ(console(), 1);
 }
 
 TEST_F(Lista, AKeySearchDisablesPeriodAndStatusBoxesAndAWrongNumberIsRefused) {
