@@ -31,8 +31,6 @@ const OPEN_FAULTS = [
   [/leave B_OK "OK": the error dialog: .*ORA-00933/,
     'the criteria dialog\'s OK over a criterion the operator buttons left malformed reaches the error dialog, not "Erro no filtro!"'],
   [/→ F_Preview: \w+~ppViewer1$/, 'the preview\'s page and zoom controls are drawn over its viewer at 1366×768'],
-  [/b_importa_nota@A$|b_importa_nota "Gerar Nota Entrada": cannot be pressed/,
-    'on the inbox page something drawn over "Gerar Nota Entrada" takes its click'],
 ];
 
 let host;

@@ -1405,7 +1405,7 @@
       const x = make('button', 'close', '×');
       x.type = 'button';
       x.title = words.close || 'Fechar';
-      x.addEventListener('click', () => { docs.hidden = true; for (const a of docs.querySelectorAll('a')) a.remove(); });
+      x.addEventListener('click', () => { docs.hidden = true; for (const a of docs.querySelectorAll('a')) a.remove(); deskAbove(); });
       docs.appendChild(x);
     }
     for (const o of list) {
@@ -1419,6 +1419,12 @@
       if (o.why === 'save') a.click();
       else window.open(a.href, '_blank', 'noopener');
     }
+    deskAbove();
+  }
+  // The screens end above the list of documents offered, which then covers none of their controls.
+  function deskAbove() {
+    const docs = $('docs');
+    $('desk').style.bottom = docs.hidden ? '' : docs.offsetHeight + 12 + 'px';
   }
 
   // ---- keys
