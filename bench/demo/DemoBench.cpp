@@ -15,6 +15,8 @@
 //   VS_DEMO_CALLGRIND=4 valgrind --tool=callgrind --collect-atstart=no --separate-threads=yes
 //       build/bench/demo/bench_demo 12
 // then the total Ir of the main thread's file over the imports the bench says it counted.
+// VS_DEMO_SQL_LOG=file lists the calls into the ERP database, import by import (see
+// SessaoCronometrada.h).
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -210,6 +212,7 @@ int main(int argc, char** argv) {
                 vs::bench::ContandoInstrucoes() = true;
                 CALLGRIND_TOGGLE_COLLECT;
             }
+            vs::bench::AnotaChamada("#", "importação " + std::to_string(numero - 1), {});
             Resultado r = Calado([&] { return Importa(e, f.string(), false); });
             if (conta) {
                 CALLGRIND_TOGGLE_COLLECT;

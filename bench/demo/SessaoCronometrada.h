@@ -6,18 +6,53 @@
 #pragma once
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/data/Driver.h"
 
 namespace vs::bench {
 
+// With VS_DEMO_SQL_LOG naming a file, every call the plug-in makes into the ERP database is
+// written there, one a line: its kind (Q query, K kept statement, E statement, C cursor, P
+// procedure, T/M/R transaction), its text on one line and its parameters' names, each with a
+// digest of its value (never the value), so that a statement repeated with the same parameters
+// is seen as the same line. The bench marks each import with a "#" line.
+inline void AnotaChamada(const char* tipo, const std::string& sql, const vs::data::Params& params) {
+    static FILE* arquivo = std::getenv("VS_DEMO_SQL_LOG") ? std::fopen(std::getenv("VS_DEMO_SQL_LOG"), "w") : nullptr;
+    if (!arquivo) return;
+    std::string linha = sql;
+    for (char& c : linha)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    std::fprintf(arquivo, "%s\t%s\t", tipo, linha.c_str());
+    for (const vs::data::Param& p : params) {
+        std::string v;
+        try {
+            v = p.value.IsNull() ? "" : p.value.AsString();
+        } catch (...) {
+            v = "?";
+        }
+        std::fprintf(arquivo, "%s=%zx;", p.name.c_str(), std::hash<std::string>{}(v));
+    }
+    std::fputc('\n', arquivo);
+    std::fflush(arquivo);
+}
+
 class Cronometro {
 public:
     using Clock = std::chrono::steady_clock;
     double Segundos() const { return std::chrono::duration<double>(total_).count(); }
+    // When given: every call of the plug-in's into the database, by its kind and its SQL text or
+    // routine's name, counted.
+    std::unordered_map<std::string, int>* chamadas = nullptr;
+    void Conta(const char* tipo, const std::string& texto) {
+        if (chamadas) ++(*chamadas)[std::string(tipo) + texto];
+    }
 
     // The database's time from construction to destruction.
     class Dentro {
@@ -86,6 +121,8 @@ public:
     std::string ServerName() const override { return s_.ServerName(); }
     std::string UserName() const override { return s_.UserName(); }
     std::unique_ptr<vs::data::ICursor> OpenCursor(const std::string& sql, const vs::data::Params& params) override {
+        t_.Conta("open: ", sql);
+        AnotaChamada("C", sql, params);
         Cronometro::Dentro d(t_);
         return std::make_unique<CursorCronometrado>(s_.OpenCursor(sql, params), t_);
     }
@@ -105,19 +142,27 @@ public:
                 return s.Row();
             }
         } ralo(sink, t_);
+        t_.Conta("open: ", sql);
+        AnotaChamada("Q", sql, params);
         Cronometro::Dentro d(t_);
         s_.OpenInto(sql, params, kept, ralo);
     }
     int64_t Execute(const std::string& sql, vs::data::Params& params) override {
+        t_.Conta("execute: ", sql);
+        AnotaChamada("E", sql, params);
         Cronometro::Dentro d(t_);
         return s_.Execute(sql, params);
     }
     int64_t ExecuteKept(const std::string& sql, vs::data::Params& params,
                         std::unique_ptr<vs::data::IKeptStatement>& kept) override {
+        t_.Conta("execute: ", sql);
+        AnotaChamada("K", sql, params);
         Cronometro::Dentro d(t_);
         return s_.ExecuteKept(sql, params, kept);
     }
     void CallProcedure(const std::string& name, vs::data::Params& params) override {
+        t_.Conta("call: ", name);
+        AnotaChamada("P", name, params);
         Cronometro::Dentro d(t_);
         s_.CallProcedure(name, params);
     }
@@ -126,14 +171,20 @@ public:
         return s_.DescribeProcedure(name);
     }
     void StartTransaction() override {
+        t_.Conta("StartTransaction", "");
+        AnotaChamada("T", "StartTransaction", {});
         Cronometro::Dentro d(t_);
         s_.StartTransaction();
     }
     void Commit() override {
+        t_.Conta("Commit", "");
+        AnotaChamada("M", "Commit", {});
         Cronometro::Dentro d(t_);
         s_.Commit();
     }
     void Rollback() override {
+        t_.Conta("Rollback", "");
+        AnotaChamada("R", "Rollback", {});
         Cronometro::Dentro d(t_);
         s_.Rollback();
     }

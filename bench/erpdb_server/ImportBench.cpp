@@ -1,4 +1,4 @@
-// bench_erpdb_import [N]: the steady import of the demo's regular-regime NF-e (4 items, 2
+// bench_erpdb_import [--statements FILE] [N]: the steady import of the demo's regular-regime NF-e (4 items, 2
 // installments) through the plug-in's list, document inbox and import form, on each engine side
 // by side: the embedded engine on a file, and a private PostgreSQL server over a Unix socket
 // with the schema and the demo company made as `velmorra-host --db` makes them. Each engine runs
@@ -8,7 +8,12 @@
 // part of it spent in the ERP database's calls, and on the server the backend's own CPU (another
 // process's, not the plug-in's). The server plans each statement anew for its first few runs
 // before it keeps one plan, so its first imports stand above the median. An engine whose import
-// does not run through is reported with its error.
+// does not run through is reported with its error. With --statements the server also counts
+// every statement per import (pg_stat_statements, the ones its functions run included) and writes
+// the counts and the last import's statements, the most called first, to FILE (statements that
+// differ only in their literals are one line there, shown by the first text), followed by the
+// plug-in's own calls of the last import with the ones it made more than once, by their very
+// text; the server's times of that run include the counting.
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -16,14 +21,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "bench/demo/EstradaBench.h"
@@ -84,6 +92,25 @@ auto Quiet(const std::string& log, F f) {
     return f();
 }
 
+// The plug-in's calls of the last import: how many, and the ones made more than once, the most
+// made first, each text on one line.
+void WriteCalls(std::ostream& out, const std::unordered_map<std::string, int>& counted) {
+    int total = 0;
+    std::vector<std::pair<int, std::string>> again;
+    for (const auto& [text, n] : counted) {
+        total += n;
+        if (n < 2) continue;
+        std::string line;
+        for (char c : text)
+            if (!std::isspace(static_cast<unsigned char>(c)) || (!line.empty() && line.back() != ' ')) line += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
+        again.emplace_back(n, line.substr(0, 200));
+    }
+    std::sort(again.begin(), again.end(), [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+    out << "the plug-in's calls in the last import: " << total << " (statements, routines, transaction calls); "
+        << again.size() << " made more than once:\ncalls\tcall\n";
+    for (const auto& [n, text] : again) out << n << "\t" << text << "\n";
+}
+
 // What one engine's run measured: per import, seconds.
 struct Series {
     std::vector<double> wall, cpu, db, backend;
@@ -93,9 +120,12 @@ struct Series {
 // The steady imports on the host's session `sql` (the plug-in given `plugin`, timed where it
 // crosses into the ERP database), the fake services started for the engine.
 Series Imports(int n, const fs::path& home, vs::erpdb::PackageSession& sql, vs::data::ISession& plugin,
-               vs::host::FakeAuthority& authority, vs::host::ManagerService& manager, long backendPid) {
+               vs::host::FakeAuthority& authority, vs::host::ManagerService& manager, long backendPid,
+               const std::function<void(int, bool)>& around = {}, std::ostream* calls = nullptr) {
     using namespace vs::host;
     vs::bench::Cronometro db;
+    std::unordered_map<std::string, int> counted;
+    if (calls) db.chamadas = &counted;
     vs::bench::SessaoCronometrada timed(plugin, db);
     Plugin lib(VS_PLUGIN_SO);
     lib.DBSync(nullptr, &timed, nullptr);
@@ -109,11 +139,14 @@ Series Imports(int n, const fs::path& home, vs::erpdb::PackageSession& sql, vs::
         const std::string xml = vs::fakes::NotaDemo(number, 0, key);
         const fs::path file = home / ("nfe-" + std::to_string(number) + ".xml");
         std::ofstream(file, std::ios::binary) << vs::fakes::AssinaDocumento(xml, "NFe" + key);
+        counted.clear();
+        if (around) around(i, true);
         const double h0 = hostCpu, d0 = db.Segundos(), b0 = ProcessCpu(backendPid), c0 = CpuFio();
         const auto w0 = Clock::now();
         Resultado r = Quiet(log, [&] { return Importa(e, file.string(), false); });
         const auto w1 = Clock::now();
         const double c1 = CpuFio(), b1 = ProcessCpu(backendPid), d1 = db.Segundos(), h1 = hostCpu;
+        if (around) around(i, false);
         if (r.desfecho != Desfecho::Importada) {
             s.stopped = r.mensagem.empty() ? "the import did not run through" : r.mensagem;
             break;
@@ -136,6 +169,7 @@ Series Imports(int n, const fs::path& home, vs::erpdb::PackageSession& sql, vs::
         s.db.push_back(d1 - d0);
         s.backend.push_back(b1 - b0);
     }
+    if (calls && !counted.empty()) WriteCalls(*calls, counted);
     lib.LibExit();
     authority.Report();
     return s;
@@ -156,9 +190,16 @@ Series Embedded(int n, const fs::path& home) {
 
 // Imports on a new database of a private server: the company's login makes the schema and the
 // demo company there, as `velmorra-host --db postgresql://...` does.
-Series Server(int n, const fs::path& home) {
+Series Server(int n, const fs::path& home, const std::string& statements) {
     using namespace vs::host;
     auto& pg = vs::test::PgCluster::Instance();
+    if (!statements.empty()) {
+        // Every statement counted, the ones the server's functions run too.
+        pg.Exec("postgres", "ALTER SYSTEM SET shared_preload_libraries = 'pg_stat_statements'");
+        pg.Restart(false);
+        pg.Exec("postgres", "ALTER SYSTEM SET pg_stat_statements.track = 'all'");
+        pg.Exec("postgres", "SELECT pg_reload_conf()");
+    }
     const std::string password = RandomText(20);
     pg.Exec("postgres", "CREATE ROLE \"VELMORRA\" LOGIN SUPERUSER PASSWORD '" + password + "'");
     const std::string database = pg.CreateDatabase();
@@ -183,11 +224,42 @@ Series Server(int n, const fs::path& home) {
                            {"PASSWORD", settings.password}, {"DEFAULT COMPANY", "1"}, {"LANGUAGE", "1"}});
     const long pid = std::atol(dynamic_cast<vs::erpdb::pg::ServerSession&>(*session).ExecuteServer(
                                    "SELECT pg_backend_pid()").c_str());
-    return Imports(n, home, sql, *session, authority, manager, pid);
+    if (statements.empty()) return Imports(n, home, sql, *session, authority, manager, pid);
+    pg.Exec(database, "CREATE EXTENSION pg_stat_statements");
+    std::ofstream out(statements);
+    // Sessions begun on the database, each counter's own connection among them.
+    auto sessions = [&] {
+        const auto v = pg.Column(database, "SELECT sessions FROM pg_stat_database WHERE datname = current_database()");
+        return v.empty() ? 0L : std::atol(v[0].c_str());
+    };
+    long began = 0;
+    auto around = [&](int i, bool before) {
+        if (before) {
+            pg.Exec(database, "SELECT pg_stat_statements_reset()");
+            began = sessions();
+            return;
+        }
+        const long opened = sessions() - began - 1;
+        const std::string totals =
+            "SELECT coalesce(sum(calls) FILTER (WHERE toplevel), 0) || ' from the client, ' || "
+            "coalesce(sum(calls) FILTER (WHERE NOT toplevel), 0) || ' inside the server, ' || "
+            "round(coalesce(sum(total_exec_time) FILTER (WHERE toplevel), 0)::numeric, 1) || ' ms executing' "
+            "FROM pg_stat_statements WHERE query NOT LIKE '%pg_stat_%'";
+        out << "import " << i + 1 << ": " << pg.Column(database, totals)[0] << ", " << opened << " sessions opened\n";
+        if (i + 1 < n) return;
+        // The last import's statements, the most called first.
+        out << "calls\ttop\tms\trows\tstatement\n";
+        for (const std::string& line : pg.Column(
+                 database, "SELECT calls || E'\\t' || toplevel || E'\\t' || round(total_exec_time::numeric, 2) || "
+                           "E'\\t' || rows || E'\\t' || left(regexp_replace(query, '\\s+', ' ', 'g'), 300) "
+                           "FROM pg_stat_statements WHERE query NOT LIKE '%pg_stat_%' ORDER BY calls DESC, total_exec_time DESC"))
+            out << line << "\n";
+    };
+    return Imports(n, home, sql, *session, authority, manager, pid, around, &out);
 }
 
 // One engine's run in this process: its figures written to `out`, one value a line.
-int Child(const std::string& engine, int n, const std::string& out) {
+int Child(const std::string& engine, int n, const std::string& out, const std::string& statements) {
     const fs::path home = fs::temp_directory_path() / ("vs_bench_import_" + engine + "_" + std::to_string(getpid()));
     fs::remove_all(home);
     fs::create_directories(home);
@@ -195,7 +267,7 @@ int Child(const std::string& engine, int n, const std::string& out) {
     for (const char* v : {"VS_ROLE_PASSWORD", "VS_ERP_USER", "VS_ERP_PASSWORD", "VELMORRA_CHAVE_CRIPTOGRAFA"}) unsetenv(v);
     Series s;
     try {
-        s = engine == "server" ? Server(n, home) : Embedded(n, home);
+        s = engine == "server" ? Server(n, home, statements) : Embedded(n, home);
     } catch (const std::exception& e) {
         s.stopped = e.what();
     }
@@ -217,11 +289,11 @@ struct Figures {
     std::string failed;  // the run's own failure (the process), apart from the imports' stop
 };
 
-Figures Run(const char* self, const std::string& engine, int n) {
+Figures Run(const char* self, const std::string& engine, int n, const std::string& statements = "") {
     Figures r;
     const std::string out = (fs::temp_directory_path() / ("vs_bench_import_" + engine + "_" + std::to_string(getpid()) + ".txt")).string();
-    const std::string cmd = "'" + std::string(self) + "' --engine " + engine + " " + std::to_string(n) + " '" + out +
-                            "' > /dev/null 2>&1";
+    const std::string cmd = "'" + std::string(self) + "' --engine " + engine + " " + std::to_string(n) + " '" + out + "'" +
+                            (statements.empty() ? "" : " '" + statements + "'") + " > /dev/null 2>&1";
     const int rc = std::system(cmd.c_str());
     std::ifstream f(out);
     std::size_t count = 0;
@@ -248,9 +320,19 @@ std::vector<double> Steady(const std::vector<double>& v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::string(argv[1]) == "--engine") return Child(argv[2], std::max(2, std::atoi(argv[3])), argv[4]);
+    if (argc >= 5 && std::string(argv[1]) == "--engine")
+        return Child(argv[2], std::max(2, std::atoi(argv[3])), argv[4], argc > 5 ? argv[5] : "");
+    // --statements FILE: the server's run also counts its statements per import (pg_stat_statements),
+    // written to FILE with the last import's statements; its times then include the counting.
+    const char* self = argv[0];
+    std::string statements;
+    if (argc > 2 && std::string(argv[1]) == "--statements") {
+        statements = argv[2];
+        argv += 2;
+        argc -= 2;
+    }
     const int n = argc > 1 ? std::max(2, std::atoi(argv[1])) : 20;
-    const Figures e = Run(argv[0], "embedded", n), s = Run(argv[0], "server", n);
+    const Figures e = Run(self, "embedded", n), s = Run(self, "server", n, statements);
     std::printf("bench_erpdb_import: the demo NF-e (4 items, 2 installments) imported %d times through the plug-in's "
                 "screens, one thread; embedded engine on a file | PostgreSQL server over a Unix socket\n",
                 n);
@@ -271,6 +353,12 @@ int main(int argc, char** argv) {
         line("steady, in the ERP database's calls", Median(Steady(e.s.db)), Median(Steady(s.s.db)), true);
         std::printf("  %-38s %12s | %9.1f ms  (the server's own process, not the plug-in's)\n",
                     "steady, server backend CPU (median)", "-", ms(Median(Steady(s.s.backend))));
+    }
+    if (!statements.empty()) {
+        std::ifstream counted(statements);
+        std::string last;
+        for (std::string l; std::getline(counted, l) && l.rfind("import ", 0) == 0;) last = l;
+        if (!last.empty()) std::printf("  server statements, %s (all in %s)\n", last.c_str(), statements.c_str());
     }
     for (const auto& [name, f] : {std::pair<const char*, const Figures*>{"embedded", &e}, {"server", &s}}) {
         if (!both && Steady(f->s.wall).size() > 0) {

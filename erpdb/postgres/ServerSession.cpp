@@ -352,7 +352,9 @@ bool ServerSession::ReadColumns(const std::string& schema, const std::string& ta
 }
 
 void ServerSession::FollowSchemaChanges() {
-    PQconsumeInput(conn_);
+    // What the server sent while this session was idle was read by Alive(); the ones sent with a
+    // statement's results were read with them. Inside a transaction the server holds them back
+    // until it ends, so no read of the socket is needed here.
     bool changed = false;
     while (PGnotify* n = PQnotifies(conn_)) {
         changed = true;
@@ -844,7 +846,10 @@ int64_t ServerSession::RunBlock(const vs::sql::Translation& t, Params& params) {
             if (strcasecmp(p.name.c_str(), t.binds[i].c_str()) == 0) binds[i] = p.value;
     Block block(*this);
     int64_t n = 0;
-    AsOneStatement([&] { n = vs::sql::RunBlock(t, block, binds); });
+    // A block that is one statement is all or nothing as that statement is on the server: it
+    // needs no transaction or savepoint of its own, nor the round trips that end them.
+    if (vs::sql::IsOneStatement(t)) n = vs::sql::RunBlock(t, block, binds);
+    else AsOneStatement([&] { n = vs::sql::RunBlock(t, block, binds); });
     auto assigned = vs::sql::AssignedBinds(t);
     for (std::size_t i = 0; i < t.binds.size() && i < assigned.size(); ++i) {
         if (!assigned[i]) continue;

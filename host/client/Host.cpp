@@ -21,6 +21,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/support/fakes/ManagerApiFake.h"
+#include "tests/support/fakes/RavexSoapFake.h"
 
 namespace vs::host {
 
@@ -360,5 +361,23 @@ void ManagerService::Start(vs::erpdb::PackageSession& dono) {
 void ManagerService::Publish(const std::string& key, const std::string& xml) { impl_->fake.Documento(key, xml); }
 
 std::string ManagerService::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->fake.Port()); }
+
+struct TripMonitoringService::Impl {
+    std::string senha = RandomText(16);
+    vs::fakes::RavexSoapFake fake{"campoalto", senha};
+};
+
+TripMonitoringService::TripMonitoringService() : impl_(std::make_unique<Impl>()) {}
+TripMonitoringService::~TripMonitoringService() { impl_->fake.Stop(); }
+
+void TripMonitoringService::Start(vs::erpdb::PackageSession& dono) {
+    impl_->fake.Start();
+    vs::data::Params p{{"u", Variant(impl_->fake.Url())}, {"s", Variant(impl_->senha)}};
+    dono.Execute("UPDATE KODRU_VEN.PARAMETROS SET WEB_SERVICE_URL = :u, WEB_SERVICE_USUARIO = 'campoalto', "
+                 "WEB_SERVICE_SENHA = :s WHERE CODIGO_EMPRESA = 1 AND LAYOUT_INTEGRACAO = 'R'",
+                 p);
+}
+
+std::string TripMonitoringService::Url() const { return impl_->fake.Url(); }
 
 }  // namespace vs::host

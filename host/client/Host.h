@@ -110,4 +110,18 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// The trip-monitoring service (Ravex) on loopback: the plant's sales parameters are pointed at it
+// for the run, with a login made up for it, so the NF-e page's "Monitoramento" sends the load.
+class TripMonitoringService {
+public:
+    TripMonitoringService();
+    ~TripMonitoringService();
+    void Start(vs::erpdb::PackageSession& dono);
+    std::string Url() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
 }  // namespace vs::host

@@ -181,6 +181,7 @@ int Run(const Options& o) {
     };
     FakeAuthority authority;
     ManagerService manager;
+    TripMonitoringService monitoring;
     std::set<std::string> authorised;  // keys the fake authority was told it authorised
     if (road) {
         vs::erpdb::demo::Carga carga = dono ? vs::erpdb::demo::Carrega(*dono) : vs::erpdb::demo::Carrega(*db);
@@ -212,6 +213,8 @@ int Run(const Options& o) {
         std::printf("velmorra-host: the e-document manager service's XML store started on loopback (%s); the supplier's "
                     "NF-e is fetched from there by its access key\n",
                     manager.BaseUrl().c_str());
+        monitoring.Start(owner());
+        std::printf("velmorra-host: the trip-monitoring service started on loopback (%s)\n", monitoring.Url().c_str());
     }
     // The tax authority authorised the document and the manager service's store received it.
     // The manager service's store holds the NF-e the company received; the authority knows

@@ -539,6 +539,22 @@ std::int64_t RunBlock(const Translation& block, Executor& executor, std::vector<
     return r.lastRowCount;
 }
 
+bool IsOneStatement(const Translation& block) {
+    if (block.kind != StatementKind::Block || !block.block) return false;
+    const PlCompiledBlock& b = block.block->root;
+    if (!b.decls.empty() || !b.handlers.empty() || b.body.size() != 1) return false;
+    const PlCompiledStmt& s = b.body[0];
+    for (const PlValue& a : s.args)
+        if (!a.direct) return false;
+    switch (s.kind) {
+        case PlCompiledStmt::Call: return true;
+        case PlCompiledStmt::Sql: return s.sql && s.sql->kind != StatementKind::LockTable;
+        // a read that calls no routine changes nothing its "no data found" would have to undo
+        case PlCompiledStmt::SelectInto: return s.sql && !s.sql->callsRoutines;
+        default: return false;
+    }
+}
+
 std::vector<bool> AssignedBinds(const Translation& block) {
     if (!block.block) return {};
     std::vector<bool> r = block.block->assigned;

@@ -60,6 +60,11 @@ public:
 // of the block's work to keep (Oracle rolls the failed block's statement back).
 std::int64_t RunBlock(const Translation& block, Executor& executor, std::vector<Variant>& binds);
 
+// Whether the block is one call or one SQL statement and nothing else (no declarations, no
+// handlers, no expression to work out, nothing after it that could fail): all or nothing as that
+// statement alone is. A LOCK TABLE is not: its lock lasts for the transaction.
+bool IsOneStatement(const Translation& block);
+
 // The binds a block assigns (":x := ..." or an assignable call argument), by index into binds.
 std::vector<bool> AssignedBinds(const Translation& block);
 

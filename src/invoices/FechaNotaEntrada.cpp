@@ -462,7 +462,17 @@ void AtualizaTotaisNota(double Nota) {
     Executa("UPDATE /*PRG #1754*/ KODRU_MAT.NOTA_ENTRADA SET " + sets + " WHERE SEQUENCIAL_NOTA_ENTRADA = :N", valores);
 }
 
+namespace {
+TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita, bool Importacao);
+}  // namespace
+
 TCustoMedioNota AtualizaCustoMedioNota(double Nota, bool TributacaoFeita, bool Importacao) {
+    return CustoMedioNota(Nota, nullptr, TributacaoFeita, Importacao);
+}
+
+namespace {
+// cab: the invoice's header as just read (the evaluation's), else read here.
+TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita, bool Importacao) {
     TCustoMedioNota r;
     // Any item whose situations bear on the cost asks for the refresh, not the first one alone.
     {
@@ -480,7 +490,7 @@ TCustoMedioNota AtualizaCustoMedioNota(double Nota, bool TributacaoFeita, bool I
     }
     TLeituraUnicaCatalogos catalogos;  // every item asks the same categories and situations
     TLeituraUnicaNota leitura;         // and the same of this invoice
-    TQueryPtr cab = CabecalhoDaNota(Nota);
+    if (!cab) cab = CabecalhoDaNota(Nota);
     const Variant categoria = cab->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA")->Value();
 
     TQueryPtr q = NovaQuery();
@@ -583,6 +593,7 @@ TCustoMedioNota AtualizaCustoMedioNota(double Nota, bool TributacaoFeita, bool I
     r.percorreu = true;
     return r;
 }
+}  // namespace
 
 // ---------------------------------------------------------------- the evaluation and the close
 
@@ -608,15 +619,13 @@ TAvaliacaoNota Avalia(const TPedidoFechamento& Pedido, bool TributacaoFeita, boo
         a.Obrigatorias = q.q->Fields[0]->AsInteger() > 0;
         a.Advertencias = q.q->Fields[1]->AsInteger() > 0;
     }
-    TNota n;
-    {
-        TQueryPtr cab = CabecalhoDaNota(nota);
-        n = TNota::De(cab.get());
-    }
+    TQueryPtr cab = CabecalhoDaNota(nota);
+    TNota n = TNota::De(cab.get());
     if (n.importada == 1) {
         bool feita = false;
         try {
-            feita = AtualizaCustoMedioNota(nota, TributacaoFeita && !TributacaoPendente, Pedido.Importacao).tributacao;
+            // The costing reads the header as it stands now: nothing was written since.
+            feita = CustoMedioNota(nota, std::move(cab), TributacaoFeita && !TributacaoPendente, Pedido.Importacao).tributacao;
         } catch (Exception&) {
             a.Advertencias = true;
             a.CustoFalhou = true;
@@ -678,14 +687,27 @@ void GravaSituacao(const TPedidoFechamento& Pedido, const TAvaliacaoNota& a, dou
 
 TAvaliacaoNota AvaliaNotaEntrada(const TPedidoFechamento& Pedido) { return Avalia(Pedido, false); }
 
+namespace {
+// Lida and Categoria: the stored header and its category as the close has just read them (no
+// screen's record), taken instead of reading them again.
+void Passos(const TPedidoFechamento& Pedido, bool Fechando, TPassosComuns& Saida, const TNota* Lida,
+            const TCategoria* Categoria);
+}  // namespace
+
 void PassosComunsFechamento(const TPedidoFechamento& Pedido, bool Fechando, TPassosComuns& Saida) {
+    Passos(Pedido, Fechando, Saida, nullptr, nullptr);
+}
+
+namespace {
+void Passos(const TPedidoFechamento& Pedido, bool Fechando, TPassosComuns& Saida, const TNota* Lida,
+            const TCategoria* Categoria) {
     const TTelaFechamento& tela = Pedido.Tela;
     auto le = [&] {
         if (tela.Registro) return TNota::De(tela.Registro);
         TQueryPtr cab = CabecalhoDaNota(Pedido.Nota);
         return TNota::De(cab.get());
     };
-    TNota n = le();
+    TNota n = Lida && !tela.Registro ? *Lida : le();
     n.chave = Pedido.Nota;
     // 5
     if (n.apiContabil)
@@ -693,7 +715,7 @@ void PassosComunsFechamento(const TPedidoFechamento& Pedido, bool Fechando, TPas
                "Manutenção Nota Entrada! ",
                mtError);
     // 6
-    const TCategoria cat = TCategoria::De(n.categoria);
+    const TCategoria cat = Categoria && !tela.Registro ? *Categoria : TCategoria::De(n.categoria);
     const bool falta = tela.FaltaRegraFinanceira ? tela.FaltaRegraFinanceira() : FaltaRegraFinanceiraNota(n, cat);
     if (falta) {
         if (Pedido.Importacao) Saida.inconsistente = true;
@@ -738,6 +760,7 @@ void PassosComunsFechamento(const TPedidoFechamento& Pedido, bool Fechando, TPas
     // 9
     MarcaLotesDevolucao(Pedido.Nota, Fechando);
 }
+}  // namespace
 
 void MarcaLotesDevolucao(double Nota, bool Fim) {
     TConsultaTemp l("SELECT L.ID_LOTE_DEVOLUCAO FROM KODRU_VEN.LOTE_DEVOLUCAO L, KODRU_VEN.BOLETIM_OCORRENCIA_DEV B, KODRU_MAT.NOTA_SAIDA NS "
@@ -779,7 +802,7 @@ TResultadoFechamento FechaNotaEntrada(const TPedidoFechamento& Pedido) {
             r.Inconsistente = true;
         }
         // 5 to 9: what the reopen shares
-        PassosComunsFechamento(Pedido, true, comuns);
+        Passos(Pedido, true, comuns, &n, &cat);
         if (comuns.inconsistente) r.Inconsistente = true;
         // 10
         if (VerificaInventarioFinalizadoNota(nota, "Fechar")) Abort();

@@ -48,7 +48,6 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaCabecalho() {
     };
     b_baixar = Botao(this, ToolBar1, "b_baixar", "Baixar Divergências");
     b_reabrir = Botao(this, ToolBar1, "b_reabrir", "Reabrir Divergências");
-    b_EnviarAnalise = Cria<TSpeedButton>(this, ToolBar1, "b_EnviarAnalise", "Enviar para Análise");
 
     Panel1 = Cria<TPanel>(this, this, "Panel1");
     Panel1->SetHeight(220);
@@ -276,6 +275,8 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaAbas() {
     pgcConferencia = Cria<TPageControl>(this, TabSheetConferencia, "pgcConferencia");
     tbsDivergenciaNota = aba(pgcConferencia, "tbsDivergenciaNota", "Divergências Nota");
     tbsDivergenciaCompra = aba(pgcConferencia, "tbsDivergenciaCompra", "Divergências Ordem Compra x Nota");
+    // On the purchase-divergence tab, shown only to companies with the divergence console.
+    b_EnviarAnalise = Cria<TSpeedButton>(this, tbsDivergenciaCompra, "b_EnviarAnalise", "Enviar para Análise");
     tbsDivergenciaResolvida = aba(pgcConferencia, "tbsDivergenciaResolvida", "Divergências Resolvidas pelo Console");
 
     Panel7 = Cria<TPanel>(this, TabSheetItens, "Panel7");

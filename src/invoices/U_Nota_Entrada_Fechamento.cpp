@@ -1224,6 +1224,8 @@ void TFechamentoNotaEntrada::b_EnviarAnaliseClick(TObject*) {
     } else {
         return;
     }
+    // The lock spares the button on the conference tab it lies on: the sending can be undone.
+    E.b_EnviarAnalise->SetEnabled(true);
     E.b_conferir_nota->SetCaption("&Fechar Nota");
     E.FecharNota1->SetCaption("Fechar Nota");
 }

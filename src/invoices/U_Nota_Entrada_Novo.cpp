@@ -576,8 +576,8 @@ void TF_Nota_Entrada_Novo::FormCreate(TObject* Sender) {
     Q_NotaEntradaParametro->ParamByName("CODIGO_EMPRESA")->SetAsFloat(empresa);
     Q_NotaEntradaParametro->Open();
     LayoutCaixasSituacao(Q_NotaEntradaParametro->FieldByName("UTILIZA_CONSOLE_DIVERGENCIA")->AsInteger() == 1);
-    Q_Empresa->Close();
-    Q_NotaEntradaParametro->Close();
+    // The companies and the company's parameters stay open for the show and the list's first
+    // opening, which read them as they are now (the screen's close closes them).
 }
 
 void TF_Nota_Entrada_Novo::LayoutCaixasSituacao(bool Console) {
@@ -765,9 +765,13 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaAfterOpen(TDataSet*) {
     if (!Q_ConfigKodru->Active()) Q_ConfigKodru->Open();
     double empresa = EmpresaEscolhida();
     if (empresa <= 0) empresa = EmpresaAtual().AsFloat();
-    Q_NotaEntradaParametro->Close();
-    Q_NotaEntradaParametro->ParamByName("CODIGO_EMPRESA")->SetAsFloat(empresa);
-    Q_NotaEntradaParametro->Open();
+    // Read again only for another company: every opening of the list asks the same of one.
+    TParam* parametroEmpresa = Q_NotaEntradaParametro->ParamByName("CODIGO_EMPRESA");
+    if (!Q_NotaEntradaParametro->Active() || parametroEmpresa->IsNull() || parametroEmpresa->AsFloat() != empresa) {
+        Q_NotaEntradaParametro->Close();
+        parametroEmpresa->SetAsFloat(empresa);
+        Q_NotaEntradaParametro->Open();
+    }
     if (Q_ConfigKodru->FieldByName("CODIGO_PAIS_EMPRESA")->AsInteger() == 5860) {
         std::string mascara = Q_NotaEntradaParametro->FieldByName("MASCARA_NUMERO_DOCUMENTO")->AsString();
         TField* f = Q_Nota_Entrada->FieldByName("NOTA_ENTRADA");

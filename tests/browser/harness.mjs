@@ -177,11 +177,19 @@ export function screens(page) {
           faults.push(leaves[i].dataset.name + '~' + leaves[j].dataset.name);
       }
     }
-    for (const e of leaves) {
-      e.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+    const at = (e) => {
       const r = e.getBoundingClientRect();
       const x = Math.min(r.left + r.width / 2, r.left + 10), y = r.top + Math.min(r.height / 2, 10);
-      const hit = x >= 0 && y >= 0 && x < innerWidth && y < innerHeight ? document.elementFromPoint(x, y) : null;
+      return x >= 0 && y >= 0 && x < innerWidth && y < innerHeight ? document.elementFromPoint(x, y) : null;
+    };
+    for (const e of leaves) {
+      e.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+      let hit = at(e);
+      // A control larger than the window's frame is brought in by its top left corner.
+      if (!hit || !e.contains(hit)) {
+        e.scrollIntoView({ block: 'start', inline: 'start' });
+        hit = at(e);
+      }
       if (!hit || !e.contains(hit)) {
         const over = hit && hit.closest('[data-name]');
         faults.push(e.dataset.name + '@' + (over ? over.dataset.name : hit ? hit.className || hit.tagName : 'outside'));
@@ -189,5 +197,30 @@ export function screens(page) {
     }
     return faults;
   });
-  return { form, top, ctl, dialog, settle, shot, typeInCell, openManualLoad, layoutFaults };
+  // The demo's packaging NF-e (nfe-torvale-31457) imported from the inbox as a person does it:
+  // ticked, "Gerar Nota Entrada", today's entry date, category 1, the unlearned product's material,
+  // "Importar"; resolves once its success box is answered and the editor is up.
+  const importTorvale = async (list) => {
+    const IMPORT = 'F_Nota_Entrada_DE_PARA_Produtos_V3_Novo';
+    await ctl(list, 'grdImportaXML').locator('.row', { hasText: '31457' }).locator('.cell[data-col="0"]').click();
+    await settle();
+    await ctl(list, 'b_importa_nota').locator('button').click();
+    await form(IMPORT).waitFor();
+    await settle();
+    const d = new Date();
+    await ctl(IMPORT, 'edt_Data').locator('input').fill([d.getDate(), d.getMonth() + 1].map((n) => String(n).padStart(2, '0')).join('/') + '/' + d.getFullYear());
+    await ctl(IMPORT, 'edt_CategoriaEntrada').locator('input').fill('1');
+    await ctl(IMPORT, 'edt_CategoriaEntrada').locator('input').press('Tab');
+    await settle();
+    await typeInCell(ctl(IMPORT, 'cxGrid1'), 'TV-4105', 'cxGrid1DBBandedTableView1ProdutoPara', '1004');
+    await ctl(IMPORT, 'B_Grava').locator('button').click();
+    const msg = dialog('message');
+    await msg.waitFor();
+    const said = await msg.locator('.text').innerText();
+    if (!/Documento 31457 - Dados Importados com sucesso\./.test(said)) throw new Error('the import said ' + JSON.stringify(said));
+    await msg.locator('[data-button=OK]').click();
+    await form('F_Nota_Entrada_Detalhe_Novo').waitFor();
+    await settle();
+  };
+  return { form, top, ctl, dialog, settle, shot, typeInCell, openManualLoad, layoutFaults, importTorvale };
 }

@@ -99,6 +99,22 @@ test('the main road: an NF-e uploaded, turned into an inbound invoice and closed
   await s.ctl(IMPORT, 'edt_CategoriaEntrada').locator('input').press('Tab');
   await s.settle();
   const items = s.ctl(IMPORT, 'cxGrid1');
+  assert.deepEqual(await s.layoutFaults(), [], 'the import form at 1366×768, its items shown');
+  // Letters as the material's code name no material: told, and the cell's editor opens again
+  // with them, where before the row's material was wiped without a word.
+  const col = await items.locator('.hcell[data-name="cxGrid1DBBandedTableView1ProdutoPara"]').getAttribute('data-col');
+  await items.locator('.row', { hasText: 'TV-4105' }).locator(`.cell[data-col="${col}"]`).dblclick();
+  await items.locator('input.editor').fill('abc');
+  await items.locator('input.editor').press('Enter');
+  const refused = s.dialog('message');
+  await refused.waitFor();
+  assert.equal(await refused.locator('.text').innerText(), "'abc' não foi aceito em Código.");
+  await s.shot('04-codigo-recusado');
+  await refused.locator('[data-button=OK]').click();
+  await items.locator('input.editor').waitFor();
+  assert.equal(await items.locator('input.editor').inputValue(), 'abc');
+  await items.locator('input.editor').press('Escape');
+  await s.settle();
   const cell = await s.typeInCell(items, 'TV-4105', 'cxGrid1DBBandedTableView1ProdutoPara', '1004');
   assert.equal(await cell.evaluate((c) => c.firstChild.textContent), '1004');
   await s.shot('04-material-escolhido');
@@ -368,9 +384,9 @@ async function carregaNaCaixa(file) {
   await s.settle();
 }
 // A date box set as a person does: the calendar's date, then on to the next control.
-async function mudaData(formName, name, iso) {
+async function mudaData(formName, name, date) {
   const input = s.ctl(formName, name).locator('input');
-  await input.fill(iso);
+  await input.fill(date);
   await input.press('Tab');
   await s.settle();
 }
@@ -436,11 +452,12 @@ test('a document loaded by hand is listed in the inbox at once; a changed period
   const inbox = s.ctl(LIST, 'grdImportaXML');
   await carregaNaCaixa(host.home + '/documentos/nfe-higiquimica-2208.xml');
   assert.equal(await inbox.locator('.row', { hasText: '2208' }).count(), 1, 'the document just loaded is listed');
-  assert.ok(await s.ctl(LIST, 'cxDataInicial').locator('input').inputValue() <= '2026-12-11', 'the period takes in its day');
+  const inicio = (await s.ctl(LIST, 'cxDataInicial').locator('input').inputValue()).split('/').reverse().join('-');
+  assert.ok(/^\d{4}-\d{2}-\d{2}$/.test(inicio) && inicio <= '2026-12-11', `the period takes in its day (${inicio})`);
   await s.shot('12-caixa-carregada');
   await mudaData(LIST, 'cxDataInicial', today());
   assert.equal(await inbox.locator('.row', { hasText: '2208' }).count(), 0, 'a period after its day lists it no longer');
-  await mudaData(LIST, 'cxDataInicial', '2026-12-01');
+  await mudaData(LIST, 'cxDataInicial', '01/12/2026');
   assert.equal(await inbox.locator('.row', { hasText: '2208' }).count(), 1);
 });
 
@@ -632,31 +649,114 @@ test('printing from the tool bar: the invoice after its client is picked, the re
   assert.doesNotMatch(recibo, / \| /, 'texts where the page puts them, not lines of "label | value"');
 });
 
+// From the list, the e-document manager of an entry's own NF-e: the company, the entry found by
+// its number, its row and "eDoc".
+async function abreEdoc(empresa, numero, gerenciador) {
+  const combo = s.ctl(LIST, 'Combo_Empresa').locator('select');
+  await combo.selectOption(await combo.locator('option', { hasText: empresa }).first().getAttribute('value'));
+  await s.settle();
+  await s.ctl(LIST, 'ComboCampo').locator('select').selectOption({ label: 'Documento' });
+  await s.settle();
+  await s.ctl(LIST, 'Word_Search').locator('input').fill(numero);
+  await s.ctl(LIST, 'Word_Search').locator('input').press('Enter');
+  await s.settle();
+  const row = s.ctl(LIST, 'grdNotasEntrada').locator('.row', { hasText: numero });
+  assert.equal(await row.count(), 1, `the entry ${numero} of company${empresa}`);
+  await row.locator('.cell').first().click();
+  await s.settle();
+  await s.ctl(LIST, 'BtneDoc').locator('button').click();
+  await s.form(gerenciador).waitFor();
+  await s.settle();
+}
+
 test('the e-document managers open on the entries\' own NF-e: the plant\'s in-process, the branch\'s through the manager service', async () => {
   for (const [empresa, numero, gerenciador] of [[' 01)', '1201', 'F_eDoc_Nativo'], [' 02)', '307', 'F_eDoc']]) {
-    const combo = s.ctl(LIST, 'Combo_Empresa').locator('select');
-    const opcao = await combo.locator('option', { hasText: empresa }).first().getAttribute('value');
-    await combo.selectOption(opcao);
-    await s.settle();
-    await s.ctl(LIST, 'ComboCampo').locator('select').selectOption({ label: 'Documento' });
-    await s.settle();
-    await s.ctl(LIST, 'Word_Search').locator('input').fill(numero);
-    await s.ctl(LIST, 'Word_Search').locator('input').press('Enter');
-    await s.settle();
-    const row = s.ctl(LIST, 'grdNotasEntrada').locator('.row', { hasText: numero });
-    assert.equal(await row.count(), 1, `the entry ${numero} of company${empresa}`);
-    await row.locator('.cell').first().click();
-    await s.settle();
-    await s.ctl(LIST, 'BtneDoc').locator('button').click();
-    await s.form(gerenciador).waitFor();
-    await s.settle();
+    await abreEdoc(empresa, numero, gerenciador);
     await semErro(gerenciador);
     assert.match(await s.form(gerenciador).innerText(), new RegExp(numero));
+    if (gerenciador === 'F_eDoc') {
+      // The service answers its mode and its status: no communication failure, and "Atualiza"
+      // shows the environment and the authority's services as the service tells them.
+      assert.doesNotMatch(await s.form(gerenciador).innerText(), /Falha de comunicação/);
+      await s.ctl(gerenciador, 'btnAtualizaStatus').locator('button').click();
+      await s.settle();
+      assert.match(await s.ctl(gerenciador, 'lblAmbiente').innerText(), /Homologação/);
+      assert.match(await s.ctl(gerenciador, 'lblSefaz').innerText(), /Em operação/);
+      assert.doesNotMatch(await s.form(gerenciador).innerText(), /Falha de comunicação|Not Found/);
+    }
     await s.shot(`20-${gerenciador}`);
     await s.ctl(gerenciador, 'B_Sair').locator('button').click();
     await s.settle();
     assert.equal(await s.top().getAttribute('data-form'), LIST);
   }
+});
+
+// Itaú's check digits (FEBRABAN): module 10 of a field, weights 2 and 1 from the right.
+function modulo10(digits) {
+  let total = 0;
+  [...digits].reverse().forEach((c, i) => {
+    const p = Number(c) * (i % 2 === 0 ? 2 : 1);
+    total += Math.floor(p / 10) + (p % 10);
+  });
+  return (10 - (total % 10)) % 10;
+}
+
+test('the plant\'s NF-e page issues the pending boleto of its sale: "Gerar Boleto" lays it out as the bank\'s form', async () => {
+  const EDOC = 'F_eDoc_Nativo';
+  await abreEdoc(' 01)', '1201', EDOC);
+  await s.ctl(EDOC, 'btnGerarBoleto').locator('button').click();
+  await s.settle();
+  const link = page.locator('a', { hasText: /\.pdf$/ }).last();
+  await link.waitFor();
+  const pdf = await page.request.get(new URL(await link.getAttribute('href'), page.url()).toString());
+  assert.equal(pdf.headers()['content-type'], 'application/pdf');
+  const texto = pdfText(await pdf.body());
+  await s.shot('21-boleto-gerado');
+  assert.match(texto, /\(341-7\)/);
+  assert.match(texto, /\(18\.640,00\)/);
+  assert.match(texto, /\(SUPERMERCADOS BOA MESA LTDA\)/);
+  assert.match(texto, /\(3817\\05740219-7\)/, 'the agency and the beneficiary\'s account');
+  // Nosso número: wallet, number and its digit over agency, account, wallet and number.
+  const nn = texto.match(/\(109\\057(\d{8})-(\d)\)/);
+  assert.ok(nn, 'the wallet 109 and the nosso número');
+  assert.equal(Number(nn[2]), modulo10('3817' + '40219' + '109' + nn[1]));
+  // The typed line: each of its three first fields ends in its own digit.
+  const linha = texto.match(/\((341\d{2}\.\d{5}) (\d{5}\.\d{6}) (\d{5}\.\d{6}) (\d) (\d{14})\)/);
+  assert.ok(linha, 'the typed line');
+  for (const campo of linha.slice(1, 4)) {
+    const d = campo.replace('.', '');
+    assert.equal(Number(d.slice(-1)), modulo10(d.slice(0, -1)), campo);
+  }
+  assert.match(linha[5], /0001864000$/, 'the value in the typed line');
+  // The title has its boleto now: a second press finds nothing pending.
+  await s.ctl(EDOC, 'btnGerarBoleto').locator('button').click();
+  const aviso = s.dialog('message');
+  await aviso.waitFor();
+  assert.match(await aviso.innerText(), /somente para notas que possuem Boletos Pendentes/);
+  await aviso.locator('[data-button=OK]').click();
+  await s.settle();
+  await s.ctl(EDOC, 'B_Sair').locator('button').click();
+  await s.settle();
+  assert.equal(await s.top().getAttribute('data-form'), LIST);
+});
+
+test('"Monitoramento" on the plant\'s NF-e page sends the trip of the load that carried its sale to the monitoring service', async () => {
+  const EDOC = 'F_eDoc_Nativo';
+  await abreEdoc(' 01)', '1201', EDOC);
+  await s.ctl(EDOC, 'BtnMonitoramento').locator('button').click();
+  const pergunta = s.dialog('message');
+  await pergunta.waitFor();
+  assert.match(await pergunta.innerText(), /Confirma o envio do XML Viagem para Monitoramento\?/);
+  await pergunta.locator('[data-button=Yes]').click();
+  await s.settle();
+  const progresso = await s.ctl(EDOC, 'RichProgresso').locator('textarea').inputValue();
+  assert.match(progresso, /Iniciando o envio do XML da Viagem\.\.\. Romaneio: 1/);
+  assert.match(progresso, /Envio do XML Concluído!/);
+  assert.doesNotMatch(progresso, /Erro|Falha/);
+  await s.shot('22-monitoramento');
+  await s.ctl(EDOC, 'B_Sair').locator('button').click();
+  await s.settle();
+  assert.equal(await s.top().getAttribute('data-form'), LIST);
 });
 
 test('the close box and Esc ask before a changed editor closes, as the editor asks on closing', async () => {

@@ -190,10 +190,10 @@ const LIST = 'F_Nota_Entrada_Novo';
 const IMPORT = 'F_Nota_Entrada_DE_PARA_Produtos_V3_Novo';
 const EDITOR = 'F_Nota_Entrada_Detalhe_Novo';
 
-// Today as a date input takes it (the browser's calendar shows it in the person's format).
+// Today as a person types it in a date field: dd/mm/yyyy.
 function today() {
   const d = new Date();
-  return d.getFullYear() + '-' + String(d.getMonth() + 1).padStart(2, '0') + '-' + String(d.getDate()).padStart(2, '0');
+  return String(d.getDate()).padStart(2, '0') + '/' + String(d.getMonth() + 1).padStart(2, '0') + '/' + d.getFullYear();
 }
 
 // The person's road through the screens: the NF-e uploaded into the inbox, its unknown products

@@ -253,9 +253,22 @@ test('a value a field cannot take is refused in Portuguese and stays as typed to
     await input.press('Tab');
     assert.equal((await told()).text, said);
     await s.shot(typed === 'abc' ? '26-numero-recusado' : '27-data-recusada');
+    // The screen's polls, and a drawing made anew (the page loaded again), keep it too.
+    await page.waitForTimeout(1500);
+    await page.reload();
+    await s.form(F).waitFor();
+    await s.settle();
+    assert.equal(await input.inputValue(), typed, 'drawn anew, the field still shows what was typed');
+    assert.match(await input.getAttribute('class'), /invalid/);
     await input.press('Escape');
+    await s.settle();
   }
   assert.equal(await despesas.inputValue(), held, 'Esc gives back what the field holds');
+  await page.reload();
+  await s.form(F).waitFor();
+  await s.settle();
+  assert.equal(await despesas.inputValue(), held, 'what was given up is not drawn again');
+  assert.doesNotMatch((await despesas.getAttribute('class')) || '', /invalid/);
   // Mended, the values are taken; a thousands mark is only grouping.
   await despesas.fill('1.234,50');
   await despesas.press('Tab');
@@ -378,6 +391,20 @@ test('a code the form drops is told, and the cell\'s editor opens again with wha
   const editor = grid.locator('input.editor');
   await editor.waitFor();
   assert.equal(await editor.inputValue(), 'abc');
+  // Drawn anew, the cell's editor is open again with it, and Esc gives it up for good.
+  await page.reload();
+  await s.form(F).waitFor();
+  await s.settle();
+  assert.equal(await editor.inputValue(), 'abc');
+  assert.match(await editor.getAttribute('class'), /invalid/);
+  assert.equal(await editor.evaluate((i) => document.activeElement === i), true, 'the editor has the focus');
+  await editor.press('Escape');
+  await s.settle();
+  await page.reload();
+  await s.form(F).waitFor();
+  await s.settle();
+  assert.equal(await editor.count(), 0, 'what was given up is not drawn again');
+  await cell.dblclick();
   await editor.fill('1004');
   await editor.press('Enter');
   await s.settle();

@@ -592,6 +592,57 @@ TEST_P(BothEngines, BlocksRunTheirStatementsAsOneOfTheCallers) {
     EXPECT_EQ(CountLog(*b), 3);
 }
 
+// A block of one statement keeps a block's rules: outside a transaction it commits as that
+// statement or leaves nothing, a lock in it holds only for the block, and inside a transaction
+// its failure undoes itself alone and its work waits for the transaction's end.
+TEST_P(BothEngines, ABlockOfOneStatementKeepsABlocksRules) {
+    Engine().SetLockWait(100);
+    auto a = Engine().Connect();
+    auto b = Engine().Connect();
+    Params none;
+    a->Execute(kLogTable, none);
+    Log(*a, 1);
+    struct Case {
+        const char* block;
+        bool inTransaction;
+        int code;  // the block's error, 0 for none
+    } cases[] = {
+        {"BEGIN INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (2, 'B'); END;", false, 0},
+        {"BEGIN INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (1, 'B'); END;", false, 1},
+        {"BEGIN UPDATE KODRU.TESTE_LOG SET FORM = DECODE(ID, 2, NULL, 'U'); END;", false, 1400},
+        {"BEGIN LOCK TABLE KODRU.TESTE_LOG IN EXCLUSIVE MODE; END;", false, 0},
+        {"BEGIN INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (3, 'B'); END;", true, 0},
+        {"BEGIN INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (1, 'B'); END;", true, 1},
+        {"BEGIN UPDATE KODRU.TESTE_LOG SET FORM = DECODE(ID, 2, NULL, 'U'); END;", true, 1400},
+        {"BEGIN SELECT FORM INTO :f FROM KODRU.TESTE_LOG WHERE ID = -1; END;", true, 1403},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        if (c.inTransaction) {
+            a->StartTransaction();
+            Log(*a, 10);
+        }
+        Params f{{"f", Variant::Null()}};
+        EXPECT_EQ(OraCode([&] { a->Execute(c.block, f); }), c.code);
+        // others see rows 1 and 2 as committed, each as it was written
+        EXPECT_EQ(CountLog(*b), 2);
+        EXPECT_EQ(VarToStr(Value(*b, "SELECT MIN(FORM) || MAX(FORM) FROM KODRU.TESTE_LOG")), "BF");
+        // nothing of the block holds another writer back (the embedded engine's writer holds
+        // the whole file while its transaction lasts)
+        if (!c.inTransaction || Engine().RowLocks()) {
+            EXPECT_EQ(OraCode([&] { Log(*b, 20); }), 0);
+            EXPECT_EQ(OraCode([&] { b->Execute("DELETE FROM KODRU.TESTE_LOG WHERE ID = 20", none); }), 0);
+        }
+        if (!c.inTransaction) continue;
+        // the transaction goes on with its own work and the block's, and its rollback undoes both
+        EXPECT_TRUE(a->InTransaction());
+        EXPECT_EQ(VarToStr(Value(*a, "SELECT FORM FROM KODRU.TESTE_LOG WHERE ID = 10")), "F");
+        EXPECT_EQ(CountLog(*a), c.code ? 3 : 4);
+        a->Rollback();
+        EXPECT_EQ(CountLog(*a), 2);
+    }
+}
+
 // Inside a transaction a failed statement undoes only itself, whichever way it fails (a new
 // statement or one run before, at parse or while it runs, a read, a write over several rows, a
 // lock, a bind the server must be told another way), and the next statement runs; a block's

@@ -31,6 +31,18 @@ bool CnpjValido(const std::string& c) {
     return Dv11(c.substr(0, 12), 9) == c[12] - '0' && Dv11(c.substr(0, 13), 9) == c[13] - '0';
 }
 
+// A person's CPF: its two check digits by the tax authority's rule (weights 10..2, then 11..2).
+bool CpfValido(const std::string& c) {
+    if (c.size() != 11) return false;
+    auto dv = [&](size_t n) {
+        int soma = 0;
+        for (size_t i = 0; i < n; ++i) soma += (c[i] - '0') * static_cast<int>(n + 1 - i);
+        int r = soma * 10 % 11;
+        return r == 10 ? 0 : r;
+    };
+    return dv(9) == c[9] - '0' && dv(10) == c[10] - '0';
+}
+
 double N(const pugi::xml_node& n, const char* path) { return std::stod(n.first_element_by_path(path).text().get()); }
 std::string T(const pugi::xml_node& n, const char* path) { return n.first_element_by_path(path).text().get(); }
 
@@ -51,9 +63,10 @@ TEST_F(DemoData, LoadsOnceIntoAFreshDatabase) {
     // Learned codes for three of the packaging maker's four products, none for the distributor.
     EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.MATERIAL_FORNECEDOR WHERE CODIGO_FORNECEDOR = 201").AsInteger(), 3);
     EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.MATERIAL_FORNECEDOR WHERE CODIGO_FORNECEDOR = 202").AsInteger(), 0);
-    for (const auto& c : erp.Rows("SELECT KODRU.SO_NUMERO(CGC) FROM KODRU_FIS.EMPRESA UNION ALL "
-                                  "SELECT CGC FROM KODRU_MAT.FORNECEDOR UNION ALL SELECT CPF_CNPJ FROM KODRU_VEN.ENTIDADE"))
-        EXPECT_TRUE(CnpjValido(c[0].AsString())) << c[0].AsString();
+    for (const auto& c : erp.Rows("SELECT KODRU.SO_NUMERO(CGC), 'J' FROM KODRU_FIS.EMPRESA UNION ALL "
+                                  "SELECT CGC, 'J' FROM KODRU_MAT.FORNECEDOR UNION ALL "
+                                  "SELECT CPF_CNPJ, TIPO_ENTIDADE FROM KODRU_VEN.ENTIDADE"))
+        EXPECT_TRUE(c[1].AsString() == "F" ? CpfValido(c[0].AsString()) : CnpjValido(c[0].AsString())) << c[0].AsString();
 
     EXPECT_TRUE(carga.tabelasAusentes.empty());
 

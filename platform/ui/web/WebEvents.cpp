@@ -62,6 +62,7 @@ constexpr Field kFields[] = {
     {"celldbl", "col", Type::Int},      {"celltext", "id", Type::Int},      {"celltext", "row", Type::Int},
     {"celltext", "col", Type::Int},     {"celltext", "value", Type::Text},  {"cellbutton", "id", Type::Int},
     {"cellbutton", "row", Type::Int},   {"cellbutton", "col", Type::Int},   {"cellbutton", "button", Type::Int},
+    {"drop", "id", Type::Int},
 };
 
 const char* TypeName(Type t) {

@@ -235,8 +235,16 @@ void TRenderer::SetWindow(int gridId, int top, int size) {
     w.size = std::clamp(size, 1, kMaxWindow);
 }
 
+void TRenderer::Keep(int id, json typed) { kept_[id] = std::move(typed); }
+
+const json* TRenderer::Kept(int id) const {
+    auto it = kept_.find(id);
+    return it == kept_.end() ? nullptr : &it->second;
+}
+
 void TRenderer::Emit(int id, json&& node) {
     node["id"] = id;
+    if (auto it = kept_.find(id); it != kept_.end()) node["kv"] = it->second;
     std::string s = node.dump();
     auto it = sent_.find(id);
     if (it == sent_.end() || it->second != s) changed_.push_back(std::move(node));
@@ -622,6 +630,8 @@ json TRenderer::Draw(bool full) {
         it = live_.count(it->second) ? std::next(it) : ids_.erase(it);
     for (auto it = windows_.begin(); it != windows_.end();)
         it = live_.count(it->first) ? std::next(it) : windows_.erase(it);
+    for (auto it = kept_.begin(); it != kept_.end();)
+        it = live_.count(it->first) ? std::next(it) : kept_.erase(it);
     sent_.swap(now_);
     drawnLive_ = live_;
     json out;

@@ -35,6 +35,12 @@ public:
     int IdOf(const TComponent* Component) const;
     // The rows a grid shows from Top on (the browser scrolled).
     void SetWindow(int GridId, int Top, int Size);
+    // What a person typed that the control refused: drawn with it (`kv`) until it is typed again,
+    // given up (Esc) or the control goes, so that no drawing puts the control's own value back
+    // over it. A grid's is its cell and text ({"row","col","value"}).
+    void Keep(int Id, nlohmann::json Typed);
+    void Forget(int Id) { kept_.erase(Id); }
+    const nlohmann::json* Kept(int Id) const;
     // The number of nodes drawn last.
     std::size_t NodeCount() const { return sent_.size(); }
 
@@ -56,6 +62,7 @@ private:
     std::unordered_map<int, TComponent*> live_, drawnLive_;
     std::unordered_map<int, std::string> sent_, now_;
     std::unordered_map<int, Window> windows_;
+    std::unordered_map<int, nlohmann::json> kept_;
     std::vector<nlohmann::json> changed_;
 };
 

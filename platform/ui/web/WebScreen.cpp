@@ -489,8 +489,13 @@ private:
                 Handle(ev);
                 results_.push_back({{"ok", 1}});
             } catch (const Refused& e) {
-                if (!e.keep.is_null()) results_.push_back({{"refused", e.why}, {"keep", e.keep}});
-                else results_.push_back({{"refused", e.why}, {"say", RefusalText(e.say, o_.Language)}});
+                if (!e.keep.is_null()) {
+                    // Drawn again with the control until the person mends or gives it up.
+                    json typed = e.keep;
+                    typed.erase("id");
+                    renderer_.Keep(e.keep["id"].get<int>(), std::move(typed));
+                    results_.push_back({{"refused", e.why}, {"keep", e.keep}});
+                } else results_.push_back({{"refused", e.why}, {"say", RefusalText(e.say, o_.Language)}});
                 std::clog << "[web] refused: " << e.why << '\n';
                 break;
             } catch (const ETestFailure& e) {
@@ -657,8 +662,14 @@ private:
             auto* w = As<TWinControl>(c, "a control that takes the focus");
             return user::Key(w, static_cast<Word>(IntOf(ev, "key")), ShiftOf(ev));
         }
+        if (t == "drop") {
+            // What the control refused is given up: it shows its own value again.
+            renderer_.Forget(IntOf(ev, "id"));
+            return;
+        }
         if (t == "fill") {
             Writable(c);
+            renderer_.Forget(IntOf(ev, "id"));
             std::string v = TextOf(ev, "value");
             if (auto* l = dynamic_cast<TDBLookupComboBox*>(c)) return user::Select(l, v);
             if (auto* d = dynamic_cast<TDateTimePicker*>(c)) {
@@ -722,6 +733,7 @@ private:
                 return user::ClickCellButton(k.view, k.row, k.col, ev.contains("button") ? IntOf(ev, "button") : 0);
             }
             std::string v = TextOf(ev, "value");
+            renderer_.Forget(IntOf(ev, "id"));
             if (k.view) {
                 TcxGridColumn* col = k.view->VisibleColumns(k.col);
                 if (!col->CanEdit()) throw Refused{"the column is read-only", Refusal::ReadOnly};

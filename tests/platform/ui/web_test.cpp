@@ -137,6 +137,7 @@ public:
         return 0;
     }
     const json& Node(const std::string& name) const { return nodes_.at(Id(name)); }
+    const json& At(int id) const { return nodes_.at(id); }
 
 private:
     web::IWebWorker& w_;
@@ -585,10 +586,23 @@ TEST_F(WebScreen, AValueAFieldCannotTakeIsToldAndKeptInTheBrowser) {
             for (const auto& x : done["results"])
                 if (x.contains("keep")) refused = x;
             EXPECT_EQ(refused.value("keep", json()), kept) << c.what << ": " << done["results"].dump();
+            // Every drawing of the control carries it, also one made anew (a page loaded again).
+            kept.erase("id");
+            EXPECT_EQ(b.At(c.event["id"]).value("kv", json()), kept) << c.what;
+            b.Send({{{"t", "poll"}}});
+            EXPECT_EQ(b.At(c.event["id"]).value("kv", json()), kept) << c.what << ", after a poll";
         }
+        b.Send({{{"t", "hello"}}});
+        EXPECT_EQ(b.Node("dbDespesas").value("kv", json()), json({{"value", "abc"}})) << "drawn anew";
+        // Given up (Esc), the control shows its own value again.
+        b.Send({{{"t", "drop"}, {"id", b.Id("dtEntrada")}}});
+        EXPECT_FALSE(b.Node("dtEntrada").contains("kv"));
         // Mended, the cell takes it; a thousands mark only groups the digits: the number is taken.
         b.Send({{{"t", "celltext"}, {"id", b.Id("cxItens")}, {"row", 0}, {"col", 1}, {"value", "3"}}});
         b.Send({{{"t", "fill"}, {"id", b.Id("dbDespesas")}, {"value", "1.234,50"}}, {{"t", "focus"}, {"id", b.Id("edtCliente")}}});
+        EXPECT_FALSE(b.Node("cxItens").contains("kv"));
+        EXPECT_FALSE(b.Node("dbDespesas").contains("kv"));
+        EXPECT_EQ(b.Node("dbQuantidade").value("kv", json()), json({{"value", "12a"}})) << "what was not mended stays";
     });
     EXPECT_DOUBLE_EQ(q->FieldByName("DESPESAS_ACESSORIAS")->AsFloat(), 1234.5);
     EXPECT_EQ(q->FieldByName("QUANTIDADE")->AsInteger(), 3);

@@ -318,6 +318,24 @@ TEST_F(VerificacaoItem, TheClosingsRepostWritesEachRowAsTheWholeRowsUpdate) {
     EXPECT_EQ(valor("DETALHES").AsString(), "Lote 7");
 }
 
+// The items the costing writes before an item's check refuses stay written, as each item's own
+// post left them, and the refusal's message is shown with no transaction open (the next item's
+// checks read what the earlier ones wrote, so each item's write is its own).
+TEST_F(VerificacaoItem, AnItemsRefusalInTheCostingKeepsTheItemsWrittenBeforeIt) {
+    InsereItem(901, {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}});
+    InsereItem(902, {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"CODIGO_ALMOXARIFADO", 4}});
+    ui.ExpectMessage("ATENÇÃO: O almoxarifado 4 não pertence a empresa 1, ou não pertence ao material 7! Por favor, verifique! ");
+    EXPECT_ANY_THROW(AtualizaCustoMedioNota(k, false));
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_DOUBLE_EQ(coluna(901, "VALOR_UNITARIO"), 10);
+    EXPECT_DOUBLE_EQ(coluna(902, "VALOR_UNITARIO"), 0);
+    // Mended, the whole invoice is costed.
+    erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET CODIGO_ALMOXARIFADO = 3 WHERE SEQUENCIAL_ITEM_ENTRADA = 902");
+    AtualizaCustoMedioNota(k, false);
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_DOUBLE_EQ(coluna(902, "VALOR_UNITARIO"), 10);
+}
+
 // The import's unattended close makes an imported invoice's tax lines once, with its costing of
 // the items, whether an item's post changes what they are made of (the COFINS base follows the
 // PIS base) or not: as many keys drawn as lines made.

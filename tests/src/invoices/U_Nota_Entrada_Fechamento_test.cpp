@@ -210,7 +210,12 @@ TEST_F(Fechamento, WriteOffRefusals) {
 TEST_F(Fechamento, SendingToAnalysisAndUndoingRestoresTheStatus) {
     double k = Nota({{"SITUACAO", "V"}});
     Divergencia(k, "A", "P");
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA_PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"UTILIZA_CONSOLE_DIVERGENCIA", 1}});
     NoEditor([&](Editor& d) {
+        user::SelectPage(d.PageControl1, d.TabSheetConferencia);
+        user::SelectPage(d.pgcConferencia, d.tbsDivergenciaCompra);
+        // (the tab enables it for the purchase-order divergences, which this invoice has none of)
+        d.b_EnviarAnalise->SetEnabled(true);
         d.b_EnviarAnalise->SetCaption("Enviar para Análise");
         ui.ExpectMessage("Confirma o envio das divergências da Nota Fiscal de Entrada para Análise?").Answer(mrYes);
         user::Click(d.b_EnviarAnalise);
@@ -234,6 +239,23 @@ TEST_F(Fechamento, SendingToAnalysisAndUndoingRestoresTheStatus) {
         EXPECT_TRUE(Coluna(k, "SITUACAO_ANTERIOR").IsNull());
         EXPECT_EQ(d.b_EnviarAnalise->Caption(), "Enviar para Análise");
     });
+}
+
+// The sending lives on the purchase-divergence tab: a company without the console never meets it
+// (on a new invoice, sending and undoing wrote over the status of the list's current invoice).
+TEST_F(Fechamento, SendingToAnalysisIsOfferedOnThePurchaseDivergenceTabOnly) {
+    Nota({{"SITUACAO", "V"}});
+    for (int console : {0, 1}) {
+        SCOPED_TRACE(console);
+        erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA_PARAMETROS");
+        erp.Insert("KODRU_MAT.NOTA_ENTRADA_PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"UTILIZA_CONSOLE_DIVERGENCIA", console}});
+        NoEditor([&](Editor& d) {
+            d.PageControl1->SetActivePage(d.TabSheetConferencia);
+            d.PageControl1Change(d.PageControl1);
+            EXPECT_EQ(d.b_EnviarAnalise->Parent(), d.tbsDivergenciaCompra);
+            EXPECT_EQ(d.tbsDivergenciaCompra->TabVisible(), console == 1);
+        });
+    }
 }
 
 TEST_F(Fechamento, PendingWorkflowRequestLocksTheEditorWhenItOpens) {

@@ -202,6 +202,22 @@ TEST_F(Lista, StatusBoxesCompanyAndPeriodChooseTheList) {
     EXPECT_EQ(Listadas(), (Numeros{}));
 }
 
+// The company's invoice parameters the list keeps open are those of the company it lists: read
+// for the first company when the list opens, and again when a search lists another one.
+TEST_F(Lista, TheListsParametersFollowTheCompanyItLists) {
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA_PARAMETROS", {{"CODIGO_EMPRESA", 2}, {"UTILIZA_CONSOLE_DIVERGENCIA", 0}});
+    Abre();
+    TQuery* p = lista->Q_NotaEntradaParametro;
+    auto console = [&] { return p->Active() && !p->IsEmpty() ? p->FieldByName("UTILIZA_CONSOLE_DIVERGENCIA")->AsInteger() : -1; };
+    EXPECT_EQ(console(), 1);
+    user::Select(lista->Combo_Empresa, "( 02) VELMORRA FILIAL");
+    user::Click(lista->btnLocaliza);
+    EXPECT_EQ(console(), 0);
+    user::Select(lista->Combo_Empresa, "( 01) FRIGORIFICO VELMORRA");
+    user::Click(lista->btnLocaliza);
+    EXPECT_EQ(console(), 1);
+}
+
 TEST_F(Lista, AKeySearchDisablesPeriodAndStatusBoxesAndAWrongNumberIsRefused) {
     Abre();
     user::Select(lista->ComboCampo, 1);

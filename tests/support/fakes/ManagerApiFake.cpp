@@ -1,5 +1,6 @@
 #include "tests/support/fakes/ManagerApiFake.h"
 
+#include <cctype>
 #include <cstdlib>
 
 namespace vs::fakes {
@@ -75,16 +76,42 @@ ManagerApiFake::ManagerApiFake() {
         return r;
     });
     // The company certificate's expiry the service keeps, asked by the manager screens as
-    // "modo?GETVENCIMENTOCERTIFICADO" ("dd/mm/yyyy hh:mm:ss"); "" when none was given.
+    // "modo?GETVENCIMENTOCERTIFICADO" ("dd/mm/yyyy hh:mm:ss"); "" when none was given. The mode
+    // of each kind: "modo?getconfig" (also "GetConfig=1") answers its name and value lines,
+    // "modo?Modo=" changes it.
     server_.On("GET", "/ManagerAPIWeb/[a-z]+/modo", [this](const Request& q) {
         std::lock_guard lock(mu_);
         Reply r;
         r.contentType = "text/plain; charset=utf-8";
-        if (q.query.rfind("GETVENCIMENTOCERTIFICADO", 0) == 0) {
+        const std::string tipo = q.path.substr(15, q.path.size() - 20);
+        std::string consulta = q.query;
+        for (char& c : consulta) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (consulta.rfind("getvencimentocertificado", 0) == 0) {
             r.body = vencimento_;
             return r;
         }
+        if (consulta.rfind("getconfig", 0) == 0) {
+            r.body = "ModoOperacao=" + Modo(tipo) + "\r\nAMBIENTE=2\r\nNumeroAutomatico=0\r\n";
+            return r;
+        }
+        if (consulta.rfind("modo=", 0) == 0) {
+            std::string modo = Decodifica(q.query.substr(5), true);
+            for (char& c : modo) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            modos_[tipo] = modo;
+            r.body = "OK|Modo de operação alterado para " + modo;
+            return r;
+        }
         r.status = 404;
+        return r;
+    });
+    // The service's status of a kind: its environment, mode and the authority's services.
+    server_.On("GET", "/ManagerAPIWeb/[a-z]+/status", [this](const Request& q) {
+        std::lock_guard lock(mu_);
+        Reply r;
+        r.contentType = "text/plain; charset=utf-8";
+        const std::string tipo = q.path.substr(15, q.path.size() - 22);
+        r.body = "[Status]\r\nAMBIENTE=2 - Homologação|\r\nMODOATUAL=" + Modo(tipo) +
+                 "|\r\nSCAN=    Inativo|\r\nNORMAL=    Em operação|\r\n[Estatística]\r\nDocumentos=0\r\n";
         return r;
     });
     server_.On("GET", "/danfe/[0-9]+\\.pdf", [this](const Request& q) {
@@ -101,6 +128,11 @@ ManagerApiFake::ManagerApiFake() {
         r.body = it->second.first;
         return r;
     });
+}
+
+std::string ManagerApiFake::Modo(const std::string& tipo) const {
+    auto it = modos_.find(tipo);
+    return it == modos_.end() ? "NORMAL" : it->second;
 }
 
 void ManagerApiFake::VencimentoCertificado(std::string DataHora) {

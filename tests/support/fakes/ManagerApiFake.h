@@ -3,7 +3,9 @@
 // `arquivo`, the company's credentials in the "ManagerAPIWeb" cookie). Replies are scripted
 // texts, one per request in order (the last one repeats); every request is recorded. The XML of a
 // received NF-e by key, "GET /ManagerAPIWeb/nfe/xml?ChaveNota=...": the document given for that
-// key, else the service's not-found exception text. The DANFE of a key (Danfe).
+// key, else the service's not-found exception text. The DANFE of a key (Danfe). The mode of each
+// document kind ("modo?getconfig", "modo?Modo=") and its status ("/status"), as the manager
+// screens read them: homologation, normal mode until changed.
 #pragma once
 
 #include <map>
@@ -55,6 +57,8 @@ private:
     std::map<std::string, std::string> documentos_;
     std::map<std::string, std::pair<std::string, std::string>> danfes_;  // key: PDF, address
     std::string vencimento_;
+    std::map<std::string, std::string> modos_;  // kind ("nfe", "cte"...): mode as sent
+    std::string Modo(const std::string& tipo) const;
 };
 
 }  // namespace vs::fakes

@@ -150,7 +150,7 @@
     dialogs(data.dialogs || []);
     // A box answered: the focus goes back where the screen has it.
     if (hadBox && !(data.dialogs || []).length) serverFocus = 0;
-    if (refused && refused.keep && !(data.dialogs || []).length) keepTyped(refused.keep);
+    const keep = refused && refused.keep && !(data.dialogs || []).length;
     offers(data.offers || []);
     $('start').hidden = forms.length > 0 || (data.dialogs || []).length > 0;
     $('reopen').textContent = words.open || '';
@@ -165,6 +165,13 @@
       }
       if (box) {
         // the box has it
+      } else if (keep) {
+        // The refused control keeps it, wherever the code put the focus meanwhile.
+        serverFocus = data.focus || 0;
+        keepTyped(refused.keep);
+      } else if (document.activeElement && document.activeElement.classList.contains('invalid')) {
+        // nor does a drawing take it from a refused text being mended
+        serverFocus = data.focus || 0;
       } else if (data.focus && data.focus !== serverFocus) {
         serverFocus = data.focus;
         focusNode(data.focus);
@@ -231,7 +238,12 @@
     const old = els.get(id);
     const sc = old && old.querySelector(':scope > .kids > .scroller');
     const scrolled = sc && (sc.scrollTop || sc.scrollLeft) ? [sc.scrollTop, sc.scrollLeft] : null;
-    if (old && old.parentNode) old.replaceWith(e);
+    if (old && old.parentNode) {
+      // Drawn again alone: it keeps the place its parent's layout gave it.
+      for (const c of ['fills', 'block', 'wide', 'placed']) if (old.classList.contains(c)) e.classList.add(c);
+      if (old.classList.contains('placed')) for (const p of ['left', 'top', 'width', 'height']) e.style[p] = old.style[p];
+      old.replaceWith(e);
+    }
     els.set(id, e);
     const kids = [];
     for (const c of n.ch || []) {
@@ -396,6 +408,8 @@
     if ((n.a === 'top' || n.a === 'bottom') && n.h && !['pages', 'cxgrid', 'dbgrid', 'panel', 'toolbar'].includes(n.k)) e.style.height = n.h + 'px';
     if ((n.a === 'left' || n.a === 'right') && n.w) e.style.width = n.w + 'px';
     // The pop-up menu of the control clicked, not the one of its form around it.
+    // (data-popup: which controls offer one, for whoever walks the screens)
+    if (n.popup && n.popup.length) e.dataset.popup = '1';
     if (n.popup && n.popup.length) e.addEventListener('contextmenu', (ev) => { ev.preventDefault(); ev.stopPropagation(); popup(n.popup, ev.clientX, ev.clientY); });
     const fn = kinds[n.k] || kinds.panel;
     fn(e, n);
@@ -415,6 +429,8 @@
     const i = make(tag);
     if (type) i.type = type;
     i.value = n.t || '';
+    // What the field refused stays as typed, marked, over every drawing until it is mended.
+    if (n.kv) { i.value = n.kv.value; i.classList.add('invalid'); }
     i.readOnly = !!n.ro;
     i.disabled = disabled(n);
     if (n.max) i.maxLength = n.max;
@@ -431,6 +447,7 @@
       i.value = n.t || '';
       i._sent = undefined;
       i.classList.remove('invalid');
+      if (n.kv) send({ t: 'drop', id: n.id });
     });
     i.addEventListener('input', () => i.classList.remove('invalid'));
     i._node = n;
@@ -438,26 +455,17 @@
   }
 
   // A value the server refused (it said why in a box): the field, or the grid cell's editor,
-  // shows again what the person typed, marked, for them to mend.
+  // shows again what the person typed (its drawing carries it), and takes the focus for them to
+  // mend it.
   function keepTyped(k) {
     const e = els.get(k.id);
-    const n = nodes.get(k.id);
-    if (!e || !n) return;
+    if (!e) return;
     if (k.row !== undefined) {
-      const cell = e.querySelector(`.row[data-row="${k.row}"] .cell[data-col="${k.col}"]`);
-      if (!cell) return;
-      editing = { id: k.id, row: k.row, col: k.col, value: k.value };
-      editCell(n, cell);
-      if (editing && editing.input) editing.input.classList.add('invalid');
+      if (editing && editing.id === k.id && editing.input && editing.input.isConnected) editing.input.focus();
       return;
     }
     const i = e.querySelector('input,textarea');
-    if (!i) return;
-    i.value = k.value;
-    i._sent = undefined;
-    i.classList.add('invalid');
-    quiet++;
-    try { i.focus(); } finally { quiet--; }
+    if (i) i.focus();
   }
 
   // Sends the typed text of an edit that the server has not seen yet.
@@ -1040,7 +1048,6 @@
           cb.type = 'checkbox';
           cb.tabIndex = -1;
           cb.checked = text !== '' && text !== '0' && text.toLowerCase() !== 'false';
-          cell.title = text;
           cell.appendChild(cb);
         } else {
           cell.textContent = text;
@@ -1070,6 +1077,12 @@
           }
         });
         if (editing && editing.id === n.id && editing.row === idx && editing.col === j) adoptEditor(cell, text);
+        else if (n.kv && n.kv.row === idx && n.kv.col === j && !(editing && editing.id === n.id)) {
+          // The cell's refused text: its editor open again with it, marked.
+          editing = { id: n.id, row: idx, col: j, value: n.kv.value, refocus: true };
+          editCell(n, cell);
+          editing.input.classList.add('invalid');
+        }
         row.appendChild(cell);
       }
       rows.appendChild(row);
@@ -1176,7 +1189,11 @@
       if (editing !== ed) return;
       editing = null;
       if (accept) send({ t: 'celltext', id: n.id, row: ed.row, col: ed.col, value: ed.value });
-      else ed.cell.textContent = ed.text;
+      else {
+        ed.cell.textContent = ed.text;
+        const now = nodes.get(n.id);
+        if (now && now.kv) send({ t: 'drop', id: n.id });
+      }
     };
     const take = () => { ed.value = i._out ? i._out(i.value) : i.value; };
     i.addEventListener('input', take);

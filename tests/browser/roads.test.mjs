@@ -1,0 +1,165 @@
+// The jobs of README's "What it does" that the main road does not walk, as a person walks them at
+// 1366×768 on the demo company: an invoice reopened, closed again and cancelled from the list; a
+// payable title's pages, its payment modality and, from it, the bank registry.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { startHost, startBrowser, screens } from './harness.mjs';
+
+const LIST = 'F_Nota_Entrada_Novo';
+const EDITOR = 'F_Nota_Entrada_Detalhe_Novo';
+const TITLE = 'F_Titulo_Pagar_Detalhe';
+const MODALITY = 'F_Titulo_Pagar_Detalhe_Modalidade';
+
+let host;
+let browser;
+let page;
+let s;
+const thrown = [];
+
+before(async () => {
+  host = await startHost({ VS_WEB_PRINTERS: 'HP_LASER' });
+  browser = await startBrowser();
+  page = await browser.newPage();
+  await page.setViewportSize({ width: 1366, height: 768 });
+  page.on('pageerror', (e) => thrown.push(e.message));
+  s = screens(page);
+  await page.goto(host.url);
+  await s.form(LIST).waitFor();
+  await s.settle();
+  // The packaging maker's NF-e loaded into the inbox and imported: a closed invoice with titles.
+  await page.locator(`[data-form="${LIST}"] .tabs button[data-tab="tsImportacaoXML"]`).click();
+  await s.settle();
+  await s.ctl(LIST, 'btnImportarManual').locator('button').click();
+  await s.dialog('open').locator('input[type=file]').setInputFiles(path.join(host.home, 'documentos', 'nfe-torvale-31457.xml'));
+  await s.dialog('open').locator('[data-button=OK]').click();
+  await s.settle();
+  await s.importTorvale(LIST);
+  await s.ctl(EDITOR, 'B_Sair').locator('button').click();
+  await s.settle();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (host) await host.stop();
+});
+
+const tab = (form, name) => page.locator(`[data-form="${form}"] .tabs button[data-tab="${name}"]`);
+const button = (form, name) => s.ctl(form, name).locator('button');
+// Neither the error dialog nor an error box came up, nor did the page throw.
+async function noError(where) {
+  assert.equal(await s.form('F_Erro').count(), 0, where + ': the error dialog');
+  const boxes = await page.locator('#dialogs .dialog[data-kind="message"] .icon.error').count();
+  assert.equal(boxes, 0, where + ': ' + await page.locator('#dialogs').innerText());
+  assert.deepEqual(thrown, [], where);
+}
+// The list's closed invoices searched, the imported one made current.
+async function invoiceRow() {
+  await tab(LIST, 'tsNotasEntrada').click();
+  await s.settle();
+  if (!(await s.ctl(LIST, 'CkbFechadas').locator('input').isChecked())) await s.ctl(LIST, 'CkbFechadas').locator('input').click();
+  if (!(await s.ctl(LIST, 'CkbCanceladas').locator('input').isChecked())) await s.ctl(LIST, 'CkbCanceladas').locator('input').click();
+  await button(LIST, 'btnLocaliza').click();
+  await s.settle();
+  const row = s.ctl(LIST, 'grdNotasEntrada').locator('.row', { hasText: '31457' });
+  await row.locator('.cell').nth(1).click();
+  await s.settle();
+  return row;
+}
+async function openEditor() {
+  await invoiceRow();
+  await button(LIST, 'B_Altera').click();
+  await s.form(EDITOR).waitFor();
+  await s.settle();
+}
+
+test('a payable title\'s pages and its payment modality; the modality\'s "Cadastrar Bancos" opens the bank registry', async () => {
+  // Titles of a closed invoice are only looked at: reopened, its title's modality can be kept.
+  await openEditor();
+  if ((await button(EDITOR, 'b_conferir_nota').innerText()) === 'Reabrir Nota') {
+    await button(EDITOR, 'b_conferir_nota').click();
+    await s.settle();
+  }
+  await tab(EDITOR, 'TabSheetCusto').click();
+  await s.settle();
+  const titles = s.ctl(EDITOR, 'grd_Titulo_Pagar');
+  assert.ok(await titles.locator('.row').count() >= 1, 'the import wrote the document\'s installments as titles');
+  await titles.locator('.row').first().locator('.cell').nth(1).click();
+  await button(EDITOR, 'b_modifica_vencimento').click();
+  await s.form(TITLE).waitFor();
+  await s.settle();
+  const pages = await page.locator(`[data-form="${TITLE}"] .tabs button`).evaluateAll((l) => l.filter((b) => !b.disabled).map((b) => b.dataset.tab));
+  for (const p of ['TabDocumento', 'TabDistribuicao', 'TabModalidade', 'TabOcorrencias', 'TabAnexos'])
+    assert.ok(pages.includes(p), `${p} among ${pages}`);
+  for (const p of pages) {
+    await tab(TITLE, p).click();
+    await s.settle();
+    await noError(`the title's ${p}`);
+    assert.match(await tab(TITLE, p).getAttribute('class'), /active/, p);
+    assert.deepEqual(await s.layoutFaults(), [], p);
+  }
+  await tab(TITLE, 'TabModalidade').click();
+  await s.settle();
+  await button(TITLE, 'SpeedButton1').click();
+  await s.form(MODALITY).waitFor();
+  await s.settle();
+  const register = s.ctl(MODALITY, 'SpeedButton7');
+  assert.equal(await register.locator('button').getAttribute('data-glyph'), 'register');
+  assert.equal(await register.getAttribute('title'), 'Cadastrar Bancos');
+  await register.locator('button').click();
+  await s.form('F_Banco').waitFor();
+  await s.settle();
+  await noError('the bank registry');
+  assert.match(await s.form('F_Banco').innerText(), /341/, 'Itaú is there');
+  await s.shot('roads-banco');
+  // Back the way it came, each window closed by its own exit.
+  for (const f of ['F_Banco', MODALITY, TITLE]) {
+    await s.top().locator(':scope > .titlebar button.close').click();
+    await s.settle();
+    for (let i = 0; i < 3 && await page.locator('#dialogs .dialog').count(); i++) {
+      await page.locator('#dialogs .dialog [data-button=No]').or(page.locator('#dialogs .dialog [data-button=OK]')).first().click();
+      await s.settle();
+    }
+    assert.equal(await s.form(f).count(), 0, f + ' closed');
+  }
+  assert.equal(await s.top().getAttribute('data-form'), EDITOR);
+  // Closed again and left, for the next road.
+  await button(EDITOR, 'b_conferir_nota').click();
+  await s.settle();
+  await noError('closing after the title');
+  await button(EDITOR, 'B_Sair').click();
+  await s.settle();
+});
+
+test('an invoice reopened in its editor, closed again, then cancelled from the list', async () => {
+  await openEditor();
+  const close = button(EDITOR, 'b_conferir_nota');
+  assert.equal(await close.innerText(), 'Reabrir Nota');
+  await close.click();
+  await s.settle();
+  await noError('reopening');
+  assert.equal(await close.innerText(), 'Fechar Nota', 'reopened, the invoice can be closed again');
+  assert.equal(await button(EDITOR, 'B_Grava').isEnabled(), true, 'and changed');
+  await close.click();
+  await s.settle();
+  await noError('closing');
+  assert.equal(await close.innerText(), 'Reabrir Nota');
+  await button(EDITOR, 'B_Sair').click();
+  await s.settle();
+  assert.match(await (await invoiceRow()).innerText(), /FECHADA/);
+
+  // The list's tool bar cancels the current invoice, once the person confirms.
+  await button(LIST, 'b_cancela_nota').click();
+  const asked = [];
+  for (let i = 0; i < 5; i++) {
+    const box = page.locator('#dialogs .dialog').last();
+    if (!(await box.waitFor({ timeout: 5000 }).then(() => true, () => false))) break;
+    asked.push((await box.innerText()).replace(/\s+/g, ' '));
+    if (await box.locator('.icon.error').count()) break;
+    if ((await box.getAttribute('data-kind')) === 'input') await box.locator('input').fill('Nota lançada em duplicidade pelo fornecedor');
+    await box.locator(await box.locator('[data-button=Yes]').count() ? '[data-button=Yes]' : '[data-button=OK]').click();
+    await s.settle();
+  }
+  await noError('cancelling: ' + asked.join(' / '));
+  assert.match(await (await invoiceRow()).innerText(), /CANCELADA/, asked.join(' / '));
+});
