@@ -60,6 +60,9 @@ const char* const SQLOrigensNotaEntrada = R"sql(  FROM KODRU_MAT.NOTA_ENTRADA N
   LEFT JOIN KODRU_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE
 )sql";
 
+// How the list's own statement begins.
+const char* const CabecaNotaEntrada = "SELECT /*PRG# 1753*/ N.*";
+
 // Where the list's conditions begin: the list's keys take them as they stand at each open.
 const char* const InicioCondicoesNotaEntrada = "\n WHERE N.SEQUENCIAL_NOTA_ENTRADA > 0";
 // The one invoice another screen asks for; every invoice while the parameter is empty.
@@ -68,7 +71,7 @@ const std::string CondicaoUmaNotaEntrada =
 
 // The invoice list of one company (0: every permitted company). The search puts its condition
 // in place of the FILTRO marker; CHAVE (inactive here) and DATA are switched before each open.
-const std::string SQLNotaEntrada = std::string(R"sql(SELECT /*PRG# 1753*/ N.*,
+const std::string SQLNotaEntrada = std::string(CabecaNotaEntrada) + R"sql(,
        FU.NOME,
        EM.DESCRICAO DESCRICAO_EMPENHO,
        O.DESCRICAO DESCRICAO_OBJETO_CUSTO,
@@ -122,7 +125,7 @@ const std::string SQLNotaEntrada = std::string(R"sql(SELECT /*PRG# 1753*/ N.*,
                    THEN KODRU_NFE.DESCRICAO_FORMA_EMISSAO(NVL(NFE.FORMA_EMISSAO, 1)) END, 1, 255) DESC_FORMA_EMISSAO,
        NFE.USUARIO_CRIACAO || ' ' || TO_CHAR(NFE.DATA_CRIACAO, 'DD/MM/YYYY HH24:MI') CRIACAO,
        DECODE(N.IMPORTADA, 1, 'Sim', 'Não') IMPORTADA_D,
-       )sql") + SituacaoImportacaoSql("N") + R"sql( IMPORTACAO_PENDENTE,
+       )sql" + SituacaoImportacaoSql("N") + R"sql( IMPORTACAO_PENDENTE,
        UE.MDE, UE.EVENTO ULTIMO_EVENTO,
        MDE.SITUACAO_NFE SITUACAO_MDE, MDE.TIPO_CONSULTA ESPECIE_MDE, MDE.ARQUIVO_XML_INVALIDO ARQUIVO_XML_INVALIDO_MDE,
        CASE WHEN EXISTS (SELECT 1 FROM KODRU_VEN.ITEM_MULTICTE IM WHERE IM.CTE_CHAVE_ACESSO = N.CHAVE_ACESSO_NFE)
@@ -744,8 +747,10 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeOpen(TDataSet*) {
     }
     if (pontoFixo) ultimo = TTrechoFeito{true, porChave, sql.ChangeCount(), sql.LineBreak};
     // The list's keys: the same invoices under the same conditions, as the text stands now.
+    // Only the list's own statement: one that wraps it (the list's filter dialog reads "SELECT *
+    // FROM (the list) X WHERE ...") is read whole, as it stands.
     const std::string texto = sql.Text();
-    const std::size_t condicoes = texto.find(InicioCondicoesNotaEntrada);
+    const std::size_t condicoes = texto.starts_with(CabecaNotaEntrada) ? texto.find(InicioCondicoesNotaEntrada) : std::string::npos;
     std::string chaves = condicoes == std::string::npos ? std::string()
                                                         : std::string("SELECT /*PRG# 1753*/ N.SEQUENCIAL_NOTA_ENTRADA\n") +
                                                               SQLOrigensNotaEntrada + texto.substr(condicoes + 1);

@@ -692,9 +692,36 @@ TEST_F(Grids, cxViewDrawsRowsChangedBeforeTheControlsWentOff) {
     EXPECT_EQ(v->CellText(3, 1), "D-4");
     q->AppendRecord({"E-5", 8.0, 0});
     EXPECT_EQ(v->RowCount(), 4);
+    EXPECT_EQ(v->CellText(1, 1), "A-1");
     q->EnableControls();
     EXPECT_EQ(v->RowCount(), 5);
     EXPECT_EQ(v->CellText(4, 1), "E-5");
+    // a row inserted before rows drawn moves them down
+    q->First();
+    q->Next();
+    q->Insert();
+    q->FieldByName("NUMERO")->SetAsString("A-0");
+    q->Post();
+    std::vector<std::string> numeros;
+    for (int r = 0; r < v->RowCount(); ++r) numeros.push_back(v->CellText(r, 1));
+    EXPECT_EQ(numeros, (std::vector<std::string>{"B-2", "A-0", "A-1", "C-3", "D-4", "E-5"}));
+    // Opened and filled with the controls off, as an import form fills its items: drawn midway
+    // and after, the view shows every row.
+    q->Close();
+    EXPECT_EQ(v->RowCount(), 0);
+    q->DisableControls();
+    q->Open();
+    q->AppendRecord({"F-6", 1.0, 0});
+    EXPECT_EQ(v->CellText(0, 1), "F-6");
+    q->First();
+    q->Edit();
+    q->FieldByName("NUMERO")->SetAsString("F-7");
+    q->Post();
+    q->AppendRecord({"G-8", 2.0, 0});
+    q->EnableControls();
+    EXPECT_EQ(v->RowCount(), 2);
+    EXPECT_EQ(v->CellText(0, 1), "F-7");
+    EXPECT_EQ(v->CellText(1, 1), "G-8");
 }
 
 }  // namespace

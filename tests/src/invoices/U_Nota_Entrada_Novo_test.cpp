@@ -127,6 +127,9 @@ TEST_F(Lista, ReadAWindowAtATimeTheListListsWhatEverySearchAsks) {
         SCOPED_TRACE(chave);
         EXPECT_EQ(Reabre(chave), esperado);
     }
+    // the list's filter wraps its statement: read whole, it lists what the filter asks
+    lista->AplicaFiltro("VALOR_TOTAL > 0 AND NOTA_ENTRADA <> 1006");
+    EXPECT_EQ(Listadas(), (Numeros{1001, 2001}));
 }
 
 TEST_F(Lista, ACategoryWithoutThePrintFlagReadsItAsZero) {
