@@ -28,9 +28,6 @@ const CODE_NAME = /\b(Button|BitBtn|SpeedButton|Label|Edit|DBEdit|Panel|GroupBox
 
 // Faults the pressing found that are not mended yet, each to be taken off once it is.
 const OPEN_FAULTS = [
-  [/leave B_OK "OK": the error dialog: .*ORA-00933/,
-    'the criteria dialog\'s OK over a criterion the operator buttons left malformed reaches the error dialog, not "Erro no filtro!"'],
-  [/→ F_Preview: \w+~ppViewer1$/, 'the preview\'s page and zoom controls are drawn over its viewer at 1366×768'],
 ];
 
 let host;
