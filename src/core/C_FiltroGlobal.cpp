@@ -133,6 +133,7 @@ TSpeedButton* TF_FiltroGlobal::Operador(const std::string& Name, const std::stri
 }
 
 TF_FiltroGlobal::TF_FiltroGlobal(TComponent* AOwner) : TFilter(AOwner) {
+    SetName("F_FiltroGlobal");
     SetCaption("Filtro");
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);

@@ -54,6 +54,7 @@ void DefineLinhas(TStringList& sql, const std::vector<std::string>& linhas) {
 }  // namespace
 
 TF_FiltroGlobal2::TF_FiltroGlobal2(TComponent* AOwner) : TFilter(AOwner) {
+    SetName("F_FiltroGlobal2");
     SetCaption("Filtro");
 
     Q_Criterio = NovoComponente<TQuery>(this, nullptr, "Q_Criterio");

@@ -329,7 +329,7 @@ test('the list\'s criteria dialog: on top of the list, its operators where the f
   await s.settle();
   const filter = s.top();
   const FILTER = await filter.getAttribute('data-form');
-  assert.notEqual(FILTER, LIST, 'the dialog is the top form');
+  assert.equal(FILTER, 'F_FiltroGlobal', 'the dialog is the top form, named as its code names it');
   assert.equal(await page.locator('#desk > .backdrop + [data-form]').getAttribute('data-form'), FILTER, 'the list lies under a backdrop');
   // The operator buttons sit four to a row, 80 px apart, rows 26 px apart, as the form places them.
   const at = async (name) => s.ctl(FILTER, name).boundingBox();
