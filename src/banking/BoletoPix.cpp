@@ -4,7 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "platform/os/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
+#include "src/core/U_DataModule_Library.h"
 
 using json = nlohmann::ordered_json;
 
@@ -48,12 +50,29 @@ void Devedor(json& j, const TCobranca& Cob) {
     j["devedor"] = d;
 }
 
+// velmorra.ini's [pix] names the bank's hosts and the CA file where they are not the published
+// ones (a homologation proxy, the company's own gateway).
+TConfiguracaoPSPItau ConfiguracaoPSPItauEfetiva() {
+    TConfiguracaoPSPItau c = ConfiguracaoPSPItau();
+    TMemIniFile ini(ArquivoConfiguracaoBiblioteca());
+    auto le = [&](const char* chave, std::string& valor) {
+        std::string v = Trim(ini.ReadString("pix", chave, ""));
+        if (!v.empty()) valor = v;
+    };
+    le("token", c.Hosts.Token);
+    le("sandbox", c.Hosts.Sandbox);
+    le("producao", c.Hosts.Producao);
+    le("ca", c.ArquivoCA);
+    return c;
+}
+
 struct Ambiente {
     TPixCDLoc pix;
     TPixCDPSPItau psp;
     Ambiente() {
-        psp.Hosts = ConfiguracaoPSPItau().Hosts;
-        psp.ArquivoCA = ConfiguracaoPSPItau().ArquivoCA;
+        const TConfiguracaoPSPItau c = ConfiguracaoPSPItauEfetiva();
+        psp.Hosts = c.Hosts;
+        psp.ArquivoCA = c.ArquivoCA;
     }
     ~Ambiente() { pix.SetPSP(nullptr); }
 };

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -119,6 +121,31 @@ TEST_F(PixPspTeste, ALocationIsCreatedWithATokenAndItsBrCodeRebuiltOffline) {
     Emissao(c);
     c.EmissaoQrCode.idLocation = "7001";
     EXPECT_EQ(ConsultarLocationTitulo(c).IdTX, vs::fakes::PixItauFake::TxIdDaLocation(7001));
+}
+
+// The bank's hosts are settings: velmorra.ini's [pix] takes the place of the published ones.
+TEST_F(PixPspTeste, TheBanksHostsComeFromTheSettings) {
+    namespace fs = std::filesystem;
+    const fs::path home = fs::temp_directory_path() / ("vs-pix-" + std::to_string(::getpid()));
+    fs::create_directories(home);
+    const char* antes = std::getenv("VELMORRA_HOME");
+    const std::string anterior = antes ? antes : "";
+    ::setenv("VELMORRA_HOME", home.c_str(), 1);
+    ConfiguracaoPSPItau().Hosts = {"http://127.0.0.1:9", "http://127.0.0.1:9", "http://127.0.0.1:9"};
+    std::ofstream(home / "velmorra.ini") << "[pix]\ntoken=" << fake.BaseUrl() << "\nsandbox=" << fake.BaseUrl()
+                                         << "\nproducao=" << fake.BaseUrl() << "\n";
+    TBoletoTitulo t;
+    Emissao(t);
+    TQrCodePIX& q = GerarLocationPix(t);
+    EXPECT_EQ(q.idLocation, "7001");
+    auto req = fake.Servidor().Requests();
+    ASSERT_EQ(req.size(), 2u);
+    EXPECT_EQ(req[1].path, "/sandboxapi/pix_recebimentos_ext_v2/v2/loc");
+    if (anterior.empty())
+        ::unsetenv("VELMORRA_HOME");
+    else
+        ::setenv("VELMORRA_HOME", anterior.c_str(), 1);
+    fs::remove_all(home);
 }
 
 TEST_F(PixPspTeste, ErrorsBecomeProblemsAndTokensAreRenewed) {
