@@ -103,6 +103,29 @@ test('a payable title\'s pages and its payment modality; the modality\'s "Cadast
   await button(TITLE, 'SpeedButton1').click();
   await s.form(MODALITY).waitFor();
   await s.settle();
+  // A bank the modality cannot pay through is refused; Itaú's tab then shows its pages, each
+  // captioned by its kind of payment, the reader's indicator on the collection page.
+  const bank = s.ctl(MODALITY, 'DBEdit2').locator('input');
+  if (await bank.isEditable()) {
+    await bank.fill('1');
+    await bank.press('Tab');
+    const refused = s.dialog('message');
+    await refused.waitFor();
+    assert.match(await refused.locator('.text').innerText(), /Banco não Localizado! Por favor, verifique!/);
+    await refused.locator('[data-button=OK]').click();
+    await s.settle();
+    await bank.fill('341');
+    await bank.press('Tab');
+    await s.settle();
+    await noError('the modality on Itaú');
+  }
+  const itau = s.ctl(MODALITY, 'PageControlItau');
+  const captions = await itau.locator(':scope > .tabs button').allInnerTexts();
+  assert.ok(captions.length > 0 && captions.every((c) => c.trim() !== ''), `Itaú's pages are captioned: ${JSON.stringify(captions)}`);
+  const loose = await s.form(MODALITY).locator('.ctl.label', { hasText: 'Leitor CodBar' })
+    .evaluateAll((ls) => ls.filter((l) => !l.closest('.ctl.tab')).map((l) => l.dataset.name));
+  assert.deepEqual(loose, [], 'every reader indicator sits on its bank\'s page');
+  await s.shot('roads-modalidade');
   const register = s.ctl(MODALITY, 'SpeedButton7');
   assert.equal(await register.locator('button').getAttribute('data-glyph'), 'register');
   assert.equal(await register.getAttribute('title'), 'Cadastrar Bancos');
