@@ -538,6 +538,10 @@ protected:
     // A row's values into a waiting record, as AddFetchedRecord takes a new record's.
     void FillWaitingRecord(vs::data::RecordBuffer* record, std::vector<Variant>& columnValues,
                            const std::vector<TField*>& columnFields);
+    // A fetched row's values into a record's slots (the row itself when its columns are the slots
+    // in order: then it answers true).
+    bool TakeRowValues(vs::data::RecordBuffer* record, std::vector<Variant>& columnValues,
+                       const std::vector<TField*>& columnFields);
     std::size_t WaitingRecords() const { return waiting_; }
     // Reads the first `count` waiting records (an open reads its first window so).
     void ReadFirstWaiting(std::size_t count);

@@ -486,32 +486,35 @@ void TDataSet::AddFetchedRecord(std::vector<Variant>& columnValues, const std::v
     } else {
         rec = std::make_unique<RecordBuffer>();
     }
+    const bool inPlace = TakeRowValues(rec.get(), columnValues, columnFields);
+    rec->id = nextId_++;
+    if (!inPlace && hasCalcFields_) CalcRecord(rec->values);
+    records_.push_back(std::move(rec));
+}
+
+bool TDataSet::TakeRowValues(RecordBuffer* rec, std::vector<Variant>& columnValues,
+                             const std::vector<TField*>& columnFields) {
     // (BindFields told whether the columns are the slots in order)
-    bool inPlace = cache_ && cache_->columnsInPlace && &columnFields == &cache_->columnFields &&
-                   columnValues.size() == columnFields.size();
+    const bool inPlace = cache_ && cache_->columnsInPlace && &columnFields == &cache_->columnFields &&
+                         columnValues.size() == columnFields.size();
     if (inPlace) {
         // the columns are the record's slots in order: the fetched row becomes the record, and
         // the record's empty room goes back for the next row
         for (Variant& v : columnValues)
             if (v.IsEmpty()) v = Variant::Null();
         rec->values.swap(columnValues);
-        columnValues.clear();
-        rec->id = nextId_++;
-        records_.push_back(std::move(rec));
-        return;
-    }
-    rec->values.assign(static_cast<std::size_t>(slotCount_), Variant::Null());
-    for (std::size_t c = 0; c < columnValues.size() && c < columnFields.size(); ++c) {
-        TField* f = columnFields[c];
-        if (!f) continue;
-        Variant& v = columnValues[c];
-        rec->values[static_cast<std::size_t>(f->slot_)] =
-            f->dynamic_ ? (v.IsEmpty() ? Variant::Null() : std::move(v)) : f->Convert(v);
+    } else {
+        rec->values.assign(static_cast<std::size_t>(slotCount_), Variant::Null());
+        for (std::size_t c = 0; c < columnValues.size() && c < columnFields.size(); ++c) {
+            TField* f = columnFields[c];
+            if (!f) continue;
+            Variant& v = columnValues[c];
+            rec->values[static_cast<std::size_t>(f->slot_)] =
+                f->dynamic_ ? (v.IsEmpty() ? Variant::Null() : std::move(v)) : f->Convert(v);
+        }
     }
     columnValues.clear();
-    rec->id = nextId_++;
-    if (hasCalcFields_) CalcRecord(rec->values);
-    records_.push_back(std::move(rec));
+    return inPlace;
 }
 
 std::vector<Variant>& TDataSet::AddRecordInPlace() {
@@ -1378,24 +1381,7 @@ void TDataSet::FillWaitingRecord(RecordBuffer* rec, std::vector<Variant>& column
         columnValues.clear();
         return;
     }
-    const bool inPlace = cache_ && cache_->columnsInPlace && &columnFields == &cache_->columnFields &&
-                         columnValues.size() == columnFields.size();
-    if (inPlace) {
-        for (Variant& v : columnValues)
-            if (v.IsEmpty()) v = Variant::Null();
-        rec->values.swap(columnValues);
-        columnValues.clear();
-    } else {
-        rec->values.assign(static_cast<std::size_t>(slotCount_), Variant::Null());
-        for (std::size_t c = 0; c < columnValues.size() && c < columnFields.size(); ++c) {
-            TField* f = columnFields[c];
-            if (!f) continue;
-            Variant& v = columnValues[c];
-            rec->values[static_cast<std::size_t>(f->slot_)] =
-                f->dynamic_ ? (v.IsEmpty() ? Variant::Null() : std::move(v)) : f->Convert(v);
-        }
-        columnValues.clear();
-    }
+    TakeRowValues(rec, columnValues, columnFields);
     rec->waiting = false;
     rec->key = Variant();
     --waiting_;
