@@ -187,7 +187,7 @@ Session::Impl::Statement& Translate(Session& s, const std::string& sql) {
 }
 
 // An INSERT, UPDATE or DELETE of `st` (not a TRUNCATE) with its binds.
-int64_t RunDml(Session& s, Session::Impl::Statement& st, const Translation& t, const BindList& binds) {
+[[gnu::hot]] int64_t RunDml(Session& s, Session::Impl::Statement& st, const Translation& t, const BindList& binds) {
     auto& impl = s.impl();
     int64_t n = 0;
     // One statement calling nothing that runs SQL, outside any statement of ours.
@@ -345,7 +345,7 @@ struct Kept final : vs::data::IKeptStatement {
 // were (its binds are then the parameters at k->paramAt).
 // (parameter names are short: compared in place rather than by a call)
 
-Kept* RunnableAgain(Session& s, std::unique_ptr<vs::data::IKeptStatement>& kept, const char* kind,
+[[gnu::hot]] Kept* RunnableAgain(Session& s, std::unique_ptr<vs::data::IKeptStatement>& kept, const char* kind,
                     const std::string& sql, const Params& params) {
     auto& impl = s.impl();
     auto* k = kept && kept->maker == kind ? static_cast<Kept*>(kept.get()) : nullptr;
@@ -371,7 +371,7 @@ bool PlaceParams(Kept& k, const Translation& t, const Params& params) {
 
 }  // namespace
 
-void QueryInto(Session& s, const std::string& sql, const Params& params,
+[[gnu::hot]] void QueryInto(Session& s, const std::string& sql, const Params& params,
                std::unique_ptr<vs::data::IKeptStatement>& kept, vs::data::IRowSink& sink) {
     auto& impl = s.impl();
     if (Kept* k = RunnableAgain(s, kept, &kKeptQuery, sql, params)) {
@@ -452,7 +452,7 @@ int64_t Execute(Session& s, const std::string& sql, Params& params) {
     }
 }
 
-int64_t ExecuteKept(Session& s, const std::string& sql, Params& params, std::unique_ptr<vs::data::IKeptStatement>& kept) {
+[[gnu::hot]] int64_t ExecuteKept(Session& s, const std::string& sql, Params& params, std::unique_ptr<vs::data::IKeptStatement>& kept) {
     auto& impl = s.impl();
     if (Kept* k = RunnableAgain(s, kept, &kKeptDml, sql, params)) {
         vs::sql::TranslationPtr t = k->statement.translation;  // held: a routine it calls may translate more

@@ -132,46 +132,48 @@ void Session::Impl::CreateTempTable(const Database::TempTable& t) {
 
 void Session::Impl::Fail(const sqlite::Failure& f) { RaiseFromSqlite(f); }
 
-ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const BindList& binds, bool wantRows,
-                             size_t maxRows, Statement* st, vs::data::IRowSink* sink) {
-    const vs::sql::Translation& t =
-        vs::sql::ForStoredBinds(vs::sql::ForBinds(chosen, binds), binds, &context->NlsSettings());
+// The prepared statement of t's text, prepared now when there is none free (a package running
+// the same text from inside it has it stepping already: then one of its own for this time).
+Session::Impl::Prepared* Session::Impl::PreparedFor(const vs::sql::Translation& t, std::unique_ptr<Prepared>& once) {
+    try {
+        auto it = prepared.find(t.sql);
+        if (it != prepared.end() && !it->second->busy) return it->second.get();
+        auto fresh = std::make_unique<Prepared>();
+        preparedGuarded = false;
+        int rc = vs::sql::PrepareTranslated(conn.get(), t, SQLITE_PREPARE_PERSISTENT, &fresh->st);
+        if (rc != SQLITE_OK) conn.Fail(rc);
+        fresh->guarded = preparedGuarded;
+        if (it != prepared.end()) {
+            once = std::move(fresh);
+            return once.get();
+        }
+        if (prepared.size() >= 500) {
+            for (auto e = prepared.begin(); e != prepared.end();)
+                e = e->second->busy ? std::next(e) : prepared.erase(e);
+            ++preparedEpoch;
+        }
+        return prepared.emplace(t.sql, std::move(fresh)).first->second.get();
+    } catch (const sqlite::Failure& f) {
+        Fail(f);
+    }
+}
+
+[[gnu::hot]] ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const BindList& binds, bool wantRows,
+                                          size_t maxRows, Statement* st, vs::data::IRowSink* sink) {
+    const vs::sql::Nls* nls = &context->NlsSettings();  // (binding runs no SQL: it stays the same)
+    // (most statements have neither tests on their binds nor a form for numbers)
+    const vs::sql::Translation& forBinds =
+        chosen.bindTests.empty() && !chosen.numberBinds ? chosen : vs::sql::ForBinds(chosen, binds);
+    const vs::sql::Translation& t = vs::sql::ForStoredBinds(forBinds, binds, nls);
     ResultSet rs;
     InstallTableFunctions();
     for (const auto& l : t.links) Linked(l);
-    // The statement prepared before for this text, unless it is stepping already (a package
-    // running the same text from inside it): then one of its own for this time.
     std::unique_ptr<Prepared> once;
     Prepared* p = nullptr;
     auto& dbi = self.db_->impl();
     // (the statement remembers the text it was prepared for last)
     if (st && st->prepared && st->preparedFor == &t && st->epoch == preparedEpoch && !st->prepared->busy) p = st->prepared;
-    try {
-        auto it = p ? prepared.end() : prepared.find(t.sql);
-        if (p) {
-        } else if (it != prepared.end() && !it->second->busy) {
-            p = it->second.get();
-        } else {
-            auto fresh = std::make_unique<Prepared>();
-            preparedGuarded = false;
-            int rc = vs::sql::PrepareTranslated(conn.get(), t, SQLITE_PREPARE_PERSISTENT, &fresh->st);
-            if (rc != SQLITE_OK) conn.Fail(rc);
-            fresh->guarded = preparedGuarded;
-            if (it == prepared.end()) {
-                if (prepared.size() >= 500) {
-                    for (auto e = prepared.begin(); e != prepared.end();)
-                        e = e->second->busy ? std::next(e) : prepared.erase(e);
-                    ++preparedEpoch;
-                }
-                p = prepared.emplace(t.sql, std::move(fresh)).first->second.get();
-            } else {
-                once = std::move(fresh);
-                p = once.get();
-            }
-        }
-    } catch (const sqlite::Failure& f) {
-        Fail(f);
-    }
+    else p = PreparedFor(t, once);
     // A statement prepared while the rights held (inside a routine, before SET ROLE NONE) is
     // judged again for who runs it now.
     if (p->guarded && !GrantsAllow(self)) ora::TableMissing();
@@ -203,7 +205,7 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const BindList&
         for (int i = 1; i <= n; ++i) {
             if (static_cast<size_t>(i) > binds.size()) Raise(1008, "not all variables bound");
             if (static_cast<size_t>(i) <= rules.size())
-                vs::sql::BindStored(s, i, binds[i - 1], rules[i - 1], &context->NlsSettings());
+                vs::sql::BindStored(s, i, binds[i - 1], rules[i - 1], nls);
             else vs::sql::BindValue(s, i, binds[i - 1]);
         }
         // The result columns are read after the first step: a statement prepared before another
@@ -215,28 +217,8 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const BindList&
         if (wantRows) {
             unsigned gen = dbi.schemaGeneration;
             if (!p->columns || p->generation != gen || p->columns->size() != static_cast<size_t>(cols) ||
-                !SameTypes(p->declared, t.columnTypes)) {
-                auto columns = std::make_shared<std::vector<ColumnInfo>>();
-                p->types.clear();
-                columns->reserve(cols);
-                for (int c = 0; c < cols; ++c) {
-                    const char* cn = sqlite3_column_name(s, c);
-                    ColumnInfo info = ParseDeclaredType(cn ? cn : "", sqlite3_column_decltype(s, c));
-                    vs::sql::SqlType known = vs::sql::ResultColumnType(s, c, &t);
-                    DbType k = DbTypeOf(known);
-                    if (k != DbType::Unknown && !(k == DbType::String && info.type == DbType::Memo)) {
-                        if (k != info.type) info.size = info.precision = info.scale = 0;
-                        info.type = k;
-                    }
-                    p->types.push_back(known);
-                    columns->push_back(info);
-                }
-                p->unknownTypes = std::any_of(columns->begin(), columns->end(),
-                                              [](const ColumnInfo& c) { return c.type == DbType::Unknown; });
-                p->columns = std::move(columns);
-                p->declared = t.columnTypes;
-                p->generation = gen;
-            }
+                !SameTypes(p->declared, t.columnTypes))
+                ReadColumns(*p, t, cols, gen);
             unknownTypes = p->unknownTypes;
             // (columns typed by their values are told once every row is read; streamed rows
             // leave the result without them)
@@ -314,6 +296,30 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const BindList&
         rs.rows.clear();
     }
     return rs;
+}
+
+void Session::Impl::ReadColumns(Prepared& p, const vs::sql::Translation& t, int cols, unsigned gen) {
+    sqlite3_stmt* s = p.st;
+    auto columns = std::make_shared<std::vector<ColumnInfo>>();
+    p.types.clear();
+    columns->reserve(cols);
+    for (int c = 0; c < cols; ++c) {
+        const char* cn = sqlite3_column_name(s, c);
+        ColumnInfo info = ParseDeclaredType(cn ? cn : "", sqlite3_column_decltype(s, c));
+        vs::sql::SqlType known = vs::sql::ResultColumnType(s, c, &t);
+        DbType k = DbTypeOf(known);
+        if (k != DbType::Unknown && !(k == DbType::String && info.type == DbType::Memo)) {
+            if (k != info.type) info.size = info.precision = info.scale = 0;
+            info.type = k;
+        }
+        p.types.push_back(known);
+        columns->push_back(info);
+    }
+    p.unknownTypes =
+        std::any_of(columns->begin(), columns->end(), [](const ColumnInfo& c) { return c.type == DbType::Unknown; });
+    p.columns = std::move(columns);
+    p.declared = t.columnTypes;
+    p.generation = gen;
 }
 
 void Session::Impl::BeforeCommit() {
@@ -548,7 +554,7 @@ private:
 
 }  // namespace
 
-void Session::OpenInto(const std::string& sql, const Params& params, std::unique_ptr<vs::data::IKeptStatement>& kept,
+[[gnu::hot]] void Session::OpenInto(const std::string& sql, const Params& params, std::unique_ptr<vs::data::IKeptStatement>& kept,
                        vs::data::IRowSink& sink) {
     CallerSink guarded(sink);
     try {
@@ -563,7 +569,7 @@ int64_t Session::Execute(const std::string& sql, Params& params) {
     return Guarded([&] { return frontend::Execute(*this, sql, params); });
 }
 
-int64_t Session::ExecuteKept(const std::string& sql, Params& params, std::unique_ptr<vs::data::IKeptStatement>& kept) {
+[[gnu::hot]] int64_t Session::ExecuteKept(const std::string& sql, Params& params, std::unique_ptr<vs::data::IKeptStatement>& kept) {
     return Guarded([&] { return frontend::ExecuteKept(*this, sql, params, kept); });
 }
 

@@ -136,6 +136,9 @@ struct Session::Impl {
     // `st`, when given, is the session's cache entry of t, which remembers its prepared statement;
     // it is used before the statement steps only (what runs inside may refill the cache).
     // With a sink, the rows go there as they are read.
+    // (the steps Run takes only on a statement's first runs, kept out of its way)
+    [[gnu::noinline]] Prepared* PreparedFor(const vs::sql::Translation& t, std::unique_ptr<Prepared>& once);
+    [[gnu::noinline]] void ReadColumns(Prepared& p, const vs::sql::Translation& t, int cols, unsigned gen);
     ResultSet Run(const vs::sql::Translation& t, const BindList& binds, bool wantRows,
                   size_t maxRows = SIZE_MAX, Statement* st = nullptr, vs::data::IRowSink* sink = nullptr);
 

@@ -74,46 +74,57 @@ TFieldType TypeOfValue(const Variant& v) {
     }
 }
 
-// A parameter's value as the driver takes it, by the parameter's data type, written over `out`
-// (a value of the type the driver takes is copied as it is).
-[[gnu::always_inline]] inline void SetDriverValue(const TParam& p, Variant& out) {
+// A parameter's value converted to the type the driver takes for its data type, written over
+// `out` (SetDriverValue's rarer cases: a value of another type than its parameter's).
+[[gnu::noinline]] void ConvertForDriver(const TParam& p, DbType as, Variant& out) {
     const Variant& v = p.Value();
     TVarType type = v.Type();
-    if (type == varNull || type == varEmpty) {
-        if (!out.IsNull()) out = Variant::Null();
-        return;
-    }
-    switch (DbTypeOf(p.DataType)) {
+    switch (as) {
         case DbType::String:
         case DbType::Memo:
-            if (type == varString) out = v;
-            else out = Variant(VarToStr(v));
+            out = Variant(VarToStr(v));
             return;
         case DbType::Float:
             if (type == varBoolean) out = Variant(std::int64_t{v.AsBoolean() ? 1 : 0});
-            else if (type == varInt64 || type == varDouble) out = v;
             else if (p.DataType == ftInteger || p.DataType == ftSmallint || p.DataType == ftLargeint ||
                      p.DataType == ftWord || p.DataType == ftAutoInc)
                 out = Variant(v.AsInteger());
             else out = Variant(v.AsFloat());
             return;
         case DbType::DateTime:
-            if (type == varDate) out = v;
-            else out = Variant(v.AsDateTime());
+            out = Variant(v.AsDateTime());
             return;
-        case DbType::Blob:
-            if (type == varBytes) {
-                out = v;
-            } else {
-                std::string s = v.AsString();
-                out = Variant(TBytes(s.begin(), s.end()));
-            }
+        case DbType::Blob: {
+            std::string s = v.AsString();
+            out = Variant(TBytes(s.begin(), s.end()));
             return;
+        }
         default:
-            if (type == varBoolean) out = Variant(std::int64_t{v.AsBoolean() ? 1 : 0});
-            else out = v;
+            out = Variant(std::int64_t{v.AsBoolean() ? 1 : 0});  // (only a Boolean comes here)
             return;
     }
+}
+
+// A parameter's value as the driver takes it, by the parameter's data type `as`, written over
+// `out` (a value of the type the driver takes is copied as it is).
+[[gnu::always_inline]] inline void SetDriverValue(const TParam& p, DbType as, Variant& out) {
+    const Variant& v = p.Value();
+    TVarType type = v.Type();
+    if (type == varNull || type == varEmpty) {
+        if (!out.IsNull()) out = Variant::Null();
+        return;
+    }
+    bool asItIs;
+    switch (as) {
+        case DbType::String:
+        case DbType::Memo: asItIs = type == varString; break;
+        case DbType::Float: asItIs = type == varInt64 || type == varDouble; break;
+        case DbType::DateTime: asItIs = type == varDate; break;
+        case DbType::Blob: asItIs = type == varBytes; break;
+        default: asItIs = type != varBoolean; break;
+    }
+    if (asItIs) out = v;
+    else ConvertForDriver(p, as, out);
 }
 
 ParamDir DirOf(TParamType t, ParamDir unknown) {
@@ -137,18 +148,21 @@ TParamType ParamTypeOf(ParamDir d) {
 }
 
 // The parameters as the driver takes them, written over `out` (whose room and names a query
-// reuses from one run to the next).
-void ToDriver(const TParams& params, ParamDir unknown, vs::data::Params& out) {
+// reuses from one run to the next). Returns whether any of them is not IN only.
+[[gnu::hot]] bool ToDriver(const TParams& params, ParamDir unknown, vs::data::Params& out) {
     out.resize(static_cast<std::size_t>(params.Count()));
-    std::size_t i = 0;
+    vs::data::Param* d = out.data();
+    bool writable = false;
     for (const auto& p : params) {
-        vs::data::Param& d = out[i++];
-        if (!vs::data::SameBytes(d.name, p->Name)) d.name = p->Name;
-        d.dir = DirOf(p->ParamType, unknown);
-        d.type = DbTypeOf(p->DataType);
-        if (d.dir == ParamDir::In || d.dir == ParamDir::InOut) SetDriverValue(*p, d.value);
-        else if (!d.value.IsNull()) d.value = Variant::Null();
+        if (!vs::data::SameBytes(d->name, p->Name)) d->name = p->Name;
+        d->dir = DirOf(p->ParamType, unknown);
+        d->type = DbTypeOf(p->DataType);
+        if (d->dir == ParamDir::In || d->dir == ParamDir::InOut) SetDriverValue(*p, d->type, d->value);
+        else if (!d->value.IsNull()) d->value = Variant::Null();
+        writable |= d->dir != ParamDir::In;
+        ++d;
     }
+    return writable;
 }
 
 vs::data::Params ToDriver(const TParams& params, ParamDir unknown) {
@@ -476,7 +490,7 @@ TDatabase* TDBDataSet::Database() const {
 
 bool TDBDataSet::CanModify() const { return CachedUpdates || updateObject_ != nullptr || bool(OnUpdateRecord); }
 
-TDatabase& TDBDataSet::ConnectedDatabase() const {
+[[gnu::hot]] TDatabase& TDBDataSet::ConnectedDatabase() const {
     TDatabase* db = Database();
     if (!db) DatabaseError("Unknown database. Alias: " + DatabaseName);
     db->Open();
@@ -630,7 +644,7 @@ void TQuery::SyncText() {
     Params.Swap(fresh);  // the new list itself: a copy of it would be made only to drop it
 }
 
-TParam* TQuery::ParamByName(std::string_view name) {
+[[gnu::hot]] TParam* TQuery::ParamByName(std::string_view name) {
     SyncParams();
     TParam* p = Params.FindParam(name);
     if (!p) DatabaseError("Parameter '" + std::string(name) + "' not found");
@@ -922,17 +936,19 @@ void TQuery::InternalOpen() {
     rowsAffected_ = -1;
 }
 
-void TQuery::ExecSQL() {
+[[gnu::hot]] void TQuery::ExecSQL() {
     if (Active()) Close();
     SyncParams();
     const std::string& text = parsedText_;  // SyncParams leaves the statement's current text here
     if (statementWatch) WatchRun(*this, Cache().blankText, text);
     if (Cache().blankText) DatabaseError("No SQL statement available");
     TDatabase& db = ConnectedDatabase();
-    vs::data::Params& params = Cache().binds;
-    ToDriver(Params, Cache().plsqlBlock ? ParamDir::InOut : ParamDir::In, params);
-    rowsAffected_ = db.Session().ExecuteKept(text, params, Cache().kept);
-    FromDriver(Params, params);
+    vs::data::DataSetCache& cache = Cache();
+    vs::data::Params& params = cache.binds;
+    // (a statement of IN parameters only has nothing to take back)
+    const bool writable = ToDriver(Params, cache.plsqlBlock ? ParamDir::InOut : ParamDir::In, params);
+    rowsAffected_ = db.Session().ExecuteKept(text, params, cache.kept);
+    if (writable) FromDriver(Params, params);
 }
 
 // ---------------------------------------------------------------- TUpdateSQL

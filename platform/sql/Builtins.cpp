@@ -36,15 +36,20 @@ Variant SessionContext::CallFunction(const std::string& name, const std::vector<
 
 // ---------------------------------------------------------------- values
 
-const std::string& BindableText(const std::string& s, std::string& spare) {
-    const bool ascii = text::IsAscii(s);
-    if (s.find('\0') != std::string::npos) throw ESqlError::Make(911, "invalid character");
+[[gnu::hot]] const std::string& BindableText(const std::string& s, std::string& spare) {
+    // one pass for both questions: a bind's text is short and mostly ASCII
+    bool ascii = true, nul = false;
+    for (char c : s) {
+        ascii &= static_cast<unsigned char>(c) < 0x80;
+        nul |= c == '\0';
+    }
+    if (nul) throw ESqlError::Make(911, "invalid character");
     if (ascii || text::RoundTrips(s)) return s;
     spare = text::Encode(text::Decode(s));
     return spare;
 }
 
-void BindValue(::sqlite3_stmt* stmt, int index, const Variant& v) {
+[[gnu::hot]] void BindValue(::sqlite3_stmt* stmt, int index, const Variant& v) {
     switch (v.Type()) {
         case varEmpty:
         case varNull: sqlite3_bind_null(stmt, index); break;
@@ -129,7 +134,7 @@ void AppendColumnValue(::sqlite3_stmt* stmt, int i, SqlType type, std::vector<Va
     AppendValue(sqlite3_column_value(stmt, i), type, row);
 }
 
-void AppendRowValues(::sqlite3_stmt* stmt, const SqlType* types, int columns, std::vector<Variant>& row) {
+[[gnu::hot]] void AppendRowValues(::sqlite3_stmt* stmt, const SqlType* types, int columns, std::vector<Variant>& row) {
     // a whole row per call: a query reads a few columns per row, and a call per column cost more
     // than reading most of them
     row.reserve(row.size() + static_cast<std::size_t>(columns));
@@ -797,24 +802,30 @@ void ToNumber(const Args& a) {
 
 // vs_store_num(x, scale, precision): a value as a NUMBER(p,s) column keeps it.
 // 10^n, from a table for the exponents column sizes give
+constexpr std::array<double, 23> kPowersOf10 = [] {
+    std::array<double, 23> t{};  // exact up to 10^22
+    double p = 1;
+    for (auto& x : t) {
+        x = p;
+        p *= 10;
+    }
+    return t;
+}();
+
 double Pow10(int n) {
-    static const auto table = [] {
-        std::array<double, 23> t{};  // exact up to 10^22
-        double p = 1;
-        for (auto& x : t) {
-            x = p;
-            p *= 10;
-        }
-        return t;
-    }();
-    return n >= 0 && n < static_cast<int>(table.size()) ? table[static_cast<std::size_t>(n)] : std::pow(10.0, n);
+    return n >= 0 && n < static_cast<int>(kPowersOf10.size()) ? kPowersOf10[static_cast<std::size_t>(n)]
+                                                                : std::pow(10.0, n);
 }
 
 // v as a NUMBER column of this scale and precision keeps it (hasScale false: a column without
 // either); ORA-01438 when it is too large. A whole number is kept as it is.
-double KeptNumber(double v, bool integer, bool hasScale, int scale, int precision) {
+inline double KeptNumber(double v, bool integer, bool hasScale, int scale, int precision) {
     if (!hasScale) return v;
-    if (!integer) v = RoundDecimal(v, scale, false);
+    // (an amount with no more decimals than the column keeps is kept as it is: RoundDecimal's
+    // own first answer, told here without the call)
+    const double y = scale >= 0 && scale <= 15 ? v * kPowersOf10[static_cast<std::size_t>(scale)] : 0.5;
+    const bool asItIs = v == 0 || (std::fabs(y) < 9007199254740992.0 && y == std::trunc(y));
+    if (!integer && !asItIs) v = RoundDecimal(v, scale, false);
     if (precision > 0 && std::fabs(v) >= Pow10(precision - scale))
         throw ESqlError::Make(1438, "value larger than specified precision allowed for this column");
     return v;
@@ -839,14 +850,18 @@ void StoreDate(const Args& a) {
     sqlite3_result_double(a.ctx, ParseDate(a.str(0), "", a.nls(), a.session()->Now()));
 }
 
-// ORA-12899 for a text longer than a column of `size` characters (0: no size).
-void CheckTextSize(std::string_view s, std::int64_t size) {
-    // no more bytes than the column has characters: short enough, whatever they spell
-    if (size <= 0 || static_cast<std::int64_t>(s.size()) <= size) return;
+// CheckTextSize's count of the characters, for a text of more bytes than the column has room for.
+[[gnu::noinline]] void CheckTextLength(std::string_view s, std::int64_t size) {
     std::size_t len = text::Length(s);
     if (static_cast<std::int64_t>(len) > size)
         throw ESqlError::Make(12899, "value too large for column (actual: " + std::to_string(len) +
                                          ", maximum: " + std::to_string(size) + ")");
+}
+// ORA-12899 for a text longer than a column of `size` characters (0: no size).
+inline void CheckTextSize(std::string_view s, std::int64_t size) {
+    // no more bytes than the column has characters: short enough, whatever they spell
+    if (size <= 0 || static_cast<std::int64_t>(s.size()) <= size) return;
+    CheckTextLength(s, size);
 }
 
 // s as a CHAR(size) column keeps it: blank-padded to size characters.
@@ -1153,7 +1168,7 @@ void Keep(const Variant& v, const BindStore& r, Out& out, const Nls* nls) {
             if (d == std::trunc(d) && std::fabs(d) < 9.0e15) return out.Integer(static_cast<std::int64_t>(d));
             return out.Real(d);
         }
-        case BindStore::Date: return out.Date(v.Type() == varDate ? v.AsDateTime().Value : v.AsFloat());
+        case BindStore::Date: return out.Date(v.AsFloat());  // (a date's AsFloat is its day number)
         case BindStore::Text:
         case BindStore::Char: {
             if (const std::string* held = v.IfString(); held && r.kind == BindStore::Text) {
@@ -1176,7 +1191,7 @@ void Keep(const Variant& v, const BindStore& r, Out& out, const Nls* nls) {
     }
 }
 
-void BindStored(::sqlite3_stmt* stmt, int index, const Variant& v, const BindStore& r, const Nls* nls) {
+[[gnu::hot]] void BindStored(::sqlite3_stmt* stmt, int index, const Variant& v, const BindStore& r, const Nls* nls) {
     struct {
         ::sqlite3_stmt* stmt;
         int index;
