@@ -343,14 +343,14 @@ struct Kept final : vs::data::IKeptStatement {
 // The caller's kept statement of `kind` when it runs again as it is: on its session at the top,
 // under the same schema, for the same text and its parameters where they were, spelled as they
 // were (its binds are then the parameters at k->paramAt).
-// (parameter names are short: compared in place rather than by a call)
+// (the text and the names compared in place: a call of memcmp costs more than they do)
 
 [[gnu::hot]] Kept* RunnableAgain(Session& s, std::unique_ptr<vs::data::IKeptStatement>& kept, const char* kind,
                     const std::string& sql, const Params& params) {
     auto& impl = s.impl();
     auto* k = kept && kept->maker == kind ? static_cast<Kept*>(kept.get()) : nullptr;
     if (!k || k->session != impl.serial || !impl.link.empty() || impl.running != 0 ||
-        k->generation != s.Db().impl().schemaGeneration || k->sql != sql)
+        k->generation != s.Db().impl().schemaGeneration || !vs::SameBytes(k->sql, sql))
         return nullptr;
     for (std::size_t i = 0; i < k->paramAt.size(); ++i)
         if (k->paramAt[i] >= params.size() || !vs::SameBytes(params[k->paramAt[i]].name, k->names[i])) return nullptr;
@@ -371,14 +371,13 @@ bool PlaceParams(Kept& k, const Translation& t, const Params& params) {
 
 }  // namespace
 
-[[gnu::hot]] void QueryInto(Session& s, const std::string& sql, const Params& params,
-               std::unique_ptr<vs::data::IKeptStatement>& kept, vs::data::IRowSink& sink) {
+namespace {
+
+// QueryInto's run of a text anew: kept for the next run when it can run again so. (Apart from
+// the run again, whose steps stay few and close together.)
+[[gnu::noinline]] void QueryIntoAnew(Session& s, const std::string& sql, const Params& params,
+                                     std::unique_ptr<vs::data::IKeptStatement>& kept, vs::data::IRowSink& sink) {
     auto& impl = s.impl();
-    if (Kept* k = RunnableAgain(s, kept, &kKeptQuery, sql, params)) {
-        // (the kept statement holds its translation while it runs)
-        impl.Run(*k->statement.translation, BindList(params, k->paramAt), true, SIZE_MAX, &k->statement, &sink);
-        return;
-    }
     kept.reset();
     const bool top = impl.link.empty() && impl.running == 0;
     auto fresh = std::make_unique<Kept>(&kKeptQuery);
@@ -393,6 +392,18 @@ bool PlaceParams(Kept& k, const Translation& t, const Params& params) {
     fresh->generation = ran.generation;
     fresh->sql = sql;
     kept = std::move(fresh);
+}
+
+}  // namespace
+
+[[gnu::hot]] void QueryInto(Session& s, const std::string& sql, const Params& params,
+                            std::unique_ptr<vs::data::IKeptStatement>& kept, vs::data::IRowSink& sink) {
+    if (Kept* k = RunnableAgain(s, kept, &kKeptQuery, sql, params)) {
+        // (the kept statement holds its translation while it runs)
+        s.impl().Run(*k->statement.translation, BindList(params, k->paramAt), true, SIZE_MAX, &k->statement, &sink);
+        return;
+    }
+    QueryIntoAnew(s, sql, params, kept, sink);
 }
 
 int64_t Execute(Session& s, const std::string& sql, Params& params) {
@@ -452,12 +463,12 @@ int64_t Execute(Session& s, const std::string& sql, Params& params) {
     }
 }
 
-[[gnu::hot]] int64_t ExecuteKept(Session& s, const std::string& sql, Params& params, std::unique_ptr<vs::data::IKeptStatement>& kept) {
+namespace {
+
+// ExecuteKept's run of a text anew, as QueryIntoAnew's.
+[[gnu::noinline]] int64_t ExecuteAnew(Session& s, const std::string& sql, Params& params,
+                                      std::unique_ptr<vs::data::IKeptStatement>& kept) {
     auto& impl = s.impl();
-    if (Kept* k = RunnableAgain(s, kept, &kKeptDml, sql, params)) {
-        vs::sql::TranslationPtr t = k->statement.translation;  // held: a routine it calls may translate more
-        return RunDml(s, k->statement, *t, BindList(params, k->paramAt));
-    }
     kept.reset();
     const bool top = impl.link.empty() && impl.running == 0;
     impl.AttachLinks();
@@ -476,6 +487,17 @@ int64_t Execute(Session& s, const std::string& sql, Params& params) {
     Kept& mine = *fresh;
     kept = std::move(fresh);
     return RunDml(s, mine.statement, *t, BindList(params, mine.paramAt));
+}
+
+}  // namespace
+
+[[gnu::hot]] int64_t ExecuteKept(Session& s, const std::string& sql, Params& params,
+                                 std::unique_ptr<vs::data::IKeptStatement>& kept) {
+    if (Kept* k = RunnableAgain(s, kept, &kKeptDml, sql, params)) {
+        vs::sql::TranslationPtr t = k->statement.translation;  // held: a routine it calls may translate more
+        return RunDml(s, k->statement, *t, BindList(params, k->paramAt));
+    }
+    return ExecuteAnew(s, sql, params, kept);
 }
 
 namespace {

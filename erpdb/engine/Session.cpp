@@ -256,46 +256,50 @@ Session::Impl::Prepared* Session::Impl::PreparedFor(const vs::sql::Translation& 
         rs.changes = cols == 0 ? conn.Changes() : 0;
         if (cols == 0 && rs.changes > 0 && !tempRowsToDrop) {
             // whether the statement writes a table emptied at commit, asked once per schema
-            unsigned gen = dbi.schemaGeneration;
-            if (p->tempTarget < 0 || p->tempGeneration != gen) {
-                std::lock_guard lock(dbi.mutex);
-                p->tempTarget = 0;
-                for (auto& tt : dbi.tempTables)
-                    if (tt.deleteOnCommit && t.sqliteName == tt.sqliteName) p->tempTarget = 1;
-                p->tempGeneration = gen;
-            }
+            if (p->tempTarget < 0 || p->tempGeneration != dbi.schemaGeneration) FindTempTarget(*p, t);
             if (p->tempTarget) tempRowsToDrop = true;
         }
     } catch (const sqlite::Failure& f) {
         Fail(f);
     }
-    if (unknownTypes) {
-        // Columns of unknown type (NULL expressions) take the type of their first value, in this
-        // result only: the next run's rows may tell otherwise.
-        auto typeOf = [&](size_t c) {
-            for (auto& row : rs.rows)
-                if (!row[c].IsNull()) return TypeOfValue(row[c]);
-            return DbType::String;
-        };
-        const std::vector<ColumnInfo>& base = *rs.columns;
-        bool asLast = p->typedColumns && p->typedFrom == rs.columns;
-        for (size_t c = 0; asLast && c < base.size(); ++c)
-            if (base[c].type == DbType::Unknown && (*p->typedColumns)[c].type != typeOf(c)) asLast = false;
-        if (!asLast) {
-            auto columns = std::make_shared<std::vector<ColumnInfo>>(base);
-            for (size_t c = 0; c < columns->size(); ++c)
-                if ((*columns)[c].type == DbType::Unknown) (*columns)[c].type = typeOf(c);
-            p->typedFrom = rs.columns;
-            p->typedColumns = std::move(columns);
-        }
-        rs.columns = p->typedColumns;
+    if (unknownTypes) TypeByValues(*p, rs, wantRows ? sink : nullptr);
+    return rs;
+}
+
+void Session::Impl::FindTempTarget(Prepared& p, const vs::sql::Translation& t) {
+    auto& dbi = self.db_->impl();
+    std::lock_guard lock(dbi.mutex);
+    p.tempTarget = 0;
+    for (auto& tt : dbi.tempTables)
+        if (tt.deleteOnCommit && t.sqliteName == tt.sqliteName) p.tempTarget = 1;
+    p.tempGeneration = dbi.schemaGeneration;
+}
+
+void Session::Impl::TypeByValues(Prepared& p, ResultSet& rs, vs::data::IRowSink* sink) {
+    // Columns of unknown type (NULL expressions) take the type of their first value, in this
+    // result only: the next run's rows may tell otherwise.
+    auto typeOf = [&](size_t c) {
+        for (auto& row : rs.rows)
+            if (!row[c].IsNull()) return TypeOfValue(row[c]);
+        return DbType::String;
+    };
+    const std::vector<ColumnInfo>& base = *rs.columns;
+    bool asLast = p.typedColumns && p.typedFrom == rs.columns;
+    for (size_t c = 0; asLast && c < base.size(); ++c)
+        if (base[c].type == DbType::Unknown && (*p.typedColumns)[c].type != typeOf(c)) asLast = false;
+    if (!asLast) {
+        auto columns = std::make_shared<std::vector<ColumnInfo>>(base);
+        for (size_t c = 0; c < columns->size(); ++c)
+            if ((*columns)[c].type == DbType::Unknown) (*columns)[c].type = typeOf(c);
+        p.typedFrom = rs.columns;
+        p.typedColumns = std::move(columns);
     }
-    if (sink && wantRows && unknownTypes) {
+    rs.columns = p.typedColumns;
+    if (sink) {
         sink->Columns(*rs.columns, rs.columns);
         for (auto& row : rs.rows) sink->Row().swap(row);
         rs.rows.clear();
     }
-    return rs;
 }
 
 void Session::Impl::ReadColumns(Prepared& p, const vs::sql::Translation& t, int cols, unsigned gen) {

@@ -139,6 +139,9 @@ struct Session::Impl {
     // (the steps Run takes only on a statement's first runs, kept out of its way)
     [[gnu::noinline]] Prepared* PreparedFor(const vs::sql::Translation& t, std::unique_ptr<Prepared>& once);
     [[gnu::noinline]] void ReadColumns(Prepared& p, const vs::sql::Translation& t, int cols, unsigned gen);
+    [[gnu::noinline]] void FindTempTarget(Prepared& p, const vs::sql::Translation& t);
+    // The result's columns of unknown type typed by its values; with a sink, its rows go there.
+    [[gnu::noinline]] void TypeByValues(Prepared& p, ResultSet& rs, vs::data::IRowSink* sink);
     ResultSet Run(const vs::sql::Translation& t, const BindList& binds, bool wantRows,
                   size_t maxRows = SIZE_MAX, Statement* st = nullptr, vs::data::IRowSink* sink = nullptr);
 

@@ -149,8 +149,11 @@ TParamType ParamTypeOf(ParamDir d) {
 
 // The parameters as the driver takes them, written over `out` (whose room and names a query
 // reuses from one run to the next). Returns whether any of them is not IN only.
+[[gnu::noinline]] void SizeTo(vs::data::Params& out, std::size_t n) { out.resize(n); }
+
 [[gnu::hot]] bool ToDriver(const TParams& params, ParamDir unknown, vs::data::Params& out) {
-    out.resize(static_cast<std::size_t>(params.Count()));
+    const std::size_t n = static_cast<std::size_t>(params.Count());
+    if (out.size() != n) SizeTo(out, n);  // (the same count as the last run's, mostly)
     vs::data::Param* d = out.data();
     bool writable = false;
     for (const auto& p : params) {
