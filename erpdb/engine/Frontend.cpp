@@ -343,14 +343,14 @@ struct Kept final : vs::data::IKeptStatement {
 // The caller's kept statement of `kind` when it runs again as it is: on its session at the top,
 // under the same schema, for the same text and its parameters where they were, spelled as they
 // were (its binds are then the parameters at k->paramAt).
-// (the text and the names compared in place: a call of memcmp costs more than they do)
+// (parameter names are short: compared in place rather than by a call)
 
 [[gnu::hot]] Kept* RunnableAgain(Session& s, std::unique_ptr<vs::data::IKeptStatement>& kept, const char* kind,
                     const std::string& sql, const Params& params) {
     auto& impl = s.impl();
     auto* k = kept && kept->maker == kind ? static_cast<Kept*>(kept.get()) : nullptr;
     if (!k || k->session != impl.serial || !impl.link.empty() || impl.running != 0 ||
-        k->generation != s.Db().impl().schemaGeneration || !vs::SameBytes(k->sql, sql))
+        k->generation != s.Db().impl().schemaGeneration || k->sql != sql)
         return nullptr;
     for (std::size_t i = 0; i < k->paramAt.size(); ++i)
         if (k->paramAt[i] >= params.size() || !vs::SameBytes(params[k->paramAt[i]].name, k->names[i])) return nullptr;
