@@ -187,7 +187,7 @@ Session::Impl::Statement& Translate(Session& s, const std::string& sql) {
 }
 
 // An INSERT, UPDATE or DELETE of `st` (not a TRUNCATE) with its binds.
-[[gnu::hot]] int64_t RunDml(Session& s, Session::Impl::Statement& st, const Translation& t, const BindList& binds) {
+int64_t RunDml(Session& s, Session::Impl::Statement& st, const Translation& t, const BindList& binds) {
     auto& impl = s.impl();
     int64_t n = 0;
     // One statement calling nothing that runs SQL, outside any statement of ours.
@@ -345,7 +345,7 @@ struct Kept final : vs::data::IKeptStatement {
 // were (its binds are then the parameters at k->paramAt).
 // (parameter names are short: compared in place rather than by a call)
 
-[[gnu::hot]] Kept* RunnableAgain(Session& s, std::unique_ptr<vs::data::IKeptStatement>& kept, const char* kind,
+Kept* RunnableAgain(Session& s, std::unique_ptr<vs::data::IKeptStatement>& kept, const char* kind,
                     const std::string& sql, const Params& params) {
     auto& impl = s.impl();
     auto* k = kept && kept->maker == kind ? static_cast<Kept*>(kept.get()) : nullptr;
@@ -396,7 +396,7 @@ namespace {
 
 }  // namespace
 
-[[gnu::hot]] void QueryInto(Session& s, const std::string& sql, const Params& params,
+void QueryInto(Session& s, const std::string& sql, const Params& params,
                             std::unique_ptr<vs::data::IKeptStatement>& kept, vs::data::IRowSink& sink) {
     if (Kept* k = RunnableAgain(s, kept, &kKeptQuery, sql, params)) {
         // (the kept statement holds its translation while it runs)
@@ -491,7 +491,7 @@ namespace {
 
 }  // namespace
 
-[[gnu::hot]] int64_t ExecuteKept(Session& s, const std::string& sql, Params& params,
+int64_t ExecuteKept(Session& s, const std::string& sql, Params& params,
                                  std::unique_ptr<vs::data::IKeptStatement>& kept) {
     if (Kept* k = RunnableAgain(s, kept, &kKeptDml, sql, params)) {
         vs::sql::TranslationPtr t = k->statement.translation;  // held: a routine it calls may translate more

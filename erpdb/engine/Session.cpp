@@ -158,7 +158,7 @@ Session::Impl::Prepared* Session::Impl::PreparedFor(const vs::sql::Translation& 
     }
 }
 
-[[gnu::hot]] ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const BindList& binds, bool wantRows,
+ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const BindList& binds, bool wantRows,
                                           size_t maxRows, Statement* st, vs::data::IRowSink* sink) {
     const vs::sql::Nls* nls = &context->NlsSettings();  // (binding runs no SQL: it stays the same)
     // (most statements have neither tests on their binds nor a form for numbers)
@@ -558,7 +558,7 @@ private:
 
 }  // namespace
 
-[[gnu::hot]] void Session::OpenInto(const std::string& sql, const Params& params, std::unique_ptr<vs::data::IKeptStatement>& kept,
+void Session::OpenInto(const std::string& sql, const Params& params, std::unique_ptr<vs::data::IKeptStatement>& kept,
                        vs::data::IRowSink& sink) {
     CallerSink guarded(sink);
     try {
@@ -573,7 +573,7 @@ int64_t Session::Execute(const std::string& sql, Params& params) {
     return Guarded([&] { return frontend::Execute(*this, sql, params); });
 }
 
-[[gnu::hot]] int64_t Session::ExecuteKept(const std::string& sql, Params& params, std::unique_ptr<vs::data::IKeptStatement>& kept) {
+int64_t Session::ExecuteKept(const std::string& sql, Params& params, std::unique_ptr<vs::data::IKeptStatement>& kept) {
     return Guarded([&] { return frontend::ExecuteKept(*this, sql, params, kept); });
 }
 

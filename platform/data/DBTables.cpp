@@ -151,7 +151,7 @@ TParamType ParamTypeOf(ParamDir d) {
 // reuses from one run to the next). Returns whether any of them is not IN only.
 [[gnu::noinline]] void SizeTo(vs::data::Params& out, std::size_t n) { out.resize(n); }
 
-[[gnu::hot]] bool ToDriver(const TParams& params, ParamDir unknown, vs::data::Params& out) {
+bool ToDriver(const TParams& params, ParamDir unknown, vs::data::Params& out) {
     const std::size_t n = static_cast<std::size_t>(params.Count());
     if (out.size() != n) SizeTo(out, n);  // (the same count as the last run's, mostly)
     vs::data::Param* d = out.data();
@@ -493,7 +493,7 @@ TDatabase* TDBDataSet::Database() const {
 
 bool TDBDataSet::CanModify() const { return CachedUpdates || updateObject_ != nullptr || bool(OnUpdateRecord); }
 
-[[gnu::hot]] TDatabase& TDBDataSet::ConnectedDatabase() const {
+TDatabase& TDBDataSet::ConnectedDatabase() const {
     TDatabase* db = Database();
     if (!db) DatabaseError("Unknown database. Alias: " + DatabaseName);
     db->Open();
@@ -647,7 +647,7 @@ void TQuery::SyncText() {
     Params.Swap(fresh);  // the new list itself: a copy of it would be made only to drop it
 }
 
-[[gnu::hot]] TParam* TQuery::ParamByName(std::string_view name) {
+TParam* TQuery::ParamByName(std::string_view name) {
     SyncParams();
     TParam* p = Params.FindParam(name);
     if (!p) DatabaseError("Parameter '" + std::string(name) + "' not found");
@@ -939,7 +939,7 @@ void TQuery::InternalOpen() {
     rowsAffected_ = -1;
 }
 
-[[gnu::hot]] void TQuery::ExecSQL() {
+void TQuery::ExecSQL() {
     if (Active()) Close();
     SyncParams();
     const std::string& text = parsedText_;  // SyncParams leaves the statement's current text here

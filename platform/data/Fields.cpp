@@ -462,7 +462,7 @@ void TParam::SetValue(const Variant& value) {
     Bound = true;
 }
 
-[[gnu::hot]] void TParam::SetAsString(const std::string& value) {
+void TParam::SetAsString(const std::string& value) {
     DataType = ftString;
     value_ = Variant(value);
     Bound = true;
@@ -470,7 +470,7 @@ void TParam::SetValue(const Variant& value) {
 
 double TParam::AsFloat() const { return value_.IsNullOrEmpty() ? 0.0 : value_.AsFloat(); }
 
-[[gnu::hot]] void TParam::SetAsFloat(double value) {
+void TParam::SetAsFloat(double value) {
     DataType = ftFloat;
     value_ = Variant(value);
     Bound = true;
@@ -484,7 +484,7 @@ void TParam::SetAsCurrency(double value) {
 
 std::int64_t TParam::AsInteger() const { return value_.IsNullOrEmpty() ? 0 : value_.AsInteger(); }
 
-[[gnu::hot]] void TParam::SetAsInteger(std::int64_t value) {
+void TParam::SetAsInteger(std::int64_t value) {
     DataType = ftInteger;
     value_ = Variant(value);
     Bound = true;
@@ -500,7 +500,7 @@ void TParam::SetAsBoolean(bool value) {
 
 TDateTime TParam::AsDateTime() const { return value_.IsNullOrEmpty() ? TDateTime(0) : value_.AsDateTime(); }
 
-[[gnu::hot]] void TParam::SetAsDateTime(TDateTime value) {
+void TParam::SetAsDateTime(TDateTime value) {
     DataType = ftDateTime;
     value_ = Variant(value);
     Bound = true;
@@ -555,7 +555,7 @@ TParam& TParams::Items(int index) const {
     return *items_[static_cast<std::size_t>(index)];
 }
 
-[[gnu::hot]] TParam* TParams::FindParam(std::string_view name) const {
+TParam* TParams::FindParam(std::string_view name) const {
     // the first letters, case aside, tell most names apart without a call
     for (const auto& p : items_)
         if (p->Name.size() == name.size() && (name.empty() || ((p->Name[0] ^ name[0]) & ~0x20) == 0) &&

@@ -36,7 +36,7 @@ Variant SessionContext::CallFunction(const std::string& name, const std::vector<
 
 // ---------------------------------------------------------------- values
 
-[[gnu::hot]] const std::string& BindableText(const std::string& s, std::string& spare) {
+const std::string& BindableText(const std::string& s, std::string& spare) {
     // one pass for both questions: a bind's text is short and mostly ASCII
     bool ascii = true, nul = false;
     for (char c : s) {
@@ -49,7 +49,7 @@ Variant SessionContext::CallFunction(const std::string& name, const std::vector<
     return spare;
 }
 
-[[gnu::hot]] void BindValue(::sqlite3_stmt* stmt, int index, const Variant& v) {
+void BindValue(::sqlite3_stmt* stmt, int index, const Variant& v) {
     switch (v.Type()) {
         case varEmpty:
         case varNull: sqlite3_bind_null(stmt, index); break;
@@ -134,7 +134,7 @@ void AppendColumnValue(::sqlite3_stmt* stmt, int i, SqlType type, std::vector<Va
     AppendValue(sqlite3_column_value(stmt, i), type, row);
 }
 
-[[gnu::hot]] void AppendRowValues(::sqlite3_stmt* stmt, const SqlType* types, int columns, std::vector<Variant>& row) {
+void AppendRowValues(::sqlite3_stmt* stmt, const SqlType* types, int columns, std::vector<Variant>& row) {
     // a whole row per call: a query reads a few columns per row, and a call per column cost more
     // than reading most of them
     row.reserve(row.size() + static_cast<std::size_t>(columns));
@@ -1191,7 +1191,7 @@ void Keep(const Variant& v, const BindStore& r, Out& out, const Nls* nls) {
     }
 }
 
-[[gnu::hot]] void BindStored(::sqlite3_stmt* stmt, int index, const Variant& v, const BindStore& r, const Nls* nls) {
+void BindStored(::sqlite3_stmt* stmt, int index, const Variant& v, const BindStore& r, const Nls* nls) {
     struct {
         ::sqlite3_stmt* stmt;
         int index;
