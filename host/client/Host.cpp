@@ -402,6 +402,15 @@ void CardCheckoutService::Start(vs::erpdb::PackageSession& dono) {
 std::string CardCheckoutService::Url() const { return impl_->fake.Url(); }
 
 void TraceabilityService::Start(vs::erpdb::PackageSession& dono) {
+    // The library is looked up in the data folder: the stand-in built beside the host goes there
+    // for the run, put in place whole, writable by the user alone.
+    namespace fs = std::filesystem;
+    const fs::path origem = fs::read_symlink("/proc/self/exe").parent_path() / "libSafeTraceDemo.so";
+    const fs::path destino = fs::path(DataFolder()) / "libSafeTraceDemo.so";
+    const fs::path novo = fs::path(DataFolder()) / (".libSafeTraceDemo.so." + RandomText(8));
+    fs::copy_file(origem, novo, fs::copy_options::overwrite_existing);
+    fs::permissions(novo, fs::perms::owner_all, fs::perm_options::replace);
+    fs::rename(novo, destino);
     const std::string senha = RandomText(16);
     setenv("VS_SAFETRACE_BIBLIOTECA", "libSafeTraceDemo.so", 1);
     setenv("VS_SAFETRACE_DEMO_SENHA", senha.c_str(), 1);

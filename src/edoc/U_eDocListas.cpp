@@ -208,6 +208,7 @@ bool TF_eDoc::contextoCTeAtivo() {
 }
 
 TQuery* TF_eDoc::datasetDocumentoAtual() {
+    if (TQuery* q = edoc_comum::ListaDaPaginaAtiva(*this)) return q;
     for (TQuery* q : {Q_NFe, Q_Romaneio, Q_OrdemCompra, Q_Cte, Q_Viagem, Q_NFSe, Q_MDFe})
         if (q && q->Active() && !q->IsEmpty()) return q;
     if (vIdentificador == "Ex_F_Nota_Entrada_Novo" && Q_NotasDestinadas && Q_NotasDestinadas->Active() &&

@@ -520,6 +520,7 @@ void TF_eDoc_Nativo::habilitarBotoes(bool habilitar, bool extras) {
 }
 
 TQuery* TF_eDoc_Nativo::datasetDocumentoAtual() {
+    if (TQuery* q = edoc_comum::ListaDaPaginaAtiva(*this)) return q;
     for (TQuery* q : {Q_NFe, Q_Romaneio, Q_OrdemCompra, Q_Cte, Q_Viagem, Q_NFSe, Q_MDFe})
         if (q && q->Active() && !q->IsEmpty()) return q;
     return nullptr;

@@ -785,7 +785,13 @@ test('the plant\'s NF-e opens with the load that carried its sale: its page send
   assert.equal(await venda.locator('input.cb').first().isChecked(), false);
   await s.shot('23-edoc-romaneio');
   await s.ctl(EDOC, 'btnEnvia').locator('button').click();
+  // The authorised note's pallet voucher is shown on the way, then the send goes on.
+  await s.form('F_Preview').waitFor();
   await s.settle();
+  assert.match(await s.form('F_Preview').innerText(), /Vale Palete PBR/);
+  await s.ctl('F_Preview', 'B_Sair').locator('button').click();
+  await s.settle();
+  await s.shot('24-edoc-romaneio-enviado');
   const progresso = await s.ctl(EDOC, 'RichProgresso').locator('textarea').inputValue();
   assert.match(progresso, /NFe 10419 adicionado ao lote\./);
   assert.match(progresso, /Integração Vendas Cartão - Atualizando valor da transação \.\.\.NFE 10419/);
@@ -793,9 +799,8 @@ test('the plant\'s NF-e opens with the load that carried its sale: its page send
   assert.match(progresso, /Iniciando o envio do XML da Safe Trace\.\.\. Romaneio: 1/);
   assert.match(progresso, /Envio do XML Concluído!/);
   assert.doesNotMatch(progresso, /Erro|Falha|expirou|ultrapassa/);
-  await s.shot('24-edoc-romaneio-enviado');
   // Sent and authorised, the note is no longer in typing: a second send is refused.
-  assert.match(await cartao.innerText(), /Autorizad/);
+  assert.match(await cartao.innerText(), /AUTORIZADA/);
   await s.ctl(EDOC, 'B_Sair').locator('button').click();
   await s.settle();
   assert.equal(await s.top().getAttribute('data-form'), LIST);
