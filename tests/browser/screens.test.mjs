@@ -784,6 +784,17 @@ test('the plant\'s NF-e opens with the load that carried its sale: its page send
   assert.equal(await cartao.locator('input.cb').first().isChecked(), true);
   assert.equal(await venda.locator('input.cb').first().isChecked(), false);
   await s.shot('23-edoc-romaneio');
+  // The load's trip CT-e and its manifest on their own pages, each with its own print label.
+  for (const [aba, grade, numero, rotulo] of [['TabSheetViagem', 'cxGridViagem', '512', 'DACTE'], ['TabSheetMDFe', 'cxGridMDFe', '88', 'DAMDFE']]) {
+    await s.form(EDOC).locator(`.tabs button[data-tab="${aba}"]`).click();
+    await s.settle();
+    assert.equal(await s.ctl(EDOC, grade).locator('.row', { hasText: numero }).count(), 1, `${aba}: ${numero}`);
+    assert.equal(await s.ctl(EDOC, 'LblDanfeDacte').innerText(), rotulo);
+    await semErro(EDOC);
+    await s.shot(`23-edoc-${aba}`);
+  }
+  await s.form(EDOC).locator('.tabs button[data-tab="TabSheetRomaneio"]').click();
+  await s.settle();
   await s.ctl(EDOC, 'btnEnvia').locator('button').click();
   // The authorised note's pallet voucher is shown on the way, then the send goes on.
   await s.form('F_Preview').waitFor();
