@@ -21,6 +21,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/support/fakes/ManagerApiFake.h"
+#include "tests/support/fakes/CieloCheckoutFake.h"
 #include "tests/support/fakes/RavexSoapFake.h"
 
 namespace vs::host {
@@ -379,5 +380,44 @@ void TripMonitoringService::Start(vs::erpdb::PackageSession& dono) {
 }
 
 std::string TripMonitoringService::Url() const { return impl_->fake.Url(); }
+
+struct CardCheckoutService::Impl {
+    std::string segredo = RandomText(24);
+    vs::fakes::CieloCheckoutFake fake{"campoalto-checkout", segredo};
+};
+
+CardCheckoutService::CardCheckoutService() : impl_(std::make_unique<Impl>()) {}
+CardCheckoutService::~CardCheckoutService() { impl_->fake.Stop(); }
+
+void CardCheckoutService::Start(vs::erpdb::PackageSession& dono) {
+    // the butcher's order: its card pre-authorised for R$ 1.512,00 at the checkout
+    impl_->fake.Pagamento("CK-8813", "Authorized", 151200);
+    impl_->fake.Start();
+    vs::data::Params p{{"u", Variant(impl_->fake.Url() + "/")}, {"s", Variant(impl_->segredo)}};
+    dono.Execute("UPDATE KODRU_MAT.INTEGRACAO_API SET URL = :u, USUARIO = 'campoalto-checkout', SENHA = :s, "
+                 "TOKEN = NULL, VALIDADE_TOKEN = NULL WHERE ID_INTEGRACAO_API = 1 AND NOME = 'CIELO CHECKOUT'",
+                 p);
+}
+
+std::string CardCheckoutService::Url() const { return impl_->fake.Url(); }
+
+void TraceabilityService::Start(vs::erpdb::PackageSession& dono) {
+    // The library is looked up in the data folder: the stand-in built beside the host goes there
+    // for the run, put in place whole, writable by the user alone.
+    namespace fs = std::filesystem;
+    const fs::path origem = fs::read_symlink("/proc/self/exe").parent_path() / "libSafeTraceDemo.so";
+    const fs::path destino = fs::path(DataFolder()) / "libSafeTraceDemo.so";
+    const fs::path novo = fs::path(DataFolder()) / (".libSafeTraceDemo.so." + RandomText(8));
+    fs::copy_file(origem, novo, fs::copy_options::overwrite_existing);
+    fs::permissions(novo, fs::perms::owner_all, fs::perm_options::replace);
+    fs::rename(novo, destino);
+    const std::string senha = RandomText(16);
+    setenv("VS_SAFETRACE_BIBLIOTECA", "libSafeTraceDemo.so", 1);
+    setenv("VS_SAFETRACE_DEMO_SENHA", senha.c_str(), 1);
+    vs::data::Params p{{"s", Variant(senha)}};
+    dono.Execute("UPDATE KODRU_VEN.PARAMETROS SET URL_SAFE_TRACE = 'https://safetrace.demo.invalid/LeitorCarnesWS', "
+                 "USUARIO_SAFE_TRACE = 'campoalto', SENHA_SAFE_TRACE = :s WHERE CODIGO_EMPRESA = 1 AND INTEGRA_SAFE_TRACE = 1",
+                 p);
+}
 
 }  // namespace vs::host

@@ -124,4 +124,27 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// The card checkout service on loopback: the demo's checkout connector row is pointed at it for
+// the run, with a client secret made up for it, and it knows the card payment of the butcher's
+// order, so the load page's "Envia" captures it.
+class CardCheckoutService {
+public:
+    CardCheckoutService();
+    ~CardCheckoutService();
+    void Start(vs::erpdb::PackageSession& dono);
+    std::string Url() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The traceability service's library for the run: the demo's stand-in beside the host (named
+// by VS_SAFETRACE_BIBLIOTECA for the run), which takes the plant's login made up here, and the
+// plant's sales parameters pointed at it.
+class TraceabilityService {
+public:
+    void Start(vs::erpdb::PackageSession& dono);
+};
+
 }  // namespace vs::host

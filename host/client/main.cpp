@@ -182,6 +182,7 @@ int Run(const Options& o) {
     FakeAuthority authority;
     ManagerService manager;
     TripMonitoringService monitoring;
+    CardCheckoutService checkout;
     std::set<std::string> authorised;  // keys the fake authority was told it authorised
     if (road) {
         vs::erpdb::demo::Carga carga = dono ? vs::erpdb::demo::Carrega(*dono) : vs::erpdb::demo::Carrega(*db);
@@ -215,6 +216,11 @@ int Run(const Options& o) {
                     manager.BaseUrl().c_str());
         monitoring.Start(owner());
         std::printf("velmorra-host: the trip-monitoring service started on loopback (%s)\n", monitoring.Url().c_str());
+        // The load page's send: the card checkout and the traceability export of the load.
+        checkout.Start(owner());
+        std::printf("velmorra-host: the card checkout service started on loopback (%s)\n", checkout.Url().c_str());
+        TraceabilityService().Start(owner());
+        std::printf("velmorra-host: the traceability service's library is the demo's stand-in beside the host\n");
     }
     // The tax authority authorised the document and the manager service's store received it.
     // The manager service's store holds the NF-e the company received; the authority knows

@@ -131,6 +131,9 @@ public:
     void verificarCTeRomaneio(int sequencial_romaneio);
     void verificarMDFeRomaneioViagem(int sequencial_romaneio, int id_cte_viagem);
     void ajustarTelaPorAba();
+    // The list's NF-e with the load that carried its sale: the load page beside the NF-e page,
+    // and that load's trip CT-e and manifests on theirs (key list 14 holds the loads).
+    void mostrarCargasDaNota(int id_nota_fiscal);
     void cxGridSelCTeEditValueChanged(TcxGridDBTableView* grade);
     void observacoes();
     void verificaSelecaoObservacoes(TQuery* query);

@@ -43,6 +43,19 @@ bool VerificaSelecaoExportaXml(TQuery* selecao, TDocumentoExportado tipo);
 // The XML export of either screen once its context's documents are selected: the check, the
 // question, the folder; `exporta` writes each document into it; the success line, or the error in
 // red. The action buttons are off meanwhile.
+// The list of the active page when it has rows: with the list's NF-e shown beside its load,
+// the load page's actions work on (and refresh) the load list, not on the NF-e page's note.
+template <class Tela>
+TQuery* ListaDaPaginaAtiva(Tela& t) {
+    const std::pair<TTabSheet*, TQuery*> paginas[] = {{t.TabSheetNFe, t.Q_NFe},       {t.TabSheetRomaneio, t.Q_Romaneio},
+                                                      {t.TabSheetCTe, t.Q_Cte},       {t.TabSheetViagem, t.Q_Viagem},
+                                                      {t.TabSheetMDFe, t.Q_MDFe}};
+    TTabSheet* ativa = t.PageControl1->ActivePage();
+    for (const auto& [aba, lista] : paginas)
+        if (aba == ativa && lista && lista->Active() && !lista->IsEmpty()) return lista;
+    return nullptr;
+}
+
 template <class Tela>
 void ExportaXml(Tela& t, TQuery* selecao, TDocumentoExportado tipo, const std::function<void(const std::string&)>& exporta) {
     if (!VerificaSelecaoExportaXml(selecao, tipo)) return;

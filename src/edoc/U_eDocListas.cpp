@@ -208,6 +208,7 @@ bool TF_eDoc::contextoCTeAtivo() {
 }
 
 TQuery* TF_eDoc::datasetDocumentoAtual() {
+    if (TQuery* q = edoc_comum::ListaDaPaginaAtiva(*this)) return q;
     for (TQuery* q : {Q_NFe, Q_Romaneio, Q_OrdemCompra, Q_Cte, Q_Viagem, Q_NFSe, Q_MDFe})
         if (q && q->Active() && !q->IsEmpty()) return q;
     if (vIdentificador == "Ex_F_Nota_Entrada_Novo" && Q_NotasDestinadas && Q_NotasDestinadas->Active() &&
@@ -328,8 +329,23 @@ void TF_eDoc::habilitaEdocViagem(int sequencial_romaneio, int id_cte_viagem) {
     edoc_viagem::AbreMDFe(Q_MDFe, TabSheetMDFe, SqlMDFeRomaneioViagem(), sequencial_romaneio, id_cte_viagem);
 }
 
+void TF_eDoc::mostrarCargasDaNota(int id_nota_fiscal) {
+    if (edoc_romaneio::CargasDaNota(id_nota_fiscal) == 0) return;
+    Q_Romaneio->Close();
+    Q_Romaneio->Open();
+    if (Q_Romaneio->IsEmpty()) return;
+    TabSheetRomaneio->SetTabVisible(true);
+    lerFlagsIntegracao(Q_Romaneio->FieldByName("CODIGO_EMPRESA")->AsInteger());
+    Q_Romaneio->First();
+    v_sequencial_romaneio_selecionado = Q_Romaneio->FieldByName("SEQUENCIAL_ROMANEIO")->AsInteger();
+    verificarCTeRomaneio(v_sequencial_romaneio_selecionado);
+    verificarMDFeRomaneioViagem(v_sequencial_romaneio_selecionado, 0);
+}
+
 void TF_eDoc::ajustarTelaPorAba() {
     TTabSheet* aba = PageControl1->ActivePage();
+    // the selection bar serves the lists; the NF-e page shows one note in labels
+    Panel4->SetVisible(aba != TabSheetNFe && aba != TabSheetDFe);
     auto botoes = [](std::initializer_list<TButton*> mostra, std::initializer_list<TButton*> esconde) {
         for (TButton* b : mostra) b->SetVisible(true);
         for (TButton* b : esconde) b->SetVisible(false);

@@ -104,6 +104,18 @@ std::string SqlBoletosPendentes(const std::string& nota, const std::string& nota
            "WHERE b.sequencial_titulo_receber = tr.sequencial_titulo_receber)) END quantidade_boletos_pendentes ";
 }
 
+int CargasDaNota(int id_nota_fiscal) {
+    LimpaClausulaIn(14);
+    QueryPtr q = Consulta(
+        "SELECT DISTINCT sequencial_romaneio FROM kodru_mat.nota_saida WHERE id_nota_fiscal = :id_nota_fiscal "
+        "AND sequencial_romaneio IS NOT NULL ORDER BY sequencial_romaneio");
+    q->ParamByName("id_nota_fiscal")->SetAsInteger(id_nota_fiscal);
+    q->Open();
+    int n = 0;
+    for (; !q->Eof(); q->Next(), ++n) InsereClausulaIn(14, q->Fields.Fields(0)->Value());
+    return n;
+}
+
 std::string SqlLista(bool nativo) {
     if (!nativo) return std::string(kSelectLista) + kFromLista;
     return std::string(kSelectLista) + ", " + SqlBoletosPendentes("n", "s.sequencial_nota_saida") + ", " + kColunasNativo +

@@ -32,6 +32,10 @@ namespace edoc_romaneio {
 // kodru_ven.nota_venda_adquirente) and exigir_chave_adiquirente_roman (the order categories'
 // flag summed over the whole list).
 std::string SqlLista(bool nativo);
+// The loads that carried the exit invoices on an own NF-e (kodru_mat.nota_saida by its
+// id_nota_fiscal) put into key list 14, which is cleared first; how many there are. The list's
+// "eDoc" opens the load page beside the NF-e page with them.
+int CargasDaNota(int id_nota_fiscal);
 // The pending-boleto count column of a note (alias `nota`) whose exit note id is `notaSaida`.
 std::string SqlBoletosPendentes(const std::string& nota, const std::string& notaSaida);
 

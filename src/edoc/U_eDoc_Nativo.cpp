@@ -520,6 +520,7 @@ void TF_eDoc_Nativo::habilitarBotoes(bool habilitar, bool extras) {
 }
 
 TQuery* TF_eDoc_Nativo::datasetDocumentoAtual() {
+    if (TQuery* q = edoc_comum::ListaDaPaginaAtiva(*this)) return q;
     for (TQuery* q : {Q_NFe, Q_Romaneio, Q_OrdemCompra, Q_Cte, Q_Viagem, Q_NFSe, Q_MDFe})
         if (q && q->Active() && !q->IsEmpty()) return q;
     return nullptr;
@@ -692,6 +693,16 @@ TNFe TF_eDoc_Nativo::gerenciarNFe(int id_nota_fiscal) {
         const int ordem = TIntegracoesEdoc::ordemCompraAcerto(Q_NFe->FieldByName("SEQUENCIAL_NOTA")->AsInteger());
         if (ordem > 0) V_ExistGuiaRecolhimento = TIntegracoesEdoc::existeGuiaRecolhimento(ordem, empresa);
     }
+    struct Final {
+        bool limpa;
+        ~Final() {
+            try {
+                if (limpa) LimpaClausulaIn(14);
+            } catch (...) {
+            }
+        }
+    } final_{vIdentificador == edoc_importado::kIdentificadorNotaEntrada};
+    if (final_.limpa) mostrarCargasDaNota(id_nota_fiscal);
     ShowModal();
     if (Q_NFe->Active() && !Q_NFe->IsEmpty()) {
         Q_NFe->Close();

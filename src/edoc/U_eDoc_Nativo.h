@@ -471,6 +471,9 @@ public:
     void Q_RomaneioAfterScroll(TDataSet* DataSet);
     void Q_ViagemAfterScroll(TDataSet* DataSet);
     void PageControl1Change(TObject* Sender);
+    // The list's NF-e with the load that carried its sale: the load page beside the NF-e page,
+    // and that load's trip CT-e and manifests on theirs (key list 14 holds the loads).
+    void mostrarCargasDaNota(int id_nota_fiscal);
     void cxGridDBTViagemSelPropertiesEditValueChanged(TObject* Sender);
     void criarAbaOrdemCompra();
     bool abaOrdemCompraAtiva();

@@ -4,6 +4,8 @@
 #include "src/edoc/U_eDoc_Nativo.h"
 #include "src/edoc/U_eDocCTeComum.h"
 #include "src/edoc/U_eDocComum.h"
+#include "platform/edoc_vendor/Componentes.h"
+#include "src/edoc/U_eDocRomaneio.h"
 #include "src/edoc/U_eDocViagem.h"
 #include "src/edoc/U_eDoc_NativoComum.h"
 
@@ -80,7 +82,65 @@ void TF_eDoc_Nativo::Q_ViagemAfterScroll(TDataSet* d) {
     verificaViagemMDFe(0, viagem);
 }
 
-void TF_eDoc_Nativo::PageControl1Change(TObject*) { btnInserirCondutor->SetVisible(false); }
+void TF_eDoc_Nativo::PageControl1Change(TObject*) {
+    btnInserirCondutor->SetVisible(false);
+    TTabSheet* aba = PageControl1->ActivePage();
+    // the selection bar serves the lists; the NF-e page shows one note in labels
+    Panel4->SetVisible(aba != TabSheetNFe && aba != TabSheetDFe);
+    auto botoes = [](std::initializer_list<TButton*> mostra, std::initializer_list<TButton*> esconde) {
+        for (TButton* b : mostra) b->SetVisible(true);
+        for (TButton* b : esconde) b->SetVisible(false);
+    };
+    // the reason box follows the component's operation mode; no status step on a tab change
+    auto modo = [this](TspdComponente* c) {
+        comboModo->SetItemIndex(0);
+        GroupBoxMotivoContingencia->SetVisible(c->GetModoOperacao() != moNormal);
+    };
+    if (aba == TabSheetViagem) {
+        if (v_sequencial_romaneio_viagem != 0) edoc_viagem::AbreListaRomaneio(Q_Viagem, TabSheetViagem, v_sequencial_romaneio_viagem);
+        if (!Q_Viagem->Active() || Q_Viagem->IsEmpty()) return;
+        botoes({btnDocumentos, btnPreview, btnExporta, btnInutiliza},
+               {btnComprovante, btnTermoCompromisso, btnEncerra, BtnCertificados});
+        LblDanfeDacte->SetCaption("DACTE");
+        posicionarImpressao(273);
+        abrirParametros(empresaAtual());
+        carregarModosCTe();
+        modo(spdCTe);
+    } else if (aba == TabSheetRomaneio) {
+        botoes({btnComprovante, btnDocumentos, btnTermoCompromisso, btnPreview, btnExporta, btnInutiliza},
+               {btnEncerra, BtnCertificados});
+        LblDanfeDacte->SetCaption("DANFE");
+        posicionarImpressao(273);
+        abrirParametros(empresaAtual());
+        carregarModosNFe();
+        modo(spdNFe);
+    } else if (aba == TabSheetMDFe) {
+        Q_MDFe->Close();
+        Q_MDFe->Open();
+        botoes({btnEncerra, btnExporta}, {btnInserirCondutor, btnComprovante, btnDocumentos, btnTermoCompromisso,
+                                          btnPreview, btnInutiliza, BtnCertificados});
+        LblDanfeDacte->SetCaption("DAMDFE");
+        posicionarImpressao(350);
+        if (Q_MDFe->IsEmpty()) return;
+        abrirParametros(empresaAtual());
+        carregarMotivosContingencia(edoc_nativo::Txt(Q_Parametros, "EDOC_MOTIVOS_CONTINGENCIA"));
+        carregarModosMDFe();
+        modo(spdMDFe);
+    }
+}
+
+void TF_eDoc_Nativo::mostrarCargasDaNota(int id_nota_fiscal) {
+    if (edoc_romaneio::CargasDaNota(id_nota_fiscal) == 0) return;
+    Q_Romaneio->Close();
+    Q_Romaneio->Open();
+    if (Q_Romaneio->IsEmpty()) return;
+    TabSheetRomaneio->SetTabVisible(true);
+    btnGerarBoleto->SetVisible(true);
+    Q_Romaneio->First();
+    v_sequencial_romaneio_selecionado = Q_Romaneio->FieldByName("SEQUENCIAL_ROMANEIO")->AsInteger();
+    verificarCTeRomaneio(v_sequencial_romaneio_selecionado);
+    verificaViagemMDFe(v_sequencial_romaneio_selecionado, 0);
+}
 
 void TF_eDoc_Nativo::cxGridDBTViagemSelPropertiesEditValueChanged(TObject* Sender) {
     if (Q_Viagem->State() == dsEdit) Q_Viagem->Post();

@@ -457,3 +457,39 @@ TEST_F(EDocListas, ThePurchaseOrderListHoldsEveryNoteOfItsSettlements) {
 }
 
 }  // namespace
+
+// The list's NF-e whose sale left on a load: the load's page, its trip CT-e and its manifest stand
+// beside the NF-e page; the NF-e page is the current one until the person moves to the load's.
+TEST_F(EDocListas, TheListsNFeShowsTheLoadThatCarriedItsSaleBesideIt) {
+    NotaRomaneio(101, 1, 77, "A");
+    NotaRomaneio(102, 2, 77, "D");
+    erp.Insert("KODRU_NFE.VW_NFE2", {{"ID_NOTA_FISCAL", 101}, {"CODIGO_EMPRESA", 1}, {"VISUALIZAR", 1}});
+    erp.Insert("KODRU_FIS.CTE_VIAGEM", {{"ID_CTE_VIAGEM", 5}, {"ID_EMITENTE", 50}});
+    erp.Insert("KODRU_FIS.CTE_VIAGEM_PEDIDO", {{"ID_CTE_VIAGEM_PEDIDO", 3}, {"ID_CTE_VIAGEM", 5}, {"SEQUENCIAL_NOTA_SAIDA", 101}});
+    CTe(1, 7, "1", "A");
+    erp.Exec("UPDATE KODRU_FIS.CTE SET ID_CTE_VIAGEM_PEDIDO = 3");
+    MDFe(11, 5, "1", 77);
+    TF_eDoc* t = Tela();
+    t->fncSetIdentificador("Ex_F_Nota_Entrada_Novo");
+    bool aberta = false;
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        aberta = true;
+        EXPECT_EQ(f.PageControl1->ActivePage(), f.TabSheetNFe);
+        EXPECT_TRUE(f.TabSheetRomaneio->TabVisible());
+        EXPECT_TRUE(f.TabSheetViagem->TabVisible());
+        EXPECT_TRUE(f.TabSheetMDFe->TabVisible());
+        EXPECT_FALSE(f.Panel4->Visible());
+        EXPECT_EQ(f.datasetDocumentoAtual(), f.Q_NFe);
+        user::SelectPage(f.PageControl1, f.TabSheetRomaneio);
+        EXPECT_TRUE(f.Panel4->Visible());
+        EXPECT_EQ(f.datasetDocumentoAtual(), f.Q_Romaneio);
+        EXPECT_EQ(Ids(f.selecionarNFe(), "ID_NOTA_FISCAL"), std::vector<int>{102});
+        user::SelectPage(f.PageControl1, f.TabSheetViagem);
+        EXPECT_EQ(f.LblDanfeDacte->Caption(), "DACTE");
+        EXPECT_EQ(f.cxGridDBTViagem->RowCount(), 1);
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarNFe(101);
+    EXPECT_TRUE(aberta);
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU.CLAUSULA_IN WHERE CHAVE = 14").AsInteger(), 0);
+}

@@ -516,3 +516,47 @@ TEST_F(NativoCargas, ObservationsAndTheTripTabsButtons) {
 }
 
 }  // namespace
+
+// The list's NF-e whose sale left on a load opens with the load's page beside its own: the NF-e
+// page shows its note without the selection bar, the load page lists the load's notes, and the
+// load list is then the one the actions work on and refresh; the load's key list is cleared when
+// the screen closes. Without the list's identifier the NF-e page stands alone, as before.
+TEST_F(NativoCargas, TheListsNFeOpensWithTheLoadThatCarriedItsSale) {
+    Nota(11, 7, "A", 70);
+    Nota(12, 7, "D", 71);
+    erp.Insert("KODRU_NFE.VW_NFE2", {{"ID_NOTA_FISCAL", 11}, {"CODIGO_EMPRESA", 1}, {"VISUALIZAR", 1}});
+    for (const bool daLista : {true, false}) {
+        SCOPED_TRACE(daLista ? "from the list" : "another caller");
+        auto* t = dynamic_cast<TF_eDoc_Nativo*>(CriaGerenciadorEdoc(0, 1));
+        ASSERT_NE(t, nullptr);
+        if (daLista) t->fncSetIdentificador("Ex_F_Nota_Entrada_Novo");
+        bool aberta = false;
+        ui.ExpectModal<TF_eDoc_Nativo>([&](TF_eDoc_Nativo& f) {
+            aberta = true;
+            EXPECT_EQ(f.PageControl1->ActivePage(), f.TabSheetNFe);
+            EXPECT_EQ(f.TabSheetRomaneio->TabVisible(), daLista);
+            EXPECT_FALSE(f.Panel4->Visible());
+            EXPECT_EQ(f.datasetDocumentoAtual(), f.Q_NFe);
+            if (daLista) {
+                EXPECT_EQ(f.Q_Romaneio->RecordCount(), 2);
+                user::SelectPage(f.PageControl1, f.TabSheetRomaneio);
+                EXPECT_TRUE(f.Panel4->Visible());
+                EXPECT_EQ(f.LblDanfeDacte->Caption(), "DANFE");
+                EXPECT_TRUE(f.btnTermoCompromisso->Visible());
+                EXPECT_FALSE(f.BtnCertificados->Visible());
+                // the load page's send works on the load's ticked note, in typing
+                EXPECT_EQ(f.datasetDocumentoAtual(), f.Q_Romaneio);
+                TQuery* sel = f.selecionarNFe();
+                ASSERT_EQ(sel->RecordCount(), 1);
+                EXPECT_EQ(sel->FieldByName("ID_NOTA_FISCAL")->AsInteger(), 12);
+                user::SelectPage(f.PageControl1, f.TabSheetNFe);
+                EXPECT_FALSE(f.Panel4->Visible());
+                EXPECT_EQ(f.datasetDocumentoAtual(), f.Q_NFe);
+            }
+            user::Click(f.B_Sair);
+        });
+        t->gerenciarNFe(11);
+        EXPECT_TRUE(aberta);
+        EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU.CLAUSULA_IN WHERE CHAVE = 14").AsInteger(), 0);
+    }
+}
