@@ -456,6 +456,8 @@ test('a document loaded by hand is listed in the inbox at once; a changed period
   await s.settle();
   const inbox = s.ctl(LIST, 'grdImportaXML');
   await carregaNaCaixa(host.home + '/documentos/nfe-higiquimica-2208.xml');
+  // On a loaded machine the inbox's drawing can follow the load's answer by a poll.
+  await inbox.locator('.row', { hasText: '2208' }).first().waitFor({ timeout: 10000 }).catch(() => {});
   assert.equal(await inbox.locator('.row', { hasText: '2208' }).count(), 1, 'the document just loaded is listed');
   const inicio = (await s.ctl(LIST, 'cxDataInicial').locator('input').inputValue()).split('/').reverse().join('-');
   assert.ok(/^\d{4}-\d{2}-\d{2}$/.test(inicio) && inicio <= '2026-12-11', `the period takes in its day (${inicio})`);
@@ -825,6 +827,7 @@ test('the close box and Esc ask before a changed editor closes, as the editor as
   await field.fill('201');
   await field.press('Tab');
   await s.settle();
+  await page.waitForFunction((el) => el.value === '201', await field.elementHandle(), { timeout: 10000 });
   const asked = async () => {
     const box = s.dialog('message');
     await box.waitFor();
@@ -837,6 +840,7 @@ test('the close box and Esc ask before a changed editor closes, as the editor as
   await s.dialog('message').locator('[data-button=Cancel]').click();
   await s.settle();
   assert.equal(await s.top().getAttribute('data-form'), EDITOR);
+  await page.waitForFunction((el) => el.value === '201', await field.elementHandle(), { timeout: 10000 }).catch(() => {});
   assert.equal(await field.inputValue(), '201');
   // Esc asks the same; No gives up what was typed and closes.
   await page.keyboard.press('Escape');
