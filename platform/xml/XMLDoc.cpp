@@ -1250,8 +1250,18 @@ int TXMLNodeList::IndexOf(const IXMLNodePtr& node) {
     auto* n = dynamic_cast<TXMLNode*>(node.get());
     if (!n) return -1;
     Ensure();
-    for (std::size_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].dom == n->dom_) return int(i);
+    const std::size_t count = slots_.size();
+    // A walk from sibling to sibling asks for the node after the last one found.
+    for (std::size_t i : {std::size_t(lastFound_) + 1, std::size_t(lastFound_)})
+        if (i < count && slots_[i].dom == n->dom_) {
+            lastFound_ = std::uint32_t(i);
+            return int(i);
+        }
+    for (std::size_t i = 0; i < count; ++i)
+        if (slots_[i].dom == n->dom_) {
+            lastFound_ = std::uint32_t(i);
+            return int(i);
+        }
     return -1;
 }
 
