@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/edoc_vendor/XmlSec.h"
+#include "platform/xml/ReceivedXml.h"
 
 namespace vs::edoc_vendor {
 
@@ -756,12 +757,12 @@ std::shared_ptr<const TLeituraAssinada> LeAssinado(const std::string& xml, const
 
 // ---------------------------------------------------------------- the same reading on a parse made
 
-// The document as the caller parsed it already (the inbox's or the acceptance's own parse of
-// these bytes): the published form checked, its canonical forms written and verified on that tree
-// instead of parsing the text again. It answers only when everything holds and the tree is in the
-// plain form the direct canonical writing takes (no prefix anywhere, text, elements and comments
-// only, the layout's white space kept); anything else, and every refusal, is left to the full
-// reading above, which says why.
+// The document read by pugixml (the caller's own parse of these bytes where it kept every white
+// space, else a parse that keeps it): the published form checked, its canonical forms written and
+// verified on that tree instead of building libxml2's. It answers only when everything holds and
+// the tree is in the plain form the direct canonical writing takes (no prefix anywhere, text,
+// elements and comments only, no attribute twice); anything else, and every refusal, is left to
+// the full reading above, which says why.
 namespace lido {
 
 using pugi::xml_node;
@@ -984,10 +985,8 @@ bool EspacoEntreMarcas(const std::string& xml) {
 }  // namespace lido
 
 // What LeAssinado reads, on the caller's parse; null when the full reading must answer.
-std::shared_ptr<const TLeituraAssinada> LeAssinadoLido(const std::string& xml, const std::string& id,
-                                                       const pugi::xml_document& d) {
+std::shared_ptr<const TLeituraAssinada> LeAssinadoLido(const std::string& id, const pugi::xml_document& d) {
     using namespace lido;
-    if (EspacoEntreMarcas(xml)) return nullptr;
     for (xml_node c = d.first_child(); c; c = c.next_sibling())
         if (c.type() == pugi::node_doctype) return nullptr;
     const xml_node raiz = d.document_element();
@@ -1080,7 +1079,13 @@ std::shared_ptr<const TLeituraAssinada> LeituraAssinada(const std::string& xml, 
         for (const TLida& l : lidas)
             if (l.id == id && l.xml.size() == xml.size() && l.xml == xml) return l.leitura;
     }
-    std::shared_ptr<const TLeituraAssinada> l = lido ? LeAssinadoLido(xml, id, *lido) : nullptr;
+    // The caller's parse where it dropped no white space, else one that keeps it all; the full
+    // reading where neither answers.
+    std::shared_ptr<const TLeituraAssinada> l = lido && !lido::EspacoEntreMarcas(xml) ? LeAssinadoLido(id, *lido) : nullptr;
+    if (!l) {
+        pugi::xml_document d;
+        if (ParseReceivedXmlWithLayout(d, xml).empty()) l = LeAssinadoLido(id, d);
+    }
     if (!l) l = LeAssinado(xml, id);
     std::lock_guard<std::mutex> guarda(trava);
     if (lidas.size() >= 2) lidas.erase(lidas.begin());

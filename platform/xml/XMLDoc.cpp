@@ -2147,19 +2147,27 @@ IXMLDocumentPtr LoadXMLData(std::string text) {
     return d;
 }
 
-std::string ParseReceivedXml(pugi::xml_document& dom, std::string_view text) {
+namespace {
+std::string ParseReceived(pugi::xml_document& dom, std::string_view text, bool layout) {
     try {
         if (text.empty()) throw EXMLDocError("XML document refused: the text is empty");
         const std::size_t limit = TXMLDocument::kDefaultMaxDocumentSize;
         if (text.size() > limit)
             throw EXMLDocError("XML document refused: " + std::to_string(text.size()) + " bytes exceed the limit of " +
                                std::to_string(limit) + " bytes");
-        ParseText(dom, text, false, TXMLDocument::kDefaultMaxDepth);
+        ParseText(dom, text, layout, TXMLDocument::kDefaultMaxDepth);
         return {};
     } catch (const EXMLDocError& e) {
         dom.reset();
         return e.Message;
     }
+}
+}  // namespace
+
+std::string ParseReceivedXml(pugi::xml_document& dom, std::string_view text) { return ParseReceived(dom, text, false); }
+
+std::string ParseReceivedXmlWithLayout(pugi::xml_document& dom, std::string_view text) {
+    return ParseReceived(dom, text, true);
 }
 
 std::string XmlElementText(const pugi::xml_node& el) {
