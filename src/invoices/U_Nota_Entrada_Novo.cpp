@@ -666,7 +666,7 @@ void TF_Nota_Entrada_Novo::FormShow(TObject* Sender) {
         q->SQL.SetText("SELECT /*PRG#1753*/ UTILIZA_NFE, IDENTIFICACAO_AMBIENTE_NFE, TIPO_EMISSOR, "
                        "NVL(ATIVAR_INTEGRACAO_MULTI_CTE,0) ATIVAR_INTEGRACAO_MULTI_CTE\n"
                        "  FROM KODRU_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
-        q->ParamByName("CODIGO_EMPRESA")->SetAsFloat(EmpresaAtual().AsFloat());
+        q->ParamByName("CODIGO_EMPRESA")->SetAsFloat(atual.AsFloat());  // the company read above
         q->Open();
         utiliza_nfe = static_cast<int>(q->FieldByName("UTILIZA_NFE")->AsInteger());
         tipo_ambiente = static_cast<int>(q->FieldByName("IDENTIFICACAO_AMBIENTE_NFE")->AsInteger());
