@@ -353,6 +353,13 @@ void TDatabase::SetDatabaseName(const std::string& name) {
     ++registryGeneration;
 }
 
+namespace {
+unsigned long long NextSessionSerial() {
+    static std::atomic<unsigned long long> serial{0};
+    return ++serial;
+}
+}  // namespace
+
 void TDatabase::Open() {
     if (Connected()) return;
     if (BeforeConnect) BeforeConnect(this);
@@ -375,6 +382,7 @@ void TDatabase::Open() {
     if (!session) throw EDatabaseError("Could not connect to database '" + databaseName_ + "'");
     owned_ = std::move(session);
     handle_ = owned_.get();
+    serial_ = NextSessionSerial();
     if (AfterConnect) {
         try {
             AfterConnect(this);
@@ -399,6 +407,7 @@ void TDatabase::SetHandle(vs::data::ISession* session) {
     if (session == handle_) return;
     if (Connected()) Close();
     handle_ = session;
+    if (session) serial_ = NextSessionSerial();
 }
 
 vs::data::ISession& TDatabase::Session() {

@@ -49,6 +49,9 @@ public:
     void Close();  // closes its datasets, then the session (an adopted one is only let go)
 
     vs::data::ISession* Handle() const { return handle_; }
+    // Tells this database's sessions apart: a new number each time it gets a session (connected,
+    // or handed one), so that what was read on one is never taken for another's.
+    unsigned long long SessionSerial() const { return serial_; }
     // Adopts a session owned elsewhere (the host's), or lets go of the current one (nullptr).
     // AfterConnect does not run.
     void SetHandle(vs::data::ISession* session);
@@ -71,6 +74,7 @@ public:
 private:
     std::string databaseName_;
     vs::data::ISession* handle_ = nullptr;
+    unsigned long long serial_ = 0;
     std::unique_ptr<vs::data::ISession> owned_;
     std::vector<std::function<void()>> afterRollback_;
     void CheckConnected() const;

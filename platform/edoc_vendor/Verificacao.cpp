@@ -10,7 +10,10 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+#include <xmlsec/base64.h>
 #include <xmlsec/buffer.h>
+
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -25,6 +28,7 @@
 #include <vector>
 
 #include "platform/edoc_vendor/XmlSec.h"
+#include "platform/xml/ReceivedXml.h"
 
 namespace vs::edoc_vendor {
 
@@ -751,9 +755,319 @@ std::shared_ptr<const TLeituraAssinada> LeAssinado(const std::string& xml, const
     return l;
 }
 
+// ---------------------------------------------------------------- the same reading on a parse made
+
+// The document read by pugixml (the caller's own parse of these bytes where it kept every white
+// space, else a parse that keeps it): the published form checked, its canonical forms written and
+// verified on that tree instead of building libxml2's. It answers only when everything holds and
+// the tree is in the plain form the direct canonical writing takes (no prefix anywhere, text,
+// elements and comments only, no attribute twice); anything else, and every refusal, is left to
+// the full reading above, which says why.
+namespace lido {
+
+using pugi::xml_node;
+
+bool Elemento(xml_node n) { return n.type() == pugi::node_element; }
+
+// The default namespace in scope ("" when none).
+const char* Espaco(xml_node n) {
+    for (; n && Elemento(n); n = n.parent())
+        if (pugi::xml_attribute a = n.attribute("xmlns")) return a.value();
+    return "";
+}
+
+bool Nome(xml_node n, const char* local, const char* ns = nullptr) {
+    return Elemento(n) && std::strcmp(n.name(), local) == 0 && (!ns || std::strcmp(Espaco(n), ns) == 0);
+}
+
+xml_node Filho(xml_node n, const char* local, const char* ns = nullptr) {
+    for (xml_node c = n.first_child(); c; c = c.next_sibling())
+        if (Nome(c, local, ns)) return c;
+    return {};
+}
+
+void Todos(xml_node n, const char* local, std::vector<xml_node>& r) {
+    for (xml_node c = n.first_child(); c; c = c.next_sibling()) {
+        if (Nome(c, local, kDsig)) r.push_back(c);
+        if (Elemento(c)) Todos(c, local, r);
+    }
+}
+std::vector<xml_node> Todos(xml_node n, const char* local) {
+    std::vector<xml_node> r;
+    if (n) Todos(n, local, r);
+    return r;
+}
+
+std::string Atributo(xml_node n, const char* nome) { return n.attribute(nome).value(); }
+
+// Every text below the node, as the tree's content.
+void Conteudo(xml_node n, std::string& r) {
+    for (xml_node c = n.first_child(); c; c = c.next_sibling()) {
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) r += c.value();
+        else if (Elemento(c)) Conteudo(c, r);
+    }
+}
+std::string Conteudo(xml_node n) {
+    std::string r;
+    if (n) Conteudo(n, r);
+    return r;
+}
+
+xml_node Busca(xml_node n, const char* local) {
+    for (xml_node c = n.first_child(); c; c = c.next_sibling()) {
+        if (Nome(c, local)) return c;
+        if (Elemento(c))
+            if (xml_node d = Busca(c, local)) return d;
+    }
+    return {};
+}
+
+xml_node ProximoElemento(xml_node n) {
+    while (n && !Elemento(n)) n = n.next_sibling();
+    return n;
+}
+
+// The tree in the plain form, walked once: no name with a prefix, no attribute named twice, only
+// elements, text and comments below the root; the elements whose Id is `id` (the first kept)
+// and the first infProt below the root.
+struct TPasseioLido {
+    const std::string& id;
+    size_t ids = 0;
+    xml_node primeiro, protocolo;
+};
+bool Simples(xml_node raiz, TPasseioLido& p) {
+    std::vector<xml_node> pilha{raiz};
+    while (!pilha.empty()) {
+        xml_node e = pilha.back();
+        pilha.pop_back();
+        if (std::strchr(e.name(), ':')) return false;
+        for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
+            if (std::strchr(a.name(), ':')) return false;
+            for (pugi::xml_attribute b = e.first_attribute(); b != a; b = b.next_attribute())
+                if (std::strcmp(a.name(), b.name()) == 0) return false;
+            if (std::strcmp(a.name(), "Id") == 0 && p.id == a.value() && p.ids++ == 0) p.primeiro = e;
+        }
+        if (e != raiz && !p.protocolo && std::strcmp(e.name(), "infProt") == 0) p.protocolo = e;
+        // Children pushed last first, so that they come off in document order.
+        for (xml_node c = e.last_child(); c; c = c.previous_sibling()) {
+            if (Elemento(c)) pilha.push_back(c);
+            else if (c.type() != pugi::node_pcdata && c.type() != pugi::node_comment) return false;
+        }
+    }
+    return true;
+}
+
+int Conta(xml_node raiz, const char* nome) {
+    int vezes = 0;
+    std::vector<xml_node> pilha{raiz};
+    while (!pilha.empty() && vezes < 2) {
+        xml_node e = pilha.back();
+        pilha.pop_back();
+        if (std::strcmp(e.name(), nome) == 0) ++vezes;
+        for (xml_node c = e.first_child(); c; c = c.next_sibling())
+            if (Elemento(c)) pilha.push_back(c);
+    }
+    return vezes;
+}
+
+bool ElementoCanonico(xml_node e, const char* padrao, bool raiz, std::string& out) {
+    out += '<';
+    out += e.name();
+    if (raiz && *padrao) {
+        out += " xmlns=\"";
+        out += padrao;
+        out += '"';
+    }
+    std::vector<pugi::xml_attribute> atributos;
+    for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
+        if (std::strcmp(a.name(), "xmlns") == 0) {
+            if (!raiz) return false;
+            continue;
+        }
+        atributos.push_back(a);
+    }
+    std::sort(atributos.begin(), atributos.end(),
+              [](pugi::xml_attribute x, pugi::xml_attribute y) { return std::strcmp(x.name(), y.name()) < 0; });
+    for (pugi::xml_attribute a : atributos) {
+        out += ' ';
+        out += a.name();
+        out += "=\"";
+        EscapaCanonica(reinterpret_cast<const xmlChar*>(a.value()), true, out);
+        out += '"';
+    }
+    out += '>';
+    for (xml_node c = e.first_child(); c; c = c.next_sibling()) {
+        if (Elemento(c)) {
+            if (!ElementoCanonico(c, padrao, false, out)) return false;
+        } else if (c.type() == pugi::node_pcdata) {
+            EscapaCanonica(reinterpret_cast<const xmlChar*>(c.value()), false, out);
+        } else if (c.type() != pugi::node_comment) {
+            return false;
+        }
+    }
+    out += "</";
+    out += e.name();
+    out += '>';
+    return true;
+}
+
+bool Canonica(xml_node raiz, std::string& out) {
+    const char* padrao = Espaco(raiz);
+    if (*padrao) {
+        if (std::strncmp(padrao, "http://", 7) != 0 && std::strncmp(padrao, "https://", 8) != 0) return false;
+        for (const char* c = padrao; *c; ++c)
+            if (!std::isalnum(static_cast<unsigned char>(*c)) && !std::strchr(":/._-#", *c)) return false;
+    }
+    return ElementoCanonico(raiz, padrao, true, out);
+}
+
+bool Base64(xml_node n, std::string& bytes) {
+    if (!n) return false;
+    const std::string texto = Conteudo(n);
+    bytes.resize(texto.size());
+    xmlSecSize escritos = 0;
+    if (xmlSecBase64Decode_ex(reinterpret_cast<const xmlChar*>(texto.c_str()), reinterpret_cast<xmlSecByte*>(bytes.data()),
+                              static_cast<xmlSecSize>(bytes.size()), &escritos) < 0)
+        return false;
+    bytes.resize(escritos);
+    return true;
+}
+
+bool NaOrdem(xml_node assinatura, xml_node& info, xml_node& valor, xml_node& ref) {
+    xml_node c = ProximoElemento(assinatura.first_child());
+    if (!Nome(c, "SignedInfo", kDsig)) return false;
+    info = c;
+    c = ProximoElemento(c.next_sibling());
+    if (!Nome(c, "SignatureValue", kDsig)) return false;
+    valor = c;
+    c = ProximoElemento(c.next_sibling());
+    if (Nome(c, "KeyInfo", kDsig)) c = ProximoElemento(c.next_sibling());
+    if (c) return false;
+    c = ProximoElemento(info.first_child());
+    if (!Nome(c, "CanonicalizationMethod", kDsig)) return false;
+    c = ProximoElemento(c.next_sibling());
+    if (!Nome(c, "SignatureMethod", kDsig)) return false;
+    c = ProximoElemento(c.next_sibling());
+    if (!Nome(c, "Reference", kDsig) || ProximoElemento(c.next_sibling())) return false;
+    ref = c;
+    c = ProximoElemento(ref.first_child());
+    if (Nome(c, "Transforms", kDsig)) {
+        xml_node t = ProximoElemento(c.first_child());
+        if (t && Atributo(t, "Algorithm") != kEnveloped) return false;
+        for (; t; t = ProximoElemento(t.next_sibling()))
+            if (!Nome(t, "Transform", kDsig)) return false;
+        c = ProximoElemento(c.next_sibling());
+    }
+    if (!Nome(c, "DigestMethod", kDsig)) return false;
+    c = ProximoElemento(c.next_sibling());
+    return Nome(c, "DigestValue", kDsig) && !ProximoElemento(c.next_sibling());
+}
+
+bool Atualiza(EVP_MD_CTX* ctx, bool verifica, const std::string& texto) {
+    return (verifica ? EVP_DigestVerifyUpdate(ctx, texto.data(), texto.size())
+                     : EVP_DigestUpdate(ctx, texto.data(), texto.size())) == 1;
+}
+
+// White space between two marks after the root's start: the parse dropped it as the layout's,
+// where the canonical form keeps it.
+bool EspacoEntreMarcas(const std::string& xml) {
+    size_t p = 0;
+    while ((p = xml.find('<', p)) != std::string::npos && p + 1 < xml.size() && (xml[p + 1] == '?' || xml[p + 1] == '!')) ++p;
+    if (p == std::string::npos) return false;
+    while ((p = xml.find('>', p)) != std::string::npos) {
+        size_t q = ++p;
+        while (q < xml.size() && (xml[q] == ' ' || xml[q] == '\t' || xml[q] == '\r' || xml[q] == '\n')) ++q;
+        if (q > p && q < xml.size() && xml[q] == '<') return true;
+    }
+    return false;
+}
+
+}  // namespace lido
+
+// What LeAssinado reads, on the caller's parse; null when the full reading must answer.
+std::shared_ptr<const TLeituraAssinada> LeAssinadoLido(const std::string& id, const pugi::xml_document& d) {
+    using namespace lido;
+    for (xml_node c = d.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_doctype) return nullptr;
+    const xml_node raiz = d.document_element();
+    if (!raiz) return nullptr;
+    TPasseioLido passeio{id};
+    if (!Simples(raiz, passeio) || passeio.ids != 1) return nullptr;
+    const xml_node alvo = passeio.primeiro;
+    xml_node assinatura;
+    for (xml_node c = alvo.parent().first_child(); c && !assinatura; c = c.next_sibling())
+        if (Nome(c, "Signature", kDsig)) assinatura = c;
+    if (!assinatura) return nullptr;
+    auto refs = Todos(assinatura, "Reference");
+    const xml_node info = Filho(assinatura, "SignedInfo", kDsig);
+    if (refs.size() != 1 || !info || refs[0].parent() != info || Atributo(refs[0], "URI") != "#" + id) return nullptr;
+    if (!Todos(assinatura, "Object").empty() || !Todos(assinatura, "RetrievalMethod").empty() ||
+        !Todos(assinatura, "Manifest").empty())
+        return nullptr;
+    if (Atributo(Filho(info, "CanonicalizationMethod", kDsig), "Algorithm") != kC14N ||
+        Atributo(Filho(info, "SignatureMethod", kDsig), "Algorithm") != kRsaSha1 ||
+        Atributo(Filho(refs[0], "DigestMethod", kDsig), "Algorithm") != kSha1)
+        return nullptr;
+    bool envelopada = false, canonica = false;
+    for (xml_node t : Todos(refs[0], "Transform")) {
+        const std::string alg = Atributo(t, "Algorithm");
+        bool& visto = alg == kEnveloped ? envelopada : canonica;
+        bool parametros = false;
+        for (xml_node c = t.first_child(); c; c = c.next_sibling()) parametros = parametros || Elemento(c);
+        if ((alg != kEnveloped && alg != kC14N) || visto || parametros) return nullptr;
+        visto = true;
+    }
+    if (!envelopada) return nullptr;
+    auto certs = Todos(assinatura, "X509Certificate");
+    if (certs.size() != 1) return nullptr;
+    auto l = std::make_shared<TLeituraAssinada>();
+    l->digest = SemEspacos(Conteudo(Filho(refs[0], "DigestValue", kDsig)));
+    l->der = DeBase64(Conteudo(certs[0]));
+    if (l->der.empty()) return nullptr;
+    // No unsigned twin of the element or of its parent.
+    for (xml_node n : {alvo.parent(), alvo})
+        if (Elemento(n) && Conta(raiz, n.name()) != 1) return nullptr;
+
+    // The digest of the element's canonical form, then the SignedInfo's signature.
+    Cert cert = Certificado(l->der);
+    EVP_PKEY* publica = cert ? X509_get0_pubkey(cert.get()) : nullptr;
+    if (!publica || EVP_PKEY_get_base_id(publica) != EVP_PKEY_RSA) return nullptr;
+    xml_node ordemInfo, valor, ref;
+    if (!NaOrdem(assinatura, ordemInfo, valor, ref)) return nullptr;
+    std::string digest, valorAssinatura, forma;
+    if (!Base64(Filho(ref, "DigestValue", kDsig), digest) || !Base64(valor, valorAssinatura)) return nullptr;
+    std::unique_ptr<EVP_MD_CTX, Libera<EVP_MD_CTX, EVP_MD_CTX_free>> md(EVP_MD_CTX_new());
+    unsigned char calculado[EVP_MAX_MD_SIZE];
+    unsigned int tamanho = 0;
+    forma.reserve(256 * 1024);
+    if (!md || EVP_DigestInit_ex(md.get(), EVP_sha1(), nullptr) != 1 || !Canonica(alvo, forma) ||
+        !Atualiza(md.get(), false, forma) || EVP_DigestFinal_ex(md.get(), calculado, &tamanho) != 1)
+        return nullptr;
+    if (digest.size() != tamanho || std::memcmp(digest.data(), calculado, tamanho) != 0) return nullptr;
+    std::unique_ptr<EVP_MD_CTX, Libera<EVP_MD_CTX, EVP_MD_CTX_free>> vc(EVP_MD_CTX_new());
+    forma.clear();
+    if (!vc || EVP_DigestVerifyInit(vc.get(), nullptr, EVP_sha1(), nullptr, publica) != 1 || !Canonica(ordemInfo, forma) ||
+        !Atualiza(vc.get(), true, forma) ||
+        EVP_DigestVerifyFinal(vc.get(), reinterpret_cast<const unsigned char*>(valorAssinatura.data()),
+                              valorAssinatura.size()) != 1)
+        return nullptr;
+
+    const xml_node ide = Filho(alvo, "ide"), emit = Filho(alvo, "emit");
+    l->dhEmi = Conteudo(Filho(ide, "dhEmi"));
+    l->dEmi = Conteudo(Filho(ide, "dEmi"));
+    l->cnpj = Digitos(Conteudo(Filho(emit, "CNPJ")));
+    l->cpf = Digitos(Conteudo(Filho(emit, "CPF")));
+    if (passeio.protocolo) {
+        l->protocolo = true;
+        l->digVal = SemEspacos(Conteudo(Busca(passeio.protocolo, "digVal")));
+    }
+    return l;
+}
+
 // The readings of the last documents, found by their very bytes and the signed element's id (a
 // comparison costs a fraction of hashing the text, and no two texts can share a reading).
-std::shared_ptr<const TLeituraAssinada> LeituraAssinada(const std::string& xml, const std::string& id) {
+std::shared_ptr<const TLeituraAssinada> LeituraAssinada(const std::string& xml, const std::string& id,
+                                                        const pugi::xml_document* lido) {
     struct TLida {
         std::string xml, id;
         std::shared_ptr<const TLeituraAssinada> leitura;
@@ -765,7 +1079,14 @@ std::shared_ptr<const TLeituraAssinada> LeituraAssinada(const std::string& xml, 
         for (const TLida& l : lidas)
             if (l.id == id && l.xml.size() == xml.size() && l.xml == xml) return l.leitura;
     }
-    std::shared_ptr<const TLeituraAssinada> l = LeAssinado(xml, id);
+    // The caller's parse where it dropped no white space, else one that keeps it all; the full
+    // reading where neither answers.
+    std::shared_ptr<const TLeituraAssinada> l = lido && !lido::EspacoEntreMarcas(xml) ? LeAssinadoLido(id, *lido) : nullptr;
+    if (!l) {
+        pugi::xml_document d;
+        if (ParseReceivedXmlWithLayout(d, xml).empty()) l = LeAssinadoLido(id, d);
+    }
+    if (!l) l = LeAssinado(xml, id);
     std::lock_guard<std::mutex> guarda(trava);
     if (lidas.size() >= 2) lidas.erase(lidas.begin());
     lidas.push_back({xml, id, l});
@@ -775,7 +1096,12 @@ std::shared_ptr<const TLeituraAssinada> LeituraAssinada(const std::string& xml, 
 }  // namespace
 
 std::string VerificaAssinaturaFornecedor(const std::string& xml, const std::string& id, const TJulgamentoAssinante& j) {
-    const std::shared_ptr<const TLeituraAssinada> lido = LeituraAssinada(xml, id);
+    return VerificaAssinaturaFornecedor(xml, id, j, nullptr);
+}
+
+std::string VerificaAssinaturaFornecedor(const std::string& xml, const std::string& id, const TJulgamentoAssinante& j,
+                                         const pugi::xml_document* documento) {
+    const std::shared_ptr<const TLeituraAssinada> lido = LeituraAssinada(xml, id, documento);
     const TLeituraAssinada& a = *lido;
     if (!a.erro.empty()) return a.erro;
 

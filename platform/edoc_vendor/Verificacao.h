@@ -7,6 +7,10 @@
 
 #include <string>
 
+namespace pugi {
+class xml_document;
+}
+
 namespace vs::edoc_vendor {
 
 // Whether the text declares a document type (a "<!DOCTYPE" before its root element).
@@ -45,5 +49,10 @@ struct TJulgamentoAssinante {
 // digital signatures where it states its key usage, for client authentication or e-mail
 // protection where it states its extended key usage, with an RSA key of 2048 bits or more.
 std::string VerificaAssinaturaFornecedor(const std::string& xml, const std::string& id, const TJulgamentoAssinante& j);
+// The same, with `documento` the caller's parse of these very bytes (ParseReceivedXml): the
+// signature is checked on it rather than on a parse of its own where the document is in the
+// plain published form; the verdict is the same either way.
+std::string VerificaAssinaturaFornecedor(const std::string& xml, const std::string& id, const TJulgamentoAssinante& j,
+                                         const pugi::xml_document* documento);
 
 }  // namespace vs::edoc_vendor

@@ -132,6 +132,16 @@ std::string FloatToStrF(double value, TFloatFormat format, int precision, int di
     if (digits > 18) digits = 18;
     switch (format) {
         case ffGeneral: {
+            // A whole number of no more digits than the precision shows as its digits alone: the
+            // keys, codes and quantities most texts are made of need no decimal reading.
+            static constexpr double kPotencias[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+            if (std::fabs(value) < kPotencias[precision] && value == std::trunc(value)) {
+                if (value == 0) return "0";
+                char b[24];
+                const int n = std::snprintf(b, sizeof b, "%lld", static_cast<long long>(value));
+                return std::string(b, static_cast<std::size_t>(n));
+            }
             Decimal d = ToDecimal(value, precision);
             if (d.Zero()) return "0";
             if (d.exp > precision || d.exp < -4)

@@ -129,10 +129,11 @@ char32_t BaseLetter(char32_t c) {
     return c;
 }
 
-// Collation: letters by their base letter (digits and punctuation before letters), then
-// accents, then (case-sensitive only) lower case before upper case.
-int Collate(std::string_view a, std::string_view b, bool caseSensitive) {
-    std::u32string x = Utf8ToUtf32(a), y = Utf8ToUtf32(b);
+char32_t Ponto(std::string_view t, std::size_t i) { return static_cast<unsigned char>(t[i]); }
+char32_t Ponto(const std::u32string& t, std::size_t i) { return t[i]; }
+
+template <class Texto>
+int CollateCodigos(const Texto& x, const Texto& y, bool caseSensitive) {
     auto primary = [](char32_t c) -> std::uint32_t {
         char32_t base = BaseLetter(c);
         if (base >= 'A' && base <= 'Z') return 0x100000u + base;
@@ -142,20 +143,35 @@ int Collate(std::string_view a, std::string_view b, bool caseSensitive) {
     };
     std::size_t n = std::min(x.size(), y.size());
     for (std::size_t i = 0; i < n; ++i) {
-        auto p = primary(x[i]), q = primary(y[i]);
+        auto p = primary(Ponto(x, i)), q = primary(Ponto(y, i));
         if (p != q) return p < q ? -1 : 1;
     }
     if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
     for (std::size_t i = 0; i < n; ++i) {
-        auto p = UpperChar(x[i]), q = UpperChar(y[i]);
+        auto p = UpperChar(Ponto(x, i)), q = UpperChar(Ponto(y, i));
         if (p != q) return p < q ? -1 : 1;
     }
     if (caseSensitive) {
         for (std::size_t i = 0; i < n; ++i) {
-            if (x[i] != y[i]) return (x[i] == LowerChar(x[i])) ? -1 : 1;
+            const char32_t a = Ponto(x, i), b = Ponto(y, i);
+            if (a != b) return (a == LowerChar(a)) ? -1 : 1;
         }
     }
     return 0;
+}
+
+bool SoAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// Collation: letters by their base letter (digits and punctuation before letters), then
+// accents, then (case-sensitive only) lower case before upper case.
+int Collate(std::string_view a, std::string_view b, bool caseSensitive) {
+    // ASCII texts are their own code points: compared in place, with nothing converted.
+    if (SoAscii(a) && SoAscii(b)) return CollateCodigos(a, b, caseSensitive);
+    return CollateCodigos(Utf8ToUtf32(a), Utf8ToUtf32(b), caseSensitive);
 }
 
 std::string MapChars(std::string_view s, char32_t (*fn)(char32_t)) {

@@ -16,6 +16,9 @@ class xml_node;
 // no entity references but the predefined ones, nothing beside the root element, its default
 // size and depth limits). "" when parsed; else why the text is refused (dom is then empty).
 std::string ParseReceivedXml(pugi::xml_document& dom, std::string_view text);
+// The same, keeping every white space text the document holds, the layout's between elements
+// too, as its canonical form reads it.
+std::string ParseReceivedXmlWithLayout(pugi::xml_document& dom, std::string_view text);
 
 // The text of an element as canonical XML reads it: its text and CDATA children joined, comments
 // and processing instructions passed over. "" for a null node and for an element that holds

@@ -1250,8 +1250,18 @@ int TXMLNodeList::IndexOf(const IXMLNodePtr& node) {
     auto* n = dynamic_cast<TXMLNode*>(node.get());
     if (!n) return -1;
     Ensure();
-    for (std::size_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].dom == n->dom_) return int(i);
+    const std::size_t count = slots_.size();
+    // A walk from sibling to sibling asks for the node after the last one found.
+    for (std::size_t i : {std::size_t(lastFound_) + 1, std::size_t(lastFound_)})
+        if (i < count && slots_[i].dom == n->dom_) {
+            lastFound_ = std::uint32_t(i);
+            return int(i);
+        }
+    for (std::size_t i = 0; i < count; ++i)
+        if (slots_[i].dom == n->dom_) {
+            lastFound_ = std::uint32_t(i);
+            return int(i);
+        }
     return -1;
 }
 
@@ -2137,19 +2147,27 @@ IXMLDocumentPtr LoadXMLData(std::string text) {
     return d;
 }
 
-std::string ParseReceivedXml(pugi::xml_document& dom, std::string_view text) {
+namespace {
+std::string ParseReceived(pugi::xml_document& dom, std::string_view text, bool layout) {
     try {
         if (text.empty()) throw EXMLDocError("XML document refused: the text is empty");
         const std::size_t limit = TXMLDocument::kDefaultMaxDocumentSize;
         if (text.size() > limit)
             throw EXMLDocError("XML document refused: " + std::to_string(text.size()) + " bytes exceed the limit of " +
                                std::to_string(limit) + " bytes");
-        ParseText(dom, text, false, TXMLDocument::kDefaultMaxDepth);
+        ParseText(dom, text, layout, TXMLDocument::kDefaultMaxDepth);
         return {};
     } catch (const EXMLDocError& e) {
         dom.reset();
         return e.Message;
     }
+}
+}  // namespace
+
+std::string ParseReceivedXml(pugi::xml_document& dom, std::string_view text) { return ParseReceived(dom, text, false); }
+
+std::string ParseReceivedXmlWithLayout(pugi::xml_document& dom, std::string_view text) {
+    return ParseReceived(dom, text, true);
 }
 
 std::string XmlElementText(const pugi::xml_node& el) {

@@ -201,6 +201,7 @@ private:
     std::uint64_t* changed_ = nullptr;  // last change of the node, shared by all its lists
     std::uint64_t ownStamp_ = 0;        // changed_ while no other list can share the node
     bool dropped_ = false;              // its node let go of it
+    std::uint32_t lastFound_ = 0;       // IndexOf's last answer, where a sibling walk looks first
     SlotArray slots_;
 };
 

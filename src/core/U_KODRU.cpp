@@ -344,6 +344,26 @@ std::vector<Variant> LinhaCatalogo(const std::string& Tabela, const std::string&
     return linha;
 }
 
+std::vector<Variant> LinhaDaSessao(const std::string& Chave, const std::function<std::vector<Variant>()>& Le) {
+    struct Lidas {
+        const TDatabase* banco = nullptr;
+        unsigned long long sessao = 0;
+        std::unordered_map<std::string, std::vector<Variant>> linhas;
+    };
+    thread_local Lidas lidas;
+    TDatabase* banco = TDatabase::FindDatabase("Data_Base");
+    if (!banco || !banco->Connected()) return Le();
+    if (lidas.banco != banco || lidas.sessao != banco->SessionSerial()) {
+        lidas.linhas.clear();
+        lidas.banco = banco;
+        lidas.sessao = banco->SessionSerial();
+    }
+    if (auto it = lidas.linhas.find(Chave); it != lidas.linhas.end()) return it->second;
+    std::vector<Variant> linha = Le();
+    lidas.linhas.emplace(Chave, linha);
+    return linha;
+}
+
 // ---------------------------------------------------------------- look-ups and settings
 
 Variant BuscaValor(const std::string& Tabela, const std::string& Coluna, const std::string& CampoChave,
@@ -458,9 +478,13 @@ std::string CodigoClienteInstalacao() {
 // ---------------------------------------------------------------- user, company and machine
 
 std::string UsuarioAtual() {
-    QueryPtr q = NovaConsulta({"select user \"USER\" from dual"});
-    q->Open();
-    return q->FieldByName("USER")->AsString();
+    // The login's name: the same for the whole session.
+    const std::vector<Variant> linha = LinhaDaSessao("USER", [] {
+        QueryPtr q = NovaConsulta({"select user \"USER\" from dual"});
+        q->Open();
+        return std::vector<Variant>{Variant(q->FieldByName("USER")->AsString())};
+    });
+    return linha[0].AsString();
 }
 
 int CodigoUsuarioAtual() {

@@ -98,6 +98,10 @@ private:
 // of its own bound by Liga; read once per Chave while a TLeituraUnicaCatalogos lives.
 std::vector<Variant> LinhaCatalogo(const std::string& Tabela, const std::string& Sql, const std::string& Chave,
                                    const std::function<void(TQuery&)>& Liga);
+// What cannot change while one session of the ERP database lasts (its user, what a package
+// answers from its own code): the row `Le` gives, read once per Chave for the session of
+// "Data_Base"; a new session (another login, a connection made again) reads it anew.
+std::vector<Variant> LinhaDaSessao(const std::string& Chave, const std::function<std::vector<Variant>()>& Le);
 double ProximaSequencia(const std::string& Sequencia);  // "Sequence X não existe!" on any failure
 // The same, the statement run by `Le` (a kept query, say), which gives the value it reads.
 double ProximaSequencia(const std::string& Sequencia, const std::function<double(const std::string& Sql)>& Le);

@@ -620,11 +620,17 @@ void TF_Nota_Entrada_Novo::FormShow(TObject* Sender) {
         estiloPadrao_->TextColor = clBlack;
         for (const CaixaSituacao& c : Caixas) {
             TCheckBox* b = this->*c.caixa;
-            SP_DESCRICAO_SITUACAO_TELAS->ParamByName("SITUACAO")->SetAsString(c.letraTela);
-            SP_DESCRICAO_SITUACAO_TELAS->ExecProc();
-            b->SetCaption(SP_DESCRICAO_SITUACAO_TELAS->ParamByName("SITUACAO")->AsString());
+            // The package answers each letter from its own code: asked once per session.
+            const std::vector<Variant> caixa =
+                LinhaDaSessao(std::string("KODRU_NFE.DESCRICAO_SITUACAO_TELAS:") + c.letraTela, [&] {
+                    SP_DESCRICAO_SITUACAO_TELAS->ParamByName("SITUACAO")->SetAsString(c.letraTela);
+                    SP_DESCRICAO_SITUACAO_TELAS->ExecProc();
+                    return std::vector<Variant>{Variant(SP_DESCRICAO_SITUACAO_TELAS->ParamByName("SITUACAO")->AsString()),
+                                                Variant(SP_DESCRICAO_SITUACAO_TELAS->ParamByName("COR_LABEL")->AsString())};
+                });
+            b->SetCaption(caixa[0].AsString());
             TColor cor = clBlack;
-            if (!CorPeloNome(SP_DESCRICAO_SITUACAO_TELAS->ParamByName("COR_LABEL")->AsString(), cor)) cor = clBlack;
+            if (!CorPeloNome(caixa[1].AsString(), cor)) cor = clBlack;
             b->Font()->SetColor(cor);
             TcxStyle*& estilo = estilosSituacao_[c.letra];
             if (!estilo) estilo = NovoComponente<TcxStyle>(this, nullptr, "");
@@ -660,7 +666,7 @@ void TF_Nota_Entrada_Novo::FormShow(TObject* Sender) {
         q->SQL.SetText("SELECT /*PRG#1753*/ UTILIZA_NFE, IDENTIFICACAO_AMBIENTE_NFE, TIPO_EMISSOR, "
                        "NVL(ATIVAR_INTEGRACAO_MULTI_CTE,0) ATIVAR_INTEGRACAO_MULTI_CTE\n"
                        "  FROM KODRU_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
-        q->ParamByName("CODIGO_EMPRESA")->SetAsFloat(EmpresaAtual().AsFloat());
+        q->ParamByName("CODIGO_EMPRESA")->SetAsFloat(atual.AsFloat());  // the company read above
         q->Open();
         utiliza_nfe = static_cast<int>(q->FieldByName("UTILIZA_NFE")->AsInteger());
         tipo_ambiente = static_cast<int>(q->FieldByName("IDENTIFICACAO_AMBIENTE_NFE")->AsInteger());

@@ -186,7 +186,7 @@ TAceiteDocumento AceiteDocumentoRecebido(const std::string& Xml, double Empresa)
         return Recusado("assinatura não verificada: nenhuma pasta de autoridades certificadoras confiáveis configurada "
                         "(VS_AC_CONFIAVEIS ou pasta_ac_confiaveis em velmorra.ini)");
     vs::edoc_vendor::TJulgamentoAssinante j{autoridades, c.dhRecbto, Configuracao("VS_PASTA_CRL", "pasta_crl")};
-    if (std::string e = vs::edoc_vendor::VerificaAssinaturaFornecedor(Xml, id, j); !e.empty())
+    if (std::string e = vs::edoc_vendor::VerificaAssinaturaFornecedor(Xml, id, j, &d); !e.empty())
         return Recusado("assinatura inválida (" + e + ")");
     TAceiteDocumento r;
     r.aceito = true;

@@ -86,11 +86,12 @@ void Devolve(TQuery* q) {
 // Each value on its parameter: the one as many places on as the last one found, when it has the
 // name (the lists name them in the text's order, one value may sit before or after them), else
 // the one found by name.
-void Liga(TQuery* q, const TValores& Valores) {
+template <class Lista>
+void Liga(TQuery* q, const Lista& Valores) {
     int n = q->Params.Count();
     int desvio = 0;
     for (std::size_t i = 0; i < Valores.size(); ++i) {
-        const auto& [nome, valor] = Valores[i];
+        const auto& [nome, valor] = *(std::begin(Valores) + i);
         const int aqui = static_cast<int>(i) + desvio;
         TParam* p = nullptr;
         if (aqui >= 0 && aqui < n && SameText(q->Params[aqui].Name, nome)) {
@@ -132,17 +133,26 @@ int Executa(const std::string& Sql, const TValores& Valores) {
     return c.q->RowsAffected();
 }
 
-void InsereItemEntrada(const TValores& Colunas) {
-    std::string colunas, valores;
-    for (const auto& [coluna, valor] : Colunas) {
-        colunas += coluna + ", ";
-        valores += ":" + coluna + ", ";
-    }
-    Executa("INSERT INTO KODRU_MAT.ITEM_ENTRADA (" + colunas + "CODIGO_TIPO_CREDITO, CODIGO_BASE_CREDITO) VALUES (" + valores +
-                "(SELECT MIN(T.CODIGO_TIPO_CREDITO) FROM KODRU_FIS.TIPO_CREDITO_CFOP T WHERE T.CODIGO_NATUREZA_OPERACAO = "
-                ":CODIGO_NATUREZA_OPERACAO), (SELECT MIN(B.CODIGO_BASE_CREDITO) FROM KODRU_FIS.BASE_CREDITO_CFOP B WHERE "
-                "B.CODIGO_NATUREZA_OPERACAO = :CODIGO_NATUREZA_OPERACAO))",
-            Colunas);
+void InsereItemEntrada(TColunasItem Colunas) {
+    // Written once in place: an invoice of many items builds this text for every one of them.
+    static constexpr std::string_view kInicio = "INSERT INTO KODRU_MAT.ITEM_ENTRADA (";
+    static constexpr std::string_view kMeio = "CODIGO_TIPO_CREDITO, CODIGO_BASE_CREDITO) VALUES (";
+    static constexpr std::string_view kFim =
+        "(SELECT MIN(T.CODIGO_TIPO_CREDITO) FROM KODRU_FIS.TIPO_CREDITO_CFOP T WHERE T.CODIGO_NATUREZA_OPERACAO = "
+        ":CODIGO_NATUREZA_OPERACAO), (SELECT MIN(B.CODIGO_BASE_CREDITO) FROM KODRU_FIS.BASE_CREDITO_CFOP B WHERE "
+        "B.CODIGO_NATUREZA_OPERACAO = :CODIGO_NATUREZA_OPERACAO))";
+    std::size_t nomes = 0;
+    for (const auto& c : Colunas) nomes += c.first.size();
+    std::string sql;
+    sql.reserve(kInicio.size() + kMeio.size() + kFim.size() + 2 * nomes + 5 * Colunas.size());
+    sql += kInicio;
+    for (const auto& c : Colunas) sql.append(c.first).append(", ");
+    sql += kMeio;
+    for (const auto& c : Colunas) sql.append(":").append(c.first).append(", ");
+    sql += kFim;
+    TComando c(sql);
+    Liga(c.q, Colunas);
+    c.q->ExecSQL();
 }
 
 double ProximoValor(const std::string& Sequencia) {

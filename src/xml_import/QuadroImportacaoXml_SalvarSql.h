@@ -2,7 +2,9 @@
 // What the save's modules share: short-lived statements on "Data_Base" with bound values, and
 // field reads that take an empty or absent column as 0 or "".
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,7 +51,10 @@ int Executa(const std::string& Sql, const TValores& Valores = {});
 // One row of KODRU_MAT.ITEM_ENTRADA: each column bound by its own name, and the smallest credit
 // type and base of the item's CFOP (CODIGO_NATUREZA_OPERACAO, one of the columns) read by the
 // statement itself.
-void InsereItemEntrada(const TValores& Colunas);
+// The columns are named by literals: a row of many columns, written for every item, builds no
+// name.
+using TColunasItem = std::initializer_list<std::pair<std::string_view, Variant>>;
+void InsereItemEntrada(TColunasItem Colunas);
 // The materials (ProdutoPara) of the rows as the list :M1 .. :Mn of a statement, each once, and
 // the list's text.
 std::string ListaMateriais(TDataSet* Linhas, TValores& Valores);

@@ -156,7 +156,8 @@ std::string VerificaDocumento(const pugi::xml_document& d, const std::string& Xm
     if (autoridades.empty())
         return "assinatura não verificada: nenhuma pasta de autoridades certificadoras confiáveis configurada "
                "(VS_AC_CONFIAVEIS ou pasta_ac_confiaveis em velmorra.ini)";
-    const std::string assinatura = vs::edoc_vendor::VerificaAssinaturaFornecedor(Xml, id, autoridades);
+    const std::string assinatura =
+        vs::edoc_vendor::VerificaAssinaturaFornecedor(Xml, id, vs::edoc_vendor::TJulgamentoAssinante{autoridades, "", ""}, &d);
     if (!assinatura.empty()) return "assinatura inválida (" + assinatura + ")";
     return "";
 }

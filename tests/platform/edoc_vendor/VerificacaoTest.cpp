@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <openssl/evp.h>
+#include <pugixml.hpp>
 #include <openssl/pem.h>
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
@@ -26,6 +27,7 @@
 
 #include "platform/edoc_vendor/Verificacao.h"
 #include "platform/edoc_vendor/XmlSec.h"
+#include "platform/xml/ReceivedXml.h"
 #include "tests/support/fakes/DocumentoAssinado.h"
 #include "tests/support/fakes/FakeServer.h"
 
@@ -660,6 +662,83 @@ TEST_F(Verificacao, NoUnsignedTwinOfTheSignedElementAndNoDocumentType) {
     }
     EXPECT_FALSE(vs::edoc_vendor::TemDeclaracaoDTD(boa));
     EXPECT_FALSE(vs::edoc_vendor::TemDeclaracaoDTD("<?xml version=\"1.0\"?><!-- <!DOCTYPE x> --><r/>"));
+}
+
+// The check made on the caller's parse of the same bytes says what the check on its own parse
+// says, for a sound document in every form and for each change that refuses one.
+TEST_F(Verificacao, OnTheCallersParseTheVerdictIsTheSame) {
+    // An emission of its own: these bytes were read by no other test.
+    const std::string doc = Processada(kCnpj, "2024-03-14T10:00:07-03:00");
+    const std::string boa = vs::fakes::AssinaDocumento(doc, kId);
+    const size_t ini = boa.find("<Signature"), fim = boa.find("</Signature>") + std::string("</Signature>").size();
+    ASSERT_NE(ini, std::string::npos);
+    std::string antes = boa;
+    antes.erase(ini, fim - ini);
+    antes.insert(antes.find("<infNFe"), boa.substr(ini, fim - ini));
+    const std::string difere = "assinatura difere do calculado";
+    const std::string outra = "NFe35240312345678000190550010000099991000099990";
+    struct Caso {
+        const char* nome;
+        std::string xml, id, motivo;
+    } casos[] = {
+        {"the document as signed", boa, kId, ""},
+        {"the Signature before the element", antes, kId, ""},
+        {"a comment inside the element", Troca(boa, "<emit>", "<emit><!-- conferido -->"), kId, ""},
+        {"the SignatureValue across lines", Troca(boa, "<SignatureValue>", "<SignatureValue>\n"), kId, ""},
+        {"a value of the element", Troca(boa, "150.25", "950.25"), kId, difere},
+        {"a value of the element, the Signature before it", Troca(antes, "150.25", "950.25"), kId, difere},
+        {"the SignedInfo's namespaces", Troca(boa, "<SignedInfo>", "<SignedInfo xmlns:x=\"urn:x\">"), kId, difere},
+        {"a namespace declared above the element", Troca(boa, "<nfeProc ", "<nfeProc xmlns:x=\"urn:x\" "), kId, difere},
+        {"xml:lang above the element", Troca(boa, "<NFe>", "<NFe xml:lang=\"pt\">"), kId, difere},
+        {"an element after the DigestValue", Troca(boa, "</DigestValue>", "</DigestValue><DigestValue/>"), kId, difere},
+        // The layout's white space is dropped by the caller's parse, not by the canonical form.
+        {"white space put between the signed elements", Troca(Troca(boa, "<ide>", "<ide>\n  "), "</emit>", "</emit>\n"),
+         kId, difere},
+        {"the element named in another namespace",
+         Troca(Troca(boa, "<infNFe ", "<infNFe xmlns=\"urn:outro\" "), "</infNFe>", "</infNFe>"), kId, difere},
+        {"an attribute written twice outside the element", Troca(boa, "<protNFe versao=\"4.00\">",
+                                                                "<protNFe versao=\"4.00\" versao=\"4.00\">"),
+         kId, "XML mal formado"},
+        {"a twin beside the document", Troca(boa, "<protNFe", "<infNFe Id=\"" + kId + "\"/><protNFe"), kId,
+         "mais de um elemento com Id " + kId},
+        {"another document's Id", boa, outra, "elemento " + outra + " ausente"},
+        {"a second infNFe in the NFe", Troca(boa, "</infNFe>", "</infNFe><infNFe versao=\"4.00\"><total/></infNFe>"), kId,
+         "o documento traz mais de um elemento infNFe (só um é o assinado)"},
+        {"another protocol before the document's",
+         Troca(boa, "<NFe>", "<protNFe><infProt><digVal>eA==</digVal></infProt></protNFe><NFe>"), kId,
+         "o digVal do protocolo de autorização difere do DigestValue do documento"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        pugi::xml_document d;
+        const bool lido = ParseReceivedXml(d, c.xml).empty();
+        EXPECT_EQ(VerificaAssinaturaFornecedor(c.xml, c.id, vs::edoc_vendor::TJulgamentoAssinante{pasta, "", ""},
+                                               lido ? &d : nullptr),
+                  c.motivo);
+    }
+    // Every form of a sound document's text, each signed as it stands, and then changed.
+    const std::string formas[] = {
+        Troca(doc, "EMBALAGENS PAULISTA", "A &amp; B &lt;C&gt; \"D\" 'E'"),
+        Troca(doc, "EMBALAGENS PAULISTA", "A&#13;B&#9;C\nD\r\nE"),
+        Troca(doc, "<cUF>", "<cUF obs=\"a&quot;b&#9;c&#10;d&#13;e&lt;f&gt;g&amp;h'i\" b=\"x\ny\">"),
+        Troca(Troca(doc, "<cUF>", "<cUF obs=\"\">"), "</emit>", "<IEST/></emit>"),
+        Troca(Troca(doc, "<ide>", "<ide>\n  "), "</emit>", "</emit>\r\n\t"),
+        Troca(doc, "EMBALAGENS PAULISTA", "<![CDATA[A & B <C>]]>"),
+        Troca(doc, "</emit>", "</emit><x:obs xmlns:x=\"urn:velmorra:obs\" x:tipo=\"1\">ok</x:obs>"),
+        Troca(doc, "<infNFe ", "<infNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" "),
+        Troca(doc, "<emit>", "<emit><?velmorra conferido?>"),
+        Troca(doc, "<xNome>", "<xNome>  "),
+    };
+    for (const std::string& forma : formas) {
+        SCOPED_TRACE(forma);
+        const std::string assinado = vs::fakes::AssinaDocumento(forma, kId);
+        for (const std::string& xml : {assinado, Troca(assinado, "<CNPJ>1", "<CNPJ>2")}) {
+            pugi::xml_document d;
+            ASSERT_EQ(ParseReceivedXml(d, xml), "");
+            EXPECT_EQ(VerificaAssinaturaFornecedor(xml, kId, vs::edoc_vendor::TJulgamentoAssinante{pasta, "", ""}, &d),
+                      xml == assinado ? "" : difere);
+        }
+    }
 }
 
 }  // namespace

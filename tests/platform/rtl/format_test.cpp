@@ -54,6 +54,17 @@ TEST(RtlFormat, FloatToStrAndFloatToStrF) {
         {1.0 / 3, "0,333333333333333"},
     };
     for (const auto& c : cases) EXPECT_EQ(FloatToStr(c.v), c.want) << c.v;
+    // Whole numbers: their digits up to the precision, the exponent form past it.
+    const Case inteiros[] = {
+        {7, "7"}, {-42, "-42"}, {-0.0, "0"}, {5102.0, "5102"},
+        {999999999999999.0, "999999999999999"}, {-999999999999999.0, "-999999999999999"},
+        {1e15, "1E15"}, {-1e15, "-1E15"}, {1234567890123456.0, "1,23456789012346E15"},
+    };
+    for (const auto& c : inteiros) EXPECT_EQ(FloatToStr(c.v), c.want) << c.v;
+    EXPECT_EQ(FloatToStrF(999, ffGeneral, 3, 0), "999");
+    EXPECT_EQ(FloatToStrF(1000, ffGeneral, 3, 0), "1E3");
+    EXPECT_EQ(FloatToStrF(12345, ffGeneral, 3, 0), "1,23E4");
+    EXPECT_EQ(FloatToStrF(-12355, ffGeneral, 4, 0), "-1,236E4");
     EXPECT_EQ(FloatToStrF(1234.567, ffFixed, 15, 2), "1234,57");
     EXPECT_EQ(FloatToStrF(1234.567, ffNumber, 15, 2), "1.234,57");
     EXPECT_EQ(FloatToStrF(-1234.567, ffCurrency, 15, 2), "-R$ 1.234,57");

@@ -45,6 +45,37 @@ TEST(RtlStrings, CaseAndTrim) {
     EXPECT_EQ(CompareText("ç", "Z"), 1);
 }
 
+// The locale's order, not the bytes': punctuation and digits before letters, case folded unless
+// asked, then lower case before upper case; plain ASCII texts and accented ones alike.
+TEST(RtlStrings, AnsiCompareOrdersByCollationNotBytes) {
+    struct Caso {
+        const char* a;
+        const char* b;
+        int texto, str;  // the signs of AnsiCompareText and AnsiCompareStr
+    };
+    const Caso casos[] = {
+        {"Z", "_", 1, 1},          // '_' (95) is punctuation: before every letter
+        {"a", "[", 1, 1},
+        {"9", "A", -1, -1},        // digits before letters
+        {"0", "!", 1, 1},          // punctuation before digits
+        {"abc", "ABD", -1, -1},
+        {"ABC", "abc", 0, 1},      // lower case before upper case
+        {"abc", "Abc", 0, -1},
+        {"ab", "abc", -1, -1},
+        {"NUMERO_1", "numero_1", 0, 1},
+        {"b", "Ábaco", 1, 1},      // an accented letter by its base letter
+        {"ação", "acao", 1, 1},    // accents after the base letters tie
+        {"", "", 0, 0},
+        {"", "a", -1, -1},
+    };
+    auto sinal = [](int v) { return (v > 0) - (v < 0); };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(sinal(AnsiCompareText(c.a, c.b)), c.texto) << c.a << " / " << c.b;
+        EXPECT_EQ(sinal(AnsiCompareText(c.b, c.a)), -c.texto) << c.b << " / " << c.a;
+        EXPECT_EQ(sinal(AnsiCompareStr(c.a, c.b)), c.str) << c.a << " / " << c.b;
+    }
+}
+
 TEST(RtlStrings, StartsEndsAndContainsTextIgnoreCaseOfAccentedLettersToo) {
     struct Caso {
         const char* sub;

@@ -397,3 +397,27 @@ TEST(XMLDoc, NodeObjectsOutliveRemovalAndKeepTheDocumentAlive) {
 }
 
 }  // namespace
+
+// Siblings walked either way, from any node, and after the list changed under the walk.
+TEST(XMLDoc, SiblingsAreTheNodesBesideEvenAfterTheListChanges) {
+    auto d = Load("<r><a/><b/><c/><d/><e/></r>", 0);
+    auto root = d->DocumentElement();
+    auto nomes = [&](IXMLNodePtr n, bool adiante) {
+        std::string r;
+        for (; n; n = adiante ? n->NextSibling() : n->PreviousSibling()) r += n->NodeName();
+        return r;
+    };
+    EXPECT_EQ(nomes(root->ChildNodes().First(), true), "abcde");
+    EXPECT_EQ(nomes(root->ChildNodes().Last(), false), "edcba");
+    EXPECT_EQ(nomes(root->ChildNodes().Nodes("c"), true), "cde");
+    EXPECT_EQ(nomes(root->ChildNodes().Nodes("d"), false), "dcba");
+    auto b = root->ChildNodes().Nodes("b");
+    EXPECT_EQ(b->NextSibling()->NodeName(), "c");
+    root->ChildNodes().Delete(0);  // every node one place back
+    EXPECT_EQ(b->NextSibling()->NodeName(), "c");
+    EXPECT_EQ(b->PreviousSibling(), nullptr);
+    root->AddChild("f");
+    EXPECT_EQ(nomes(root->ChildNodes().First(), true), "bcdef");
+    EXPECT_EQ(root->ChildNodes().Nodes("e")->NextSibling()->NodeName(), "f");
+    EXPECT_EQ(root->ChildNodes().Nodes("f")->NextSibling(), nullptr);
+}

@@ -138,6 +138,49 @@ TEST_F(Kodru, ARunReadsEachCatalogueValueOnceAndOtherTablesEveryTime) {
     EXPECT_EQ(session.calls.size(), antes + 10);
 }
 
+// What a session cannot change (its user, a package's own answers) is read once per session,
+// and anew on every other one: another login, or the same one connected again.
+TEST_F(Kodru, ASessionsOwnValuesAreReadOncePerSession) {
+    Answer("select user", {Col("USER", DbType::String)}, {{"FISCAL"}});
+    const size_t antes = session.calls.size();
+    EXPECT_EQ(UsuarioAtual(), "FISCAL");
+    EXPECT_EQ(UsuarioAtual(), "FISCAL");
+    EXPECT_EQ(session.calls.size(), antes + 1);
+
+    FakeSession outra;
+    outra.results.insert(outra.results.begin(), {"select user", {{Col("USER", DbType::String)}, {{"COMPRAS"}}}});
+    db.SetHandle(&outra);
+    EXPECT_EQ(UsuarioAtual(), "COMPRAS");
+    EXPECT_EQ(UsuarioAtual(), "COMPRAS");
+    EXPECT_EQ(outra.calls.size(), 1u);
+
+    // Back on the first session object: a session given again is a new one, asked again.
+    db.SetHandle(&session);
+    session.results.insert(session.results.begin(), {"select user", {{Col("USER", DbType::String)}, {{"FINANCEIRO"}}}});
+    EXPECT_EQ(UsuarioAtual(), "FINANCEIRO");
+    EXPECT_EQ(session.calls.size(), antes + 2);
+
+    // By key: each key read once; a failed read keeps nothing.
+    int lidas = 0;
+    auto le = [&](const std::string& chave) {
+        return LinhaDaSessao(chave, [&] {
+            ++lidas;
+            if (chave == "falha") throw EOraError::Make(3113, "end-of-file on communication channel");
+            return std::vector<Variant>{Variant(chave), Variant(lidas)};
+        });
+    };
+    EXPECT_EQ(le("D")[0].AsString(), "D");
+    EXPECT_EQ(le("F")[1].AsInteger(), 2);
+    EXPECT_EQ(le("D")[1].AsInteger(), 1);
+    EXPECT_THROW(le("falha"), EOraError);
+    EXPECT_THROW(le("falha"), EOraError);
+    EXPECT_EQ(lidas, 4);
+    db.SetHandle(nullptr);  // no session: nothing kept
+    le("D");
+    le("D");
+    EXPECT_EQ(lidas, 6);
+}
+
 // A text found good for one place in the statement is not taken for another, and a refused
 // one is refused every time.
 TEST_F(Kodru, ANameGoodForOnePlaceIsCheckedAgainForAnother) {
@@ -274,6 +317,8 @@ TEST_F(Kodru, AuditLogOnlyWhenEverythingAllows) {
     for (const Case& c : cases) {
         session.results.clear();
         session.calls.clear();
+        db.SetHandle(nullptr);  // each case's user on a session of its own
+        db.SetHandle(&session);
         Answer("CONFIG_KODRU", {Col("ATIVA_LOG_AUDITORIA", DbType::Float)}, {{c.setting}});
         Answer("select user", {Col("USER", DbType::String)}, {{c.user}});
         AuditoriaLiberada = c.liberada;

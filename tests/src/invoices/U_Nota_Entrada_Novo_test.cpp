@@ -2,6 +2,7 @@
 // refused screen and company, and the marks it leaves on the connection.
 #include "tests/src/invoices/NotaEntradaListaFixture.h"
 
+#include "platform/data/StatementWatch.h"
 #include "platform/ui/User.h"
 
 namespace vs::test {
@@ -258,6 +259,32 @@ TEST_F(Lista, TheInvoiceSearchIsBoundNotPastedIntoTheStatement) {
     Pesquisa(0, "=", "1001");
     Pesquisa(0, "=", "1006");
     EXPECT_EQ(Listadas(), (Numeros{1006}));
+}
+
+// The boxes' captions and colours come from the package once per session: a list shown again
+// on it draws them the same without asking again.
+TEST_F(Lista, TheBoxesCaptionsAreAskedOncePerSession) {
+    struct Conta final : vs::data::IStatementWatch {
+        int chamadas = 0;
+        void Runs(const TComponent&, const std::string&) override {}
+        void Calls(const TComponent&, const std::string& p) override { chamadas += p == "KODRU_NFE.DESCRICAO_SITUACAO_TELAS"; }
+        void Blank(const TComponent&) override {}
+    } conta;
+    vs::data::SetStatementWatch(&conta);
+    struct Fim {
+        ~Fim() { vs::data::SetStatementWatch(nullptr); }
+    } fim;
+    for (int vez = 0; vez < 2; ++vez) {
+        Abre();
+        EXPECT_EQ(lista->CkbAbertas->Caption(), "Abertas") << vez;
+        EXPECT_EQ(lista->CkbAdvertencia->Caption(), "Advertências") << vez;
+        EXPECT_EQ(lista->CkbAdvertencia->Font()->Color(), clOlive) << vez;
+        EXPECT_EQ(lista->CkbCanceladas->Font()->Color(), clGray) << vez;
+        EXPECT_EQ(lista->CorSituacao("C"), clGray) << vez;
+        lista->Free();
+        lista = nullptr;
+    }
+    EXPECT_EQ(conta.chamadas, 8);
 }
 
 TEST_F(Lista, ShowMarksTheConnectionColoursTheBoxesAndDestroyClearsTheMark) {
