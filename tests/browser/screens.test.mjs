@@ -768,55 +768,62 @@ test('"Monitoramento" on the plant\'s NF-e page sends the trip of the load that 
 
 test('the plant\'s NF-e opens with the load that carried its sale: its page sends the card-paid note, captures the card and exports the load for traceability', async () => {
   const EDOC = 'F_eDoc_Nativo';
-  await abreEdoc(' 01)', '1201', EDOC);
-  const abas = await s.form(EDOC).locator('.tabs button[data-tab]').evaluateAll((l) => l.map((b) => b.dataset.tab));
-  assert.deepEqual(abas.filter((t) => ['TabSheetNFe', 'TabSheetRomaneio'].includes(t)), ['TabSheetNFe', 'TabSheetRomaneio'], String(abas));
-  // The NF-e page shows its one note without the selection bar; the load page lists the load.
-  assert.equal(await s.ctl(EDOC, 'Panel4').isVisible(), false);
-  await s.form(EDOC).locator('.tabs button[data-tab="TabSheetRomaneio"]').click();
-  await s.settle();
-  assert.equal(await s.ctl(EDOC, 'Panel4').isVisible(), true);
-  assert.equal(await s.ctl(EDOC, 'LblDanfeDacte').innerText(), 'DANFE');
-  const grade = s.ctl(EDOC, 'cxGridRomaneio');
-  const venda = grade.locator('.row', { hasText: '1201' });
-  const cartao = grade.locator('.row', { hasText: '10419' });
-  assert.equal(await venda.count(), 1, 'the supermarket\'s authorised note on the load');
-  assert.equal(await cartao.count(), 1, 'the butcher\'s note in typing on the load');
-  // A note in typing comes ticked, an authorised one not.
-  assert.equal(await cartao.locator('input.cb').first().isChecked(), true);
-  assert.equal(await venda.locator('input.cb').first().isChecked(), false);
-  await s.shot('23-edoc-romaneio');
-  // The load's trip CT-e and its manifest on their own pages, each with its own print label.
-  for (const [aba, grade, numero, rotulo] of [['TabSheetViagem', 'cxGridViagem', '512', 'DACTE'], ['TabSheetMDFe', 'cxGridMDFe', '88', 'DAMDFE']]) {
-    await s.form(EDOC).locator(`.tabs button[data-tab="${aba}"]`).click();
+  // on a laptop's screen
+  const tela = page.viewportSize();
+  await page.setViewportSize({ width: 1366, height: 768 });
+  try {
+    await abreEdoc(' 01)', '1201', EDOC);
+    const abas = await s.form(EDOC).locator('.tabs button[data-tab]').evaluateAll((l) => l.map((b) => b.dataset.tab));
+    assert.deepEqual(abas.filter((t) => ['TabSheetNFe', 'TabSheetRomaneio'].includes(t)), ['TabSheetNFe', 'TabSheetRomaneio'], String(abas));
+    // The NF-e page shows its one note without the selection bar; the load page lists the load.
+    assert.equal(await s.ctl(EDOC, 'Panel4').isVisible(), false);
+    await s.form(EDOC).locator('.tabs button[data-tab="TabSheetRomaneio"]').click();
     await s.settle();
-    assert.equal(await s.ctl(EDOC, grade).locator('.row', { hasText: numero }).count(), 1, `${aba}: ${numero}`);
-    assert.equal(await s.ctl(EDOC, 'LblDanfeDacte').innerText(), rotulo);
-    await semErro(EDOC);
-    await s.shot(`23-edoc-${aba}`);
+    assert.equal(await s.ctl(EDOC, 'Panel4').isVisible(), true);
+    assert.equal(await s.ctl(EDOC, 'LblDanfeDacte').innerText(), 'DANFE');
+    const grade = s.ctl(EDOC, 'cxGridRomaneio');
+    const venda = grade.locator('.row', { hasText: '1201' });
+    const cartao = grade.locator('.row', { hasText: '10419' });
+    assert.equal(await venda.count(), 1, 'the supermarket\'s authorised note on the load');
+    assert.equal(await cartao.count(), 1, 'the butcher\'s note in typing on the load');
+    // A note in typing comes ticked, an authorised one not.
+    assert.equal(await cartao.locator('input.cb').first().isChecked(), true);
+    assert.equal(await venda.locator('input.cb').first().isChecked(), false);
+    await s.shot('23-edoc-romaneio');
+    // The load's trip CT-e and its manifest on their own pages, each with its own print label.
+    for (const [aba, grade, numero, rotulo] of [['TabSheetViagem', 'cxGridViagem', '512', 'DACTE'], ['TabSheetMDFe', 'cxGridMDFe', '88', 'DAMDFE']]) {
+      await s.form(EDOC).locator(`.tabs button[data-tab="${aba}"]`).click();
+      await s.settle();
+      assert.equal(await s.ctl(EDOC, grade).locator('.row', { hasText: numero }).count(), 1, `${aba}: ${numero}`);
+      assert.equal(await s.ctl(EDOC, 'LblDanfeDacte').innerText(), rotulo);
+      await semErro(EDOC);
+      await s.shot(`23-edoc-${aba}`);
+    }
+    await s.form(EDOC).locator('.tabs button[data-tab="TabSheetRomaneio"]').click();
+    await s.settle();
+    await s.ctl(EDOC, 'btnEnvia').locator('button').click();
+    // The authorised note's pallet voucher is shown on the way, then the send goes on.
+    await s.form('F_Preview').waitFor();
+    await s.settle();
+    assert.match(await s.form('F_Preview').innerText(), /Vale Palete PBR/);
+    await s.ctl('F_Preview', 'B_Sair').locator('button').click();
+    await s.settle();
+    await s.shot('24-edoc-romaneio-enviado');
+    const progresso = await s.ctl(EDOC, 'RichProgresso').locator('textarea').inputValue();
+    assert.match(progresso, /NFe 10419 adicionado ao lote\./);
+    assert.match(progresso, /Integração Vendas Cartão - Atualizando valor da transação \.\.\.NFE 10419/);
+    assert.match(progresso, /Integração Vendas Cartão - Transação OK/);
+    assert.match(progresso, /Iniciando o envio do XML da Safe Trace\.\.\. Romaneio: 1/);
+    assert.match(progresso, /Envio do XML Concluído!/);
+    assert.doesNotMatch(progresso, /Erro|Falha|expirou|ultrapassa/);
+    // Sent and authorised, the note is no longer in typing: a second send is refused.
+    assert.match(await cartao.innerText(), /AUTORIZADA/);
+    await s.ctl(EDOC, 'B_Sair').locator('button').click();
+    await s.settle();
+    assert.equal(await s.top().getAttribute('data-form'), LIST);
+  } finally {
+    await page.setViewportSize(tela);
   }
-  await s.form(EDOC).locator('.tabs button[data-tab="TabSheetRomaneio"]').click();
-  await s.settle();
-  await s.ctl(EDOC, 'btnEnvia').locator('button').click();
-  // The authorised note's pallet voucher is shown on the way, then the send goes on.
-  await s.form('F_Preview').waitFor();
-  await s.settle();
-  assert.match(await s.form('F_Preview').innerText(), /Vale Palete PBR/);
-  await s.ctl('F_Preview', 'B_Sair').locator('button').click();
-  await s.settle();
-  await s.shot('24-edoc-romaneio-enviado');
-  const progresso = await s.ctl(EDOC, 'RichProgresso').locator('textarea').inputValue();
-  assert.match(progresso, /NFe 10419 adicionado ao lote\./);
-  assert.match(progresso, /Integração Vendas Cartão - Atualizando valor da transação \.\.\.NFE 10419/);
-  assert.match(progresso, /Integração Vendas Cartão - Transação OK/);
-  assert.match(progresso, /Iniciando o envio do XML da Safe Trace\.\.\. Romaneio: 1/);
-  assert.match(progresso, /Envio do XML Concluído!/);
-  assert.doesNotMatch(progresso, /Erro|Falha|expirou|ultrapassa/);
-  // Sent and authorised, the note is no longer in typing: a second send is refused.
-  assert.match(await cartao.innerText(), /AUTORIZADA/);
-  await s.ctl(EDOC, 'B_Sair').locator('button').click();
-  await s.settle();
-  assert.equal(await s.top().getAttribute('data-form'), LIST);
 });
 
 test('the close box and Esc ask before a changed editor closes, as the editor asks on closing', async () => {
