@@ -141,15 +141,24 @@ before(async () => {
   });
 });
 
+// A worker's pid still running the host (a busy machine soon gives an ended worker's pid to another
+// program).
+const hostAlive = (pid) => {
+  try { return alive(pid) && readFileSync(`/proc/${pid}/cmdline`, 'latin1').includes('velmorra-host'); } catch { return false; }
+};
+
 after(async () => {
-  if (browser) await browser.close();
-  if (server) {
-    const pids = [...server.log().matchAll(/: worker (\d+)/g)].map((m) => Number(m[1]));
-    const code = await server.stop();
-    assert.equal(code, 0, 'the server stops cleanly on SIGTERM:\n' + server.log().slice(-2000));
-    for (const pid of pids) assert.equal(alive(pid), false, `worker ${pid} ended with the server`);
+  try {
+    if (browser) await browser.close();
+    if (server) {
+      const pids = [...server.log().matchAll(/: worker (\d+)/g)].map((m) => Number(m[1]));
+      const code = await server.stop();
+      assert.equal(code, 0, 'the server stops cleanly on SIGTERM:\n' + server.log().slice(-2000));
+      for (const pid of pids) assert.equal(hostAlive(pid), false, `worker ${pid} ended with the server`);
+    }
+  } finally {
+    if (cluster) await cluster.stop();
   }
-  if (cluster) await cluster.stop();
 });
 
 // A person's page and the server it works on (the shared one unless told).
