@@ -264,7 +264,7 @@ void Checkpointer::Run() {
 }
 
 void Database::Impl::Configure(sqlite::Db& db) {
-    sqlite3_busy_timeout(db.get(), lockWaitMs);
+    db.WaitWhenBusy(lockWaitMs);
     db.Exec(scratch.empty() ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL"
                             : "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF");
     // In place of SQLite's checkpoint inside the commit.
@@ -280,7 +280,7 @@ void Database::Impl::RemoveScratch() {
 void Database::SetLockWait(int milliseconds) {
     std::lock_guard lock(impl_->mutex);
     impl_->lockWaitMs = milliseconds < 0 ? 0 : milliseconds;
-    sqlite3_busy_timeout(impl_->anchor.get(), impl_->lockWaitMs);
+    impl_->anchor.WaitWhenBusy(impl_->lockWaitMs);
 }
 
 int Database::LockWait() const { return impl_->lockWaitMs; }

@@ -339,14 +339,14 @@ void Session::Impl::BeforeCommit() {
 }
 
 void Session::Impl::BeginWrite(bool nowait) {
-    if (nowait) sqlite3_busy_timeout(conn.get(), 0);
+    if (nowait) conn.WaitWhenBusy(0);
     try {
         conn.ExecKept("BEGIN IMMEDIATE");
         endedBySql = false;
         conn.ExecKept("SAVEPOINT vs_tx");
         for (auto& sp : savepoints) conn.ExecKept("SAVEPOINT " + sp);
     } catch (const sqlite::Failure& f) {
-        if (nowait) sqlite3_busy_timeout(conn.get(), lockWaitMs);
+        if (nowait) conn.WaitWhenBusy(lockWaitMs);
         if (conn.InTransaction()) {
             try {
                 conn.ExecKept("ROLLBACK");
@@ -355,7 +355,7 @@ void Session::Impl::BeginWrite(bool nowait) {
         }
         Fail(f);
     }
-    if (nowait) sqlite3_busy_timeout(conn.get(), lockWaitMs);
+    if (nowait) conn.WaitWhenBusy(lockWaitMs);
     NoteWriteState();
 }
 

@@ -1,5 +1,8 @@
 #include "erpdb/engine/Sqlite.h"
 
+#include <algorithm>
+#include <thread>
+
 namespace vs::erpdb::sqlite {
 
 namespace {
@@ -20,9 +23,33 @@ void ConfigureOnce() {
     (void)rc;
 }
 
+// SQLite's own wait (sqlite3_busy_timeout) sleeps longer the longer it waits, up to 100 ms a
+// nap: with several sessions writing in turns the lock is let go and taken again while a waiter
+// sleeps, and a write that waited once waits long. Naps growing to 1 ms take a lock let go at
+// once, for about a thousand tries a second while it waits.
+int NapWhileBusy(void* arg, int tries) {
+    auto& b = *static_cast<Db::Busy*>(arg);
+    const auto now = std::chrono::steady_clock::now();
+    if (tries == 0) b.since = now;
+    if (now - b.since >= b.limit) return 0;
+    if (tries < 2) std::this_thread::yield();
+    else std::this_thread::sleep_for(std::chrono::microseconds(std::min(1000, 50 << std::min(tries - 2, 5))));
+    return 1;
+}
+
 }  // namespace
 
 Db::~Db() { Close(); }
+
+void Db::WaitWhenBusy(int milliseconds) {
+    if (!db_) return;
+    if (milliseconds <= 0) {
+        sqlite3_busy_handler(db_, nullptr, nullptr);
+        return;
+    }
+    busy_->limit = std::chrono::milliseconds(milliseconds);
+    sqlite3_busy_handler(db_, NapWhileBusy, busy_.get());
+}
 
 void Db::Open(const std::string& uri) {
     Close();

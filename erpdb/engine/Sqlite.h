@@ -3,7 +3,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -23,7 +25,7 @@ public:
     ~Db();
     Db(const Db&) = delete;
     Db& operator=(const Db&) = delete;
-    Db(Db&& o) noexcept : db_(o.db_), kept_(std::move(o.kept_)) {
+    Db(Db&& o) noexcept : db_(o.db_), kept_(std::move(o.kept_)), busy_(std::move(o.busy_)) {
         o.db_ = nullptr;
         o.kept_.clear();
     }
@@ -40,10 +42,19 @@ public:
     bool InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
     int64_t Changes() const { return sqlite3_changes64(db_); }
     [[noreturn]] void Fail(int rc) const;
+    // How long a statement waits for another connection's lock before it fails busy (0: not at
+    // all), in short naps so that a lock let go is taken at once.
+    void WaitWhenBusy(int milliseconds);
+
+    struct Busy {
+        std::chrono::steady_clock::duration limit{};
+        std::chrono::steady_clock::time_point since{};
+    };
 
 private:
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> kept_;
+    std::unique_ptr<Busy> busy_ = std::make_unique<Busy>();
 };
 
 class Stmt {

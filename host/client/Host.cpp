@@ -298,6 +298,7 @@ void FakeAuthority::Start(vs::erpdb::PackageSession& dono, const std::string& fo
     }
     fake = std::make_unique<vs::fakes::SefazFake>(certificates, "");
     fake->Servidor().KeepAliveTimeout(keepAliveSegundos);
+    if (conexoes > 0) fake->Servidor().Connections(conexoes);
     fake->Start();
     // This run's own component settings, pointing at this run's fake: another host on the same
     // data folder keeps its own, and the shared files are never rewritten under it.

@@ -84,6 +84,9 @@ struct FakeAuthority {
     std::string runConfig;  // this run's component settings (VS_CONFIG_COMPONENTES), removed at the end
     // How long the fake keeps an idle connection (set before Start; see FakeServer::KeepAliveTimeout).
     int keepAliveSegundos = 1;
+    // How many connections the fake serves at once, each client's kept-alive one holding one
+    // (set before Start; 0: its frame's default).
+    int conexoes = 0;
     void Start(vs::erpdb::Database& db, const std::string& folder, bool tell = true);
     void Start(vs::erpdb::PackageSession& dono, const std::string& folder, bool tell = true);
     // Tells the events the fake registered. It stops with this object, after the plug-in's exit:

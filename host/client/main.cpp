@@ -10,8 +10,10 @@
 //                               authority knows the demo's documents, FILE only when asked
 //     nota-entrada [--modeless] the inbound-invoice list
 //     print EXPORT KEY          a customer print entry for the invoice SEQUENCIAL_NOTA_ENTRADA = KEY
-//     serve                     the department's server: a login page, one worker process per
-//                               login (host/front/Front.h); serve-worker is that worker
+//     serve [--as-authorised]   the department's server: a login page, one worker process per
+//                               login (host/front/Front.h); serve-worker is that worker; the fake
+//                               tax authority is told it authorised each document uploaded only
+//                               with --as-authorised
 //     serve --token             the inbound-invoice list in one person's web browser, on the demo
 //                               company, reached with a one-time token (host/serve/Serve.h)
 //
@@ -26,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -56,7 +59,7 @@ struct Options {
     std::string library;
     std::string command;
     std::vector<std::string> args;
-    bool asAuthorised = false;  // import: tell the fake authority it authorised the file
+    bool asAuthorised = false;  // import, serve: tell the fake authority it authorised the file, the uploads
 };
 
 [[noreturn]] void Usage(int rc) {
@@ -68,7 +71,9 @@ struct Options {
                  "                             authority knows the demo's documents, and FILE only with --as-authorised\n"
                  "  nota-entrada [--modeless]  the inbound-invoice list\n"
                  "  print EXPORT KEY           a customer print entry for one invoice\n"
-                 "  serve                      the department's server: logins, one worker per user session\n"
+                 "  serve [--as-authorised]    the department's server: logins, one worker per user session; the\n"
+                 "                             fake tax authority knows the demo's documents, and each document\n"
+                 "                             uploaded only with --as-authorised\n"
                  "  serve --token              the inbound-invoice list in one web browser (prints its address)\n");
     std::exit(rc);
 }
@@ -122,7 +127,7 @@ int Run(const Options& o) {
     if (worker && !vs::host::ReadHandOff(hand)) throw std::runtime_error("serve-worker is started by velmorra-host serve");
     if (o.command == "print" && o.args.size() != 2) Usage(2);
     if (o.command == "import" && o.args.size() != 1) Usage(2);
-    if (o.asAuthorised && o.command != "import") Usage(2);
+    if (o.asAuthorised && o.command != "import" && o.command != "server") Usage(2);
     bool road = o.command == "demo" || o.command == "import" || o.command == "serve" || o.command == "server";
 
     vs::host::Settings settings = vs::host::LoadSettings(o.db, !worker);
@@ -206,6 +211,8 @@ int Run(const Options& o) {
             std::filesystem::rename(novo, demoCa + "/ac-demo.pem");
         }
         setenv("VS_AC_CONFIAVEIS", (settings.trustedCaFolder + ":" + demoCa).c_str(), 1);
+        // On the department's server every session's worker keeps its connection to the authority.
+        if (o.command == "server") authority.conexoes = vs::host::LoadFrontSettings(settings.file).maxSessions + 8;
         authority.Start(owner(), vs::host::DataFolder() + "/sefaz");
         // The authority authorised the demo's documents: their consultation by key finds them.
         for (const char* nome : {vs::erpdb::demo::kNFeRegular, vs::erpdb::demo::kNFeSimples, vs::erpdb::demo::kCTeFrete})
@@ -225,7 +232,10 @@ int Run(const Options& o) {
     // The tax authority authorised the document and the manager service's store received it.
     // The manager service's store holds the NF-e the company received; the authority knows
     // what it authorised: the demo's documents, and the file only when the user says so.
+    // (the server's uploads come on the front's threads at once)
+    std::mutex publicando;
     auto publica = [&](const std::string& k, const std::string& x) {
+        std::lock_guard<std::mutex> l(publicando);
         bool cte = x.find("<cteProc") != std::string::npos;
         if (!cte) manager.Publish(k, x);
         if (!authority.fake) return;
@@ -269,6 +279,13 @@ int Run(const Options& o) {
         front.staticFolder = HostFolder() + "/web-front";
         front.dataFolder = vs::host::DataFolder();
         front.rolePassword = settings.rolePassword;
+        if (o.asAuthorised) {
+            std::printf("velmorra-host: --as-authorised: the fake tax authority is told it authorised each document "
+                        "uploaded\n");
+            front.uploaded = [&](const std::string& x) {
+                if (std::string k = vs::host::DocumentKey(x); !k.empty()) publica(k, x);
+            };
+        }
         return vs::host::RunFront(front);
     }
     std::unique_ptr<vs::data::ISession> session =

@@ -824,6 +824,14 @@ private:
                 return;
             }
             Acted(*s);
+            if (run_.uploaded)
+                for (const auto& [name, f] : req.files) {
+                    try {
+                        run_.uploaded(f.content);
+                    } catch (const std::exception& e) {
+                        Log("an upload of " + s->user + " was not made known to the demo's services: " + e.what());
+                    }
+                }
         }
         if (req.path == "/api/events") {
             vs::ui::web::EventsCheck check = vs::ui::web::CheckEvents(req.body);

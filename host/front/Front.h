@@ -63,6 +63,9 @@ struct FrontRun {
     std::string dataFolder;             // sessions/ and logs/ live here
     std::string rolePassword;           // handed to each worker, which enables the role with it
     FrontSettings settings;
+    // Set: sees each file a person uploads before the worker gets it (the demo's fake services
+    // are told of it); called on the front's threads at once.
+    std::function<void(const std::string& content)> uploaded;
 };
 
 // Serves until SIGINT or SIGTERM, then ends every worker; returns the exit code.

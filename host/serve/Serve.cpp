@@ -337,6 +337,15 @@ WebSettings LoadWebSettings(const std::string& file) {
     return w;
 }
 
+std::string DocumentKey(const std::string& xml) {
+    bool cte = xml.find("<cteProc") != std::string::npos;
+    std::string mark = cte ? "Id=\"CTe" : "Id=\"NFe";
+    size_t p = xml.find(mark);
+    if (p == std::string::npos || p + mark.size() + 44 > xml.size()) return "";
+    std::string key = xml.substr(p + mark.size(), 44);
+    return key.find_first_not_of("0123456789") == std::string::npos ? key : "";
+}
+
 std::vector<std::string> WriteDemoDocuments(const std::string& folder,
                                             const std::function<void(const std::string&, const std::string&)>& publish) {
     fs::create_directories(folder);
@@ -345,10 +354,7 @@ std::vector<std::string> WriteDemoDocuments(const std::string& folder,
         const auto* doc = vs::erpdb::demo::Documento(nome);
         if (!doc) continue;
         std::string xml = doc->texto;
-        bool cte = xml.find("<cteProc") != std::string::npos;
-        std::string mark = cte ? "Id=\"CTe" : "Id=\"NFe";
-        size_t p = xml.find(mark);
-        if (p != std::string::npos && publish) publish(xml.substr(p + mark.size(), 44), xml);
+        if (std::string key = DocumentKey(xml); !key.empty() && publish) publish(key, xml);
         out.push_back(folder + "/" + doc->nome);
         std::ofstream(out.back(), std::ios::binary) << xml;
     }

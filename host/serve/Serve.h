@@ -55,6 +55,10 @@ struct ServeRun {
 // Serves until SIGINT or SIGTERM; returns the exit code.
 int Serve(const ServeRun& Run);
 
+// The access key of a supplier's NF-e or CT-e text (its infNFe or infCte Id without the prefix);
+// "" when it has none.
+std::string DocumentKey(const std::string& xml);
+
 // The suppliers' demo documents written into `folder` for the person to upload; each is handed
 // to `publish` with its access key first. Returns their paths.
 std::vector<std::string> WriteDemoDocuments(const std::string& folder,

@@ -864,9 +864,19 @@ int TcxGridTableView::DataCount() const { return rows_.Count(link_->DataSet()); 
 
 const vs::ui::TGridRows::Row& TcxGridTableView::DataRow(int Index) const {
     TDataSet* ds = link_->DataSet();
-    ShownTextFields(columns_, ds, rows_);
+    if (textFieldsHeld_ == 0) ShownTextFields(columns_, ds, rows_);
     return rows_.At(ds, Index);
 }
+
+// The fields the columns show, worked out once for a batch of cells (finding a field's place
+// walks the dataset's fields, for every column: per cell it cost more than the cell).
+struct TcxGridTableView::HoldTextFields {
+    const TcxGridTableView& v;
+    explicit HoldTextFields(const TcxGridTableView& view) : v(view) {
+        if (v.textFieldsHeld_++ == 0) ShownTextFields(v.columns_, v.link_->DataSet(), v.rows_);
+    }
+    ~HoldTextFields() { --v.textFieldsHeld_; }
+};
 
 TBookmark TcxGridTableView::DataBookmark(int Index) const { return rows_.BookmarkAt(link_->DataSet(), Index); }
 
@@ -1077,6 +1087,7 @@ std::string TcxGridTableView::CellText(int Row, int VisibleColumn) const {
 }
 
 std::vector<TcxGridTableView::TColumnTexts> TcxGridTableView::ColumnTexts() const {
+    HoldTextFields held(*this);
     const auto& order = ShownColumns();
     const std::size_t n = static_cast<std::size_t>(std::max(RowCount(), 0));
     std::vector<TColumnTexts> out;
@@ -1092,11 +1103,15 @@ std::vector<TcxGridTableView::TColumnTexts> TcxGridTableView::ColumnTexts() cons
     return out;
 }
 
-std::vector<std::vector<std::string>> TcxGridTableView::Rows() const {
+std::vector<std::vector<std::string>> TcxGridTableView::Rows() const { return Rows(0, RowCount()); }
+
+std::vector<std::vector<std::string>> TcxGridTableView::Rows(int From, int To) const {
+    HoldTextFields held(*this);
     std::vector<std::vector<std::string>> out;
-    int n = RowCount(), m = VisibleColumnCount();
-    for (int r = 0; r < n; ++r) {
+    const int m = VisibleColumnCount();
+    for (int r = std::max(0, From); r < std::min(To, RowCount()); ++r) {
         std::vector<std::string> line;
+        line.reserve(static_cast<std::size_t>(m));
         for (int c = 0; c < m; ++c) line.push_back(CellText(r, c));
         out.push_back(std::move(line));
     }

@@ -673,6 +673,8 @@ public:
     int RowCount() const { return viewData_.RowCount(); }
     // The texts of every row in the visible columns, display order.
     std::vector<std::vector<std::string>> Rows() const;
+    // The same for the rows From to To - 1 (those in view).
+    std::vector<std::vector<std::string>> Rows(int From, int To) const;
     std::string CellText(int Row, int VisibleColumn) const;
     // Each visible column (display order) with the CellText of every row: the columns and
     // rows are worked out once for all the cells.
@@ -772,6 +774,10 @@ private:
     mutable vs::ui::TGridRows rows_;
     mutable std::vector<int> order_;
     mutable bool orderStale_ = true;
+    // While above 0, a batch of cells is read (Rows, ColumnTexts): the fields the columns show
+    // were told to rows_ once for them all.
+    mutable int textFieldsHeld_ = 0;
+    struct HoldTextFields;
     struct ShownKey {
         const TcxGridColumn* column;
         bool visible;

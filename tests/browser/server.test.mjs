@@ -16,45 +16,25 @@ import net from 'node:net';
 import { chromium } from 'playwright-core';
 import { chromiumPath, screens, outDir } from './harness.mjs';
 import { login } from './protocol.mjs';
+import { startCluster } from './cluster.mjs';
 
 const USERS = { ANA: 'Ana-senha-1', BRUNO: 'Bruno-senha-2' };
 const ON_SERVER = process.env.VS_BROWSER_ENGINE === 'postgresql';
 
-// The private cluster: its socket folder, the module's copy the server reads, the company's
-// login's password, and a new database on each call.
-async function startCluster() {
-  const child = spawn(process.env.VS_PG_CLUSTER_EXE, [process.env.VS_PG_MODULE], { stdio: ['pipe', 'pipe', 'inherit'] });
-  const lines = [];
-  const waiting = [];
-  let buffer = '';
-  child.stdout.on('data', (d) => {
-    buffer += d;
-    for (let at; (at = buffer.indexOf('\n')) >= 0; buffer = buffer.slice(at + 1)) {
-      const line = buffer.slice(0, at);
-      if (waiting.length) waiting.shift().resolve(line);
-      else lines.push(line);
-    }
-  });
-  child.on('exit', (code) => { for (const w of waiting.splice(0)) w.reject(new Error(`vs_pg_cluster ended (${code})`)); });
-  const next = () => (lines.length ? Promise.resolve(lines.shift())
-    : new Promise((resolve, reject) => waiting.push({ resolve, reject })));
-  const info = JSON.parse(await next());
-  return {
-    ...info,
-    database() { child.stdin.write('\n'); return next(); },
-    stop() { const done = new Promise((r) => child.on('exit', r)); child.stdin.end(); return done; },
-  };
-}
 let cluster;
 // The company's login's password: the cluster's on the server.
 const databasePassword = () => (ON_SERVER ? cluster.password : 'Senha-do-banco-7');
+
+// The servers' data folders this run made, removed at its end.
+const homes = [];
+const made = (home) => { homes.push(home); return home; };
 
 // The server on a database of its own (or `database`, another server's); resolves once it printed
 // its address.
 async function startServer(env = {}, { database } = {}) {
   const exe = process.env.VS_HOST_EXE;
   if (!exe || !existsSync(exe)) throw new Error('VS_HOST_EXE does not name the host');
-  const home = env.VELMORRA_HOME || mkdtempSync(path.join(tmpdir(), 'velmorra-server-'));
+  const home = env.VELMORRA_HOME || made(mkdtempSync(path.join(tmpdir(), 'velmorra-server-')));
   const demo = Object.entries(USERS).map(([u, p]) => `${u}:${p}`).join(',');
   const settings = path.join(home, 'velmorra.ini');
   if (ON_SERVER && !existsSync(settings)) {
@@ -158,6 +138,7 @@ after(async () => {
     }
   } finally {
     if (cluster) await cluster.stop();
+    for (const home of homes) rmSync(home, { recursive: true, force: true });
   }
 });
 
@@ -998,4 +979,22 @@ test('a person whose session\'s folder is full is told so on the screen, in word
   } finally {
     assert.equal(await srv.stop(), 0);
   }
+});
+
+// The server's bench (bench/server/bench_server.mjs) kept from rotting: one clerk imports one
+// supplier's NF-e made and signed for the run, told to the fake authority as it is uploaded
+// (serve --as-authorised), and the invoice ends closed.
+test('the server\'s bench: one clerk imports one NF-e of its own into a closed invoice', async () => {
+  const bench = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../bench/server/bench_server.mjs');
+  const child = spawn(process.execPath, [bench, ...(ON_SERVER ? ['--postgresql'] : [])], {
+    env: { ...process.env, VS_BENCH_SESSIONS: '1', VS_BENCH_IMPORTING: '1', VS_BENCH_IMPORTS: '1', VS_BENCH_CLIENTS: '1' },
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  let out = '';
+  child.stdout.on('data', (d) => { out += d; });
+  child.stderr.on('data', (d) => { out += d; });
+  const code = await new Promise((r) => child.on('exit', r));
+  assert.equal(code, 0, out);
+  assert.match(out, /imports: 1 closed invoices, [0-9.]+ per minute; 0 failed/);
+  assert.match(out, /event to update, importing: 1[0-9] events: p50 [0-9.]+ ms/);
 });

@@ -346,9 +346,10 @@ void TRenderer::Grid(TControl* c, json& n, int id) {
         json rows = json::array(), sel = json::array(), styles = json::array(), cells = json::array();
         bool styled = false, celled = false;
         TcxGridColumn* first = vc > 0 ? v->VisibleColumns(0) : nullptr;
+        std::vector<std::vector<std::string>> texts = v->Rows(win.top, end);
         for (int r = win.top; r < end; ++r) {
             json row = json::array();
-            for (int i = 0; i < vc; ++i) row.push_back(v->CellText(r, i));
+            for (std::string& t : texts[static_cast<std::size_t>(r - win.top)]) row.push_back(std::move(t));
             rows.push_back(std::move(row));
             if (v->DataController()->IsRowSelected(r)) sel.push_back(r);
             // The row's colours as the view's styles give them (a status drawn in its colour).

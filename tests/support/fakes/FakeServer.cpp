@@ -34,6 +34,7 @@ struct FakeServer::Impl {
     std::thread thread;
     int port = 0;
     int keepAlive = 1;
+    int connections = 0;
     mutable std::mutex mu;
     std::vector<Request> requests;
     struct Route {
@@ -122,6 +123,8 @@ void FakeServer::Start() {
     // is dropped soon, since stopping waits for the connections' threads.
     impl_->server->set_keep_alive_max_count(1000);
     impl_->server->set_keep_alive_timeout(impl_->keepAlive);
+    if (impl_->connections > 0)
+        impl_->server->new_task_queue = [n = impl_->connections] { return new httplib::ThreadPool(static_cast<size_t>(n)); };
     // Replies go out at once: with Nagle a kept-alive connection waits on the client's delayed
     // acknowledgement between a reply's writes.
     impl_->server->set_tcp_nodelay(true);
@@ -139,6 +142,8 @@ void FakeServer::Stop() {
 }
 
 void FakeServer::KeepAliveTimeout(int Segundos) { impl_->keepAlive = Segundos; }
+
+void FakeServer::Connections(int Quantas) { impl_->connections = Quantas; }
 
 int FakeServer::Port() const { return impl_->port; }
 

@@ -58,6 +58,10 @@ public:
     // How long a kept connection may lie idle before the server drops it (1 s unless told; set
     // before Start). A real peer keeps it for minutes; tests want their servers to stop at once.
     void KeepAliveTimeout(int Segundos);
+    // How many connections it serves at once (set before Start): a kept-alive connection holds
+    // one for as long as it stays, so a peer of many clients that keep theirs needs one each.
+    // 0 leaves cpp-httplib's default (the machine's cores less one, at least 8).
+    void Connections(int Quantas);
 
     int Port() const;
     std::string BaseUrl() const;  // "http://127.0.0.1:<port>" (or https)

@@ -3,7 +3,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <thread>
+#include <vector>
+
+#include <httplib.h>
 
 #include "platform/net/Http.h"
 #include "tests/support/fakes/FakeServer.h"
@@ -54,4 +58,37 @@ TEST(FakeServer, AClientWithACertificateComesBackOnANewConnectionAfterAnIdleOneI
   vs::net::CloseIdleConnections();
   fake.Stop();
   fs::remove_all(pasta);
+}
+
+// Every client keeps its connection (as each worker of the department's server keeps its own to
+// the fake authority): a fake told to serve that many at once answers each of them at once, none
+// waiting for another's kept connection to lapse.
+TEST(FakeServer, ServesAsManyKeptConnectionsAtOnceAsItIsTold) {
+  const int clients = static_cast<int>(std::thread::hardware_concurrency()) + 8;
+  FakeServer fake;
+  fake.KeepAliveTimeout(5);
+  fake.Connections(clients + 2);
+  fake.On("GET", "/ping", [](const Request&) { return Reply{200, "pong", "text/plain"}; });
+  fake.Start();
+  std::vector<std::unique_ptr<httplib::Client>> kept;
+  std::vector<std::thread> threads;
+  std::vector<double> seconds(static_cast<size_t>(clients), -1);
+  for (int i = 0; i < clients; ++i) {
+    kept.push_back(std::make_unique<httplib::Client>("127.0.0.1", fake.Port()));
+    kept.back()->set_keep_alive(true);
+    kept.back()->set_read_timeout(10, 0);
+  }
+  for (int i = 0; i < clients; ++i)
+    threads.emplace_back([&, i] {
+      auto t0 = std::chrono::steady_clock::now();
+      auto r = kept[static_cast<size_t>(i)]->Get("/ping");
+      if (r && r->body == "pong") seconds[static_cast<size_t>(i)] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    });
+  for (auto& t : threads) t.join();
+  for (int i = 0; i < clients; ++i) {
+    EXPECT_GE(seconds[static_cast<size_t>(i)], 0) << "client " << i << " got no answer";
+    EXPECT_LT(seconds[static_cast<size_t>(i)], 2.0) << "client " << i << " waited for another's kept connection";
+  }
+  kept.clear();
+  fake.Stop();
 }
