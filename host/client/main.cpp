@@ -182,6 +182,7 @@ int Run(const Options& o) {
     FakeAuthority authority;
     ManagerService manager;
     TripMonitoringService monitoring;
+    PixService pix;
     std::set<std::string> authorised;  // keys the fake authority was told it authorised
     if (road) {
         vs::erpdb::demo::Carga carga = dono ? vs::erpdb::demo::Carrega(*dono) : vs::erpdb::demo::Carrega(*db);
@@ -215,6 +216,10 @@ int Run(const Options& o) {
                     manager.BaseUrl().c_str());
         monitoring.Start(owner());
         std::printf("velmorra-host: the trip-monitoring service started on loopback (%s)\n", monitoring.Url().c_str());
+        pix.Start(owner(), authority);
+        std::printf("velmorra-host: Itaú's Pix API started on loopback (%s); the boletos of the Itaú account carry its "
+                    "QR code\n",
+                    pix.Url().c_str());
     }
     // The tax authority authorised the document and the manager service's store received it.
     // The manager service's store holds the NF-e the company received; the authority knows

@@ -733,6 +733,13 @@ test('the plant\'s NF-e page issues the pending boleto of its sale: "Gerar Bolet
     assert.equal(Number(d.slice(-1)), modulo10(d.slice(0, -1)), campo);
   }
   assert.match(linha[5], /0001864000$/, 'the value in the typed line');
+  // The supermarket's CEP, kept with its hyphen, prints once hyphenated on the recibo and the ficha.
+  assert.equal((texto.match(/\(87501-100    ZONA I    UMUARAMA    PR\)/g) || []).length, 2);
+  // The Itaú account charges by Pix too: the bank's Pix API gave the boleto its location, whose QR
+  // code (square, apart from the bar code and the logos) is on the recibo and on the ficha.
+  const imagens = (await pdf.body()).toString('latin1').matchAll(/\/Height (\d+) \/Subtype \/Image \/Type \/XObject \/Width (\d+)/g);
+  const quadradas = [...imagens].filter((m) => m[1] === m[2]);
+  assert.equal(quadradas.length, 2, 'the Pix QR code on the recibo and on the ficha');
   // The title has its boleto now: a second press finds nothing pending.
   await s.ctl(EDOC, 'btnGerarBoleto').locator('button').click();
   const aviso = s.dialog('message');
