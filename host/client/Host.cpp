@@ -25,6 +25,7 @@
 #include "platform/os/IniFiles.h"
 #include "tests/support/fakes/ManagerApiFake.h"
 #include "tests/support/fakes/PixItauFake.h"
+#include "tests/support/fakes/PlugBoletoFake.h"
 #include "tests/support/fakes/RavexSoapFake.h"
 
 namespace vs::host {
@@ -386,16 +387,25 @@ std::string TripMonitoringService::Url() const { return impl_->fake.Url(); }
 
 struct PixService::Impl {
     std::unique_ptr<vs::fakes::PixItauFake> fake;
-    std::string settings;  // this run's service settings, removed at the end
 };
 
 PixService::PixService() : impl_(std::make_unique<Impl>()) {}
 PixService::~PixService() {
     if (impl_->fake) impl_->fake->Stop();
-    if (!impl_->settings.empty()) std::remove(impl_->settings.c_str());
 }
 
 namespace {
+
+// This run's settings of the outside services, beside its component settings (and removed with
+// them): velmorra.ini stays as it is, another host on the data folder keeps its own.
+void ServiceSettings(const FakeAuthority& authority, const std::string& section,
+                     const std::vector<std::pair<std::string, std::string>>& values) {
+    const std::string file = authority.runConfig + "/servicos.ini";
+    TMemIniFile ini(file);
+    for (const auto& [key, value] : values) ini.WriteString(section, key, value);
+    ini.UpdateFile();
+    setenv("VS_CONFIG_SERVICOS", file.c_str(), 1);
+}
 
 // The company's certificate and key out of its PFX, as the PEM files the Pix client presents.
 void PemDoPfx(const vs::fakes::SefazCertificados& c, const std::string& certificado, const std::string& chave) {
@@ -447,17 +457,29 @@ void PixService::Start(vs::erpdb::PackageSession& dono, const FakeAuthority& aut
                  "QR_CODE_CAMINHO_CERTIFICADO = :c, QR_CODE_CAMINHO_ARQ_KEY = :k "
                  "WHERE CODIGO_EMPRESA = 1 AND SEQUENCIAL_CONTA_CORRENTE = 1 AND QR_CODE_GERAR = 1",
                  p);
-    // The run's own service settings beside its component settings; velmorra.ini stays as it is.
-    impl_->settings = authority.runConfig + "/servicos.ini";
-    {
-        TMemIniFile ini(impl_->settings);
-        for (const char* host : {"token", "sandbox", "producao"}) ini.WriteString("pix", host, impl_->fake->BaseUrl());
-        ini.WriteString("pix", "ca", c.caPem);
-        ini.UpdateFile();
-    }
-    setenv("VS_CONFIG_SERVICOS", impl_->settings.c_str(), 1);
+    const std::string url = impl_->fake->BaseUrl();
+    ServiceSettings(authority, "pix", {{"token", url}, {"sandbox", url}, {"producao", url}, {"ca", c.caPem}});
 }
 
 std::string PixService::Url() const { return impl_->fake ? impl_->fake->BaseUrl() : ""; }
+
+struct BoletoService::Impl {
+    vs::fakes::PlugBoletoFake fake;
+};
+
+BoletoService::BoletoService() : impl_(std::make_unique<Impl>()) {}
+BoletoService::~BoletoService() { impl_->fake.Stop(); }
+
+void BoletoService::Start(const FakeAuthority& authority) {
+    impl_->fake.TokenSH = RandomText(32);
+    impl_->fake.Servidor().KeepAliveTimeout(1);
+    impl_->fake.Start();
+    const std::string url = impl_->fake.BaseUrl();
+    ServiceSettings(authority, "boletos",
+                    {{"producao", url}, {"sandbox", url}, {"pdf_producao", url}, {"pdf_sandbox", url},
+                     {"cnpj_sh", impl_->fake.CnpjSH}, {"token_sh", impl_->fake.TokenSH}});
+}
+
+std::string BoletoService::Url() const { return impl_->fake.BaseUrl(); }
 
 }  // namespace vs::host

@@ -141,4 +141,19 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// The vendor's boleto service on loopback: the software house's token is made up for the run and
+// this run's service settings (VS_CONFIG_SERVICOS, its [boletos]) name the fake, so the NF-e
+// page's "Gerar Boleto" registers the titles of the account the service knows there.
+class BoletoService {
+public:
+    BoletoService();
+    ~BoletoService();
+    void Start(const FakeAuthority& authority);
+    std::string Url() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
 }  // namespace vs::host

@@ -183,6 +183,7 @@ int Run(const Options& o) {
     ManagerService manager;
     TripMonitoringService monitoring;
     PixService pix;
+    BoletoService boletos;
     std::set<std::string> authorised;  // keys the fake authority was told it authorised
     if (road) {
         vs::erpdb::demo::Carga carga = dono ? vs::erpdb::demo::Carrega(*dono) : vs::erpdb::demo::Carrega(*db);
@@ -220,6 +221,10 @@ int Run(const Options& o) {
         std::printf("velmorra-host: Itaú's Pix API started on loopback (%s); the boletos of the Itaú account carry its "
                     "QR code\n",
                     pix.Url().c_str());
+        boletos.Start(authority);
+        std::printf("velmorra-host: the boleto service started on loopback (%s); the Banco do Brasil account registers "
+                    "its boletos there\n",
+                    boletos.Url().c_str());
     }
     // The tax authority authorised the document and the manager service's store received it.
     // The manager service's store holds the NF-e the company received; the authority knows

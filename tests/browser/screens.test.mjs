@@ -771,6 +771,27 @@ test('"Monitoramento" on the plant\'s NF-e page sends the trip of the load that 
   assert.equal(await s.top().getAttribute('data-form'), LIST);
 });
 
+test('the plant\'s NF-e 1202 page registers its sale\'s boleto with the boleto service of its Banco do Brasil account', async () => {
+  const EDOC = 'F_eDoc_Nativo';
+  await abreEdoc(' 01)', '1202', EDOC);
+  await s.ctl(EDOC, 'btnGerarBoleto').locator('button').click();
+  await s.settle();
+  const progresso = await s.ctl(EDOC, 'RichProgresso').locator('textarea').inputValue();
+  assert.match(progresso, /Integração PlugBoleto\. Incluindo boletos, Aguarde\.\.\./);
+  assert.match(progresso, /Boleto com título nosso número \d+ foi incluído\./, 'the service\'s answer');
+  assert.doesNotMatch(progresso, /Erro|Falha|Atenção/);
+  // The PDF the service laid out for it is stored with the title and offered.
+  const link = page.locator('a', { hasText: /\.pdf$/ }).last();
+  await link.waitFor();
+  const pdf = await page.request.get(new URL(await link.getAttribute('href'), page.url()).toString());
+  assert.equal(pdf.headers()['content-type'], 'application/pdf');
+  assert.match(pdfText(await pdf.body()), /\(Boleto pb\d+\)/);
+  await s.shot('23-boleto-servico');
+  await s.ctl(EDOC, 'B_Sair').locator('button').click();
+  await s.settle();
+  assert.equal(await s.top().getAttribute('data-form'), LIST);
+});
+
 test('the close box and Esc ask before a changed editor closes, as the editor asks on closing', async () => {
   await s.ctl(LIST, 'B_Novo').locator('button').click();
   await s.form(EDITOR).waitFor();
