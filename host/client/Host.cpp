@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <openssl/crypto.h>
+#include <openssl/pem.h>
+#include <openssl/pkcs12.h>
 
 #include <cerrno>
 #include <chrono>
@@ -20,8 +22,11 @@
 #include "platform/os/Folders.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/os/IniFiles.h"
 #include "tests/support/fakes/ManagerApiFake.h"
 #include "tests/support/fakes/CieloCheckoutFake.h"
+#include "tests/support/fakes/PixItauFake.h"
+#include "tests/support/fakes/PlugBoletoFake.h"
 #include "tests/support/fakes/RavexSoapFake.h"
 
 namespace vs::host {
@@ -420,5 +425,101 @@ void TraceabilityService::Start(vs::erpdb::PackageSession& dono) {
                  "USUARIO_SAFE_TRACE = 'campoalto', SENHA_SAFE_TRACE = :s WHERE CODIGO_EMPRESA = 1 AND INTEGRA_SAFE_TRACE = 1",
                  p);
 }
+struct PixService::Impl {
+    std::unique_ptr<vs::fakes::PixItauFake> fake;
+};
+
+PixService::PixService() : impl_(std::make_unique<Impl>()) {}
+PixService::~PixService() {
+    if (impl_->fake) impl_->fake->Stop();
+}
+
+namespace {
+
+// This run's settings of the outside services, beside its component settings (and removed with
+// them): velmorra.ini stays as it is, another host on the data folder keeps its own.
+void ServiceSettings(const FakeAuthority& authority, const std::string& section,
+                     const std::vector<std::pair<std::string, std::string>>& values) {
+    const std::string file = authority.runConfig + "/servicos.ini";
+    TMemIniFile ini(file);
+    for (const auto& [key, value] : values) ini.WriteString(section, key, value);
+    ini.UpdateFile();
+    setenv("VS_CONFIG_SERVICOS", file.c_str(), 1);
+}
+
+// The company's certificate and key out of its PFX, as the PEM files the Pix client presents.
+void PemDoPfx(const vs::fakes::SefazCertificados& c, const std::string& certificado, const std::string& chave) {
+    std::FILE* f = std::fopen(c.clientePfx.c_str(), "rb");
+    if (!f) throw std::runtime_error("the company's certificate is not readable: " + c.clientePfx);
+    PKCS12* p12 = d2i_PKCS12_fp(f, nullptr);
+    std::fclose(f);
+    EVP_PKEY* k = nullptr;
+    X509* x = nullptr;
+    const bool ok = p12 && PKCS12_parse(p12, c.senhaPfx.c_str(), &k, &x, nullptr) == 1;
+    PKCS12_free(p12);
+    auto grava = [](const std::string& arquivo, auto&& escreve) {
+        mode_t old = umask(077);
+        std::FILE* o = std::fopen(arquivo.c_str(), "wb");
+        umask(old);
+        if (!o) throw std::runtime_error("no room for " + arquivo);
+        const bool escrito = escreve(o);
+        std::fclose(o);
+        if (!escrito) throw std::runtime_error("cannot write " + arquivo);
+    };
+    try {
+        if (!ok) throw std::runtime_error("the company's certificate does not open with its password");
+        grava(certificado, [&](std::FILE* o) { return PEM_write_X509(o, x) == 1; });
+        grava(chave, [&](std::FILE* o) { return PEM_write_PrivateKey(o, k, nullptr, nullptr, 0, nullptr, nullptr) == 1; });
+    } catch (...) {
+        X509_free(x);
+        EVP_PKEY_free(k);
+        throw;
+    }
+    X509_free(x);
+    EVP_PKEY_free(k);
+}
+
+}  // namespace
+
+void PixService::Start(vs::erpdb::PackageSession& dono, const FakeAuthority& authority) {
+    const auto& c = authority.certificates;
+    impl_->fake = std::make_unique<vs::fakes::PixItauFake>(vs::fakes::TlsOptions{c.servidorCert, c.servidorChave, c.caPem});
+    impl_->fake->ClientId = "campoalto-" + RandomText(8);
+    impl_->fake->ClientSecret = RandomText(24);
+    impl_->fake->Servidor().KeepAliveTimeout(1);
+    impl_->fake->Start();
+    const std::string certificado = authority.runConfig + "/pix-certificado.pem";
+    const std::string chave = authority.runConfig + "/pix-chave.pem";
+    PemDoPfx(c, certificado, chave);
+    vs::data::Params p{{"i", Variant(impl_->fake->ClientId)}, {"s", Variant(impl_->fake->ClientSecret)},
+                       {"c", Variant(certificado)}, {"k", Variant(chave)}};
+    dono.Execute("UPDATE KODRU_FIN.PARAMETROS_COBRANCA SET QR_CODE_CLIENT_ID = :i, QR_CODE_CLIENT_SECRET = :s, "
+                 "QR_CODE_CAMINHO_CERTIFICADO = :c, QR_CODE_CAMINHO_ARQ_KEY = :k "
+                 "WHERE CODIGO_EMPRESA = 1 AND SEQUENCIAL_CONTA_CORRENTE = 1 AND QR_CODE_GERAR = 1",
+                 p);
+    const std::string url = impl_->fake->BaseUrl();
+    ServiceSettings(authority, "pix", {{"token", url}, {"sandbox", url}, {"producao", url}, {"ca", c.caPem}});
+}
+
+std::string PixService::Url() const { return impl_->fake ? impl_->fake->BaseUrl() : ""; }
+
+struct BoletoService::Impl {
+    vs::fakes::PlugBoletoFake fake;
+};
+
+BoletoService::BoletoService() : impl_(std::make_unique<Impl>()) {}
+BoletoService::~BoletoService() { impl_->fake.Stop(); }
+
+void BoletoService::Start(const FakeAuthority& authority) {
+    impl_->fake.TokenSH = RandomText(32);
+    impl_->fake.Servidor().KeepAliveTimeout(1);
+    impl_->fake.Start();
+    const std::string url = impl_->fake.BaseUrl();
+    ServiceSettings(authority, "boletos",
+                    {{"producao", url}, {"sandbox", url}, {"pdf_producao", url}, {"pdf_sandbox", url},
+                     {"cnpj_sh", impl_->fake.CnpjSH}, {"token_sh", impl_->fake.TokenSH}});
+}
+
+std::string BoletoService::Url() const { return impl_->fake.BaseUrl(); }
 
 }  // namespace vs::host

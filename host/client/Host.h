@@ -142,12 +142,44 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// Itaú's Pix API on loopback, over TLS with the demo's certificates: the server the fake tax
+// authority's, the company's client certificate and key taken from its A1 PFX into the run's
+// folder. The Itaú account's collection parameters get a client id and secret made up for the run,
+// and this run's service settings (VS_CONFIG_SERVICOS, its [pix]) name the fake's hosts and the
+// demo CA, so "Gerar Boleto" puts the boleto's Pix location and QR code there.
+class PixService {
+public:
+    PixService();
+    ~PixService();
+    void Start(vs::erpdb::PackageSession& dono, const FakeAuthority& authority);
+    std::string Url() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
 // The traceability service's library for the run: the demo's stand-in beside the host (named
 // by VS_SAFETRACE_BIBLIOTECA for the run), which takes the plant's login made up here, and the
 // plant's sales parameters pointed at it.
 class TraceabilityService {
 public:
     void Start(vs::erpdb::PackageSession& dono);
+};
+
+// The vendor's boleto service on loopback: the software house's token is made up for the run and
+// this run's service settings (VS_CONFIG_SERVICOS, its [boletos]) name the fake, so the NF-e
+// page's "Gerar Boleto" registers the titles of the account the service knows there.
+class BoletoService {
+public:
+    BoletoService();
+    ~BoletoService();
+    void Start(const FakeAuthority& authority);
+    std::string Url() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace vs::host

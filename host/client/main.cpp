@@ -188,6 +188,8 @@ int Run(const Options& o) {
     ManagerService manager;
     TripMonitoringService monitoring;
     CardCheckoutService checkout;
+    PixService pix;
+    BoletoService boletos;
     std::set<std::string> authorised;  // keys the fake authority was told it authorised
     if (road) {
         vs::erpdb::demo::Carga carga = dono ? vs::erpdb::demo::Carrega(*dono) : vs::erpdb::demo::Carrega(*db);
@@ -228,6 +230,14 @@ int Run(const Options& o) {
         std::printf("velmorra-host: the card checkout service started on loopback (%s)\n", checkout.Url().c_str());
         TraceabilityService().Start(owner());
         std::printf("velmorra-host: the traceability service's library is the demo's stand-in beside the host\n");
+        pix.Start(owner(), authority);
+        std::printf("velmorra-host: Itaú's Pix API started on loopback (%s); the boletos of the Itaú account carry its "
+                    "QR code\n",
+                    pix.Url().c_str());
+        boletos.Start(authority);
+        std::printf("velmorra-host: the boleto service started on loopback (%s); the Banco do Brasil account registers "
+                    "its boletos there\n",
+                    boletos.Url().c_str());
     }
     // The tax authority authorised the document and the manager service's store received it.
     // The manager service's store holds the NF-e the company received; the authority knows

@@ -129,6 +129,13 @@ void TShortString<N>::Set(std::string_view s) {
 template class TShortString<2>;
 template class TShortString<8>;
 
+std::string TCEP::SemPontuacao(std::string_view s) {
+  std::string r;
+  for (char c : s)
+    if (c != '-' && c != '.' && c != ' ') r += c;
+  return r;
+}
+
 // ---- registry ----
 
 void RegistrarClasseBanco(const TBoletoBancoClasse& AClasse) {

@@ -86,7 +86,20 @@ class TShortString {
   std::string s_;
 };
 using TEstado = TShortString<2>;
-using TCEP = TShortString<8>;
+// A postal code: its eight digits whether it is written "87501010" or "87501-010", so that no
+// punctuation takes a digit's place in the eight and the printed mask never doubles a hyphen.
+class TCEP : public TShortString<8> {
+ public:
+  TCEP() = default;
+  TCEP(std::string_view s) : TShortString<8>(SemPontuacao(s)) {}
+  TCEP(const char* s) : TCEP(std::string_view(s)) {}
+  TCEP& operator=(std::string_view s) { TShortString<8>::operator=(SemPontuacao(s)); return *this; }
+  TCEP& operator=(const std::string& s) { return *this = std::string_view(s); }
+  TCEP& operator=(const char* s) { return *this = std::string_view(s); }
+
+ private:
+  static std::string SemPontuacao(std::string_view s);
+};
 
 // An in-memory grey image: 0 black, 255 white, row by row.
 struct TBoletoImagem {

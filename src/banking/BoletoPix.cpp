@@ -50,11 +50,11 @@ void Devedor(json& j, const TCobranca& Cob) {
     j["devedor"] = d;
 }
 
-// velmorra.ini's [pix] names the bank's hosts and the CA file where they are not the published
-// ones (a homologation proxy, the company's own gateway).
+// velmorra.ini's [pix] (or the run's own service settings) names the bank's hosts and the CA file
+// where they are not the published ones (a homologation proxy, the company's own gateway).
 TConfiguracaoPSPItau ConfiguracaoPSPItauEfetiva() {
     TConfiguracaoPSPItau c = ConfiguracaoPSPItau();
-    TMemIniFile ini(ArquivoConfiguracaoBiblioteca());
+    TMemIniFile ini(ArquivoConfiguracaoServicos());
     auto le = [&](const char* chave, std::string& valor) {
         std::string v = Trim(ini.ReadString("pix", chave, ""));
         if (!v.empty()) valor = v;

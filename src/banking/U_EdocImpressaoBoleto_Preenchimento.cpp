@@ -141,7 +141,7 @@ bool TF_eDocImpressaoBoleto::PreencheTitulo(int OpcaoValor, bool Direta) {
         T.Cedente.RazaoSocial = Q_DadosCedente->FieldByName("CEDENTE")->AsString();
         T.Cedente.NumeroCPFCGC = Numero14Digitos(Q_DadosCedente->FieldByName("CGC")->AsString());
         T.Cedente.Endereco.Rua = Q_DadosCedente->FieldByName("ENDERECO")->AsString();
-        T.Cedente.Endereco.CEP = Q_DadosCedente->FieldByName("CEP")->AsString().substr(0, 8);
+        T.Cedente.Endereco.CEP = Q_DadosCedente->FieldByName("CEP")->AsString();
         T.Cedente.Endereco.Bairro = Q_DadosCedente->FieldByName("BAIRRO")->AsString();
         T.Cedente.Endereco.Cidade = Q_DadosCedente->FieldByName("CIDADE")->AsString();
         T.Cedente.Endereco.Estado = Q_DadosCedente->FieldByName("UF")->AsString().substr(0, 2);

@@ -5,11 +5,13 @@
 #include <thread>
 
 #include "platform/data/DBTables.h"
+#include "platform/os/IniFiles.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Forms.h"
 #include "src/banking/PixCDPSP.h"
 #include "src/banking/UDeDadosParaJSON.h"
+#include "src/core/U_DataModule_Library.h"
 #include "src/core/U_KODRU.h"
 
 using json = nlohmann::ordered_json;
@@ -19,11 +21,31 @@ TConfiguracaoPlugBoleto& ConfiguracaoPlugBoleto() {
     return c;
 }
 
+// The service's addresses and the software house's credentials are settings: [boletos] of
+// velmorra.ini (or of the run's own service settings) takes the place of what the program was given.
+TConfiguracaoPlugBoleto ConfiguracaoPlugBoletoEfetiva() {
+    TConfiguracaoPlugBoleto c = ConfiguracaoPlugBoleto();
+    TMemIniFile ini(ArquivoConfiguracaoServicos());
+    auto le = [&](const char* chave, std::string& valor) {
+        std::string v = Trim(ini.ReadString("boletos", chave, ""));
+        if (!v.empty()) valor = v;
+    };
+    le("producao", c.BaseProducao);
+    le("sandbox", c.BaseSandbox);
+    le("pdf_producao", c.Base2Producao);
+    le("pdf_sandbox", c.Base2Sandbox);
+    le("cnpj_sh", c.CnpjSH);
+    le("token_sh", c.TokenSH);
+    return c;
+}
+
 std::string TServicosPlugBoleto::Base() const {
-    return Producao == "1" ? ConfiguracaoPlugBoleto().BaseProducao : ConfiguracaoPlugBoleto().BaseSandbox;
+    const TConfiguracaoPlugBoleto c = ConfiguracaoPlugBoletoEfetiva();
+    return Producao == "1" ? c.BaseProducao : c.BaseSandbox;
 }
 std::string TServicosPlugBoleto::Base2() const {
-    return Producao == "1" ? ConfiguracaoPlugBoleto().Base2Producao : ConfiguracaoPlugBoleto().Base2Sandbox;
+    const TConfiguracaoPlugBoleto c = ConfiguracaoPlugBoletoEfetiva();
+    return Producao == "1" ? c.Base2Producao : c.Base2Sandbox;
 }
 std::string TServicosPlugBoleto::ConsultaBoleto() const { return Base() + "/api/v1/boletos"; }
 std::string TServicosPlugBoleto::IncluiServicoBoleto() const { return Base() + "/api/v1/boletos/lote"; }
@@ -31,7 +53,7 @@ std::string TServicosPlugBoleto::DescartaServicoBoleto() const { return Base() +
 std::string TServicosPlugBoleto::SolicitandoPDF() const { return Base() + "/api/v1/boletos/impressao/lote"; }
 std::string TServicosPlugBoleto::ProtocoloPDF(const std::string& p) const { return Base2() + "/api/v1/boletos/impressao/lote/" + p; }
 namespace {
-std::string Sandbox() { return ConfiguracaoPlugBoleto().BaseSandbox; }
+std::string Sandbox() { return ConfiguracaoPlugBoletoEfetiva().BaseSandbox; }
 }
 std::string TServicosPlugBoleto::GeraArquivoRemessa() const { return Sandbox() + "/api/v1/remessas/lote"; }
 std::string TServicosPlugBoleto::GeraArquivoRemessaAlteracao() const { return Sandbox() + "/api/v1/boletos/altera/lote"; }
@@ -44,7 +66,7 @@ std::string TServicosPlugBoleto::IncluiContaCorrente() const { return Sandbox() 
 std::string TServicosPlugBoleto::AlteraContaCorrente() const { return Sandbox() + "/api/v1/cedentes/contas/"; }
 std::string TServicosPlugBoleto::IncluiConvenioConta() const { return Sandbox() + "/api/v1/cedentes/contas/convenios"; }
 std::string TServicosPlugBoleto::AlteraConvenioConta() const {
-    return ConfiguracaoPlugBoleto().Base2Sandbox + "/api/v1/cedentes/contas/convenios/";
+    return ConfiguracaoPlugBoletoEfetiva().Base2Sandbox + "/api/v1/cedentes/contas/convenios/";
 }
 
 namespace {
@@ -94,7 +116,7 @@ vs::net::THttpResponse TClientePlugBoleto::Post(const std::string& Url, const st
 
 TClientePlugBoleto CriaClientePlugBoleto(TDataSet* D) {
     TClientePlugBoleto c;
-    const auto& cfg = ConfiguracaoPlugBoleto();
+    const TConfiguracaoPlugBoleto cfg = ConfiguracaoPlugBoletoEfetiva();
     TField* cnpj = D->FindField("CNPJ");
     c.Headers = {{"Content-Type", "application/json"},
                  {"cnpj-sh", cfg.CnpjSH},

@@ -18,6 +18,9 @@ struct TConfiguracaoPlugBoleto {
     int TimeOutMs = 60000;
 };
 TConfiguracaoPlugBoleto& ConfiguracaoPlugBoleto();
+// The above with velmorra.ini's [boletos] (producao, sandbox, pdf_producao, pdf_sandbox, cnpj_sh,
+// token_sh) where set.
+TConfiguracaoPlugBoleto ConfiguracaoPlugBoletoEfetiva();
 
 class TServicosPlugBoleto {
 public:

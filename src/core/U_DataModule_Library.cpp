@@ -33,6 +33,11 @@ std::string ArquivoConfiguracaoBiblioteca() {
     return (home.empty() ? vs::os::UserConfigFolder() : IncludeTrailingPathDelimiter(home)) + "velmorra.ini";
 }
 
+std::string ArquivoConfiguracaoServicos() {
+    std::string arquivo = Ambiente("VS_CONFIG_SERVICOS");
+    return arquivo.empty() ? ArquivoConfiguracaoBiblioteca() : arquivo;
+}
+
 std::string SenhaPapelAplicacao() {
     std::string senha = Ambiente("VS_ROLE_PASSWORD");
     if (senha.empty()) senha = TMemIniFile(ArquivoConfiguracaoBiblioteca()).ReadString("database", "role_password", "");

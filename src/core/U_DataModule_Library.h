@@ -55,6 +55,9 @@ void HabilitaPapelAplicacao(const std::string& DatabaseName);
 // The library's settings file: velmorra.ini in $VELMORRA_HOME, else in the user's
 // configuration folder.
 std::string ArquivoConfiguracaoBiblioteca();
+// The settings of the outside services (the Pix PSP's hosts, the boleto service): a program's own file for its run
+// (VS_CONFIG_SERVICOS), else velmorra.ini.
+std::string ArquivoConfiguracaoServicos();
 // The folder of the CA certificates a supplier's signing certificate must chain to: the
 // environment variable VS_AC_CONFIAVEIS, else "pasta_ac_confiaveis" in the section [seguranca]
 // of velmorra.ini; "" when neither is set.

@@ -735,6 +735,13 @@ test('the plant\'s NF-e page issues the pending boleto of its sale: "Gerar Bolet
     assert.equal(Number(d.slice(-1)), modulo10(d.slice(0, -1)), campo);
   }
   assert.match(linha[5], /0001864000$/, 'the value in the typed line');
+  // The supermarket's CEP, kept with its hyphen, prints once hyphenated on the recibo and the ficha.
+  assert.equal((texto.match(/\(87501-100    ZONA I    UMUARAMA    PR\)/g) || []).length, 2);
+  // The Itaú account charges by Pix too: the bank's Pix API gave the boleto its location, whose QR
+  // code (square, apart from the bar code and the logos) is on the recibo and on the ficha.
+  const imagens = (await pdf.body()).toString('latin1').matchAll(/\/Height (\d+) \/Subtype \/Image \/Type \/XObject \/Width (\d+)/g);
+  const quadradas = [...imagens].filter((m) => m[1] === m[2]);
+  assert.equal(quadradas.length, 2, 'the Pix QR code on the recibo and on the ficha');
   // The title has its boleto now: a second press finds nothing pending.
   await s.ctl(EDOC, 'btnGerarBoleto').locator('button').click();
   const aviso = s.dialog('message');
@@ -824,6 +831,27 @@ test('the plant\'s NF-e opens with the load that carried its sale: its page send
   } finally {
     await page.setViewportSize(tela);
   }
+});
+
+test('the plant\'s NF-e 1202 page registers its sale\'s boleto with the boleto service of its Banco do Brasil account', async () => {
+  const EDOC = 'F_eDoc_Nativo';
+  await abreEdoc(' 01)', '1202', EDOC);
+  await s.ctl(EDOC, 'btnGerarBoleto').locator('button').click();
+  await s.settle();
+  const progresso = await s.ctl(EDOC, 'RichProgresso').locator('textarea').inputValue();
+  assert.match(progresso, /Integração PlugBoleto\. Incluindo boletos, Aguarde\.\.\./);
+  assert.match(progresso, /Boleto com título nosso número \d+ foi incluído\./, 'the service\'s answer');
+  assert.doesNotMatch(progresso, /Erro|Falha|Atenção/);
+  // The PDF the service laid out for it is stored with the title and offered.
+  const link = page.locator('a', { hasText: /\.pdf$/ }).last();
+  await link.waitFor();
+  const pdf = await page.request.get(new URL(await link.getAttribute('href'), page.url()).toString());
+  assert.equal(pdf.headers()['content-type'], 'application/pdf');
+  assert.match(pdfText(await pdf.body()), /\(Boleto pb\d+\)/);
+  await s.shot('23-boleto-servico');
+  await s.ctl(EDOC, 'B_Sair').locator('button').click();
+  await s.settle();
+  assert.equal(await s.top().getAttribute('data-form'), LIST);
 });
 
 test('the close box and Esc ask before a changed editor closes, as the editor asks on closing', async () => {

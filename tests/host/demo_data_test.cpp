@@ -110,16 +110,16 @@ TEST_F(DemoData, TheCompanyHasWhatItsScreensOpenOn) {
               (std::vector<std::string>{"43|44"}));
     EXPECT_EQ(linhas("SELECT T.CODIGO_CLIENTE, T.CODIGO_BANCO FROM KODRU_FIN.TITULO_RECEBER T, KODRU_FIN.CONTA_CORRENTE C "
                      "WHERE C.SEQUENCIAL_CONTA_CORRENTE = T.SEQ_CONTA_CORRENTE_DEFAULT AND T.DATA_BAIXA IS NULL "
-                     "AND T.DATA_VENCIMENTO > SYSDATE ORDER BY 1"),
-              (std::vector<std::string>{"301|341", "302|341"}));
+                     "AND T.DATA_VENCIMENTO > SYSDATE ORDER BY 1, 2"),
+              (std::vector<std::string>{"301|341", "302|1", "302|341"}));
     // Each entry's own NF-e names it back, is the company's own issue and authorised; its key is
     // the company's, with a valid check digit.
     auto proprias = erp.Rows("SELECT N.CODIGO_EMPRESA, N.CODIGO_CLIENTE, F.EMITENTE, F.SITUACAO, F.CHAVE_ACESSO, "
                              "KODRU.SO_NUMERO(E.CGC), N.VALOR_TOTAL, V.VALOR_TOTAL_NOTA, N.DATA_ENTRADA "
                              "FROM KODRU_MAT.NOTA_ENTRADA N, KODRU_NFE.NOTA_FISCAL F, KODRU_NFE.VW_NFE2 V, KODRU_FIS.EMPRESA E "
                              "WHERE F.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL AND F.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA "
-                             "AND V.ID_NOTA_FISCAL = F.ID_NOTA_FISCAL AND E.CODIGO_EMPRESA = N.CODIGO_EMPRESA ORDER BY 1");
-    ASSERT_EQ(proprias.size(), 2u);
+                             "AND V.ID_NOTA_FISCAL = F.ID_NOTA_FISCAL AND E.CODIGO_EMPRESA = N.CODIGO_EMPRESA ORDER BY 1, 2");
+    ASSERT_EQ(proprias.size(), 3u);
     for (const auto& p : proprias) {
         SCOPED_TRACE(p[0].AsString());
         EXPECT_EQ(p[2].AsInteger(), 0);

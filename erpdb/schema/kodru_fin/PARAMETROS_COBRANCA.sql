@@ -1,5 +1,6 @@
 -- Collection parameters per company, account and collection species: the Pix charge of the
--- boleto, the print variant and the operation and payee code of the accounts that need them.
+-- boleto, the print variant, the operation and payee code of the accounts that need them and the
+-- boleto service's certificate of the account.
 CREATE TABLE KODRU_FIN.PARAMETROS_COBRANCA (
   ID_PARAMETROS_COBRANCA      NUMBER(10) NOT NULL PRIMARY KEY,
   CODIGO_EMPRESA              NUMBER(10) NOT NULL,
@@ -14,6 +15,10 @@ CREATE TABLE KODRU_FIN.PARAMETROS_COBRANCA (
   IMPRIME_BOLETO              NUMBER(2) DEFAULT 0,
   CODIGO_OPERACAO             VARCHAR2(20),
   CODIGO_CEDENTE              VARCHAR2(20),
-  DIGITO_CEDENTE              VARCHAR2(2)
+  DIGITO_CEDENTE              VARCHAR2(2),
+  -- the account's certificate at the boleto service: when it expires, and how many days before
+  -- the registration warns
+  CERTIFICADO_BOLETO_VENCIMENTO DATE,
+  CERTIFICADO_BOLETO_DIAS_AVISO NUMBER(5)
 );
 CREATE SEQUENCE KODRU_FIN.SQ_PARAMETROS_COBRANCA;

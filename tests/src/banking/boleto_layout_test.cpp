@@ -120,6 +120,22 @@ TEST_F(BoletoLayoutTeste, FieldsSitWhereTheLayoutPutsThem) {
     EXPECT_EQ(padrao, PadraoBarrasI25(t.CodigoBarra().Codigo));
 }
 
+// The payer's CEP prints as "ddddd-ddd" whether the customer's row keeps it as digits or with
+// its hyphen (or dot), on the recibo and on the ficha de compensação.
+TEST_F(BoletoLayoutTeste, ThePayersCepPrintsOnceHyphenatedWhateverItsStoredForm) {
+    for (const char* guardado : {"87501010", "87501-010", "87.501-010"}) {
+        TBoletoTitulo t;
+        Titulo(t, "341");
+        t.Sacado.Endereco.CEP = guardado;
+        EXPECT_EQ(t.Sacado.Endereco.CEP.str(), "87501010") << guardado;
+        auto l = LayoutPreenchido(t);
+        TBandReport& r = *l->QuickRep1;
+        r.Prepare();
+        for (const char* campo : {"txtSacadoCEPBairroCidadeEstado", "txtSacadoCEPBairroCidadeEstado3"})
+            EXPECT_EQ(Texto(r, campo), "87501-010    CENTRO    SãO PAULO    SP") << guardado << " " << campo;
+    }
+}
+
 TEST_F(BoletoLayoutTeste, InstructionSentencesAndBandsFollowTheTitle) {
     TBoletoTitulo t;
     Titulo(t, "237");

@@ -190,7 +190,7 @@ TEST(BoletoRotinas, TitleDefaultsAndCopying) {
   a.DataJuliana = "1234";
   a.ValorMoraJuros = 1.5;
   EXPECT_EQ(a.Sacado.Endereco.Estado.str(), "Sã");
-  EXPECT_EQ(a.Sacado.Endereco.CEP.str(), "01310-10");
+  EXPECT_EQ(a.Sacado.Endereco.CEP.str(), "01310100");  // its eight digits, the hyphen not taking one's place
 
   TBoletoTitulo b;
   b.Assign(a);
@@ -199,7 +199,7 @@ TEST(BoletoRotinas, TitleDefaultsAndCopying) {
   EXPECT_EQ(b.Instrucoes, a.Instrucoes);
   EXPECT_EQ(b.ValorMoraJuros, 1.5);
   EXPECT_TRUE(b.Cedente.Cedente7posicoes);
-  EXPECT_EQ(b.Sacado.Endereco.CEP.str(), "01310-10");
+  EXPECT_EQ(b.Sacado.Endereco.CEP.str(), "01310100");
   // not carried: correspondent data, CIP, print switches, company identification, Pix, Julian date
   EXPECT_EQ(b.Cedente.ContaBancaria.BancoCorrespondente, "");
   EXPECT_EQ(b.Cedente.ContaBancaria.CIP, "");

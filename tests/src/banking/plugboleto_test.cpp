@@ -3,6 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/data/DBTables.h"
@@ -135,6 +140,46 @@ TEST_F(PlugBoletoTeste, InclusionRegistersEachTitleAndKeepsItsHistory) {
     EXPECT_EQ(Valor("SELECT ID_INTEGRACAO_PLUGBOLETO FROM KODRU_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 2").AsString(),
               "pb3");
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_FIN.HISTORICO_PLUGBOLETO"), 3);
+}
+
+// The service's address and the software house's credentials are settings: velmorra.ini's
+// [boletos], or the run's own service settings (VS_CONFIG_SERVICOS) in its place.
+TEST_F(PlugBoletoTeste, TheServiceAndItsCredentialsComeFromTheSettings) {
+    namespace fs = std::filesystem;
+    const fs::path home = fs::temp_directory_path() / ("vs-boletos-" + std::to_string(::getpid()));
+    fs::create_directories(home);
+    const char* antes = std::getenv("VELMORRA_HOME");
+    const std::string anterior = antes ? antes : "";
+    ::setenv("VELMORRA_HOME", home.c_str(), 1);
+    auto& c = ConfiguracaoPlugBoleto();
+    c.BaseProducao = c.BaseSandbox = c.Base2Producao = c.Base2Sandbox = "http://127.0.0.1:9";
+    c.TokenSH = "nao-e-o-token";
+    auto escreve = [&](const fs::path& arquivo, const std::string& url, const std::string& token) {
+        std::ofstream(arquivo) << "[boletos]\nproducao=" << url << "\nsandbox=" << url << "\npdf_producao=" << url
+                               << "\npdf_sandbox=" << url << "\ncnpj_sh=" << fake.CnpjSH << "\ntoken_sh=" << token << "\n";
+    };
+    escreve(home / "velmorra.ini", fake.BaseUrl(), fake.TokenSH);
+    titulos->Open();
+    IncluiBoletosPlugBoleto(titulos, obs, nullptr);
+    EXPECT_EQ(fake.Registrados(), (std::set<std::string>{"pb1", "pb2"}));
+    ASSERT_GT(fake.Servidor().RequestCount(), 0u);
+    EXPECT_EQ(fake.Servidor().Requests()[0].Header("token-sh"), fake.TokenSH);
+
+    // The run's own file wins over velmorra.ini.
+    escreve(home / "velmorra.ini", "http://127.0.0.1:9", "nao-e-o-token");
+    escreve(home / "servicos.ini", fake.BaseUrl(), fake.TokenSH);
+    ::setenv("VS_CONFIG_SERVICOS", (home / "servicos.ini").c_str(), 1);
+    fake.Esquece("pb1");
+    titulos->Close();
+    titulos->Open();
+    IncluiBoletosPlugBoleto(titulos, obs, nullptr);
+    EXPECT_EQ(fake.Registrados(), (std::set<std::string>{"pb2", "pb3"}));
+    ::unsetenv("VS_CONFIG_SERVICOS");
+    if (anterior.empty())
+        ::unsetenv("VELMORRA_HOME");
+    else
+        ::setenv("VELMORRA_HOME", anterior.c_str(), 1);
+    fs::remove_all(home);
 }
 
 TEST_F(PlugBoletoTeste, AForgottenBoletoLosesOnlyItsIdentifier) {

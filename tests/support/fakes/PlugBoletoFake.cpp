@@ -1,5 +1,8 @@
 #include "tests/support/fakes/PlugBoletoFake.h"
 
+#include <cstdio>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 namespace vs::fakes {
@@ -25,6 +28,36 @@ std::string Ansi(const std::string& b) {
         }
     }
     return r;
+}
+}  // namespace
+
+namespace {
+// The service's PDF of a boleto: a whole one-page document (objects, cross-reference table,
+// trailer) that names the boleto, as a PDF reader or merger takes it.
+std::string PdfDoBoleto(const std::string& id) {
+    const std::string texto = "BT /F1 12 Tf 72 760 Td (Boleto " + id + ") Tj ET";
+    const std::vector<std::string> objetos = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 5 0 R >> >> /Contents 4 0 R >>",
+        "<< /Length " + std::to_string(texto.size()) + " >>\nstream\n" + texto + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> posicoes;
+    for (size_t i = 0; i < objetos.size(); ++i) {
+        posicoes.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objetos[i] + "\nendobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objetos.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t p : posicoes) {
+        char linha[24];
+        std::snprintf(linha, sizeof linha, "%010zu 00000 n \n", p);
+        pdf += linha;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objetos.size() + 1) + " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) +
+           "\n%%EOF\n";
+    return pdf;
 }
 }  // namespace
 
@@ -81,7 +114,7 @@ PlugBoletoFake::PlugBoletoFake() {
         std::string id = r.path.substr(r.path.find("prot-") + 5);
         Reply rep;
         std::lock_guard<std::mutex> l(m_);
-        rep.body = processando_.count(id) ? std::string("{\"_status\":\"PROCESSANDO\"}") : "%PDF-1.4\n% boleto " + id + "\n%%EOF\n";
+        rep.body = processando_.count(id) ? std::string("{\"_status\":\"PROCESSANDO\"}") : PdfDoBoleto(id);
         rep.contentType = processando_.count(id) ? "application/json" : "application/pdf";
         return rep;
     });
