@@ -16,9 +16,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 
+#include "platform/edoc_vendor/Componentes.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/SysUtils.h"
@@ -365,7 +368,21 @@ void ManagerService::Start(vs::erpdb::PackageSession& dono) {
                  e);
 }
 
-void ManagerService::Publish(const std::string& key, const std::string& xml) { impl_->fake.Documento(key, xml); }
+void ManagerService::Publish(const std::string& key, const std::string& xml) {
+    impl_->fake.Documento(key, xml);
+    // The service prints what it keeps: an NF-e's DANFE is drawn from its XML, as the service's own.
+    if (xml.find("<nfeProc") == std::string::npos) return;
+    const std::string arquivo = vs::os::TempFolder() + "/velmorra-danfe-" + RandomText(12) + ".pdf";
+    try {
+        TspdNFe().ExportarDanfe(xml, arquivo, "");
+        std::ifstream f(arquivo, std::ios::binary);
+        impl_->fake.Danfe(key, std::string(std::istreambuf_iterator<char>(f), {}));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "velmorra-host: the DANFE of %s cannot be drawn: %s\n", key.c_str(), e.what());
+    }
+    std::error_code ec;
+    std::filesystem::remove(arquivo, ec);
+}
 
 std::string ManagerService::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->fake.Port()); }
 

@@ -346,6 +346,15 @@ int Run(const Options& o) {
         run.language = std::atoi(o.language.c_str());
         run.sessionFolder = vs::host::DataFolder() + "/web/" + RandomText(16);
         run.web = vs::host::LoadWebSettings(settings.file);
+        // Without [web] pastas a folder dialog still offers somewhere to write: the home's own
+        // folders of prints, of the suppliers' documents and of the XML export.
+        if (run.web.folders.empty())
+            for (const char* f : {"impressoes", "documentos", "xml-exportado"}) {
+                const std::string pasta = vs::host::DataFolder() + "/" + f;
+                std::error_code ec;
+                std::filesystem::create_directories(pasta, ec);
+                if (!ec) run.web.folders.push_back(pasta);
+            }
         if (worker) {
             run.sessionFolder = hand.folder;
             run.workerSecret = hand.secret;

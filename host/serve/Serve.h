@@ -10,7 +10,7 @@
 // (VS_WEB_ADDRESS, 127.0.0.1), porta (VS_WEB_PORT, 8079; 0 picks a free one), limite_upload
 // (VS_WEB_UPLOAD_LIMIT, bytes of one upload, 20 MiB), impressoras (VS_WEB_PRINTERS, names
 // separated by commas), pastas (VS_WEB_FOLDERS, the folders a folder dialog offers, separated
-// by ';'), arquivos (VS_WEB_STATIC, the browser side's folder, web/ beside the executable).
+// by ';'; unset, the host offers its home's own), arquivos (VS_WEB_STATIC, the browser side's folder, web/ beside the executable).
 #pragma once
 
 #include <cstdint>

@@ -195,6 +195,12 @@ public:
     explicit TComPortSetup(TComponent* AOwner) : TForm(AOwner) {
         SetName("ComSetupFrm");
         SetCaption("Configuração da Porta");
+        // Each field follows its caption: the dialog is laid out in the order its controls are made.
+        auto rotulo = [this](const char* texto) {
+            auto* l = Create<TLabel>(this);
+            l->SetParent(this);
+            l->SetCaption(texto);
+        };
         auto edit = [this](const char* nome) {
             auto* e = Create<TEdit>(this);
             e->SetName(nome);
@@ -209,12 +215,19 @@ public:
             for (const char* i : itens) c->Items()->Add(i);
             return c;
         };
+        // The items stand in the order of their settings' values: they are read back by position.
+        rotulo("Porta");
         Porta = edit("Combo1");
+        rotulo("Velocidade");
         Velocidade = edit("Combo2");
+        rotulo("Bits de dados");
         BitsDados = combo("Combo3", {"5", "6", "7", "8"});
-        BitsParada = combo("Combo4", {"1", "1.5", "2"});
-        Paridade = combo("Combo5", {"None", "Odd", "Even", "Mark", "Space"});
-        Fluxo = combo("Combo6", {"Hardware", "Software", "None", "Custom"});
+        rotulo("Bits de parada");
+        BitsParada = combo("Combo4", {"1", "1,5", "2"});
+        rotulo("Paridade");
+        Paridade = combo("Combo5", {"Nenhuma", "Ímpar", "Par", "Marca", "Espaço"});
+        rotulo("Controle de fluxo");
+        Fluxo = combo("Combo6", {"Hardware", "Software", "Nenhum", "Personalizado"});
         Ok = Create<TButton>(this);
         Ok->SetName("Button1");
         Ok->SetParent(this);
@@ -224,7 +237,7 @@ public:
         Cancela = Create<TButton>(this);
         Cancela->SetName("Button2");
         Cancela->SetParent(this);
-        Cancela->SetCaption("Cancel");
+        Cancela->SetCaption("Cancelar");
         Cancela->SetCancel(true);
         Cancela->SetModalResult(mrCancel);
     }

@@ -102,12 +102,8 @@ export function screens(page) {
   const top = () => page.locator('#desk > [data-form]').last();
   const ctl = (formName, name) => form(formName).locator(`[data-name="${name}"]`).first();
   const dialog = (kind) => page.locator(`#dialogs .dialog[data-kind="${kind}"]`);
-  // Waits until no request is on its way and the drawing has settled.
-  const settle = async () => {
-    await page.waitForFunction(() => document.body.dataset.pending === '0');
-    await page.waitForTimeout(100);
-    await page.waitForFunction(() => document.body.dataset.pending === '0');
-  };
+  // Waits until no request is on its way, nor put off to be sent, and the drawing has settled.
+  const settle = () => page.waitForFunction(() => document.body.dataset.pending === '0');
   const shot = async (name) => {
     await settle();
     await page.screenshot({ path: path.join(outDir, name + '.png') });

@@ -6,6 +6,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
+import { readFileSync } from 'node:fs';
 import { startHost, startBrowser, screens, outDir } from './harness.mjs';
 
 const LIST = 'F_Nota_Entrada_Novo';
@@ -23,7 +24,7 @@ const EXCEPTIONS = [
 
 // Words a Portuguese screen never shows (a text in English), and the names a control has in code
 // but a person never reads.
-const ENGLISH = /\b(the|is|not|of|and|with|invalid|error|operation|aborted|cancel|confirm|warning|information|value|valid|must|cannot|failed|exception|violation|yes|true|false|null|undefined|NaN|object|select|file|open|save|close|print|search|new|edit|delete|loading|unknown|field|record|dataset|table|query|missing|found|please|unable|index|range|out of|empty|access|denied|list)\b/i;
+const ENGLISH = /\b(the|is|not|of|and|with|invalid|error|operation|aborted|cancel|confirm|warning|information|value|valid|must|cannot|failed|exception|violation|yes|true|false|null|undefined|NaN|object|select|file|open|save|close|print|search|new|edit|delete|loading|unknown|field|record|dataset|table|query|missing|found|please|unable|index|range|out of|empty|access|denied|list|none|odd|even|custom)\b/i;
 const CODE_NAME = /\b(Button|BitBtn|SpeedButton|Label|Edit|DBEdit|Panel|GroupBox|CheckBox|DBCheckBox|TabSheet|Memo|ComboBox|RadioButton|RadioGroup|cxGrid\w*|DBGrid|ToolButton|MenuItem|PopupMenu)\d+\b|\bT[A-Z][A-Za-z]+(Form|Edit|Grid|Query|Table)\b/;
 
 // Faults the pressing found that are not mended yet, each to be taken off once it is.
@@ -41,6 +42,7 @@ const fault = (text) => {
   if (EXCEPTIONS.some(([re]) => re.test(text))) return;
   if (OPEN_FAULTS.some(([re]) => re.test(text))) known.push(text);
   else faults.push(text);
+  if (process.env.VS_PRESS_LOG) console.log('    FAULT ' + text);
 };
 
 before(async () => {
@@ -275,6 +277,11 @@ async function visit(name, depth, route, opener = '') {
       continue;
     }
     const after = await aftermath(what);
+    // A calendar opened by its button is read, then put away as a person leaves it unpicked.
+    if (await page.locator('.menu.calendar').count()) {
+      await english(`${what}, its calendar`);
+      await closeMenus();
+    }
     if (process.env.VS_PRESS_SHOTS) await page.screenshot({ path: path.join(outDir, `step-${String(++steps).padStart(4, '0')}.png`) });
     if (next.kind === 'page') for (const f of await s.layoutFaults()) fault(`${route} ${next.name}: ${f}`);
     // A form it opened: pressed in turn, then closed.
@@ -334,10 +341,100 @@ test('a grid drawn again with other rows keeps the height its form gives it', as
   }
 });
 
+// The forms whose rows depend on where the list stands are each pressed on a start of their own:
+// the list brought back to the imported invoice (or the inbox to the document not imported yet)
+// and the road a person takes to the form walked again, as often as a press closes it.
+const EDITOR = 'F_Nota_Entrada_Detalhe_Novo';
+const tab = (form, name) => page.locator(`[data-form="${form}"] .tabs button[data-tab="${name}"]`);
+// Everything above the list closed, the list opened again where it went.
+async function backToList(where) {
+  for (let top; (top = (await stack()).at(-1)) && top !== LIST;)
+    if (!(await shut(top, where))) throw new Error(`${top} cannot be closed (${where})\n` + faults.join('\n'));
+  if (!(await stack()).includes(LIST)) {
+    await page.locator('#reopen').click();
+    await s.form(LIST).waitFor();
+    await aftermath('the list opened again');
+  }
+}
+// The list's closed invoices searched, the imported one current.
+async function onInvoice(where) {
+  await backToList(where);
+  await tab(LIST, 'tsNotasEntrada').click();
+  await aftermath(where);
+  // The search the inbox's road left (a key) is the list's too: the word search cleared.
+  await s.ctl(LIST, 'ComboCampo').locator('select').selectOption({ index: 0 });
+  await s.ctl(LIST, 'Word_Search').locator('input').fill('');
+  const closed = s.ctl(LIST, 'CkbFechadas').locator('input');
+  if (!(await closed.isChecked())) await closed.click();
+  await s.ctl(LIST, 'btnLocaliza').locator('button').click();
+  await aftermath(where);
+  await s.ctl(LIST, 'grdNotasEntrada').locator('.row', { hasText: '31457' }).locator('.cell').nth(1).click();
+  await aftermath(where);
+}
+// The imported invoice in its editor, reopened so that its items and titles can be changed.
+async function inEditor(where) {
+  await onInvoice(where);
+  await s.ctl(LIST, 'B_Altera').locator('button').click();
+  await s.form(EDITOR).waitFor();
+  await aftermath(where);
+  const closing = s.ctl(EDITOR, 'b_conferir_nota').locator('button');
+  if ((await closing.innerText()) === 'Reabrir Nota') {
+    await closing.click();
+    await aftermath(where);
+  }
+}
+const FRESH = [
+  // [form, the form and button that open it, the road to that button]
+  ['F_Nota_Entrada_Detalhe_Item_Novo', EDITOR, 'b_modifica_item', async (where) => {
+    await inEditor(where);
+    await tab(EDITOR, 'TabSheetItens').click();
+    await aftermath(where);
+    await s.ctl(EDITOR, 'grd_ItensEntrada').locator('.row').first().locator('.cell').nth(1).click();
+    await aftermath(where);
+  }],
+  ['F_Titulo_Pagar_Detalhe', EDITOR, 'b_modifica_vencimento', async (where) => {
+    await inEditor(where);
+    await tab(EDITOR, 'TabSheetCusto').click();
+    await aftermath(where);
+    await s.ctl(EDITOR, 'grd_Titulo_Pagar').locator('.row').first().locator('.cell').nth(1).click();
+    await aftermath(where);
+  }],
+  // The cleaning supplier's NF-e, left in the inbox: found by its key whatever the tab's period, ticked.
+  ['F_Nota_Entrada_DE_PARA_Produtos_V3_Novo', LIST, 'b_importa_nota', async (where) => {
+    await backToList(where);
+    const key = readFileSync(path.join(host.home, 'documentos', 'nfe-higiquimica-2208.xml'), 'utf8').match(/Id="NFe(\d{44})"/)[1];
+    await tab(LIST, 'tsImportacaoXML').click();
+    await aftermath(where);
+    await s.ctl(LIST, 'ComboCampo').locator('select').selectOption({ label: 'Chave de Acesso' });
+    await s.ctl(LIST, 'Word_Search').locator('input').fill(key);
+    await s.ctl(LIST, 'Word_Search').locator('input').press('Enter');
+    await aftermath(where);
+    const row = s.ctl(LIST, 'grdImportaXML').locator('.row', { hasText: '2208' });
+    const tick = row.locator('input.cb');
+    if (!(await tick.isChecked())) await row.locator('.cell[data-col="0"]').click();
+    await aftermath(where);
+    assert.ok(await tick.isChecked(), 'the document is ticked');
+  }],
+];
+
+async function pressOnItsOwn(form, openerForm, button, road) {
+  const route = `${openerForm} → ${button} → ${form}`;
+  for (let i = 0; i < 5; i++) {
+    await road(route);
+    await s.ctl(openerForm, button).locator('button').click();
+    const forms = await aftermath(route);
+    if (forms.at(-1) !== form) { fault(`${route}: ${form} did not open (${forms.join(', ')})`); return; }
+    const went = await visit(form, 1, route, `${openerForm}/${button}`);
+    if (went === 'stuck') return;
+    if (went === 'done') break;
+  }
+  await backToList(route);
+}
+
 test('every form reachable from the list, every control and menu item pressed once', async () => {
   await s.form(LIST).waitFor();
   await s.settle();
-  // The inbox holds the demo's documents, one ticked, as a person leaves it before pressing on.
+  // The inbox holds the demo's documents, as a person leaves it before pressing on.
   await page.locator(`[data-form="${LIST}"] .tabs button[data-tab="tsImportacaoXML"]`).click();
   await s.settle();
   await s.ctl(LIST, 'btnImportarManual').locator('button').click();
@@ -347,24 +444,15 @@ test('every form reachable from the list, every control and menu item pressed on
     .map((f) => path.join(host.home, 'documentos', f)));
   await open.locator('[data-button=OK]').click();
   await aftermath('the manual load');
-  // One imported and closed, so that the editor, its items and titles have rows; another ticked.
-  const inbox = s.ctl(LIST, 'grdImportaXML');
+  // One imported and closed, so that the editor, its items and titles have rows.
   await s.importTorvale(LIST);
-  await s.form('F_Nota_Entrada_Detalhe_Novo').waitFor();
-  assert.ok(await shut('F_Nota_Entrada_Detalhe_Novo', 'the import'));
-  await inbox.locator('.row', { hasText: '2208' }).locator('.cell[data-col="0"]').click();
-  await s.settle();
-  await page.locator(`[data-form="${LIST}"] .tabs button[data-tab="tsNotasEntrada"]`).click();
-  await s.settle();
-  // The closed invoice listed and current: its editor has items and titles to open.
-  await s.ctl(LIST, 'CkbFechadas').locator('input').click();
-  await s.settle();
-  await s.ctl(LIST, 'btnLocaliza').locator('button').click();
-  await s.settle();
-  await s.ctl(LIST, 'grdNotasEntrada').locator('.row', { hasText: '31457' }).locator('.cell').nth(1).click();
-  await s.settle();
+  await s.form(EDITOR).waitFor();
+  assert.ok(await shut(EDITOR, 'the import'));
 
   const started = Date.now();
+  for (const [form, openerForm, button, road] of FRESH) await pressOnItsOwn(form, openerForm, button, road);
+  // The closed invoice listed and current: its editor has items and titles to open.
+  await onInvoice('the list');
   let result;
   // The list closed by its own exit: the screen's button opens it again.
   for (let i = 0; i < 5 && (result = await visit(LIST, 0, LIST)) === 'closed'; i++) {
@@ -375,6 +463,7 @@ test('every form reachable from the list, every control and menu item pressed on
   mustLive('the pressing');
   console.log(`pressed ${[...pressed.values()].reduce((n, k) => n + k.size, 0)} controls and items over ${visited.length} forms in ${Math.round((Date.now() - started) / 1000)} s: ${visited.join(', ')}`);
   if (known.length) console.log('faults known and not mended yet:\n' + [...new Set(known)].join('\n'));
+  for (const [form] of FRESH) assert.ok(visited.includes(form), `${form} pressed`);
   assert.notEqual(result, 'stuck', faults.join('\n'));
   assert.deepEqual(faults, []);
 });

@@ -4,6 +4,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
+import { existsSync, readdirSync } from 'node:fs';
 import { startHost, startBrowser, screens } from './harness.mjs';
 
 const LIST = 'F_Nota_Entrada_Novo';
@@ -185,4 +186,27 @@ test('an invoice reopened in its editor, closed again, then cancelled from the l
   }
   await noError('cancelling: ' + asked.join(' / '));
   assert.match(await (await invoiceRow()).innerText(), /CANCELADA/, asked.join(' / '));
+});
+
+test('"Download DaNFe/DaCTe" on a demo without folders set offers the home\'s own, and writes the DaNFe into the one picked', async () => {
+  const file = path.join(host.home, 'documentos', 'nfe-higiquimica-2208.xml');
+  const { key, open } = await s.openManualLoad(LIST, file);
+  await open.locator('input[type=file]').setInputFiles(file);
+  await open.locator('[data-button=OK]').click();
+  await s.settle();
+  const row = s.ctl(LIST, 'grdImportaXML').locator('.row', { hasText: '2208' });
+  await row.locator('.cell[data-col="0"]').click();
+  await s.settle();
+  assert.ok(await row.locator('input.cb').isChecked(), 'the document is ticked');
+  await button(LIST, 'btnArquivoRTM').click();
+  const box = s.dialog('folder');
+  await box.waitFor();
+  const offered = await box.locator('select option').evaluateAll((l) => l.map((o) => o.value));
+  const home = ['impressoes', 'documentos', 'xml-exportado'].map((f) => path.join(host.home, f));
+  assert.deepEqual(offered, home);
+  await box.locator('select').selectOption(home[0]);
+  await box.locator('[data-button=OK]').click();
+  await s.settle();
+  await noError('the DaNFe written');
+  assert.ok(existsSync(path.join(home[0], `${key}-NFE.pdf`)), readdirSync(home[0]).join(', '));
 });

@@ -73,8 +73,23 @@
     }
   }
 
-  // Whether a request is on its way, for whoever waits for the screens to settle.
-  const pending = () => { document.body.dataset.pending = sending || queue.length ? '1' : '0'; };
+  // Whether a request is on its way, for whoever waits for the screens to settle: one queued or
+  // sent, or work put off a moment that may send one (a scroll at rest, an editor left, an upload).
+  let deferred = 0;
+  const pending = () => { document.body.dataset.pending = sending || queue.length || deferred ? '1' : '0'; };
+  const defer = (fn, ms) => {
+    deferred++;
+    pending();
+    let done = false;
+    const run = () => {
+      if (done) return;
+      done = true;
+      deferred--;
+      try { fn(); } finally { pending(); }
+    };
+    const t = setTimeout(run, ms);
+    return () => { if (!done) { done = true; clearTimeout(t); deferred--; pending(); } };
+  };
 
   async function pump() {
     pending();
@@ -1102,7 +1117,7 @@
       e.appendChild(f);
     }
     // Scrolling asks for the rows in view, once the wheel rests.
-    let timer = 0;
+    let cancel = null;
     const want = () => {
       if (!e.isConnected) return;  // drawn again meanwhile: the new drawing asks for itself
       const size = Math.ceil(vp.clientHeight / ROW) + 2;
@@ -1116,8 +1131,8 @@
     vp.addEventListener('scroll', () => {
       if (head) head.scrollLeft = vp.scrollLeft;
       if (restoring) return;
-      clearTimeout(timer);
-      timer = setTimeout(want, 60);
+      if (cancel) cancel();
+      cancel = defer(want, 60);
     });
     const restore = (tries) => {
       if (!e.isConnected) return;
@@ -1206,7 +1221,7 @@
     });
     // Leaving the editor accepts it; a redrawing of the grid that puts another editor in its
     // place does not.
-    i.addEventListener('blur', () => setTimeout(() => {
+    i.addEventListener('blur', () => defer(() => {
       if (ed.input === i && i.isConnected && document.activeElement !== i) { take(); finish(true); }
     }, 0));
   }
@@ -1341,6 +1356,8 @@
         const form = new FormData();
         for (const file of i.files) form.append('file', file, file.name);
         busy(true);
+        deferred++;
+        pending();
         try {
           const r = await fetch('/api/upload', { method: 'POST', body: form, credentials: 'same-origin' });
           if (!r.ok) {
@@ -1351,7 +1368,7 @@
           }
           const names = (await r.json()).files;
           answer({ files: names });
-        } finally { busy(false); }
+        } finally { busy(false); deferred--; pending(); }
       });
       first = i;
     } else if (d.kind === 'folder') {
