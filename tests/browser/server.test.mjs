@@ -88,6 +88,13 @@ async function startServer(env = {}, { database } = {}) {
 }
 
 const alive = (pid) => { try { process.kill(pid, 0); return true; } catch { return false; } };
+// Still a worker serving from `home`: on a busy machine a worker's number is soon another process's.
+const servingFrom = (pid, home) => {
+  try {
+    return readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('serve-worker') &&
+      readFileSync(`/proc/${pid}/environ`, 'utf8').split('\0').includes(`VELMORRA_HOME=${home}`);
+  } catch { return false; }
+};
 async function waitGone(pid, ms = 20000) {
   const end = Date.now() + ms;
   while (alive(pid)) {
@@ -121,12 +128,6 @@ before(async () => {
   });
 });
 
-// A worker's pid still running the host (a busy machine soon gives an ended worker's pid to another
-// program).
-const hostAlive = (pid) => {
-  try { return alive(pid) && readFileSync(`/proc/${pid}/cmdline`, 'latin1').includes('velmorra-host'); } catch { return false; }
-};
-
 after(async () => {
   try {
     if (browser) await browser.close();
@@ -134,7 +135,7 @@ after(async () => {
       const pids = [...server.log().matchAll(/: worker (\d+)/g)].map((m) => Number(m[1]));
       const code = await server.stop();
       assert.equal(code, 0, 'the server stops cleanly on SIGTERM:\n' + server.log().slice(-2000));
-      for (const pid of pids) assert.equal(hostAlive(pid), false, `worker ${pid} ended with the server`);
+      for (const pid of pids) assert.equal(servingFrom(pid, server.home), false, `worker ${pid} ended with the server`);
     }
   } finally {
     if (cluster) await cluster.stop();
