@@ -772,6 +772,8 @@ private:
     mutable vs::ui::TGridRows rows_;
     mutable std::vector<int> order_;
     mutable bool orderStale_ = true;
+    // The dataset was asked to order its rows by the columns (to be told when they sort no more).
+    mutable bool orderAsked_ = false;
     struct ShownKey {
         const TcxGridColumn* column;
         bool visible;

@@ -760,6 +760,8 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeOpen(TDataSet*) {
     if (Q_Nota_Entrada->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->IsNull())
         if (const std::size_t uma = chaves.find(CondicaoUmaNotaEntrada); uma != std::string::npos)
             chaves.erase(uma, CondicaoUmaNotaEntrada.size());
+    // (in a fixed order: they are read a page at a time)
+    if (!chaves.empty()) chaves += "\n ORDER BY N.SEQUENCIAL_NOTA_ENTRADA";
     if (chaves != Q_Nota_Entrada->KeySQL.Text()) Q_Nota_Entrada->KeySQL.SetText(chaves);
     TParam* s = Q_Nota_Entrada->ParamByName("SEQUENCIAL_NOTA_ENTRADA");
     s->DataType = ftFloat;
