@@ -662,7 +662,12 @@ struct TQuery::Windows {
     std::unique_ptr<vs::data::IKeptStatement> orderedKept;
     std::string pageText;
     std::unique_ptr<vs::data::IKeptStatement> pageKept;
+    // OrderSQL as last looked at, and the names of its columns.
+    std::string orderSource;
+    std::vector<std::string> orderColumns;
     std::int64_t count = 0;  // the keys the count gave at the open
+    bool paged = false;      // the keys read a page at a time (rows from a server)
+    bool ownOrder = false;   // KeySQL orders its keys itself (else they are ordered by the key)
     std::string windowOf;  // the SQL text the window statements were made for
     // [0] a window's (an IN list of WindowSize keys), [1] the rest read at once (SQL itself)
     std::string windowText[2];
@@ -740,6 +745,42 @@ struct FirstColumn final : vs::data::IRowSink {
         pending = false;
     }
 };
+
+// Whether the statement ends with an ORDER BY of its own, outside any parentheses.
+bool EndsInOrderBy(const std::string& sql) {
+    bool order = false;
+    int depth = 0;
+    for (std::size_t i = 0; i < sql.size();) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"') {
+            const std::size_t e = sql.find(c, i + 1);
+            i = e == std::string::npos ? sql.size() : e + 1;
+            continue;
+        }
+        if (sql.compare(i, 2, "--") == 0 || sql.compare(i, 2, "/*") == 0) {
+            const bool line = c == '-';
+            const std::size_t e = line ? sql.find('\n', i) : sql.find("*/", i + 2);
+            i = e == std::string::npos ? sql.size() : e + (line ? 1 : 2);
+            continue;
+        }
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (depth == 0 && (i == 0 || !IsNameChar(sql[i - 1])) && sql.size() >= i + 5 && SameText(sql.substr(i, 5), "ORDER") &&
+                   (sql.size() == i + 5 || !IsNameChar(sql[i + 5]))) {
+            const std::size_t by = SkipBlanksAndComments(sql, i + 5);
+            order = sql.size() >= by + 2 && SameText(sql.substr(by, 2), "BY") && (sql.size() == by + 2 || !IsNameChar(sql[by + 2]));
+        }
+        ++i;
+    }
+    return order;
+}
+
+// The keys of a statement that gives them in no order of its own, ordered by the key.
+std::string KeysByKey(const std::string& keys, const std::string& keyField) {
+    return "SELECT VS_O." + keyField + " FROM (\n" + keys + "\n) VS_O ORDER BY VS_O." + keyField;
+}
 
 constexpr const char* kPageFrom = "VS_CHAVES_DE";
 constexpr const char* kPageTo = "VS_CHAVES_ATE";
@@ -827,19 +868,12 @@ bool TQuery::OpenByWindows(TDatabase& db, const std::string& text) {
     if (w.keysText != keysText) {
         w.keysKept.reset();
         w.keysText = keysText;
-        w.countText = "SELECT COUNT(*) FROM (\n" + keysText + "\n)";
         w.countKept.reset();
         w.orderedText.clear();
+        w.ownOrder = EndsInOrderBy(keysText);
+        // (over the keys in their order: a server plans the ordered statement better, as it pages it)
+        w.countText = "SELECT COUNT(*) FROM (\n" + (w.ownOrder ? keysText : KeysByKey(keysText, KeyField)) + "\n)";
     }
-    if (statementWatch) WatchRun(*this, false, w.countText);
-    vs::data::DataSetCache& last = Cache();
-    // How many keys; a page of them is read as their rows are first needed.
-    FirstColumn count;
-    db.Session().OpenInto(w.countText, last.binds, w.countKept, count);
-    count.Take();
-    w.count = count.values.empty() || count.values[0].IsNullOrEmpty() ? 0 : count.values[0].AsInteger();
-    const std::size_t window = static_cast<std::size_t>(WaitingWindow(false));
-    if (w.count <= static_cast<std::int64_t>(window)) return false;
     if (w.windowOf != text) {
         w.windowOf = text;
         w.orderedText.clear();
@@ -849,25 +883,78 @@ bool TQuery::OpenByWindows(TDatabase& db, const std::string& text) {
             w.windowKept[i].reset();
         }
     }
+    vs::data::DataSetCache& last = Cache();
     w.binds = last.binds;
+    // Rows from a server: the keys counted, a page of them read as their rows are first needed
+    // (reading them all costs the trip of every one). Rows from this process: all of them at once,
+    // one statement fewer.
+    w.paged = db.Session().RowsFromServer();
+    OrderKeys();
+    const std::size_t window = static_cast<std::size_t>(WaitingWindow(false));
+    FirstColumn read;
+    const std::string& first = w.paged ? w.countText : w.orderedText;
+    if (statementWatch) WatchRun(*this, false, first);
+    db.Session().OpenInto(first, last.binds, w.paged ? w.countKept : w.orderedKept, read);
+    read.Take();
+    if (w.paged) {
+        w.count = read.values.empty() || read.values[0].IsNullOrEmpty() ? 0 : read.values[0].AsInteger();
+    } else {
+        w.count = static_cast<std::int64_t>(read.values.size());
+        OrderByKey(read.values);
+    }
+    if (w.count <= static_cast<std::int64_t>(window)) return false;
+    for (const Variant& k : read.values)
+        if (!w.paged && k.IsNullOrEmpty()) return false;  // a row without a key cannot be read by it
     w.open = true;
     w.keyField = nullptr;
     w.bindNext = true;
-    OrderKeys();
-    AddRecordsByPlace(static_cast<std::size_t>(w.count));
+    if (w.paged) AddRecordsByPlace(static_cast<std::size_t>(w.count));
+    else
+        for (Variant& k : read.values) AddWaitingRecord(k);
     ReadFirstWaiting(window);
     return true;
+}
+
+void TQuery::OrderByKey(std::vector<Variant>& keys) const {
+    // (a page at a time the server orders them)
+    const Windows& w = *windows_;
+    if (!keyOrder_.empty() || w.ownOrder || w.paged) return;
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const Variant& a, const Variant& b) { return vs::data::CompareVariants(a, b, false) < 0; });
 }
 
 void TQuery::OrderKeys() {
     Windows& w = *windows_;
     std::string ordered;
     if (keyOrder_.empty()) {
-        ordered = w.keysText;
+        // KeySQL's own order, else the key's: the server's when read a page at a time
+        ordered = w.ownOrder || !w.paged ? w.keysText : KeysByKey(w.keysText, KeyField);
     } else {
         std::vector<std::pair<std::string, std::pair<bool, bool>>> order;
         for (const KeyOrder& k : keyOrder_) order.push_back({k.column, {k.descending, k.text}});
-        ordered = OrderedKeysStatement(w.windowOf, KeyField, order);
+        // The cheaper statement when it has every column sorted; its columns are asked once.
+        const std::string source = OrderSQL.Text();
+        bool cheaper = !vs::data::IsEmptyStatement(source);
+        if (cheaper && source != w.orderSource) {
+            w.orderSource = source;
+            w.orderColumns.clear();
+            struct Names final : vs::data::IRowSink {
+                std::vector<std::string>& names;
+                std::vector<Variant> row;
+                explicit Names(std::vector<std::string>& n) : names(n) {}
+                void Columns(const std::vector<vs::data::ColumnInfo>& columns,
+                             const std::shared_ptr<const std::vector<vs::data::ColumnInfo>>&) override {
+                    names.clear();
+                    for (const auto& c : columns) names.push_back(UpperCase(c.name));
+                }
+                std::vector<Variant>& Row() override { return row; }
+            } names(w.orderColumns);
+            std::unique_ptr<vs::data::IKeptStatement> none;
+            ConnectedDatabase().Session().OpenInto("SELECT * FROM (\n" + source + "\n) WHERE ROWNUM <= 1", w.binds, none, names);
+        }
+        for (const KeyOrder& k : keyOrder_)
+            cheaper = cheaper && std::find(w.orderColumns.begin(), w.orderColumns.end(), UpperCase(k.column)) != w.orderColumns.end();
+        ordered = OrderedKeysStatement(cheaper ? source : w.windowOf, KeyField, order);
     }
     if (ordered == w.orderedText) return;
     w.orderedText = std::move(ordered);
@@ -884,6 +971,8 @@ void TQuery::ReadKeys(std::int64_t from, std::int64_t to) {
         if (statementWatch) WatchRun(*this, false, w.orderedText);
         db.Session().OpenInto(w.orderedText, w.binds, w.orderedKept, keys);
         from = 0;
+        keys.Take();
+        OrderByKey(keys.values);
     } else {
         if (statementWatch) WatchRun(*this, false, w.pageText);
         vs::data::Params binds = w.binds;
@@ -937,7 +1026,7 @@ void TQuery::ReadWaiting(const std::vector<vs::data::RecordBuffer*>& records) {
             }
         if (low >= 0) {
             const std::int64_t page = 10 * static_cast<std::int64_t>(size);
-            if (static_cast<int>(records.size()) > size) ReadKeys(0, w.count);
+            if (!w.paged || static_cast<int>(records.size()) > size) ReadKeys(0, w.count);
             else ReadKeys(low / page * page, (high / page + 1) * page);
         }
     }

@@ -141,12 +141,17 @@ public:
     // SQL is read as "SELECT * FROM (SQL) WHERE KeyField IN (...)", one row per key (should a
     // join give a key twice, its first row). The open counts the keys ("SELECT COUNT(*) FROM
     // (KeySQL)") and reads them a page at a time (ten windows, KeySQL's rows numbered by ROWNUM
-    // over it: KeySQL must give them in a fixed order), as their rows are first needed; a search
-    // by a key not read yet reads them all. A result of no more keys than a window is read whole,
-    // as it is without these settings.
+    // over it), as their rows are first needed, when the rows come from a server; from inside the
+    // process it reads them all at once. The keys come in KeySQL's own ORDER BY, else ordered by
+    // the key. A search by a key not read yet reads them all. A result of no more keys than a
+    // window is read whole, as it is without these settings.
     std::string KeyField;
     TStringList KeySQL;
     int WindowSize = 100;
+    // What a sort by the database orders the keys by, when it has every column sorted: the keys
+    // (KeyField) with columns of the rows that cost less to read than SQL's (the list's own table's
+    // columns, say). Else the sort reads SQL.
+    TStringList OrderSQL;
 
     TParam* ParamByName(std::string_view name);
     int ParamCount();
@@ -183,6 +188,7 @@ private:
     std::vector<KeyOrder> keyOrder_;
     bool OpenByWindows(TDatabase& db, const std::string& text);
     void OrderKeys();
+    void OrderByKey(std::vector<Variant>& keys) const;
     void ReadKeys(std::int64_t from, std::int64_t to);
     void ReadKeyed(const std::vector<vs::data::RecordBuffer*>& records);
     bool prepared_ = false;

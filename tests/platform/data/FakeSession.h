@@ -57,6 +57,8 @@ public:
     vs::data::IDriver& Driver() override { return driver_; }
     std::string ServerName() const override { return "FAKE"; }
     std::string UserName() const override { return "TESTE"; }
+    bool rowsFromServer = true;
+    bool RowsFromServer() const override { return rowsFromServer; }
 
     std::unique_ptr<vs::data::ICursor> OpenCursor(const std::string& sql, const vs::data::Params& params) override {
         calls.push_back({"cursor", sql, params});
