@@ -133,6 +133,21 @@ bool SparesFitInOrder(const std::vector<TField*>& spare, const std::vector<TFiel
 // At most this many records of a closing dataset are kept for its next open.
 constexpr std::size_t kSpareRecords = 64;
 
+// The records given up, a few of them emptied into `spare` for the next rows.
+void SpareRecords(std::vector<std::unique_ptr<RecordBuffer>>& records, std::vector<std::unique_ptr<RecordBuffer>>& spare) {
+    for (auto& r : records) {
+        if (spare.size() >= kSpareRecords) break;
+        r->values.clear();
+        r->original.clear();
+        r->status = usUnmodified;
+        r->waiting = false;
+        r->key = Variant();
+        r->place = -1;
+        spare.push_back(std::move(r));
+    }
+    records.clear();
+}
+
 }  // namespace
 
 namespace vs::data {
@@ -573,22 +588,7 @@ void TDataSet::Close() {
     SetState(dsInactive);
     InternalClose();
     // The records go, emptied, to the next open's rows (a few: a big result keeps no memory).
-    if (!records_.empty()) {
-        std::vector<std::unique_ptr<RecordBuffer>>& spare = Cache().spareRecords;
-        for (auto& r : records_) {
-            if (spare.size() >= kSpareRecords) break;
-            r->values.clear();
-            r->original.clear();
-            r->status = usUnmodified;
-            if (r->waiting) {
-                r->waiting = false;
-                r->key = Variant();
-                r->place = -1;
-            }
-            spare.push_back(std::move(r));
-        }
-        records_.clear();
-    }
+    if (!records_.empty()) SpareRecords(records_, Cache().spareRecords);
     view_.clear();
     waiting_ = keyless_ = 0;
     ViewChanged();
@@ -1406,18 +1406,7 @@ void TDataSet::TakeKeysByPlace(std::int64_t from, std::vector<Variant>& keys) {
 void TDataSet::ReplaceRecordsByPlace(std::size_t count) {
     CheckBrowseMode();
     DoEvent(BeforeScroll);
-    std::vector<std::unique_ptr<RecordBuffer>>& spare = Cache().spareRecords;
-    for (auto& r : records_) {
-        if (spare.size() >= kSpareRecords) break;
-        r->values.clear();
-        r->original.clear();
-        r->status = usUnmodified;
-        r->waiting = false;
-        r->key = Variant();
-        r->place = -1;
-        spare.push_back(std::move(r));
-    }
-    records_.clear();
+    SpareRecords(records_, Cache().spareRecords);
     waiting_ = keyless_ = 0;
     AddRecordsByPlace(count);
     RebuildView(nullptr, 0);
