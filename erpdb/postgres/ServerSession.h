@@ -64,6 +64,7 @@ public:
 
     vs::data::IDriver& Driver() override { return *this; }
     std::string ServerName() const override { return serverName_; }
+    bool RowsFromServer() const override { return true; }
     std::string UserName() const override { return user_; }
     // The server as the person named it: "host:port" (the host a name, an address or a socket's folder).
     std::string Where() const;

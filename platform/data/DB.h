@@ -364,6 +364,13 @@ struct SortKey {
 };
 }  // namespace vs::data
 
+// One field of an order of the rows a grid asks a dataset for.
+struct TRowOrder {
+    const TField* Field = nullptr;
+    bool Descending = false;
+    bool operator==(const TRowOrder&) const = default;
+};
+
 class TDataSet : public TComponent {
 public:
     explicit TDataSet(TComponent* AOwner = nullptr);
@@ -465,6 +472,12 @@ public:
     TBookmark BookmarkAt(int index) const;
     int IndexOfBookmark(TBookmark bookmark) const;
     void WithRecordAt(int index, const std::function<void()>& body);
+    // The rows in an order of fields, as a grid's sort orders them (Null first, numbers and dates
+    // by value, texts by the platform's collation, ties in the dataset's own order), by a dataset
+    // that orders them itself (a query read a window at a time has the database order its keys,
+    // the rows read again a window at a time): true when its rows now stand in `order` (none: its
+    // own order), the current record then the first; false when the caller is to sort the rows.
+    virtual bool OrderRows(const std::vector<TRowOrder>& order) { return order.empty(); }
 
     // Errors raised by a dataset carry its name: "Q_X: Field 'Y' not found".
     [[noreturn]] void DatabaseError(const std::string& message) const;
@@ -545,6 +558,19 @@ protected:
     std::size_t WaitingRecords() const { return waiting_; }
     // Reads the first `count` waiting records (an open reads its first window so).
     void ReadFirstWaiting(std::size_t count);
+    // `count` waiting records whose keys are not read yet either: each knows only its place in the
+    // order of the keys (RecordBuffer::place), and ReadWaiting reads its key with its row.
+    void AddRecordsByPlace(std::size_t count);
+    // The records, in browse state, given up for `count` records by place (a new order of the same
+    // rows): the first one current, the controls told, AfterScroll run.
+    void ReplaceRecordsByPlace(std::size_t count);
+    // The keys of every record by place, read at once (a search by a key not read yet).
+    virtual void ReadAllKeys() {}
+    // Whether any waiting record's key is still to be read.
+    bool KeysWaiting() const { return keyless_ > 0; }
+    // The keys read for the places from `from` on, each taken by its record by place still waiting
+    // for it (a Null key is none: its record reads as a row gone).
+    void TakeKeysByPlace(std::int64_t from, std::vector<Variant>& keys);
 
 private:
     friend class TField;
@@ -586,6 +612,7 @@ private:
     std::unique_ptr<vs::data::DataSetCache> cache_;
     vs::data::DataSetCache& MakeCache();
     std::size_t waiting_ = 0;         // records not read yet
+    std::size_t keyless_ = 0;         // of which records by place, their keys not read yet
     bool readingWaiting_ = false;
     std::uint64_t viewChanges_ = 0;   // grows whenever view_ changes (the bookmarks' index follows)
     void ReadAround(int index);

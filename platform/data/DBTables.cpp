@@ -677,8 +677,23 @@ void TQuery::Prepare() {
 
 struct TQuery::Windows {
     // The statements as last run, and what the session kept of each.
-    std::string keysText;
+    std::string keysText;  // KeySQL as it stood at the open
     std::unique_ptr<vs::data::IKeptStatement> keysKept;
+    std::string countText;
+    std::unique_ptr<vs::data::IKeptStatement> countKept;
+    // The keys in the rows' order now (KeySQL, or the rows' keys in an order asked for), whole and
+    // a page at a time.
+    std::string orderedText;
+    std::vector<TRowOrder> ordered;  // the order it reads (none: KeySQL's own)
+    std::unique_ptr<vs::data::IKeptStatement> orderedKept;
+    std::string pageText;
+    std::unique_ptr<vs::data::IKeptStatement> pageKept;
+    // OrderSQL as last looked at, and the names of its columns.
+    std::string orderSource;
+    std::vector<std::string> orderColumns;
+    std::int64_t count = 0;  // the keys the count gave at the open
+    bool paged = false;      // the keys read a page at a time (rows from a server)
+    bool ownOrder = false;   // KeySQL orders its keys itself (else they are ordered by the key)
     std::string windowOf;  // the SQL text the window statements were made for
     // [0] a window's (an IN list of WindowSize keys), [1] the rest read at once (SQL itself)
     std::string windowText[2];
@@ -737,59 +752,319 @@ int TQuery::WaitingWindow(bool all) const {
 
 const TField* TQuery::WaitingKeyField() const { return windows_ && windows_->open ? windows_->keyField : nullptr; }
 
+namespace {
+
+// The first column of each row, in order: a statement's keys, or its count.
+struct FirstColumn final : vs::data::IRowSink {
+    std::vector<Variant> values;
+    std::vector<Variant> row;
+    bool pending = false;
+    void Columns(const std::vector<vs::data::ColumnInfo>&, const std::shared_ptr<const std::vector<vs::data::ColumnInfo>>&) override {}
+    std::vector<Variant>& Row() override {
+        Take();
+        pending = true;
+        return row;
+    }
+    void Take() {
+        if (pending && !row.empty()) values.push_back(std::move(row[0]));
+        row.clear();
+        pending = false;
+    }
+};
+
+// Whether the statement ends with an ORDER BY of its own, outside any parentheses.
+bool EndsInOrderBy(const std::string& sql) {
+    bool order = false;
+    int depth = 0;
+    for (std::size_t i = 0; i < sql.size();) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"') {
+            const std::size_t e = sql.find(c, i + 1);
+            i = e == std::string::npos ? sql.size() : e + 1;
+            continue;
+        }
+        if (sql.compare(i, 2, "--") == 0 || sql.compare(i, 2, "/*") == 0) {
+            const bool line = c == '-';
+            const std::size_t e = line ? sql.find('\n', i) : sql.find("*/", i + 2);
+            i = e == std::string::npos ? sql.size() : e + (line ? 1 : 2);
+            continue;
+        }
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (depth == 0 && (i == 0 || !IsNameChar(sql[i - 1])) && sql.size() >= i + 5 && SameText(sql.substr(i, 5), "ORDER") &&
+                   (sql.size() == i + 5 || !IsNameChar(sql[i + 5]))) {
+            const std::size_t by = SkipBlanksAndComments(sql, i + 5);
+            order = sql.size() >= by + 2 && SameText(sql.substr(by, 2), "BY") && (sql.size() == by + 2 || !IsNameChar(sql[by + 2]));
+        }
+        ++i;
+    }
+    return order;
+}
+
+// The keys of a statement that gives them in no order of its own, ordered by the key.
+std::string KeysByKey(const std::string& keys, const std::string& keyField) {
+    return "SELECT VS_O." + keyField + " FROM (\n" + keys + "\n) VS_O ORDER BY VS_O." + keyField;
+}
+
+constexpr const char* kPageFrom = "VS_CHAVES_DE";
+constexpr const char* kPageTo = "VS_CHAVES_ATE";
+
+// The keys of `keys` whose places are from :VS_CHAVES_DE to :VS_CHAVES_ATE (places count from 0):
+// its rows numbered by ROWNUM over it, as Oracle pages an ordered statement.
+std::string PageStatement(const std::string& keys) {
+    return std::string("SELECT VS_P.* FROM (SELECT VS_K.*, ROWNUM VS_LUGAR FROM (\n") + keys + "\n) VS_K WHERE ROWNUM <= :" +
+           kPageTo + ") VS_P WHERE VS_P.VS_LUGAR > :" + kPageFrom;
+}
+
+// A text's sort key as the platform collates texts (SysUtils' Collate): in upper case, each
+// letter by its base letter, ASCII signs before digits before letters, any other character after
+// them all by its bytes. What that ties (accents, then case aside) is ordered next by the text in
+// upper case.
+struct Collation {
+    std::string from, to;
+};
+
+const Collation& CollationMap() {
+    static const Collation map = [] {
+        std::string plain;
+        for (int c = 0x20; c < 0x7F; ++c)
+            if (!std::isalnum(c)) plain += static_cast<char>(c);
+        plain += "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        Collation m;
+        // each of them to its rank, from the space on
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            m.from += plain[i];
+            m.to += static_cast<char>(0x20 + i);
+        }
+        auto rankOf = [&](char letter) { return static_cast<char>(0x20 + plain.find(letter)); };
+        // letters with accents, in either case, as their base letters
+        static const std::pair<const char*, char> accented[] = {
+            {"ÀÁÂÃÄÅÆàáâãäåæ", 'A'}, {"Çç", 'C'}, {"ÈÉÊËèéêë", 'E'}, {"ÌÍÎÏìíîï", 'I'}, {"Ðð", 'D'},
+            {"Ññ", 'N'}, {"ÒÓÔÕÖØòóôõöøŒœ", 'O'}, {"ÙÚÛÜùúûü", 'U'}, {"ÝýÿŸ", 'Y'}, {"Þþ", 'T'},
+            {"ßŠš", 'S'}, {"Žž", 'Z'},
+        };
+        for (const auto& [chars, base] : accented) {
+            const std::string list = chars;
+            for (std::size_t i = 0; i < list.size(); i += 2) {  // (each two bytes in UTF-8)
+                m.from += list.substr(i, 2);
+                m.to += rankOf(base);
+            }
+        }
+        return m;
+    }();
+    return map;
+}
+
+std::string Quoted(const std::string& text) {
+    std::string q = "'";
+    for (char c : text) q += c == '\'' ? std::string("''") : std::string(1, c);
+    return q + "'";
+}
+
+// The statement of `sql`'s keys in an order of its columns, the key breaking ties (Null first as
+// a grid sorts, last when descending).
+std::string OrderedKeysStatement(const std::string& sql, const std::string& keyField,
+                                 const std::vector<std::pair<std::string, std::pair<bool, bool>>>& order) {
+    std::string o = "SELECT VS_O." + keyField + " FROM (\n" + sql + "\n) VS_O ORDER BY ";
+    const Collation& c = CollationMap();
+    for (const auto& [column, how] : order) {
+        const auto [descending, text] = how;
+        const std::string dir = descending ? " DESC NULLS LAST, " : " ASC NULLS FIRST, ";
+        const std::string col = "VS_O." + column;
+        if (text) {
+            o += "TRANSLATE(UPPER(" + col + "), " + Quoted(c.from) + ", " + Quoted(c.to) + ")" + dir;
+            o += "UPPER(" + col + ")" + dir;
+        } else {
+            o += col + dir;
+        }
+    }
+    return o + "VS_O." + keyField;
+}
+
+}  // namespace
+
 bool TQuery::OpenByWindows(TDatabase& db, const std::string& text) {
     if (KeyField.empty() || WindowSize <= 0 || Cache().plsqlBlock) return false;
     const std::string keysText = KeySQL.Text();
     if (vs::data::IsEmptyStatement(keysText)) return false;
     if (!windows_) windows_ = std::make_unique<Windows>();
     Windows& w = *windows_;
-    if (statementWatch) WatchRun(*this, false, keysText);
     if (w.keysText != keysText) {
         w.keysKept.reset();
         w.keysText = keysText;
+        w.countKept.reset();
+        w.orderedText.clear();
+        w.ownOrder = EndsInOrderBy(keysText);
+        // (over the keys in their order: a server plans the ordered statement better, as it pages it)
+        w.countText = "SELECT COUNT(*) FROM (\n" + (w.ownOrder ? keysText : KeysByKey(keysText, KeyField)) + "\n)";
     }
-    vs::data::DataSetCache& last = Cache();
-    // The keys, in the order of their rows.
-    struct Keys final : vs::data::IRowSink {
-        std::vector<Variant> keys;
-        std::vector<Variant> row;
-        bool pending = false;
-        void Columns(const std::vector<vs::data::ColumnInfo>&, const std::shared_ptr<const std::vector<vs::data::ColumnInfo>>&) override {}
-        std::vector<Variant>& Row() override {
-            Take();
-            pending = true;
-            return row;
-        }
-        void Take() {
-            if (pending && !row.empty()) keys.push_back(std::move(row[0]));
-            row.clear();
-            pending = false;
-        }
-    } keys;
-    db.Session().OpenInto(keysText, last.binds, w.keysKept, keys);
-    keys.Take();
-    const std::size_t window = static_cast<std::size_t>(WaitingWindow(false));
-    if (keys.keys.size() <= window) return false;
-    for (const Variant& k : keys.keys)
-        if (k.IsNullOrEmpty()) return false;  // a row without a key cannot be read by it
     if (w.windowOf != text) {
         w.windowOf = text;
+        w.orderedText.clear();
+        keyOrder_.clear();  // (another statement may not have the columns)
         for (int i = 0; i < 2; ++i) {
             w.windowSize[i] = 0;
             w.windowKept[i].reset();
         }
     }
+    vs::data::DataSetCache& last = Cache();
     w.binds = last.binds;
+    // Rows from a server: the keys counted, a page of them read as their rows are first needed
+    // (reading them all costs the trip of every one). Rows from this process: all of them at once,
+    // one statement fewer.
+    w.paged = db.Session().RowsFromServer();
+    OrderKeys();
+    const std::size_t window = static_cast<std::size_t>(WaitingWindow(false));
+    FirstColumn read;
+    const std::string& first = w.paged ? w.countText : w.orderedText;
+    if (statementWatch) WatchRun(*this, false, first);
+    db.Session().OpenInto(first, last.binds, w.paged ? w.countKept : w.orderedKept, read);
+    read.Take();
+    if (w.paged) {
+        w.count = read.values.empty() || read.values[0].IsNullOrEmpty() ? 0 : read.values[0].AsInteger();
+    } else {
+        w.count = static_cast<std::int64_t>(read.values.size());
+        OrderByKey(read.values);
+    }
+    if (w.count <= static_cast<std::int64_t>(window)) return false;
+    for (const Variant& k : read.values)
+        if (!w.paged && k.IsNullOrEmpty()) return false;  // a row without a key cannot be read by it
     w.open = true;
     w.keyField = nullptr;
     w.bindNext = true;
-    for (Variant& k : keys.keys) AddWaitingRecord(k);
+    if (w.paged) AddRecordsByPlace(static_cast<std::size_t>(w.count));
+    else
+        for (Variant& k : read.values) AddWaitingRecord(k);
     ReadFirstWaiting(window);
+    return true;
+}
+
+void TQuery::OrderByKey(std::vector<Variant>& keys) const {
+    // (a page at a time the server orders them)
+    const Windows& w = *windows_;
+    if (!keyOrder_.empty() || w.ownOrder || w.paged) return;
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const Variant& a, const Variant& b) { return vs::data::CompareVariants(a, b, false) < 0; });
+}
+
+void TQuery::OrderKeys() {
+    Windows& w = *windows_;
+    std::string ordered;
+    if (keyOrder_.empty()) {
+        // KeySQL's own order, else the key's: the server's when read a page at a time
+        ordered = w.ownOrder || !w.paged ? w.keysText : KeysByKey(w.keysText, KeyField);
+    } else {
+        std::vector<std::pair<std::string, std::pair<bool, bool>>> order;
+        for (const KeyOrder& k : keyOrder_) order.push_back({k.column, {k.descending, k.text}});
+        // The cheaper statement when it has every column sorted; its columns are asked once.
+        const std::string source = OrderSQL.Text();
+        bool cheaper = !vs::data::IsEmptyStatement(source);
+        if (cheaper && source != w.orderSource) {
+            w.orderSource = source;
+            w.orderColumns.clear();
+            struct Names final : vs::data::IRowSink {
+                std::vector<std::string>& names;
+                std::vector<Variant> row;
+                explicit Names(std::vector<std::string>& n) : names(n) {}
+                void Columns(const std::vector<vs::data::ColumnInfo>& columns,
+                             const std::shared_ptr<const std::vector<vs::data::ColumnInfo>>&) override {
+                    names.clear();
+                    for (const auto& c : columns) names.push_back(UpperCase(c.name));
+                }
+                std::vector<Variant>& Row() override { return row; }
+            } names(w.orderColumns);
+            std::unique_ptr<vs::data::IKeptStatement> none;
+            ConnectedDatabase().Session().OpenInto("SELECT * FROM (\n" + source + "\n) WHERE ROWNUM <= 1", w.binds, none, names);
+        }
+        for (const KeyOrder& k : keyOrder_)
+            cheaper = cheaper && std::find(w.orderColumns.begin(), w.orderColumns.end(), UpperCase(k.column)) != w.orderColumns.end();
+        ordered = OrderedKeysStatement(cheaper ? source : w.windowOf, KeyField, order);
+    }
+    if (ordered == w.orderedText) return;
+    w.orderedText = std::move(ordered);
+    w.orderedKept.reset();
+    w.pageText = PageStatement(w.orderedText);
+    w.pageKept.reset();
+}
+
+void TQuery::ReadKeys(std::int64_t from, std::int64_t to) {
+    Windows& w = *windows_;
+    TDatabase& db = ConnectedDatabase();
+    FirstColumn keys;
+    if (from <= 0 && to >= w.count) {
+        if (statementWatch) WatchRun(*this, false, w.orderedText);
+        db.Session().OpenInto(w.orderedText, w.binds, w.orderedKept, keys);
+        from = 0;
+        keys.Take();
+        OrderByKey(keys.values);
+    } else {
+        if (statementWatch) WatchRun(*this, false, w.pageText);
+        vs::data::Params binds = w.binds;
+        binds.push_back({kPageTo, Variant(to), ParamDir::In, DbType::Float});
+        binds.push_back({kPageFrom, Variant(from), ParamDir::In, DbType::Float});
+        db.Session().OpenInto(w.pageText, binds, w.pageKept, keys);
+    }
+    keys.Take();
+    TakeKeysByPlace(from, keys.values);
+}
+
+void TQuery::ReadAllKeys() {
+    if (!windows_ || !windows_->open || !KeysWaiting()) return;
+    ReadKeys(0, windows_->count);
+}
+
+bool TQuery::OrderRows(const std::vector<TRowOrder>& order) {
+    std::vector<KeyOrder> wanted;
+    for (const TRowOrder& o : order) {
+        // only the statement's own columns are the database's to order by
+        if (!o.Field || o.Field->DataSet() != this || o.Field->FieldKind != fkData || o.Field->IsBlob()) return false;
+        wanted.push_back({o.Field->FieldName, o.Descending, o.Field->IsText()});
+    }
+    if (!Active() || !windows_ || !windows_->open) {
+        if (wanted.empty()) keyOrder_.clear();
+        return wanted.empty();
+    }
+    Windows& w = *windows_;
+    if (wanted == keyOrder_) return true;
+    // every row read in another order than the database's: the caller sorts what it has
+    if (keyOrder_.empty() && WaitingRecords() == 0) return false;
+    if (State() != dsBrowse || HasPendingUpdates()) return false;
+    keyOrder_ = std::move(wanted);
+    OrderKeys();
+    ReplaceRecordsByPlace(static_cast<std::size_t>(w.count));
     return true;
 }
 
 void TQuery::ReadWaiting(const std::vector<vs::data::RecordBuffer*>& records) {
     if (!windows_ || !windows_->open || records.empty()) return;
+    Windows& w = *windows_;
+    const int size = WaitingWindow(false);
+    // The keys not read yet first: the pages of ten windows they fall in, read together (every
+    // key at once for more rows than a window).
+    if (KeysWaiting()) {
+        std::int64_t low = -1, high = -1;
+        for (const vs::data::RecordBuffer* r : records)
+            if (r->key.IsEmpty() && r->place >= 0) {
+                low = low < 0 ? r->place : std::min(low, r->place);
+                high = std::max(high, r->place);
+            }
+        if (low >= 0) {
+            const std::int64_t page = 10 * static_cast<std::int64_t>(size);
+            if (!w.paged || static_cast<int>(records.size()) > size) ReadKeys(0, w.count);
+            else ReadKeys(low / page * page, (high / page + 1) * page);
+        }
+    }
+    std::vector<vs::data::RecordBuffer*> keyed;
+    keyed.reserve(records.size());
+    for (vs::data::RecordBuffer* r : records)
+        if (!r->key.IsNullOrEmpty()) keyed.push_back(r);
+    if (keyed.empty()) return;
+    ReadKeyed(keyed);
+}
+
+void TQuery::ReadKeyed(const std::vector<vs::data::RecordBuffer*>& records) {
     Windows& w = *windows_;
     TDatabase& db = ConnectedDatabase();
     // More rows than a window (a sort, a filter, a search by another field): the statement itself,

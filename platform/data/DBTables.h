@@ -143,11 +143,19 @@ public:
     // record). RecordCount is the number of keys, a search by the key alone reads nothing, and
     // what needs every row (a filter, a sort, a search by another field, FetchAll) reads the rest.
     // SQL is read as "SELECT * FROM (SQL) WHERE KeyField IN (...)", one row per key (should a
-    // join give a key twice, its first row). A result of no more keys than a window is read
-    // whole, as it is without these settings.
+    // join give a key twice, its first row). The open counts the keys ("SELECT COUNT(*) FROM
+    // (KeySQL)") and reads them a page at a time (ten windows, KeySQL's rows numbered by ROWNUM
+    // over it), as their rows are first needed, when the rows come from a server; from inside the
+    // process it reads them all at once. The keys come in KeySQL's own ORDER BY, else ordered by
+    // the key. A search by a key not read yet reads them all. A result of no more keys than a
+    // window is read whole, as it is without these settings.
     std::string KeyField;
     TStringList KeySQL;
     int WindowSize = 100;
+    // What a sort by the database orders the keys by, when it has every column sorted: the keys
+    // (KeyField) with columns of the rows that cost less to read than SQL's (the list's own table's
+    // columns, say). Else the sort reads SQL.
+    TStringList OrderSQL;
 
     TParam* ParamByName(std::string_view name);
     int ParamCount();
@@ -157,17 +165,36 @@ public:
     void ExecSQL();
     std::int64_t RowsAffected() const { return rowsAffected_; }
 
+    // Read a window at a time, the rows are ordered by the database: the keys are read again in
+    // that order (the key breaking ties), a page at a time. The order holds for the next opens
+    // until another is asked for; a result read whole, a row being edited or changes not applied
+    // leave the sorting to the caller.
+    bool OrderRows(const std::vector<TRowOrder>& order) override;
+
 protected:
     void InternalOpen() override;
     void InternalClose() override;
     void ReadWaiting(const std::vector<vs::data::RecordBuffer*>& records) override;
     int WaitingWindow(bool all) const override;
     const TField* WaitingKeyField() const override;
+    void ReadAllKeys() override;
 
 private:
     struct Windows;  // what a read by windows keeps (DBTables.cpp)
     std::unique_ptr<Windows> windows_;
+    // The order the keys are read in, by column: kept from one open to the next.
+    struct KeyOrder {
+        std::string column;
+        bool descending = false;
+        bool text = false;  // ordered as the platform collates texts
+        bool operator==(const KeyOrder&) const = default;
+    };
+    std::vector<KeyOrder> keyOrder_;
     bool OpenByWindows(TDatabase& db, const std::string& text);
+    void OrderKeys();
+    void OrderByKey(std::vector<Variant>& keys) const;
+    void ReadKeys(std::int64_t from, std::int64_t to);
+    void ReadKeyed(const std::vector<vs::data::RecordBuffer*>& records);
     bool prepared_ = false;
     std::int64_t rowsAffected_ = -1;
     std::string parsedText_;

@@ -133,6 +133,21 @@ bool SparesFitInOrder(const std::vector<TField*>& spare, const std::vector<TFiel
 // At most this many records of a closing dataset are kept for its next open.
 constexpr std::size_t kSpareRecords = 64;
 
+// The records given up, a few of them emptied into `spare` for the next rows.
+void SpareRecords(std::vector<std::unique_ptr<RecordBuffer>>& records, std::vector<std::unique_ptr<RecordBuffer>>& spare) {
+    for (auto& r : records) {
+        if (spare.size() >= kSpareRecords) break;
+        r->values.clear();
+        r->original.clear();
+        r->status = usUnmodified;
+        r->waiting = false;
+        r->key = Variant();
+        r->place = -1;
+        spare.push_back(std::move(r));
+    }
+    records.clear();
+}
+
 }  // namespace
 
 namespace vs::data {
@@ -537,7 +552,7 @@ void TDataSet::Open() {
         nextId_ = 1;
         records_.clear();
         view_.clear();
-        waiting_ = 0;
+        waiting_ = keyless_ = 0;
         ViewChanged();
         InternalOpen();
         if (filtered_) CompileFilter();
@@ -545,7 +560,7 @@ void TDataSet::Open() {
     } catch (...) {
         records_.clear();
         view_.clear();
-        waiting_ = 0;
+        waiting_ = keyless_ = 0;
         ViewChanged();
         filterExpr_.reset();
         try {
@@ -573,23 +588,9 @@ void TDataSet::Close() {
     SetState(dsInactive);
     InternalClose();
     // The records go, emptied, to the next open's rows (a few: a big result keeps no memory).
-    if (!records_.empty()) {
-        std::vector<std::unique_ptr<RecordBuffer>>& spare = Cache().spareRecords;
-        for (auto& r : records_) {
-            if (spare.size() >= kSpareRecords) break;
-            r->values.clear();
-            r->original.clear();
-            r->status = usUnmodified;
-            if (r->waiting) {
-                r->waiting = false;
-                r->key = Variant();
-            }
-            spare.push_back(std::move(r));
-        }
-        records_.clear();
-    }
+    if (!records_.empty()) SpareRecords(records_, Cache().spareRecords);
     view_.clear();
-    waiting_ = 0;
+    waiting_ = keyless_ = 0;
     ViewChanged();
     cur_ = -1;
     bof_ = eof_ = true;
@@ -1270,10 +1271,16 @@ RecordBuffer* TDataSet::FindRecord(const std::string& keyFields, const Variant& 
     }
     for (RecordBuffer* r : view_) {
         if (r->waiting) {
-            if (byKey && vs::data::CompareVariants(r->key, wanted, false) == 0) return r;
+            if (byKey && !r->key.IsEmpty() && vs::data::CompareVariants(r->key, wanted, false) == 0) return r;
             continue;
         }
         if (RecordMatches(r, fields, values, options)) return r;
+    }
+    // A key not among those read yet: every key read, then looked for again among the rest.
+    if (byKey && keyless_ > 0) {
+        ReadAllKeys();
+        for (RecordBuffer* r : view_)
+            if (r->waiting && !r->key.IsEmpty() && vs::data::CompareVariants(r->key, wanted, false) == 0) return r;
     }
     return nullptr;
 }
@@ -1375,6 +1382,41 @@ void TDataSet::AddWaitingRecord(const Variant& key) {
     ++waiting_;
 }
 
+void TDataSet::AddRecordsByPlace(std::size_t count) {
+    records_.reserve(records_.size() + count);
+    for (std::size_t i = 0; i < count; ++i) {
+        AddWaitingRecord(Variant());
+        records_.back()->place = static_cast<std::int64_t>(i);
+    }
+    keyless_ += count;
+}
+
+void TDataSet::TakeKeysByPlace(std::int64_t from, std::vector<Variant>& keys) {
+    if (!keyless_ || keys.empty()) return;
+    const std::int64_t to = from + static_cast<std::int64_t>(keys.size());
+    for (auto& r : records_) {
+        if (!r->waiting || !r->key.IsEmpty() || r->place < from || r->place >= to) continue;
+        Variant& k = keys[static_cast<std::size_t>(r->place - from)];
+        if (k.IsNullOrEmpty()) continue;
+        r->key = std::move(k);
+        if (--keyless_ == 0) break;
+    }
+}
+
+void TDataSet::ReplaceRecordsByPlace(std::size_t count) {
+    CheckBrowseMode();
+    DoEvent(BeforeScroll);
+    SpareRecords(records_, Cache().spareRecords);
+    waiting_ = keyless_ = 0;
+    AddRecordsByPlace(count);
+    RebuildView(nullptr, 0);
+    cur_ = view_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = view_.empty();
+    DataEvent(deDataSetChange);
+    if (!view_.empty()) DoEvent(AfterScroll);
+}
+
 void TDataSet::FillWaitingRecord(RecordBuffer* rec, std::vector<Variant>& columnValues,
                                  const std::vector<TField*>& columnFields) {
     if (!rec->waiting) {
@@ -1383,7 +1425,9 @@ void TDataSet::FillWaitingRecord(RecordBuffer* rec, std::vector<Variant>& column
     }
     TakeRowValues(rec, columnValues, columnFields);
     rec->waiting = false;
+    if (rec->key.IsEmpty()) --keyless_;
     rec->key = Variant();
+    rec->place = -1;
     --waiting_;
     if (hasCalcFields_) CalcRecord(rec->values);
 }
@@ -1401,10 +1445,12 @@ void TDataSet::ReadBatch(const std::vector<RecordBuffer*>& batch) {
     for (RecordBuffer* r : batch) {
         if (!r->waiting) continue;
         r->values.assign(static_cast<std::size_t>(slotCount_), Variant::Null());
-        if (key && key->slot_ >= 0 && static_cast<std::size_t>(key->slot_) < r->values.size())
+        if (key && key->slot_ >= 0 && static_cast<std::size_t>(key->slot_) < r->values.size() && !r->key.IsEmpty())
             r->values[static_cast<std::size_t>(key->slot_)] = r->key;
         r->waiting = false;
+        if (r->key.IsEmpty()) --keyless_;  // (a place beyond the keys there are now)
         r->key = Variant();
+        r->place = -1;
         --waiting_;
     }
 }
@@ -1595,7 +1641,7 @@ void TDataSet::RemoveAllRecords() {
     CheckBrowseMode();
     records_.clear();
     view_.clear();
-    waiting_ = 0;
+    waiting_ = keyless_ = 0;
     ViewChanged();
     cur_ = -1;
     bof_ = eof_ = true;

@@ -56,6 +56,8 @@ struct RecordBuffer {
     // `key` names its row. The dataset reads it before anything looks at its values.
     bool waiting = false;
     Variant key;
+    // A waiting record whose key is not read yet either (`key` Empty): its place in the keys' order.
+    std::int64_t place = -1;
 };
 
 // What a dataset keeps from one open to the next: screens reopen the same statement all day,

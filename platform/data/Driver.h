@@ -132,6 +132,10 @@ public:
     virtual IDriver& Driver() = 0;
     virtual std::string ServerName() const = 0;
     virtual std::string UserName() const = 0;  // upper case, as USER returns it
+    // Whether rows come over a connection from a server process (each row read costs its share of
+    // the trip), not from inside this process: a long result is then counted and read a page at a
+    // time rather than all its keys at once.
+    virtual bool RowsFromServer() const { return false; }
 
     // A SELECT (anything else raises ORA-24374); the cursor stays valid after later statements
     // and transaction ends.

@@ -881,7 +881,27 @@ struct TcxGridTableView::HoldTextFields {
 TBookmark TcxGridTableView::DataBookmark(int Index) const { return rows_.BookmarkAt(link_->DataSet(), Index); }
 
 bool TcxGridTableView::Sorted() const {
-    return std::any_of(columns_.begin(), columns_.end(), [](const TcxGridColumn* c) { return c->SortOrder() != soNone; });
+    const bool any = std::any_of(columns_.begin(), columns_.end(), [](const TcxGridColumn* c) { return c->SortOrder() != soNone; });
+    if (!any && !orderAsked_) return false;
+    // A dataset that orders its rows itself (a long list read a window at a time) is asked for the
+    // columns' order; its rows are then the view's in their order. Else the view sorts them.
+    TDataSet* ds = link_->DataSet();
+    if (!ds || !ds->Active() || rows_.Reading()) return any;
+    std::vector<TRowOrder> order;
+    if (any) {
+        std::vector<TcxGridColumn*> sorted;
+        for (TcxGridColumn* c : columns_)
+            if (c->SortOrder() != soNone) sorted.push_back(c);
+        std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->sortSerial_ < b->sortSerial_; });
+        for (TcxGridColumn* c : sorted) {
+            TField* f = c->DataBinding()->Field();
+            if (!f) return true;
+            order.push_back({f, c->SortOrder() == soDescending});
+        }
+    }
+    const bool byDataSet = ds->OrderRows(order);
+    orderAsked_ = any || !byDataSet;
+    return any && !byDataSet;
 }
 
 const std::vector<int>& TcxGridTableView::Order() const {

@@ -778,6 +778,8 @@ private:
     // were told to rows_ once for them all.
     mutable int textFieldsHeld_ = 0;
     struct HoldTextFields;
+    // The dataset was asked to order its rows by the columns (to be told when they sort no more).
+    mutable bool orderAsked_ = false;
     struct ShownKey {
         const TcxGridColumn* column;
         bool visible;

@@ -757,15 +757,19 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeOpen(TDataSet*) {
     // FROM (the list) X WHERE ...") is read whole, as it stands.
     const std::string texto = sql.Text();
     const std::size_t condicoes = texto.starts_with(CabecaNotaEntrada) ? texto.find(InicioCondicoesNotaEntrada) : std::string::npos;
-    std::string chaves = condicoes == std::string::npos ? std::string()
-                                                        : std::string("SELECT /*PRG# 1753*/ N.SEQUENCIAL_NOTA_ENTRADA\n") +
-                                                              SQLOrigensNotaEntrada + texto.substr(condicoes + 1);
+    // (the invoices' sources and conditions, after the columns each statement reads)
+    std::string chaves = condicoes == std::string::npos ? std::string() : SQLOrigensNotaEntrada + texto.substr(condicoes + 1);
     // Without the one invoice asked for, its condition holds for every row and is left out of the
     // keys (its line, whatever the text's line breaks): a server that plans the statement once for any value (PostgreSQL) would otherwise
     // count on a handful of rows and read a year of invoices by nested loops.
     if (Q_Nota_Entrada->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->IsNull())
         if (const std::size_t uma = chaves.find(CondicaoUmaNotaEntrada); uma != std::string::npos)
             chaves.erase(uma, CondicaoUmaNotaEntrada.size());
+    // A sort by a column of the invoice itself orders the same invoices read with their own
+    // columns alone, not with every join and figure of the list.
+    const std::string ordem = chaves.empty() ? std::string() : "SELECT /*PRG# 1753*/ N.*\n" + chaves;
+    if (!chaves.empty()) chaves = "SELECT /*PRG# 1753*/ N.SEQUENCIAL_NOTA_ENTRADA\n" + chaves;
+    if (ordem != Q_Nota_Entrada->OrderSQL.Text()) Q_Nota_Entrada->OrderSQL.SetText(ordem);
     if (chaves != Q_Nota_Entrada->KeySQL.Text()) Q_Nota_Entrada->KeySQL.SetText(chaves);
     TParam* s = Q_Nota_Entrada->ParamByName("SEQUENCIAL_NOTA_ENTRADA");
     s->DataType = ftFloat;

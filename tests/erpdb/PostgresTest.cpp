@@ -24,6 +24,7 @@
 #include "erpdb/postgres/Schema.h"
 #include "erpdb/postgres/ServerSession.h"
 #include "erpdb/postgres/Wire.h"
+#include "platform/data/DBTables.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/sql/Builtins.h"
@@ -793,6 +794,71 @@ TEST_P(BothEngines, KeptStatementsFollowTheTablesChanging) {
     Log(*a, 2, "N");
     a->Commit();
     EXPECT_EQ(CountLog(*b), 2);
+}
+
+// A long result read a window at a time and ordered by the database gives its rows in the order a
+// grid sorts them: Null first (last when descending), numbers and dates by value, texts by the
+// platform's collation (letters by their base letter, case aside, signs before digits before
+// letters), ties in the keys' order.
+TEST_P(BothEngines, RowsReadByWindowsOrderedByTheDatabaseAsAGridSortsThem) {
+    auto s = Engine().Connect();
+    Params none;
+    s->Execute("CREATE TABLE KODRU.TESTE_ORDEM_LISTA (ID NUMBER(10) NOT NULL PRIMARY KEY, NOME VARCHAR2(20),"
+               " VALOR NUMBER(12,2), DATA DATE)",
+               none);
+    struct Linha {
+        const char* nome;
+        Variant valor;
+        int dia;
+    };
+    const Linha linhas[] = {
+        {"b", 50.0, 3},    {"Á", Variant::Null(), 5}, {"a", 50.0, 3},  {"A", 7.25, 20},   {"", 50.0, 5},
+        {"ab", -3.0, 3},   {"_x", 7.25, 8},           {"1", Variant::Null(), 20}, {"é", 1000.0, 1}, {"E", 0.0, 8},
+        {"Ab", 50.0, 5},   {"a b", 7.25, 3},          {"ÇA", -3.0, 1}, {"ca", 0.0, 0},
+    };
+    std::vector<std::vector<Variant>> rows;  // ID, NOME, VALOR, DATA in the keys' order
+    int id = 0;
+    for (const Linha& l : linhas) {
+        ++id;
+        const Variant data = l.dia == 0 ? Variant::Null() : Variant(TDateTime(EncodeDate(2024, 3, l.dia)));
+        Params p{{"I", Variant(id)}, {"N", Variant(std::string(l.nome))}, {"V", l.valor}, {"D", data}};
+        s->Execute("INSERT INTO KODRU.TESTE_ORDEM_LISTA (ID, NOME, VALOR, DATA) VALUES (:I, :N, :V, :D)", p);
+        rows.push_back({Variant(id), *l.nome ? Variant(std::string(l.nome)) : Variant::Null(), l.valor, data});
+    }
+    std::unique_ptr<TDatabase, TComponentFree> db(new TDatabase(nullptr));
+    db->SetDatabaseName("Data_Base_Ordem");
+    db->SetHandle(s.get());
+    TQuery q;
+    q.DatabaseName = "Data_Base_Ordem";
+    q.SQL.Add("SELECT ID, NOME, VALOR, DATA FROM KODRU.TESTE_ORDEM_LISTA");
+    q.KeySQL.Add("SELECT ID FROM KODRU.TESTE_ORDEM_LISTA ORDER BY ID");
+    q.KeyField = "ID";
+    q.WindowSize = 1;  // ten keys a page: two pages
+    // the grid's order: Null first, numbers and dates by value, texts as the platform collates them
+    auto compare = [](const Variant& a, const Variant& b) {
+        const bool na = a.IsNullOrEmpty(), nb = b.IsNullOrEmpty();
+        if (na || nb) return na == nb ? 0 : (na ? -1 : 1);
+        if (a.Type() == varString) return AnsiCompareText(a.AsString(), b.AsString());
+        return a.AsFloat() < b.AsFloat() ? -1 : (a.AsFloat() > b.AsFloat() ? 1 : 0);
+    };
+    const std::pair<const char*, std::size_t> columns[] = {{"NOME", 1}, {"VALOR", 2}, {"DATA", 3}};
+    for (const auto& [column, at] : columns)
+        for (bool descending : {false, true}) {
+            SCOPED_TRACE(std::string(column) + (descending ? " descending" : ""));
+            std::vector<std::vector<Variant>> expected = rows;
+            std::stable_sort(expected.begin(), expected.end(), [&, at = at](const auto& x, const auto& y) {
+                const int c = compare(x[at], y[at]);
+                return descending ? c > 0 : c < 0;
+            });
+            std::string wanted, got;
+            for (const auto& r : expected) wanted += VarToStr(r[0]) + " ";
+            q.Open();
+            ASSERT_EQ(q.RecordCount(), 14);
+            ASSERT_TRUE(q.OrderRows({{q.FieldByName(column), descending}}));
+            for (q.First(); !q.Eof(); q.Next()) got += q.FieldByName("ID")->AsString() + " ";
+            EXPECT_EQ(got, wanted);
+            q.Close();
+        }
 }
 
 TEST(ErpdbPostgres, TheSchemaLoadsOnANewServerDatabase) {

@@ -48,6 +48,8 @@ public:
     std::function<int64_t(const std::string& sql, vs::data::Params& params)> onExecute;
     std::function<void(const std::string& name, vs::data::Params& params)> onCall;
     std::map<std::string, vs::data::Params> procedures;  // declared parameters by upper-case name
+    // Answers a SELECT before the registered results do (true: `out` is the answer).
+    std::function<bool(const std::string& sql, const vs::data::Params& params, FakeResult& out)> onCursor;
     bool inTransaction = false;
 
     FakeDriver& driver() { return driver_; }
@@ -55,9 +57,15 @@ public:
     vs::data::IDriver& Driver() override { return driver_; }
     std::string ServerName() const override { return "FAKE"; }
     std::string UserName() const override { return "TESTE"; }
+    bool rowsFromServer = true;
+    bool RowsFromServer() const override { return rowsFromServer; }
 
     std::unique_ptr<vs::data::ICursor> OpenCursor(const std::string& sql, const vs::data::Params& params) override {
         calls.push_back({"cursor", sql, params});
+        if (onCursor) {
+            FakeResult r;
+            if (onCursor(sql, params, r)) return std::make_unique<Cursor>(std::move(r));
+        }
         for (const auto& [key, r] : results)
             if (sql.find(key) != std::string::npos) return std::make_unique<Cursor>(r);
         return std::make_unique<Cursor>(FakeResult{});
@@ -139,6 +147,41 @@ inline vs::data::ColumnInfo Col(const std::string& name, vs::data::DbType type, 
     c.type = type;
     c.size = size;
     return c;
+}
+
+// A key statement (its text found in the SELECT) counted and read a page at a time as a server
+// runs Oracle's idioms: "SELECT COUNT(*) FROM (keys)", and its rows numbered by ROWNUM with those
+// from :VS_CHAVES_DE (exclusive) to :VS_CHAVES_ATE kept. `keys` is read at each statement.
+inline void PageKeys(FakeSession& session, std::string keysText, const FakeResult* keysNow) {
+    session.onCursor = [keysText = std::move(keysText), keysNow](const std::string& sql, const vs::data::Params& params,
+                                                                  FakeResult& out) {
+        const FakeResult& keys = *keysNow;
+        if (sql.find(keysText) == std::string::npos) return false;
+        if (sql.rfind("SELECT COUNT(*) FROM (", 0) == 0) {
+            out.columns.push_back(Col("COUNT(*)", vs::data::DbType::Float));
+            out.rows.emplace_back(1, Variant(static_cast<double>(keys.rows.size())));
+            return true;
+        }
+        if (sql.find("ROWNUM VS_LUGAR") == std::string::npos) return false;
+        double from = -1, to = -1;
+        for (const auto& p : params) {
+            if (SameText(p.name, "VS_CHAVES_DE")) from = p.value.AsFloat();
+            if (SameText(p.name, "VS_CHAVES_ATE")) to = p.value.AsFloat();
+        }
+        out.columns = keys.columns;
+        out.columns.push_back(Col("VS_LUGAR", vs::data::DbType::Float));
+        for (std::size_t i = 0; i < keys.rows.size(); ++i) {
+            const double rn = static_cast<double>(i + 1);
+            if (rn > from && rn <= to) {
+                std::vector<Variant> row = keys.rows[i];
+                Variant place;
+                place = rn;
+                row.push_back(std::move(place));
+                out.rows.push_back(std::move(row));
+            }
+        }
+        return true;
+    };
 }
 
 }  // namespace vs::test

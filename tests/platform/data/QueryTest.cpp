@@ -820,6 +820,7 @@ protected:
         session.results.push_back({"SELECT * FROM (", rows});
         session.results.push_back({"SELECT ID FROM", keys});
         session.results.push_back({"SELECT ID, NOME", rows});
+        vs::test::PageKeys(session, "SELECT ID FROM KODRU_MAT.ITEM", &session.results[1].second);
         q.SetName("Q_Item");
         q.DatabaseName = "Data_Base";
         q.SQL.Add("SELECT ID, NOME, VALOR FROM KODRU_MAT.ITEM WHERE VALOR > :MINIMO");
@@ -856,9 +857,13 @@ using Asked = std::vector<std::vector<std::string>>;
 
 TEST_F(Windows, AnOpenReadsTheKeysAndTheFirstWindowAndAWalkReadsTheRestInTurn) {
     q.Open();
-    ASSERT_EQ(session.calls.size(), 2u);
+    // the keys counted, then read (ten windows' worth: all of them here), then the first window
+    ASSERT_EQ(session.calls.size(), 3u);
+    EXPECT_EQ(session.calls[0].sql.rfind("SELECT COUNT(*) FROM (", 0), 0u) << session.calls[0].sql;
     EXPECT_NE(session.calls[0].sql.find("ORDER BY ID DESC"), std::string::npos);
     EXPECT_EQ(session.calls[0].Bind("MINIMO"), Variant(0.0));
+    EXPECT_EQ(session.calls[1].sql, q.KeySQL.Text());
+    EXPECT_EQ(session.calls[1].Bind("MINIMO"), Variant(0.0));
     EXPECT_EQ(WindowsAsked(), (Asked{{"10", "9", "8"}}));
     EXPECT_EQ(q.RecordCount(), 10);
     EXPECT_EQ(q.FieldByName("NOME")->AsString(), "dez");
@@ -906,7 +911,7 @@ TEST_F(Windows, AFilterReadsEveryRowAndAShortResultIsReadWholeAsBefore) {
     q.SetFilter("VALOR > 7");
     q.SetFiltered(true);
     // the seven rows still unread by the statement itself, once, not by key lists
-    ASSERT_EQ(session.calls.size(), 3u);
+    ASSERT_EQ(session.calls.size(), 4u);
     EXPECT_EQ(session.calls.back().sql, q.SQL.Text());
     EXPECT_EQ(session.calls.back().Bind("MINIMO"), Variant(0.0));
     std::string ids;
@@ -924,6 +929,70 @@ TEST_F(Windows, AFilterReadsEveryRowAndAShortResultIsReadWholeAsBefore) {
     EXPECT_EQ(session.calls.back().sql.find("IN ("), std::string::npos);
     EXPECT_EQ(q.RecordCount(), 10);
     EXPECT_EQ(q.FieldByName("NOME")->AsString(), "um") << "in the statement's own order";
+}
+
+// More keys than a page (ten windows): the open counts them and reads the first page only; a row
+// further down reads the page it falls in, and a search by a key not read yet reads every key once.
+TEST(WindowPages, AnOpenCountsTheKeysAndReadsThemAPageAtATime) {
+    FakeSession session;
+    TDatabase db;
+    db.SetDatabaseName("Data_Base");
+    db.SetHandle(&session);
+    FakeResult rows{{Col("ID", DbType::Float), Col("NOME", DbType::String, 10)}, {}};
+    FakeResult keys{{Col("ID", DbType::Float)}, {}};
+    for (int id = 1; id <= 45; ++id) {
+        rows.rows.push_back({Variant(id * 10.0), Variant("n" + std::to_string(id))});
+        keys.rows.emplace_back(1, Variant(id * 10.0));
+    }
+    session.results.push_back({"SELECT * FROM (", rows});
+    session.results.push_back({"SELECT ID FROM", keys});
+    vs::test::PageKeys(session, "SELECT ID FROM KODRU_MAT.ITEM", &session.results[1].second);
+    TQuery q;
+    q.DatabaseName = "Data_Base";
+    q.SQL.Add("SELECT ID, NOME FROM KODRU_MAT.ITEM");
+    q.KeySQL.Add("SELECT ID FROM KODRU_MAT.ITEM ORDER BY ID");
+    q.KeyField = "ID";
+    q.WindowSize = 2;
+    // what each statement asked: "count", "keys" (whole), "page DE-ATE", "window k,k"
+    auto asked = [&](std::size_t from) {
+        std::vector<std::string> out;
+        for (std::size_t i = from; i < session.calls.size(); ++i) {
+            const FakeCall& c = session.calls[i];
+            if (c.sql.rfind("SELECT COUNT(*)", 0) == 0) out.push_back("count");
+            else if (c.sql == q.KeySQL.Text()) out.push_back("keys");
+            else if (c.sql.find("ROWNUM VS_LUGAR") != std::string::npos)
+                out.push_back("page " + VarToStr(c.Bind("VS_CHAVES_DE")) + "-" + VarToStr(c.Bind("VS_CHAVES_ATE")));
+            else if (c.sql.find(" IN (") != std::string::npos)
+                out.push_back("window " + VarToStr(c.Bind("VS_JANELA_1")) + "," + VarToStr(c.Bind("VS_JANELA_2")));
+            else out.push_back(c.sql);
+        }
+        return out;
+    };
+    using Said = std::vector<std::string>;
+    q.Open();
+    EXPECT_EQ(asked(0), (Said{"count", "page 0-20", "window 10,20"}));
+    EXPECT_EQ(q.RecordCount(), 45);
+    EXPECT_EQ(q.FieldByName("NOME")->AsString(), "n1");
+    std::size_t at = session.calls.size();
+    q.SetRecNo(25);
+    EXPECT_EQ(q.FieldByName("ID")->AsInteger(), 250);
+    EXPECT_EQ(q.FieldByName("NOME")->AsString(), "n25");
+    EXPECT_EQ(asked(at), (Said{"page 20-40", "window 250,260"}));
+    // a key of the first pages is found without a read; one beyond them reads every key once
+    at = session.calls.size();
+    ASSERT_TRUE(q.Locate("ID", 390, {}));
+    EXPECT_EQ(q.RecNo(), 39);
+    EXPECT_EQ(q.FieldByName("NOME")->AsString(), "n39");
+    ASSERT_TRUE(q.Locate("ID", 440, {}));
+    EXPECT_EQ(q.RecNo(), 44);
+    EXPECT_EQ(q.FieldByName("NOME")->AsString(), "n44");
+    EXPECT_FALSE(q.Locate("ID", 5, {}));
+    EXPECT_EQ(asked(at), (Said{"window 390,400", "keys", "window 440,450"}));
+    std::string walked;
+    for (q.First(); !q.Eof(); q.Next()) walked += q.FieldByName("NOME")->AsString() + " ";
+    std::string expected;
+    for (int id = 1; id <= 45; ++id) expected += "n" + std::to_string(id) + " ";
+    EXPECT_EQ(walked, expected);
 }
 
 TEST_F(Windows, ARowGoneSinceItsKeyWasReadStaysAsItsKeyAndAnEditOfALaterWindowIsSaved) {

@@ -613,6 +613,7 @@ TEST_F(GridsByWindows, TheViewReadsTheRowsItShowsAndSortsAndSumsOverEveryRow) {
     session.results.push_back({"SELECT * FROM (", rows});
     session.results.push_back({"SELECT ID FROM", keys});
     session.results.push_back({"SELECT ID, NUMERO", rows});
+    vs::test::PageKeys(session, "SELECT ID FROM KODRU_FIN.TITULO", &session.results[1].second);
     TDatabase db;
     db.SetDatabaseName("Data_Base");
     db.SetHandle(&session);

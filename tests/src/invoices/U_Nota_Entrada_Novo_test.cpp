@@ -133,6 +133,72 @@ TEST_F(Lista, ReadAWindowAtATimeTheListListsWhatEverySearchAsks) {
     EXPECT_EQ(Listadas(), (Numeros{1001, 2001}));
 }
 
+// A column heading clicked on the list read a window at a time sorts it by the database: the grid
+// shows the order it gives the same rows read whole (Null first, texts by their letters whatever
+// their accents and case, ties in the list's order), each way, for texts, numbers and dates.
+TEST_F(Lista, AHeadingSortsTheListReadByWindowsAsItSortsTheRowsReadWhole) {
+    Fornecedor(103, "ÁGUA DA SERRA", "11111111000111", 10);
+    Fornecedor(104, "agua da serra", "22222222000122", 10);
+    Fornecedor(105, "Abatedouro_Sul", "33333333000133", 10);
+    Fornecedor(106, "ABATEDOURO SUL", "44444444000144", 10);
+    struct Linha {
+        int fornecedor;
+        const char* serie;
+        Variant valor;
+        int dias;
+    };
+    const Linha linhas[] = {
+        {103, "b", 50.0, 3},  {104, "Á", Variant::Null(), 5}, {105, "a", 50.0, 3},  {106, "A", 7.25, 20},
+        {103, "", 50.0, 5},   {104, "ab", -3.0, 3},           {105, "_x", 7.25, 8}, {106, "1", Variant::Null(), 20},
+        {103, "é", 1000.0, 1}, {104, "E", 0.0, 8},           {105, "Ab", 50.0, 5}, {106, "a b", 7.25, 3},
+    };
+    int seq = 20;
+    for (const Linha& l : linhas) {
+        Row extra{{"CODIGO_FORNECEDOR", l.fornecedor}, {"SERIE", std::string(l.serie)}, {"VALOR_TOTAL", l.valor}};
+        Nota(seq, 3000 + seq, extra, l.dias);
+        ++seq;
+    }
+    lista = Create<TF_Nota_Entrada_Novo>(Application);
+    TQuery* q = lista->Q_Nota_Entrada;
+    q->WindowSize = 1;  // ten keys a page: the 15 invoices take two
+    lista->Show();
+    auto* view = dynamic_cast<TcxGridTableView*>(lista->FindComponent("view_NotasEntrada"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->RowCount(), 15);
+    auto coluna = [&](const char* campo) {
+        for (int c = 0; c < view->VisibleColumnCount(); ++c)
+            if (view->VisibleColumns(c)->DataBinding()->FieldName() == campo) return c;
+        ADD_FAILURE() << campo;
+        return 0;
+    };
+    // the documents as the grid shows them, row by row
+    auto documentos = [&] {
+        std::vector<std::string> out;
+        const int doc = coluna("NOTA_ENTRADA");
+        for (int r = 0; r < view->RowCount(); ++r) out.push_back(view->CellText(r, doc));
+        return out;
+    };
+    for (const char* campo : {"SERIE", "NOME_CLIENTE_FORNECEDOR", "VALOR_TOTAL", "DATA_EMISSAO"}) {
+        for (int vezes : {1, 2}) {
+            SCOPED_TRACE(std::string(campo) + (vezes == 2 ? " descending" : " ascending"));
+            // the grid's own sort: every row read, in the list's order, the column clicked
+            for (int c = 0; c < view->ColumnCount(); ++c) view->Columns(c)->SetSortOrder(soNone);
+            ASSERT_EQ(view->RowCount(), 15);
+            q->FetchAll();
+            for (int i = 0; i < vezes; ++i) user::ClickHeader(view, coluna(campo));
+            const std::vector<std::string> inteira = documentos();
+            const TRowOrder ordem{q->FieldByName(campo), vezes == 2};
+            EXPECT_FALSE(q->OrderRows({ordem})) << "every row read: the grid sorts them";
+            // read again a window at a time: the database orders the keys
+            q->Close();
+            q->Open();
+            const std::vector<std::string> janelas = documentos();
+            EXPECT_TRUE(q->OrderRows({{q->FieldByName(campo), vezes == 2}})) << "ordered by the database";
+            EXPECT_EQ(janelas, inteira);
+        }
+    }
+}
+
 TEST_F(Lista, ACategoryWithoutThePrintFlagReadsItAsZero) {
     // The editor's category exit writes the flag as a number: a Null here would read as a change
     // of an invoice nobody touched.
