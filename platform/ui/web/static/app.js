@@ -238,7 +238,8 @@
       // the form put them, so it takes more room than the form's own width.
       e.style.width = first || n.wmax ? '' : 'min(96vw, ' + Math.max(n.w || 0, 1100) + 'px)';
       e.style.height = '';
-      e.style.minHeight = !first && !n.wmax && n.h ? Math.min(n.h, window.innerHeight - 16) + 'px' : '';
+      // (the desk's height: the documents' strip below it takes the rest)
+      e.style.minHeight = !first && !n.wmax && n.h ? 'min(' + n.h + 'px, calc(100% - 16px))' : '';
     }
     if (same) return;
     for (const e of [...desk.children]) if (!want.includes(e)) e.remove();
