@@ -123,6 +123,9 @@ struct GlyphWords {
     std::initializer_list<const char*> words;
 };
 const GlyphWords kGlyphs[] = {
+    {"checkall", {"selecionar todos", "selecionartodos", "marcar todos", "marcartodos"}},
+    {"uncheckall", {"desmarcar"}},
+    {"invert", {"inverter", "inverte"}},
     {"first", {"primeir"}},
     {"last", {"últim", "ultim"}},
     {"prior", {"anterior"}},

@@ -71,6 +71,9 @@ json Words(int language) {
         {"send", "Enviar", "Enviar", "Send"},
         {"ok", "Confirmar", "Confirmar", "Confirm"},
         {"close", "Fechar", "Cerrar", "Close"},
+        {"checkall", "Selecionar Todos", "Seleccionar Todos", "Select All"},
+        {"uncheckall", "Desmarcar Todos", "Desmarcar Todos", "Clear All"},
+        {"invert", "Inverter Seleção", "Invertir Selección", "Invert Selection"},
     };
     json out = json::object();
     for (const Word& w : words) out[w.key] = Pick(language, w.pt, w.es, w.en);

@@ -625,6 +625,8 @@ TEST_F(WebScreen, AButtonWithoutCaptionIsDrawnByWhatItDoes) {
         {"BIncluirDistribuicao", "", "add"},              {"b_modifica_item", "", "edit"},
         {"btnBanrisulCodBarraLimpa", "", "clear"},        {"SpeedButton9", "Localiza um registro", "search"},
         {"btnCredito", "", "search"},                     {"b_fornecedor", "", "search"},
+        {"b_SelecionarTodos", "Selecionar Todos", "checkall"}, {"b_DesmarcarTodos", "Desmarcar Todos", "uncheckall"},
+        {"b_InverterSelecao", "Inverter Seleção", "invert"},
     };
     for (const Case& c : cases) {
         auto* b = Make<TSpeedButton>(form_, form_, c.name);

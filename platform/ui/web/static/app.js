@@ -630,6 +630,9 @@
   // button's text colour; a stroke where the shape is a line).
   const GLYPHS = {
     search: [['c', 6.5, 6.5, 4], ['p', 'M9.5 10.5l1.5-1.5 4 4-1.5 1.5z']],
+    checkall: [['s', 'M2.5 2.5h11v11h-11z'], ['p', 'M4 8l1.2-1.2 2 2 4-4L12.4 6l-5.2 5.2z']],
+    uncheckall: [['s', 'M2.5 2.5h11v11h-11z']],
+    invert: [['s', 'M2.5 2.5h11v11h-11z'], ['p', 'M3 13L13 3v10z']],
     first: [['p', 'M3 3h2v10H3zM13 3v10L6 8z']],
     prior: [['p', 'M11 3v10L4 8z']],
     next: [['p', 'M5 3l7 5-7 5z']],
