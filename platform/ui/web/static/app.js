@@ -1132,18 +1132,26 @@
     // The new drawing is put back where the old one was scrolled to; the scroll events that
     // causes are not the person's.
     let restoring = 0;
+    let restoredTo = -1;
     vp.addEventListener('scroll', () => {
       if (head) head.scrollLeft = vp.scrollLeft;
-      if (restoring) return;
+      // Only the scroll the putting back caused is not the person's: one made meanwhile is.
+      if (restoring && vp.scrollTop === restoredTo) return;
       if (cancel) cancel();
       cancel = defer(want, 60);
     });
+    // Until it is put back, the drawing is work on its way for whoever waits for the screens.
+    deferred++;
+    pending();
+    let held = true;
+    const release = () => { if (held) { held = false; deferred--; pending(); } };
     const restore = (tries) => {
-      if (!e.isConnected) return;
+      if (!e.isConnected) { release(); return; }
       if (!vp.clientHeight && tries > 0) { requestAnimationFrame(() => restore(tries - 1)); return; }
       restoring++;
       vp.scrollTop = (n.top || 0) * ROW;
-      requestAnimationFrame(() => { restoring--; });
+      restoredTo = vp.scrollTop;
+      requestAnimationFrame(() => { restoring--; release(); });
       const size = Math.ceil(vp.clientHeight / ROW) + 2;
       if (vp.clientHeight && (n.rows || []).length < Math.min(size, (n.count || 0) - (n.top || 0)))
         send({ t: 'scroll', id: n.id, top: n.top || 0, size });
