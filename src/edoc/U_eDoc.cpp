@@ -552,15 +552,7 @@ TNFe TF_eDoc::gerenciarNFe(int id_nota_fiscal) {
         const int ordem = TIntegracoesEdoc::ordemCompraAcerto(Q_NFe->FieldByName("SEQUENCIAL_NOTA")->AsInteger());
         if (ordem > 0) V_ExistGuiaRecolhimento = TIntegracoesEdoc::existeGuiaRecolhimento(ordem, empresaAtual());
     }
-    struct Final {
-        bool limpa;
-        ~Final() {
-            try {
-                if (limpa) LimpaClausulaIn(14);
-            } catch (...) {
-            }
-        }
-    } final_{vIdentificador == edoc_importado::kIdentificadorNotaEntrada};
+    const edoc_romaneio::TListaCargasDaTela final_{vIdentificador == edoc_importado::kIdentificadorNotaEntrada};
     if (final_.limpa) mostrarCargasDaNota(id_nota_fiscal);
     ShowModal();
     if (Q_NFe->Active() && !Q_NFe->IsEmpty()) {

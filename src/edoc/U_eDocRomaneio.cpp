@@ -104,6 +104,13 @@ std::string SqlBoletosPendentes(const std::string& nota, const std::string& nota
            "WHERE b.sequencial_titulo_receber = tr.sequencial_titulo_receber)) END quantidade_boletos_pendentes ";
 }
 
+TListaCargasDaTela::~TListaCargasDaTela() {
+    try {
+        if (limpa) LimpaClausulaIn(14);
+    } catch (...) {
+    }
+}
+
 int CargasDaNota(int id_nota_fiscal) {
     LimpaClausulaIn(14);
     QueryPtr q = Consulta(

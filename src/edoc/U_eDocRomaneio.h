@@ -36,6 +36,12 @@ std::string SqlLista(bool nativo);
 // id_nota_fiscal) put into key list 14, which is cleared first; how many there are. The list's
 // "eDoc" opens the load page beside the NF-e page with them.
 int CargasDaNota(int id_nota_fiscal);
+// Key list 14 is the screen's only while it is open: cleared when this goes out of scope (when
+// `limpa`), whatever way the screen ended.
+struct TListaCargasDaTela {
+    bool limpa = true;
+    ~TListaCargasDaTela();
+};
 // The pending-boleto count column of a note (alias `nota`) whose exit note id is `notaSaida`.
 std::string SqlBoletosPendentes(const std::string& nota, const std::string& notaSaida);
 

@@ -625,14 +625,7 @@ void TF_eDoc_Nativo::prepararCTe() {
 
 void TF_eDoc_Nativo::gerenciarViagem() {
     // the trips of list 14 are the screen's only for this entry
-    struct Final {
-        ~Final() {
-            try {
-                LimpaClausulaIn(14);
-            } catch (...) {
-            }
-        }
-    } final_;
+    const edoc_romaneio::TListaCargasDaTela final_;
     mostrarSomente(TabSheetViagem);
     for (TButton* b : {btnExportaRomaneioExcel, BtnCertificados, btnTermoCompromisso, btnComprovante, btnEncerra})
         b->SetVisible(false);
@@ -693,15 +686,7 @@ TNFe TF_eDoc_Nativo::gerenciarNFe(int id_nota_fiscal) {
         const int ordem = TIntegracoesEdoc::ordemCompraAcerto(Q_NFe->FieldByName("SEQUENCIAL_NOTA")->AsInteger());
         if (ordem > 0) V_ExistGuiaRecolhimento = TIntegracoesEdoc::existeGuiaRecolhimento(ordem, empresa);
     }
-    struct Final {
-        bool limpa;
-        ~Final() {
-            try {
-                if (limpa) LimpaClausulaIn(14);
-            } catch (...) {
-            }
-        }
-    } final_{vIdentificador == edoc_importado::kIdentificadorNotaEntrada};
+    const edoc_romaneio::TListaCargasDaTela final_{vIdentificador == edoc_importado::kIdentificadorNotaEntrada};
     if (final_.limpa) mostrarCargasDaNota(id_nota_fiscal);
     ShowModal();
     if (Q_NFe->Active() && !Q_NFe->IsEmpty()) {

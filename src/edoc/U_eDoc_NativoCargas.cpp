@@ -136,14 +136,7 @@ void TF_eDoc_Nativo::DBTVRomaneioCustomDrawCell(TcxCustomGridRecord* r, TcxGridC
 
 void TF_eDoc_Nativo::gerenciarRomaneio() {
     // the screen's lists stay open: only the key list of the loads is cleared
-    struct Final {
-        ~Final() {
-            try {
-                LimpaClausulaIn(14);
-            } catch (...) {
-            }
-        }
-    } final_;
+    const edoc_romaneio::TListaCargasDaTela final_;
     mostrarSomente(TabSheetRomaneio);
     btnExportaRomaneioExcel->SetVisible(true);
     btnComprovante->SetVisible(true);
