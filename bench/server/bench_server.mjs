@@ -27,7 +27,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Worker } from 'node:worker_threads';
-import { startCluster } from '../../tests/browser/cluster.mjs';
+import { childLines, startCluster } from '../../tests/browser/cluster.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const num = (name, def) => (process.env[name] === undefined || process.env[name] === '' ? def : Number(process.env[name]));
@@ -60,18 +60,7 @@ async function cleanUp() {
 // The supplier's documents: made and signed by the helper as the clerks ask for them.
 const notas = spawn(notasExe, [path.join(home, 'notas'), path.join(home, 'ac')], { stdio: ['pipe', 'pipe', 'inherit'] });
 children.push(notas);
-const notasLines = [];
-const notasWaiting = [];
-let notasBuffer = '';
-notas.stdout.on('data', (d) => {
-  notasBuffer += d;
-  for (let at; (at = notasBuffer.indexOf('\n')) >= 0; notasBuffer = notasBuffer.slice(at + 1)) {
-    const line = notasBuffer.slice(0, at);
-    if (notasWaiting.length) notasWaiting.shift()(line);
-    else notasLines.push(line);
-  }
-});
-const notasLine = () => (notasLines.length ? Promise.resolve(notasLines.shift()) : new Promise((r) => notasWaiting.push(r)));
+const notasLine = childLines(notas, 'notas_assinadas');
 if ((await notasLine()) !== 'pronto') throw new Error('notas_assinadas did not start');
 let nextNumber = 200000;
 // one document at a time: the helper answers in order

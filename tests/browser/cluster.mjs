@@ -4,8 +4,8 @@ import { spawn } from 'node:child_process';
 
 // The private cluster: its socket folder, the module's copy the server reads, the company's
 // login's password, and a new database on each call.
-export async function startCluster() {
-  const child = spawn(process.env.VS_PG_CLUSTER_EXE, [process.env.VS_PG_MODULE], { stdio: ['pipe', 'pipe', 'inherit'] });
+// A helper process's answers, a line at a time: the next one, or an error once it has ended.
+export function childLines(child, name) {
   const lines = [];
   const waiting = [];
   let buffer = '';
@@ -17,9 +17,14 @@ export async function startCluster() {
       else lines.push(line);
     }
   });
-  child.on('exit', (code) => { for (const w of waiting.splice(0)) w.reject(new Error(`vs_pg_cluster ended (${code})`)); });
-  const next = () => (lines.length ? Promise.resolve(lines.shift())
+  child.on('exit', (code) => { for (const w of waiting.splice(0)) w.reject(new Error(`${name} ended (${code})`)); });
+  return () => (lines.length ? Promise.resolve(lines.shift())
     : new Promise((resolve, reject) => waiting.push({ resolve, reject })));
+}
+
+export async function startCluster() {
+  const child = spawn(process.env.VS_PG_CLUSTER_EXE, [process.env.VS_PG_MODULE], { stdio: ['pipe', 'pipe', 'inherit'] });
+  const next = childLines(child, 'vs_pg_cluster');
   const info = JSON.parse(await next());
   return {
     ...info,
