@@ -54,15 +54,10 @@ void Devedor(json& j, const TCobranca& Cob) {
 // where they are not the published ones (a homologation proxy, the company's own gateway).
 TConfiguracaoPSPItau ConfiguracaoPSPItauEfetiva() {
     TConfiguracaoPSPItau c = ConfiguracaoPSPItau();
-    TMemIniFile ini(ArquivoConfiguracaoServicos());
-    auto le = [&](const char* chave, std::string& valor) {
-        std::string v = Trim(ini.ReadString("pix", chave, ""));
-        if (!v.empty()) valor = v;
-    };
-    le("token", c.Hosts.Token);
-    le("sandbox", c.Hosts.Sandbox);
-    le("producao", c.Hosts.Producao);
-    le("ca", c.ArquivoCA);
+    LeConfiguracaoServicos("pix", {{"token", &c.Hosts.Token},
+                                   {"sandbox", &c.Hosts.Sandbox},
+                                   {"producao", &c.Hosts.Producao},
+                                   {"ca", &c.ArquivoCA}});
     return c;
 }
 

@@ -25,17 +25,12 @@ TConfiguracaoPlugBoleto& ConfiguracaoPlugBoleto() {
 // velmorra.ini (or of the run's own service settings) takes the place of what the program was given.
 TConfiguracaoPlugBoleto ConfiguracaoPlugBoletoEfetiva() {
     TConfiguracaoPlugBoleto c = ConfiguracaoPlugBoleto();
-    TMemIniFile ini(ArquivoConfiguracaoServicos());
-    auto le = [&](const char* chave, std::string& valor) {
-        std::string v = Trim(ini.ReadString("boletos", chave, ""));
-        if (!v.empty()) valor = v;
-    };
-    le("producao", c.BaseProducao);
-    le("sandbox", c.BaseSandbox);
-    le("pdf_producao", c.Base2Producao);
-    le("pdf_sandbox", c.Base2Sandbox);
-    le("cnpj_sh", c.CnpjSH);
-    le("token_sh", c.TokenSH);
+    LeConfiguracaoServicos("boletos", {{"producao", &c.BaseProducao},
+                                       {"sandbox", &c.BaseSandbox},
+                                       {"pdf_producao", &c.Base2Producao},
+                                       {"pdf_sandbox", &c.Base2Sandbox},
+                                       {"cnpj_sh", &c.CnpjSH},
+                                       {"token_sh", &c.TokenSH}});
     return c;
 }
 

@@ -38,6 +38,14 @@ std::string ArquivoConfiguracaoServicos() {
     return arquivo.empty() ? ArquivoConfiguracaoBiblioteca() : arquivo;
 }
 
+void LeConfiguracaoServicos(const char* secao, std::initializer_list<std::pair<const char*, std::string*>> chaves) {
+    TMemIniFile ini(ArquivoConfiguracaoServicos());
+    for (const auto& [chave, valor] : chaves) {
+        std::string v = Trim(ini.ReadString(secao, chave, ""));
+        if (!v.empty()) *valor = v;
+    }
+}
+
 std::string SenhaPapelAplicacao() {
     std::string senha = Ambiente("VS_ROLE_PASSWORD");
     if (senha.empty()) senha = TMemIniFile(ArquivoConfiguracaoBiblioteca()).ReadString("database", "role_password", "");

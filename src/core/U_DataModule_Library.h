@@ -10,7 +10,9 @@
 // velmorra.ini in $VELMORRA_HOME, or in the user's configuration folder when that is not set
 // ($XDG_CONFIG_HOME/velmorra or ~/.config/velmorra); it is never shown or logged.
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "platform/data/DBTables.h"
 #include "platform/ui/Forms.h"
@@ -58,6 +60,9 @@ std::string ArquivoConfiguracaoBiblioteca();
 // The settings of the outside services (the Pix PSP's hosts, the boleto service): a program's own file for its run
 // (VS_CONFIG_SERVICOS), else velmorra.ini.
 std::string ArquivoConfiguracaoServicos();
+// Each named key of the section of those service settings, where it is set, in place of the
+// value given.
+void LeConfiguracaoServicos(const char* secao, std::initializer_list<std::pair<const char*, std::string*>> chaves);
 // The folder of the CA certificates a supplier's signing certificate must chain to: the
 // environment variable VS_AC_CONFIAVEIS, else "pasta_ac_confiaveis" in the section [seguranca]
 // of velmorra.ini; "" when neither is set.
