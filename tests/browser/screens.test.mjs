@@ -812,7 +812,10 @@ test('the plant\'s NF-e opens with the load that carried its sale: its page send
     // The authorised note's pallet voucher is shown on the way, then the send goes on.
     await s.form('F_Preview').waitFor();
     await s.settle();
-    assert.match(await s.form('F_Preview').innerText(), /Vale Palete PBR/);
+    const vale = await s.form('F_Preview').innerText();
+    assert.match(vale, /Vale Palete PBR/);
+    // The butcher's shop the note was sold to, as its customer record has it.
+    for (const dado of ['CASA DE CARNES PRIMOR LTDA', '34.567.891/0001-84', 'MARINGA', '(44) 3226-7015']) assert.ok(vale.includes(dado), dado);
     await s.ctl('F_Preview', 'B_Sair').locator('button').click();
     await s.settle();
     await s.shot('24-edoc-romaneio-enviado');
