@@ -91,9 +91,11 @@ TEST_F(DemoData, TheCompanyHasWhatItsScreensOpenOn) {
         }
         return r;
     };
+    // A customer's code is its entity's code: the orders and outbound notes join the entity by it.
     EXPECT_EQ(linhas("SELECT C.CODIGO_CLIENTE, E.CPF_CNPJ FROM KODRU_FIN.CLIENTE C, KODRU_VEN.ENTIDADE E "
-                     "WHERE E.ID_ENTIDADE = C.ID_ENTIDADE AND E.CPF_CNPJ = C.CGC ORDER BY 1"),
-              (std::vector<std::string>{"301|23456789000195", "302|34567891000184"}));
+                     "WHERE E.ID_ENTIDADE = C.ID_ENTIDADE AND E.CPF_CNPJ = C.CGC AND E.CODIGO_ENTIDADE = C.CODIGO_CLIENTE "
+                     "ORDER BY 1"),
+              (std::vector<std::string>{"104|23456789000195", "105|34567891000184"}));
     EXPECT_EQ(linhas("SELECT CODIGO_EMPRESA FROM KODRU_FIS.PARAMETRO_LIVROS ORDER BY 1"), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(linhas("SELECT E.CODIGO_EMPRESA, P.MENSAGEIRO FROM KODRU_FIS.EMPRESA E, KODRU_NFE.PARAMETROS P "
                      "WHERE P.CODIGO_EMPRESA = E.CODIGO_EMPRESA ORDER BY 1"),
@@ -111,7 +113,7 @@ TEST_F(DemoData, TheCompanyHasWhatItsScreensOpenOn) {
     EXPECT_EQ(linhas("SELECT T.CODIGO_CLIENTE, T.CODIGO_BANCO FROM KODRU_FIN.TITULO_RECEBER T, KODRU_FIN.CONTA_CORRENTE C "
                      "WHERE C.SEQUENCIAL_CONTA_CORRENTE = T.SEQ_CONTA_CORRENTE_DEFAULT AND T.DATA_BAIXA IS NULL "
                      "AND T.DATA_VENCIMENTO > SYSDATE ORDER BY 1, 2"),
-              (std::vector<std::string>{"301|341", "302|1", "302|341"}));
+              (std::vector<std::string>{"104|341", "105|1", "105|341"}));
     // Each entry's own NF-e names it back, is the company's own issue and authorised; its key is
     // the company's, with a valid check digit.
     auto proprias = erp.Rows("SELECT N.CODIGO_EMPRESA, N.CODIGO_CLIENTE, F.EMITENTE, F.SITUACAO, F.CHAVE_ACESSO, "
@@ -133,8 +135,8 @@ TEST_F(DemoData, TheCompanyHasWhatItsScreensOpenOn) {
         EXPECT_LT(static_cast<double>(p[8].AsDateTime()), static_cast<double>(Now()));
         EXPECT_GT(static_cast<double>(p[8].AsDateTime()), static_cast<double>(Now()) - 60);
     }
-    EXPECT_EQ(proprias[0][1].AsInteger(), 301);
-    EXPECT_EQ(proprias[1][1].AsInteger(), 302);
+    EXPECT_EQ(proprias[0][1].AsInteger(), 104);
+    EXPECT_EQ(proprias[1][1].AsInteger(), 105);
 }
 
 TEST_F(DemoData, DocumentsAgreeWithTheCompanyAndAddUp) {
