@@ -32,28 +32,17 @@ const char* kSqlCte =
     "WHERE c.id_cte IN (SELECT numero FROM kodru.clausula_in WHERE chave = 15) " EDOC_JUNCOES_CTE
     "ORDER BY c.numero_documento";
 
-#define COLUNAS_MDFE                                                                                                     \
-    "m.id_mdfe, m.codigo_empresa, NVL(m.modelo_codigo_documento, '58') modelo_codigo_documento, 'MDF' especie, "        \
-    "m.serie, m.numero_mdfe, m.chave_acesso, m.situacao_mdfe, m.situacao_mdfe situacao, m.forma_emissao, "             \
-    "m.sequencial_romaneio, m.id_cte_viagem, m.data_emissao, m.usuario_criacao, m.usuario_cancelamento, "              \
-    "m.data_cancelamento, m.numero_protocolo, m.informacao_complementar, v.emitente_cnpj, v.emitente_razao_social, "   \
-    "v.emitente_id_entidade, v.veiculo1_placa, v.total_valor_mercadoria_transp, "                                       \
-    "NVL(v.total_quantidade_cte, 0) + NVL(v.total_quantidade_ct, 0) + NVL(v.total_quantidade_nfe, 0) + "               \
-    "NVL(v.total_quantidade_nf, 0) total_quantidade_doc, "                                                              \
-    "SUBSTR(kodru_nfe.descricao_situacao(m.situacao_mdfe), 1, 100) descricao_situacao, "                               \
-    "SUBSTR(DECODE(m.forma_emissao, 2, 'Contingência', 'Normal'), 1, 100) modo, "                                      \
-    "SUBSTR(DECODE(v.tipo_emitente, 1, 'Prestador de Serviço de Transporte', 2, 'Transportador de Carga Própria', "     \
-    "3, 'Prestador de Serviço de Transporte com CT-e Globalizado'), 1, 100) descricao_tipo_emitente "
+#define COLUNAS_MDFE EDOC_COLUNAS_MDFE ", SUBSTR(DECODE(m.forma_emissao, 2, 'Contingência', 'Normal'), 1, 100) modo "
 
 const char* kSqlMDFe =
-    "SELECT 1 SEL, " COLUNAS_MDFE "FROM kodru_fis.mdfe m, kodru_fis.v_mdfe v "
+    "SELECT 1 SEL, " COLUNAS_MDFE "FROM kodru_fis.mdfe m" EDOC_TABELAS_MDFE " "
     "WHERE m.id_mdfe IN (SELECT numero FROM kodru.clausula_in WHERE chave = 16) AND m.situacao_fechamento = 'F' "
-    "AND v.id_mdfe(+) = m.id_mdfe ORDER BY m.numero_mdfe";
+    EDOC_JUNCOES_MDFE "ORDER BY m.numero_mdfe";
 
 // The load and trip screens' MDF-e tab: closed MDF-e of the load (its master load when it has
 // one) or of the trip.
 std::string SqlMDFeRomaneioViagem() {
-    return edoc_viagem::SqlMDFeRomaneioViagem("0 SEL, " COLUNAS_MDFE, ", kodru_fis.v_mdfe v", "AND v.id_mdfe(+) = m.id_mdfe ");
+    return edoc_viagem::SqlMDFeRomaneioViagem("0 SEL, " COLUNAS_MDFE);
 }
 
 const char* kSqlMDFeSelecionado =
@@ -130,16 +119,7 @@ void TF_eDoc::criarListas() {
     cxGridRomaneio = edoc_romaneio::CriaGrade(this, TabSheetRomaneio, DS_Romaneio, false, DBTVRomaneio);
     cxGridOrdemCompra = edoc_romaneio::CriaGradeOrdemCompra(this, TabSheetOrdemCompra, DS_OrdemCompra, DBTVOrdemCompra);
     cxGridViagem = edoc_viagem::CriaGrade(this, TabSheetViagem, DS_Viagem, cxGridDBTViagem);
-    cxGridMDFe = grade(TabSheetMDFe, "cxGridMDFe", "cxGridDBTVMDFe", DS_MDFe,
-                       {{"MODELO_CODIGO_DOCUMENTO", "Mod"}, {"ESPECIE", "Esp"}, {"SERIE", "Série"},
-                        {"NUMERO_MDFE", "Documento"}, {"ID_MDFE", "MDFe", false}, {"DESCRICAO_SITUACAO", "Situação"},
-                        {"MODO", "Modo"}, {"DESCRICAO_TIPO_EMITENTE", "Tipo MDFe"},
-                        {"EMITENTE_ID_ENTIDADE", "", false}, {"EMITENTE_RAZAO_SOCIAL", "Emitente"},
-                        {"VEICULO1_PLACA", "Placa"}, {"DATA_EMISSAO", "Emissão"},
-                        {"TOTAL_VALOR_MERCADORIA_TRANSP", "Valor Carga"}, {"USUARIO_CRIACAO", "Usuário Criação"},
-                        {"TOTAL_QUANTIDADE_DOC", "Qtd Doc."}, {"USUARIO_CANCELAMENTO", "Usuário Cancelamento"},
-                        {"DATA_CANCELAMENTO", "Data Cancelamento"}, {"CHAVE_ACESSO", "Chave Acesso"}},
-                       cxGridDBTVMDFe);
+    cxGridMDFe = edoc_viagem::CriaGradeMDFe(this, TabSheetMDFe, DS_MDFe, cxGridDBTVMDFe);
 
     // Only the CT-e and trip grids post a tick at once and follow it.
     for (TcxGridDBTableView* v : {cxGridDBTCTeAvulso, cxGridDBTViagem}) {

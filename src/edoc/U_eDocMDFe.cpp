@@ -13,6 +13,7 @@
 #include "src/edoc/U_eDocMDFeComum.h"
 #include "src/edoc/U_eDoc.h"
 #include "src/edoc/U_eDocTX2.h"
+#include "src/edoc/U_eDocViagem.h"
 #include "src/core/U_Consulta.h"
 
 namespace {
@@ -90,10 +91,7 @@ void TF_eDoc::criarMDFe() {
     btnInserirCondutor->OnClick = [this](TObject* s) { btnInserirCondutorClick(s); };
     btnEncerra->OnClick = [this](TObject* s) { btnEncerraClick(s); };
     btnObservacaoMDFe->OnClick = [this](TObject* s) { btnObservacaoMDFeClick(s); };
-    Q_MDFe->AfterOpen = [](TDataSet* d) {
-        if (TField* f = d->FindField("TOTAL_VALOR_MERCADORIA_TRANSP")) f->DisplayFormat = "#,0.00";
-        if (TField* f = d->FindField("TOTAL_QUANTIDADE_DOC")) f->DisplayFormat = "#,0";
-    };
+    edoc_viagem::FormatosMDFe(Q_MDFe);
 }
 
 void TF_eDoc::carregarModosMDFe() {

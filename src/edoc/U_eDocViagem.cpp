@@ -48,6 +48,26 @@ TcxGrid* CriaGrade(TComponent* dono, TWinControl* aba, TDataSource* ds, TcxGridD
         visao);
 }
 
+TcxGrid* CriaGradeMDFe(TComponent* dono, TWinControl* aba, TDataSource* ds, TcxGridDBTableView*& visao) {
+    return edoc_romaneio::CriaVisao(
+        dono, aba, ds, "cxGridMDFe", "cxGridDBTVMDFe",
+        {{"MODELO_CODIGO_DOCUMENTO", "Mod"}, {"ESPECIE", "Esp"}, {"SERIE", "Série"}, {"NUMERO_MDFE", "Documento"},
+         {"ID_MDFE", "MDFe", false}, {"DESCRICAO_SITUACAO", "Situação"}, {"MODO", "Modo"},
+         {"DESCRICAO_TIPO_EMITENTE", "Tipo MDFe"}, {"EMITENTE_ID_ENTIDADE", "", false},
+         {"EMITENTE_RAZAO_SOCIAL", "Emitente"}, {"VEICULO1_PLACA", "Placa"}, {"DATA_EMISSAO", "Emissão"},
+         {"TOTAL_VALOR_MERCADORIA_TRANSP", "Valor Carga"}, {"USUARIO_CRIACAO", "Usuário Criação"},
+         {"TOTAL_QUANTIDADE_DOC", "Qtd Doc."}, {"USUARIO_CANCELAMENTO", "Usuário Cancelamento"},
+         {"DATA_CANCELAMENTO", "Data Cancelamento"}, {"CHAVE_ACESSO", "Chave Acesso"}},
+        visao);
+}
+
+void FormatosMDFe(TQuery* mdfe) {
+    mdfe->AfterOpen = [](TDataSet* d) {
+        if (TField* f = d->FindField("TOTAL_VALOR_MERCADORIA_TRANSP")) f->DisplayFormat = "#,0.00";
+        if (TField* f = d->FindField("TOTAL_QUANTIDADE_DOC")) f->DisplayFormat = "#,0";
+    };
+}
+
 bool RomaneioTemCTe(int sequencial_romaneio) {
     QueryPtr q = Consulta(
         "SELECT vp.id_cte_viagem FROM kodru_fis.cte_viagem_pedido vp, kodru_mat.nota_saida s, kodru_fis.cte c "
@@ -80,8 +100,8 @@ bool ExisteMDFe(int sequencial_romaneio, int id_cte_viagem) {
     return !q->IsEmpty() && q->Fields.Fields(0)->AsInteger() > 0;
 }
 
-std::string SqlMDFeRomaneioViagem(const std::string& colunas, const std::string& tabelas, const std::string& juncoes) {
-    return "SELECT " + colunas + " FROM kodru_fis.mdfe m" + tabelas + " WHERE m.situacao_fechamento = 'F' " + juncoes +
+std::string SqlMDFeRomaneioViagem(const std::string& colunas) {
+    return "SELECT " + colunas + " FROM kodru_fis.mdfe m" EDOC_TABELAS_MDFE " WHERE m.situacao_fechamento = 'F' " EDOC_JUNCOES_MDFE +
            "AND (m.sequencial_romaneio = " + SqlRomaneioMestre() +
            " OR m.id_cte_viagem = :ID_CTE_VIAGEM) ORDER BY m.numero_mdfe";
 }

@@ -32,6 +32,23 @@
     "AND sg.id_cte_seguro(+) = (SELECT MIN(s2.id_cte_seguro) FROM kodru_fis.cte_seguro s2 "                             \
     "  WHERE s2.id_cte = c.id_cte AND s2.responsavel_seguro = 4) "
 
+// The MDF-e columns (m, with its view v joined by EDOC_JUNCOES_MDFE) of the MDF-e lists; each
+// screen adds its own text of the emission form as MODO.
+#define EDOC_COLUNAS_MDFE                                                                                                \
+    "m.id_mdfe, m.codigo_empresa, NVL(m.modelo_codigo_documento, '58') modelo_codigo_documento, 'MDF' especie, "        \
+    "m.serie, m.numero_mdfe, m.chave_acesso, m.situacao_mdfe, m.situacao_mdfe situacao, m.forma_emissao, "             \
+    "m.sequencial_romaneio, m.id_cte_viagem, m.data_emissao, m.usuario_criacao, m.usuario_cancelamento, "              \
+    "m.data_cancelamento, m.numero_protocolo, m.informacao_complementar, v.emitente_cnpj, v.emitente_razao_social, "   \
+    "v.emitente_id_entidade, v.veiculo1_placa, v.total_valor_mercadoria_transp, "                                       \
+    "NVL(v.total_quantidade_cte, 0) + NVL(v.total_quantidade_ct, 0) + NVL(v.total_quantidade_nfe, 0) + "               \
+    "NVL(v.total_quantidade_nf, 0) total_quantidade_doc, "                                                              \
+    "SUBSTR(kodru_nfe.descricao_situacao(m.situacao_mdfe), 1, 100) descricao_situacao, "                               \
+    "SUBSTR(DECODE(v.tipo_emitente, 1, 'Prestador de Serviço de Transporte', 2, 'Transportador de Carga Própria', "     \
+    "3, 'Prestador de Serviço de Transporte com CT-e Globalizado'), 1, 100) descricao_tipo_emitente"
+
+#define EDOC_TABELAS_MDFE ", kodru_fis.v_mdfe v"
+#define EDOC_JUNCOES_MDFE "AND v.id_mdfe(+) = m.id_mdfe "
+
 namespace edoc_viagem {
 
 // The closed CT-e of the trips of KODRU.CLAUSULA_IN list 14 issued by the trip's issuer, linked
@@ -44,6 +61,11 @@ std::string SqlListaRomaneio();
 // The trip grid "Viagem" (cxGridViagem, view cxGridDBTViagem): SEL, then the CT-e columns.
 TcxGrid* CriaGrade(TComponent* dono, TWinControl* aba, TDataSource* ds, TcxGridDBTableView*& visao);
 
+// The MDF-e grid "MDFe" (cxGridMDFe, view cxGridDBTVMDFe): SEL, then the manifest columns.
+TcxGrid* CriaGradeMDFe(TComponent* dono, TWinControl* aba, TDataSource* ds, TcxGridDBTableView*& visao);
+// The MDF-e list shows the cargo's value and the documents' count with their groups.
+void FormatosMDFe(TQuery* mdfe);
+
 // Whether the load has CT-e of its trip orders (the load screen's trip tab then follows it).
 bool RomaneioTemCTe(int sequencial_romaneio);
 // The trip list becomes the load's (for the rest of the screen's life) and is reopened; the trip
@@ -55,9 +77,9 @@ void AbreListaRomaneio(TQuery* viagem, TTabSheet* aba, int sequencial_romaneio);
 std::string SqlRomaneioMestre();
 // Whether a manifest exists of the load (its master load) or of the trip (ID_CTE_VIAGEM).
 bool ExisteMDFe(int sequencial_romaneio, int id_cte_viagem);
-// The closed manifests of the load or trip: `colunas` is the screen's select list (with its SEL),
-// `tabelas` and `juncoes` what it joins to kodru_fis.mdfe m; ordered by number.
-std::string SqlMDFeRomaneioViagem(const std::string& colunas, const std::string& tabelas, const std::string& juncoes);
+// The closed manifests of the load or trip: `colunas` is the screen's select list (with its SEL)
+// over kodru_fis.mdfe m and its view v; ordered by number.
+std::string SqlMDFeRomaneioViagem(const std::string& colunas);
 // The MDF-e list takes the load and trip SQL (for the rest of the screen's life) and is reopened;
 // the MDF-e tab is shown when it has rows.
 void AbreMDFe(TQuery* mdfe, TTabSheet* aba, const std::string& sql, int sequencial_romaneio, int id_cte_viagem);

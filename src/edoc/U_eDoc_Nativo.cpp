@@ -57,16 +57,13 @@ const char* kSqlCTe =
     "FROM kodru_fis.cte c WHERE c.id_cte IN (SELECT numero FROM kodru.clausula_in WHERE chave = 15) "
     "ORDER BY c.numero_documento";
 
-#define COLUNAS_MDFE                                                                                                     \
-    "'MDF' especie, m.id_mdfe, m.codigo_empresa, m.serie, m.numero_mdfe, m.chave_acesso, "                             \
-    "m.situacao_mdfe, m.forma_emissao, m.sequencial_romaneio, m.id_cte_viagem, m.numero_protocolo, "                   \
-    "SUBSTR(kodru_nfe.descricao_situacao(m.situacao_mdfe), 1, 100) descricao_situacao, "                               \
-    "SUBSTR(kodru_nfe.descricao_forma_emissao(m.forma_emissao), 1, 100) modo "
+#define COLUNAS_MDFE \
+    EDOC_COLUNAS_MDFE ", SUBSTR(kodru_nfe.descricao_forma_emissao(m.forma_emissao), 1, 100) modo "
 
 const char* kSqlMDFe =
     "SELECT 1 SEL, " COLUNAS_MDFE
-    "FROM kodru_fis.mdfe m WHERE m.id_mdfe IN (SELECT numero FROM kodru.clausula_in WHERE chave = 16) "
-    "AND m.situacao_fechamento = 'F' ORDER BY m.numero_mdfe";
+    "FROM kodru_fis.mdfe m" EDOC_TABELAS_MDFE " WHERE m.id_mdfe IN (SELECT numero FROM kodru.clausula_in WHERE chave = 16) "
+    "AND m.situacao_fechamento = 'F' " EDOC_JUNCOES_MDFE "ORDER BY m.numero_mdfe";
 
 const char* kSqlMDFeSelecionado =
     "SELECT 1 SEL, m.id_mdfe, m.codigo_empresa, m.serie, m.numero_mdfe, m.chave_acesso, m.situacao_mdfe, "
@@ -311,6 +308,7 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     Q_CTeSelecionado = query("Q_CTeSelecionado", edoc_comum::SqlCTeSelecionado("c.arquivo_cte, ").c_str());
     Q_MDFe = query("Q_MDFe", kSqlMDFe);
     Q_MDFe->CachedUpdates = true;
+    edoc_viagem::FormatosMDFe(Q_MDFe);
     Q_MDFeSelecionado = query("Q_MDFeSelecionado", kSqlMDFeSelecionado);
     Q_cancelamento = query("Q_cancelamento", kSqlCancelamento);
     Q_CancelamentoCTe = query("Q_CancelamentoCTe", kSqlCancelamentoCTe);
@@ -354,20 +352,6 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     PnlProtocolo = Cria<TPanel>(this, TabSheetNFe, "PnlProtocolo");
     DBTextProtocolo->SetParent(PnlProtocolo);
 
-    auto grade = [&](TTabSheet* aba, const char* nomeGrade, const char* nomeVisao, TDataSource* ds,
-                     std::vector<std::pair<const char*, const char*>> colunas, TcxGridDBTableView*& visao) {
-        TcxGrid* g = Cria<TcxGrid>(this, aba, nomeGrade);
-        visao = new TcxGridDBTableView(this);
-        visao->SetName(nomeVisao);
-        g->Levels()->Add()->SetGridView(visao);
-        visao->DataController()->SetDataSource(ds);
-        for (const auto& [campo, titulo] : colunas) {
-            TcxGridDBColumn* c = visao->CreateColumn();
-            c->DataBinding()->SetFieldName(campo);
-            c->SetCaption(titulo);
-        }
-        return g;
-    };
     cxGridCTe = edoc_romaneio::CriaVisao(this, TabSheetCTe, DS_Cte, "cxGridCTe", "cxGridDBTCTeAvulso",
                                          {{"NUMERO_DOCUMENTO", "Número"}, {"SERIE", "Série"}, {"CHAVE_ACESSO", "Chave"},
                                           {"DESCRICAO_SITUACAO", "Situação"}, {"ID_CTE", "", false}},
@@ -380,10 +364,7 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     criarAbaOrdemCompra();
     criarComponentesCTe();
     criarAbaViagem();
-    cxGridMDFe = grade(TabSheetMDFe, "cxGridMDFe", "cxGridDBTVMDFe", DS_MDFe,
-                       {{"SEL", ""}, {"NUMERO_MDFE", "Número"}, {"SERIE", "Série"}, {"CHAVE_ACESSO", "Chave"},
-                        {"DESCRICAO_SITUACAO", "Situação"}, {"MODO", "Modo"}},
-                       cxGridDBTVMDFe);
+    cxGridMDFe = edoc_viagem::CriaGradeMDFe(this, TabSheetMDFe, DS_MDFe, cxGridDBTVMDFe);
 
     btnEnvia->OnClick = [this](TObject* s) { btnEnviaClick(s); };
     btnResolve->OnClick = [this](TObject* s) { btnResolveClick(s); };
@@ -872,8 +853,7 @@ void TF_eDoc_Nativo::atualizarGradeMDFe(TQuery* tratados) {
 void TF_eDoc_Nativo::habilitaEdocViagem(int sequencial_romaneio, int id_cte_viagem) {
     // load rows come ticked, the trip's are not
     static const std::string sql = edoc_viagem::SqlMDFeRomaneioViagem(
-        "CASE WHEN m.sequencial_romaneio = " + edoc_viagem::SqlRomaneioMestre() + " THEN 1 ELSE 0 END SEL, " COLUNAS_MDFE,
-        "", "");
+        "CASE WHEN m.sequencial_romaneio = " + edoc_viagem::SqlRomaneioMestre() + " THEN 1 ELSE 0 END SEL, " COLUNAS_MDFE);
     edoc_viagem::AbreMDFe(Q_MDFe, TabSheetMDFe, sql, sequencial_romaneio, id_cte_viagem);
 }
 

@@ -801,7 +801,10 @@ test('the plant\'s NF-e opens with the load that carried its sale: its page send
     for (const [aba, grade, numero, rotulo] of [['TabSheetViagem', 'cxGridViagem', '512', 'DACTE'], ['TabSheetMDFe', 'cxGridMDFe', '88', 'DAMDFE']]) {
       await s.form(EDOC).locator(`.tabs button[data-tab="${aba}"]`).click();
       await s.settle();
-      assert.equal(await s.ctl(EDOC, grade).locator('.row', { hasText: numero }).count(), 1, `${aba}: ${numero}`);
+      const linha = s.ctl(EDOC, grade).locator('.row', { hasText: numero });
+      assert.equal(await linha.count(), 1, `${aba}: ${numero}`);
+      assert.equal(await linha.locator('input.cb').count(), 1, `${aba}: the row's tick is a box`);
+      if (aba === 'TabSheetMDFe') assert.match(await linha.innerText(), /FRIGORIFICO CAMPO ALTO LTDA[\s\S]*FRV4C21[\s\S]*18\.640,00/);
       assert.equal(await s.ctl(EDOC, 'LblDanfeDacte').innerText(), rotulo);
       await semErro(EDOC);
       await s.shot(`23-edoc-${aba}`);
