@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -453,6 +454,50 @@ TEST_P(BothEngines, PackagesCalledInSqlShareTheSessionsStateWithItsCalls) {
               20001);
     // a routine that does not exist, in SQL
     EXPECT_EQ(OraCode([&] { Value(*a, "SELECT KODRU.NAO_EXISTE(1) FROM DUAL"); }), 904);
+}
+
+// An outer join on a package function of the preserved table's row (the print's nature of the
+// return): the rows Oracle gives, and on the server the function runs for each row of that table
+// (its key, and again where a row of the other matches it), not once for every pair of rows.
+TEST_P(BothEngines, AJoinOnAPackageFunctionCallsItOncePerRow) {
+    Engine().LoadSchema();
+    auto a = Engine().Connect();
+    Params none;
+    a->Execute("CREATE TABLE KODRU.TESTE_CGC (ID NUMBER(10) NOT NULL PRIMARY KEY, CGC VARCHAR2(20))", none);
+    a->Execute("CREATE TABLE KODRU.TESTE_PESSOA (CGC VARCHAR2(20) NOT NULL PRIMARY KEY, NOME VARCHAR2(30))", none);
+    const std::pair<int, const char*> cgcs[] = {{1, "12.345.678/0001-90"}, {2, "12345678000190"}, {3, "sem número"},
+                                                {4, "98.765.432/0001-10"}};
+    for (auto [id, cgc] : cgcs) {
+        Params p{{"ID", Variant(id)}, {"CGC", Variant(cgc)}};
+        a->Execute("INSERT INTO KODRU.TESTE_CGC (ID, CGC) VALUES (:ID, :CGC)", p);
+    }
+    for (int i = 0; i < 200; ++i) {
+        Params p{{"C", Variant(std::to_string(10000 + i))}, {"N", Variant("outra " + std::to_string(i))}};
+        a->Execute("INSERT INTO KODRU.TESTE_PESSOA (CGC, NOME) VALUES (:C, :N)", p);
+    }
+    a->Execute("INSERT INTO KODRU.TESTE_PESSOA (CGC, NOME) VALUES ('12345678000190', 'matriz')", none);
+    a->Execute("INSERT INTO KODRU.TESTE_PESSOA (CGC, NOME) VALUES ('98765432000110', 'filial')", none);
+    auto* server = dynamic_cast<vs::erpdb::pg::ServerSession*>(a.get());
+    auto calls = [&] {
+        server->ExecuteServer("SELECT pg_stat_force_next_flush()");
+        return std::atol(server->ExecuteServer("SELECT coalesce(sum(calls), 0) FROM pg_stat_user_functions "
+                                               "WHERE funcname = 'vs_pkg'").c_str());
+    };
+    long before = 0;
+    if (server) {
+        server->ExecuteServer("SET track_functions = 'all'");
+        before = calls();
+    }
+    auto c = a->OpenCursor("SELECT C.ID, P.NOME FROM KODRU.TESTE_CGC C, KODRU.TESTE_PESSOA P"
+                           " WHERE P.CGC(+) = KODRU.SO_NUMERO(C.CGC) ORDER BY C.ID",
+                           none);
+    std::string rows;
+    std::vector<Variant> row;
+    while (c->Fetch(row)) rows += VarToStr(row[0]) + "|" + VarToStr(row[1]) + ";";
+    EXPECT_EQ(rows, "1|matriz;2|matriz;3|;4|filial;");
+    if (server) {
+        EXPECT_LE(calls() - before, 2 * 4);
+    }
 }
 
 // A package function that returns rows, read with TABLE() in FROM: its rows and columns as the
