@@ -689,6 +689,48 @@ TEST_P(BothEngines, ABlockOfOneStatementKeepsABlocksRules) {
     }
 }
 
+// A block of one statement and COMMIT: outside a transaction its statement is committed, or
+// nothing of it is kept when it fails; inside one the COMMIT ends the caller's transaction with
+// the caller's work; the session's package state lasts either way.
+TEST_P(BothEngines, ABlockOfOneStatementAndCommitCommitsIt) {
+    auto a = Engine().Connect();
+    auto b = Engine().Connect();
+    Params none;
+    a->Execute(kLogTable, none);
+    Log(*a, 1);
+    struct Case {
+        const char* block;
+        bool inTransaction;
+        int code;      // the block's error, 0 for none
+        int others;    // the rows another session sees after it
+        const char* forms;
+    } cases[] = {
+        {"BEGIN INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (2, 'B'); COMMIT; END;", false, 0, 2, "BF"},
+        {"BEGIN INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (1, 'B'); COMMIT; END;", false, 1, 2, "BF"},
+        {"BEGIN UPDATE KODRU.TESTE_LOG SET FORM = DECODE(ID, 2, NULL, 'U'); COMMIT; END;", false, 1400, 2, "BF"},
+        {"BEGIN UPDATE KODRU.TESTE_LOG SET FORM = 'U' WHERE ID = 2; COMMIT; END;", false, 0, 2, "FU"},
+        {"BEGIN INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (3, 'B'); COMMIT; END;", true, 0, 4, "BU"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        if (c.inTransaction) {
+            a->StartTransaction();
+            Log(*a, 10);
+        }
+        EXPECT_EQ(OraCode([&] { a->Execute(c.block, none); }), c.code);
+        EXPECT_FALSE(a->InTransaction());
+        EXPECT_EQ(CountLog(*b), c.others);
+        EXPECT_EQ(VarToStr(Value(*b, "SELECT MIN(FORM) || MAX(FORM) FROM KODRU.TESTE_LOG")), c.forms);
+        // nothing of it holds another writer back
+        EXPECT_EQ(OraCode([&] { Log(*b, 20); }), 0);
+        EXPECT_EQ(OraCode([&] { b->Execute("DELETE FROM KODRU.TESTE_LOG WHERE ID = 20", none); }), 0);
+    }
+    Engine().LoadSchema();
+    auto c = Engine().Connect();
+    c->Execute("BEGIN KODRU.PKG_KODRU.SET_EMPRESA(3); COMMIT; END;", none);
+    EXPECT_EQ(Value(*c, "SELECT KODRU.PKG_KODRU.GET_EMPRESA FROM DUAL").AsInteger(), 3);
+}
+
 // Inside a transaction a failed statement undoes only itself, whichever way it fails (a new
 // statement or one run before, at parse or while it runs, a read, a write over several rows, a
 // lock, a bind the server must be told another way), and the next statement runs; a block's
