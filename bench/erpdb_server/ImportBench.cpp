@@ -13,7 +13,9 @@
 // the counts and the last import's statements, the most called first, to FILE (statements that
 // differ only in their literals are one line there, shown by the first text), followed by the
 // plug-in's own calls of the last import with the ones it made more than once, by their very
-// text; the server's times of that run include the counting.
+// text; FILE.plans holds the server's log of the last import (every statement's bind and execution
+// times and every plan as it ran, with its rows, times and buffers). The server's times of that
+// run include the counting, and those of the last import the logging.
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -195,7 +197,7 @@ Series Server(int n, const fs::path& home, const std::string& statements) {
     auto& pg = vs::test::PgCluster::Instance();
     if (!statements.empty()) {
         // Every statement counted, the ones the server's functions run too.
-        pg.Exec("postgres", "ALTER SYSTEM SET shared_preload_libraries = 'pg_stat_statements'");
+        pg.Exec("postgres", "ALTER SYSTEM SET shared_preload_libraries = 'pg_stat_statements', 'auto_explain'");
         pg.Restart(false);
         pg.Exec("postgres", "ALTER SYSTEM SET pg_stat_statements.track = 'all'");
         pg.Exec("postgres", "SELECT pg_reload_conf()");
@@ -233,8 +235,23 @@ Series Server(int n, const fs::path& home, const std::string& statements) {
         return v.empty() ? 0L : std::atol(v[0].c_str());
     };
     long began = 0;
+    const std::string log = pg.Folder() + "/server.log";
+    std::uintmax_t logFrom = 0;
+    // The server's log of the last import: each statement's bind (its plan taken and its executor
+    // set up) and execution, and each plan as it ran (EXPLAIN ANALYZE, BUFFERS), the functions' too.
+    auto logEverything = [&](bool on) {
+        for (const char* setting : {"log_min_duration_statement = ", "auto_explain.log_min_duration = "})
+            pg.Exec("postgres", std::string("ALTER SYSTEM SET ") + setting + (on ? "0" : "-1"));
+        for (const char* setting : {"auto_explain.log_analyze", "auto_explain.log_buffers", "auto_explain.log_nested_statements"})
+            pg.Exec("postgres", std::string("ALTER SYSTEM SET ") + setting + " = " + (on ? "on" : "off"));
+        pg.Exec("postgres", "SELECT pg_reload_conf()");
+    };
     auto around = [&](int i, bool before) {
         if (before) {
+            if (i + 1 == n) {
+                logEverything(true);
+                logFrom = fs::exists(log) ? fs::file_size(log) : 0;
+            }
             pg.Exec(database, "SELECT pg_stat_statements_reset()");
             began = sessions();
             return;
@@ -247,6 +264,12 @@ Series Server(int n, const fs::path& home, const std::string& statements) {
             "FROM pg_stat_statements WHERE query NOT LIKE '%pg_stat_%'";
         out << "import " << i + 1 << ": " << pg.Column(database, totals)[0] << ", " << opened << " sessions opened\n";
         if (i + 1 < n) return;
+        logEverything(false);
+        {
+            std::ifstream in(log, std::ios::binary);
+            in.seekg(static_cast<std::streamoff>(logFrom));
+            std::ofstream(statements + ".plans", std::ios::binary) << in.rdbuf();
+        }
         // The last import's statements, the most called first.
         out << "calls\ttop\tms\trows\tstatement\n";
         for (const std::string& line : pg.Column(

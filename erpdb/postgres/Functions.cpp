@@ -84,13 +84,18 @@ std::string InstallScript(const std::string& modulePath, const std::string& sche
     // a call by name from a client session, run by the server module
     out += "CREATE OR REPLACE FUNCTION " + q + "vs_pkg_call(text, text) RETURNS text AS " + Literal(modulePath) +
            ", 'vs_pkg_call' LANGUAGE C VOLATILE;\n";
-    // The database's packages in SQL, run by the server module (they read and write the database):
-    // one function per result type, in SQL and in PL/SQL, with and without arguments.
+    // The database's packages in SQL, run by the server module: one function per result type, in
+    // SQL and in PL/SQL, with and without arguments. A function a SQL statement calls writes nothing
+    // there (Oracle refuses its DML, ORA-14551) and how often it runs is the plan's: STABLE, so that
+    // a join on its value reads the other table by key once per row instead of calling it for every
+    // pair of rows. PL/SQL's calls may write: VOLATILE. Either runs its own SQL on a snapshot of its
+    // own (the module's SPI is never read-only).
     for (const char* base : {"vs_pkg", "vs_pkg_pl"})
         for (const auto& [suffix, returns] : {std::pair{"", "text"}, {"_n", "numeric"}, {"_d", "timestamp"}})
             for (const char* args : {"text, text", "text, text, VARIADIC \"any\""})
                 out += "CREATE OR REPLACE FUNCTION \"" + schema + "\"." + base + suffix + "(" + args + ") RETURNS " + returns +
-                       " AS " + Literal(modulePath) + ", 'vs_pkg_fn' LANGUAGE C VOLATILE;\n";
+                       " AS " + Literal(modulePath) + ", 'vs_pkg_fn' LANGUAGE C " +
+                       (std::string(base) == "vs_pkg" ? "STABLE" : "VOLATILE") + ";\n";
     // The database's row-returning functions, read with TABLE() in FROM: the SQL gives the columns.
     for (const char* args : {"text, text", "text, text, VARIADIC \"any\""})
         out += "CREATE OR REPLACE FUNCTION \"" + schema + "\".vs_pkg_rows(" + args + ") RETURNS SETOF record AS " +

@@ -847,8 +847,10 @@ int64_t ServerSession::RunBlock(const vs::sql::Translation& t, Params& params) {
     Block block(*this);
     int64_t n = 0;
     // A block that is one statement is all or nothing as that statement is on the server: it
-    // needs no transaction or savepoint of its own, nor the round trips that end them.
-    if (vs::sql::IsOneStatement(t)) n = vs::sql::RunBlock(t, block, binds);
+    // needs no transaction or savepoint of its own, nor the round trips that end them. Outside a
+    // transaction, one whose statement is followed by COMMIT is that statement committed alone.
+    if (vs::sql::IsOneStatement(t) || (!InServerTx() && vs::sql::IsOneStatementThenCommit(t)))
+        n = vs::sql::RunBlock(t, block, binds);
     else AsOneStatement([&] { n = vs::sql::RunBlock(t, block, binds); });
     auto assigned = vs::sql::AssignedBinds(t);
     for (std::size_t i = 0; i < t.binds.size() && i < assigned.size(); ++i) {

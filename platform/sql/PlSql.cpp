@@ -539,11 +539,18 @@ std::int64_t RunBlock(const Translation& block, Executor& executor, std::vector<
     return r.lastRowCount;
 }
 
-bool IsOneStatement(const Translation& block) {
-    if (block.kind != StatementKind::Block || !block.block) return false;
+namespace {
+
+// The block's statements when it has nothing else (declarations, handlers), else none.
+const std::vector<PlCompiledStmt>* PlainBody(const Translation& block) {
+    if (block.kind != StatementKind::Block || !block.block) return nullptr;
     const PlCompiledBlock& b = block.block->root;
-    if (!b.decls.empty() || !b.handlers.empty() || b.body.size() != 1) return false;
-    const PlCompiledStmt& s = b.body[0];
+    if (!b.decls.empty() || !b.handlers.empty()) return nullptr;
+    return &b.body;
+}
+
+// A call or a SQL statement all or nothing by itself, with nothing to work out around it.
+bool AllOrNothing(const PlCompiledStmt& s) {
     for (const PlValue& a : s.args)
         if (!a.direct) return false;
     switch (s.kind) {
@@ -553,6 +560,18 @@ bool IsOneStatement(const Translation& block) {
         case PlCompiledStmt::SelectInto: return s.sql && !s.sql->callsRoutines;
         default: return false;
     }
+}
+
+}  // namespace
+
+bool IsOneStatement(const Translation& block) {
+    const auto* body = PlainBody(block);
+    return body && body->size() == 1 && AllOrNothing((*body)[0]);
+}
+
+bool IsOneStatementThenCommit(const Translation& block) {
+    const auto* body = PlainBody(block);
+    return body && body->size() == 2 && AllOrNothing((*body)[0]) && (*body)[1].kind == PlCompiledStmt::Commit;
 }
 
 std::vector<bool> AssignedBinds(const Translation& block) {

@@ -64,6 +64,8 @@ std::int64_t RunBlock(const Translation& block, Executor& executor, std::vector<
 // handlers, no expression to work out, nothing after it that could fail): all or nothing as that
 // statement alone is. A LOCK TABLE is not: its lock lasts for the transaction.
 bool IsOneStatement(const Translation& block);
+// Whether the block is such a statement followed by COMMIT and nothing else.
+bool IsOneStatementThenCommit(const Translation& block);
 
 // The binds a block assigns (":x := ..." or an assignable call argument), by index into binds.
 std::vector<bool> AssignedBinds(const Translation& block);

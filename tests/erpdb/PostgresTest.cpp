@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -455,6 +456,50 @@ TEST_P(BothEngines, PackagesCalledInSqlShareTheSessionsStateWithItsCalls) {
     EXPECT_EQ(OraCode([&] { Value(*a, "SELECT KODRU.NAO_EXISTE(1) FROM DUAL"); }), 904);
 }
 
+// An outer join on a package function of the preserved table's row (the print's nature of the
+// return): the rows Oracle gives, and on the server the function runs for each row of that table
+// (its key, and again where a row of the other matches it), not once for every pair of rows.
+TEST_P(BothEngines, AJoinOnAPackageFunctionCallsItOncePerRow) {
+    Engine().LoadSchema();
+    auto a = Engine().Connect();
+    Params none;
+    a->Execute("CREATE TABLE KODRU.TESTE_CGC (ID NUMBER(10) NOT NULL PRIMARY KEY, CGC VARCHAR2(20))", none);
+    a->Execute("CREATE TABLE KODRU.TESTE_PESSOA (CGC VARCHAR2(20) NOT NULL PRIMARY KEY, NOME VARCHAR2(30))", none);
+    const std::pair<int, const char*> cgcs[] = {{1, "12.345.678/0001-90"}, {2, "12345678000190"}, {3, "sem número"},
+                                                {4, "98.765.432/0001-10"}};
+    for (auto [id, cgc] : cgcs) {
+        Params p{{"ID", Variant(id)}, {"CGC", Variant(cgc)}};
+        a->Execute("INSERT INTO KODRU.TESTE_CGC (ID, CGC) VALUES (:ID, :CGC)", p);
+    }
+    for (int i = 0; i < 200; ++i) {
+        Params p{{"C", Variant(std::to_string(10000 + i))}, {"N", Variant("outra " + std::to_string(i))}};
+        a->Execute("INSERT INTO KODRU.TESTE_PESSOA (CGC, NOME) VALUES (:C, :N)", p);
+    }
+    a->Execute("INSERT INTO KODRU.TESTE_PESSOA (CGC, NOME) VALUES ('12345678000190', 'matriz')", none);
+    a->Execute("INSERT INTO KODRU.TESTE_PESSOA (CGC, NOME) VALUES ('98765432000110', 'filial')", none);
+    auto* server = dynamic_cast<vs::erpdb::pg::ServerSession*>(a.get());
+    auto calls = [&] {
+        server->ExecuteServer("SELECT pg_stat_force_next_flush()");
+        return std::atol(server->ExecuteServer("SELECT coalesce(sum(calls), 0) FROM pg_stat_user_functions "
+                                               "WHERE funcname = 'vs_pkg'").c_str());
+    };
+    long before = 0;
+    if (server) {
+        server->ExecuteServer("SET track_functions = 'all'");
+        before = calls();
+    }
+    auto c = a->OpenCursor("SELECT C.ID, P.NOME FROM KODRU.TESTE_CGC C, KODRU.TESTE_PESSOA P"
+                           " WHERE P.CGC(+) = KODRU.SO_NUMERO(C.CGC) ORDER BY C.ID",
+                           none);
+    std::string rows;
+    std::vector<Variant> row;
+    while (c->Fetch(row)) rows += VarToStr(row[0]) + "|" + VarToStr(row[1]) + ";";
+    EXPECT_EQ(rows, "1|matriz;2|matriz;3|;4|filial;");
+    if (server) {
+        EXPECT_LE(calls() - before, 2 * 4);
+    }
+}
+
 // A package function that returns rows, read with TABLE() in FROM: its rows and columns as the
 // package gives them, with binds for its arguments, filtered, counted and joined like a table.
 TEST_P(BothEngines, RowReturningPackageFunctionsReadAsTables) {
@@ -642,6 +687,48 @@ TEST_P(BothEngines, ABlockOfOneStatementKeepsABlocksRules) {
         a->Rollback();
         EXPECT_EQ(CountLog(*a), 2);
     }
+}
+
+// A block of one statement and COMMIT: outside a transaction its statement is committed, or
+// nothing of it is kept when it fails; inside one the COMMIT ends the caller's transaction with
+// the caller's work; the session's package state lasts either way.
+TEST_P(BothEngines, ABlockOfOneStatementAndCommitCommitsIt) {
+    auto a = Engine().Connect();
+    auto b = Engine().Connect();
+    Params none;
+    a->Execute(kLogTable, none);
+    Log(*a, 1);
+    struct Case {
+        const char* block;
+        bool inTransaction;
+        int code;      // the block's error, 0 for none
+        int others;    // the rows another session sees after it
+        const char* forms;
+    } cases[] = {
+        {"BEGIN INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (2, 'B'); COMMIT; END;", false, 0, 2, "BF"},
+        {"BEGIN INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (1, 'B'); COMMIT; END;", false, 1, 2, "BF"},
+        {"BEGIN UPDATE KODRU.TESTE_LOG SET FORM = DECODE(ID, 2, NULL, 'U'); COMMIT; END;", false, 1400, 2, "BF"},
+        {"BEGIN UPDATE KODRU.TESTE_LOG SET FORM = 'U' WHERE ID = 2; COMMIT; END;", false, 0, 2, "FU"},
+        {"BEGIN INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (3, 'B'); COMMIT; END;", true, 0, 4, "BU"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        if (c.inTransaction) {
+            a->StartTransaction();
+            Log(*a, 10);
+        }
+        EXPECT_EQ(OraCode([&] { a->Execute(c.block, none); }), c.code);
+        EXPECT_FALSE(a->InTransaction());
+        EXPECT_EQ(CountLog(*b), c.others);
+        EXPECT_EQ(VarToStr(Value(*b, "SELECT MIN(FORM) || MAX(FORM) FROM KODRU.TESTE_LOG")), c.forms);
+        // nothing of it holds another writer back
+        EXPECT_EQ(OraCode([&] { Log(*b, 20); }), 0);
+        EXPECT_EQ(OraCode([&] { b->Execute("DELETE FROM KODRU.TESTE_LOG WHERE ID = 20", none); }), 0);
+    }
+    Engine().LoadSchema();
+    auto c = Engine().Connect();
+    c->Execute("BEGIN KODRU.PKG_KODRU.SET_EMPRESA(3); COMMIT; END;", none);
+    EXPECT_EQ(Value(*c, "SELECT KODRU.PKG_KODRU.GET_EMPRESA FROM DUAL").AsInteger(), 3);
 }
 
 // Inside a transaction a failed statement undoes only itself, whichever way it fails (a new
