@@ -868,7 +868,10 @@ test('the close box and Esc ask before a changed editor closes, as the editor as
   await field.fill('201');
   await field.press('Tab');
   await s.settle();
-  await page.waitForFunction((el) => el.value === '201', await field.elementHandle(), { timeout: 10000 });
+  // The field is looked up again on each try: a drawing may replace it meanwhile.
+  const holds = (value) => page.waitForFunction(
+    ([f, v]) => document.querySelector(`[data-form="${f}"] [data-name="DBEdit1"] input`)?.value === v, [EDITOR, value], { timeout: 10000 });
+  await holds('201');
   const asked = async () => {
     const box = s.dialog('message');
     await box.waitFor();
@@ -881,7 +884,7 @@ test('the close box and Esc ask before a changed editor closes, as the editor as
   await s.dialog('message').locator('[data-button=Cancel]').click();
   await s.settle();
   assert.equal(await s.top().getAttribute('data-form'), EDITOR);
-  await page.waitForFunction((el) => el.value === '201', await field.elementHandle(), { timeout: 10000 }).catch(() => {});
+  await holds('201').catch(() => {});
   assert.equal(await field.inputValue(), '201');
   // Esc asks the same; No gives up what was typed and closes.
   await page.keyboard.press('Escape');
