@@ -513,7 +513,7 @@ bool TDBDataSet::CanModify() const { return CachedUpdates || updateObject_ != nu
 TDatabase& TDBDataSet::ConnectedDatabase() const {
     TDatabase* db = Database();
     if (!db) DatabaseError("Unknown database. Alias: " + DatabaseName);
-    db->Open();
+    if (!db->Connected()) [[unlikely]] db->Open();
     return *db;
 }
 
@@ -1173,7 +1173,7 @@ void TQuery::InternalOpen() {
     if (last.defs.empty()) TakeFieldsLeftFor({text, parsedHash_});  // (a query's first open)
     ToDriver(Params, ParamDir::In, last.binds, keptStale_);
     if (windows_) windows_->open = false;
-    if (OpenByWindows(db, text)) {
+    if (!KeyField.empty() && OpenByWindows(db, text)) {
         rowsAffected_ = -1;
         return;
     }
