@@ -340,20 +340,27 @@ struct Kept final : vs::data::IKeptStatement {
     std::vector<std::string> names;  // the parameters' names as the caller spelled them
 };
 
-// The caller's kept statement of `kind` when it runs again as it is: on its session at the top,
-// under the same schema, for the same text and its parameters where they were, spelled as they
-// were (its binds are then the parameters at k->paramAt).
+// Whether the text and the parameters are those the kept statement was made for: the same
+// text, and its parameters where they were, spelled as they were.
 // (parameter names are short: compared in place rather than by a call)
+[[gnu::noinline]] bool SameTextAndNames(const Kept& k, const std::string& sql, const Params& params) {
+    if (k.sql != sql) return false;
+    for (std::size_t i = 0; i < k.paramAt.size(); ++i)
+        if (k.paramAt[i] >= params.size() || !vs::SameBytes(params[k.paramAt[i]].name, k.names[i])) return false;
+    return true;
+}
 
+// The caller's kept statement of `kind` when it runs again as it is: on its session at the top,
+// under the same schema, for the same text and parameters (its binds are then the parameters at
+// k->paramAt). A caller that tells its text and names are its last run's is taken at its word.
 Kept* RunnableAgain(Session& s, std::unique_ptr<vs::data::IKeptStatement>& kept, const char* kind,
                     const std::string& sql, const Params& params) {
     auto& impl = s.impl();
     auto* k = kept && kept->maker == kind ? static_cast<Kept*>(kept.get()) : nullptr;
     if (!k || k->session != impl.serial || !impl.link.empty() || impl.running != 0 ||
-        k->generation != s.Db().impl().schemaGeneration || k->sql != sql)
+        k->generation != s.Db().impl().schemaGeneration)
         return nullptr;
-    for (std::size_t i = 0; i < k->paramAt.size(); ++i)
-        if (k->paramAt[i] >= params.size() || !vs::SameBytes(params[k->paramAt[i]].name, k->names[i])) return nullptr;
+    if (!k->asLastRun && !SameTextAndNames(*k, sql, params)) return nullptr;
     impl.AttachLinks();
     return k;
 }

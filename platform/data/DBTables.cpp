@@ -148,16 +148,23 @@ TParamType ParamTypeOf(ParamDir d) {
 }
 
 // The parameters as the driver takes them, written over `out` (whose room and names a query
-// reuses from one run to the next). Returns whether any of them is not IN only.
+// reuses from one run to the next). Tells whether any of them is not IN only, and whether their
+// count or a name is not the last run's (`renamed`: set, never cleared).
 [[gnu::noinline]] void SizeTo(vs::data::Params& out, std::size_t n) { out.resize(n); }
 
-bool ToDriver(const TParams& params, ParamDir unknown, vs::data::Params& out) {
+bool ToDriver(const TParams& params, ParamDir unknown, vs::data::Params& out, bool& renamed) {
     const std::size_t n = static_cast<std::size_t>(params.Count());
-    if (out.size() != n) SizeTo(out, n);  // (the same count as the last run's, mostly)
+    if (out.size() != n) [[unlikely]] {  // (the same count as the last run's, mostly)
+        SizeTo(out, n);
+        renamed = true;
+    }
     vs::data::Param* d = out.data();
     bool writable = false;
     for (const auto& p : params) {
-        if (!vs::data::SameBytes(d->name, p->Name)) d->name = p->Name;
+        if (!vs::data::SameBytes(d->name, p->Name)) [[unlikely]] {
+            d->name = p->Name;
+            renamed = true;
+        }
         d->dir = DirOf(p->ParamType, unknown);
         d->type = DbTypeOf(p->DataType);
         if (d->dir == ParamDir::In || d->dir == ParamDir::InOut) SetDriverValue(*p, d->type, d->value);
@@ -170,7 +177,8 @@ bool ToDriver(const TParams& params, ParamDir unknown, vs::data::Params& out) {
 
 vs::data::Params ToDriver(const TParams& params, ParamDir unknown) {
     vs::data::Params out;
-    ToDriver(params, unknown, out);
+    bool renamed = false;
+    ToDriver(params, unknown, out, renamed);
     return out;
 }
 
@@ -505,7 +513,7 @@ bool TDBDataSet::CanModify() const { return CachedUpdates || updateObject_ != nu
 TDatabase& TDBDataSet::ConnectedDatabase() const {
     TDatabase* db = Database();
     if (!db) DatabaseError("Unknown database. Alias: " + DatabaseName);
-    db->Open();
+    if (!db->Connected()) [[unlikely]] db->Open();
     return *db;
 }
 
@@ -639,6 +647,7 @@ void TQuery::SyncText() {
     if (parsed_ && text == parsedText_) return;
     parsed_ = true;
     parsedText_ = std::move(text);
+    keptStale_ = true;
     parsedHash_ = vs::data::HashOfText(parsedText_);
     const ParsedText& parsed = ParsedOf({parsedText_, parsedHash_});
     cache.blankText = parsed.blank;
@@ -1162,9 +1171,9 @@ void TQuery::InternalOpen() {
     if (last.blankText) DatabaseError("No SQL statement available");
     TDatabase& db = ConnectedDatabase();
     if (last.defs.empty()) TakeFieldsLeftFor({text, parsedHash_});  // (a query's first open)
-    ToDriver(Params, ParamDir::In, last.binds);
+    ToDriver(Params, ParamDir::In, last.binds, keptStale_);
     if (windows_) windows_->open = false;
-    if (OpenByWindows(db, text)) {
+    if (!KeyField.empty() && OpenByWindows(db, text)) {
         rowsAffected_ = -1;
         return;
     }
@@ -1218,6 +1227,7 @@ void TQuery::InternalOpen() {
             for (auto& r : rows) q.AddFetchedRecord(r, fields);
         }
     } rows(*this, last);
+    TellKept(last.kept);
     db.Session().OpenInto(text, last.binds, last.kept, rows);
     rows.Finish();
     rowsAffected_ = -1;
@@ -1233,7 +1243,8 @@ void TQuery::ExecSQL() {
     vs::data::DataSetCache& cache = Cache();
     vs::data::Params& params = cache.binds;
     // (a statement of IN parameters only has nothing to take back)
-    const bool writable = ToDriver(Params, cache.plsqlBlock ? ParamDir::InOut : ParamDir::In, params);
+    const bool writable = ToDriver(Params, cache.plsqlBlock ? ParamDir::InOut : ParamDir::In, params, keptStale_);
+    TellKept(cache.kept);
     rowsAffected_ = db.Session().ExecuteKept(text, params, cache.kept);
     if (writable) FromDriver(Params, params);
 }

@@ -203,6 +203,13 @@ private:
     // The SQL lines' change count and line break when the text was last parsed.
     std::uint64_t sqlChanges_ = 0;
     std::string sqlBreak_;
+    // Whether the text or the parameters' names changed since the last run with the session's
+    // kept statement: told to the session just before the next (the run leaves it its own).
+    bool keptStale_ = true;
+    void TellKept(std::unique_ptr<vs::data::IKeptStatement>& kept) {
+        if (kept) kept->asLastRun = !keptStale_;
+        keptStale_ = false;
+    }
     void QueryChanged();
     // Asked on every open and parameter look-up: unchanged lines under the same line break are
     // the text parsed last, told without a call (a line break is a byte or two).

@@ -138,10 +138,11 @@ void SpareRecords(std::vector<std::unique_ptr<RecordBuffer>>& records, std::vect
     for (auto& r : records) {
         if (spare.size() >= kSpareRecords) break;
         r->values.clear();
-        r->original.clear();
+        // (a row read whole has neither old values nor a key to drop)
+        if (!r->original.empty()) [[unlikely]] r->original.clear();
         r->status = usUnmodified;
         r->waiting = false;
-        r->key = Variant();
+        if (!r->key.IsEmpty()) [[unlikely]] r->key = Variant();
         r->place = -1;
         spare.push_back(std::move(r));
     }

@@ -96,6 +96,10 @@ public:
     virtual ~IKeptStatement() = default;
     // Which kind of session made it (an address of that implementation's own).
     const void* maker = nullptr;
+    // Set by the caller before each run: the text and the parameters' names, in their order, are
+    // byte for byte those of its last run with this statement (the caller has compared them as it
+    // made its list), so the session need not compare them again. False: the session compares.
+    bool asLastRun = false;
 };
 
 // Where a query's rows go as they are read.

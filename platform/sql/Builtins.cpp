@@ -821,11 +821,13 @@ double Pow10(int n) {
 // either); ORA-01438 when it is too large. A whole number is kept as it is.
 inline double KeptNumber(double v, bool integer, bool hasScale, int scale, int precision) {
     if (!hasScale) return v;
-    // (an amount with no more decimals than the column keeps is kept as it is: RoundDecimal's
-    // own first answer, told here without the call)
-    const double y = scale >= 0 && scale <= 15 ? v * kPowersOf10[static_cast<std::size_t>(scale)] : 0.5;
-    const bool asItIs = v == 0 || (std::fabs(y) < 9007199254740992.0 && y == std::trunc(y));
-    if (!integer && !asItIs) v = RoundDecimal(v, scale, false);
+    if (!integer) {
+        // (an amount with no more decimals than the column keeps is kept as it is: RoundDecimal's
+        // own first answer, told here without the call)
+        const double y = scale >= 0 && scale <= 15 ? v * kPowersOf10[static_cast<std::size_t>(scale)] : 0.5;
+        const bool asItIs = v == 0 || (std::fabs(y) < 9007199254740992.0 && y == std::trunc(y));
+        if (!asItIs) v = RoundDecimal(v, scale, false);
+    }
     if (precision > 0 && std::fabs(v) >= Pow10(precision - scale))
         throw ESqlError::Make(1438, "value larger than specified precision allowed for this column");
     return v;

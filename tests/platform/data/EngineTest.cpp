@@ -638,3 +638,57 @@ TEST_F(EngineData, TheSameTextSetAgainKeepsItsStatementAndAnotherRunsAsItself) {
     k.Open();
     EXPECT_EQ(k.Fields[0]->AsString(), "um");
 }
+
+// A parameter renamed after a run (a form's layout renames them, TParam::Assign takes another's
+// name) is bound by its new name at the next run of the same text, by a query and a statement:
+// the two swapped give the other difference, a name in other capitals is the same parameter, and
+// a name the text lacks leaves a bind without a value.
+TEST_F(EngineData, AParameterRenamedAfterARunIsBoundByItsNewName) {
+    struct Case {
+        const char* first;
+        const char* second;
+        const char* result;  // what the run gives: A - B, or the error's code
+    };
+    const Case cases[] = {
+        {"A", "B", "7"}, {"B", "A", "-7"}, {"b", "a", "-7"}, {"a", "b", "7"},
+        {"A", "C", "ORA-01008"}, {"A", "B", "7"}, {"B", "A", "-7"},
+    };
+    auto tryRun = [](auto&& run) -> std::string {
+        try {
+            return run();
+        } catch (const EOraError& e) {
+            return std::string(e.what()).substr(0, 9);
+        }
+    };
+    TQuery query;
+    query.DatabaseName = "Data_Base";
+    query.SQL.SetText("SELECT :A - :B AS R FROM DUAL");
+    TQuery update;
+    update.DatabaseName = "Data_Base";
+    update.SQL.SetText("UPDATE KODRU_MAT.TESTE_ITEM SET VALOR = :A - :B WHERE ID = 1");
+    for (TQuery* s : {&query, &update}) {
+        s->ParamByName("A")->SetAsInteger(10);
+        s->ParamByName("B")->SetAsInteger(3);
+    }
+    for (const Case& c : cases) {
+        for (TQuery* s : {&query, &update}) {
+            s->Close();
+            s->Params[0].Name = c.first;
+            TParam renamed(c.second, ftInteger, ptInput);
+            renamed.SetAsInteger(3);
+            s->Params[1].Assign(renamed);
+        }
+        EXPECT_EQ(tryRun([&] {
+                      query.Open();
+                      return query.Fields[0]->AsString();
+                  }),
+                  c.result)
+            << c.first << " " << c.second;
+        EXPECT_EQ(tryRun([&] {
+                      update.ExecSQL();
+                      return erp.Value("SELECT VALOR FROM KODRU_MAT.TESTE_ITEM WHERE ID = 1").AsString();
+                  }),
+                  c.result)
+            << c.first << " " << c.second;
+    }
+}
