@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/edoc_vendor/Componentes.h"
@@ -494,7 +495,8 @@ TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita,
     const Variant categoria = cab->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA")->Value();
 
     TQueryPtr q = NovaQuery();
-    q->SQL.SetText(SQLConsultaItemEntrada());
+    // The walk writes the rows' costs and never shows the material's average: not read per row.
+    q->SQL.SetText(SQLConsultaItemEntradaSemCustoMedio());
     q->CachedUpdates = true;
     std::unique_ptr<TUpdateSQL, TComponentFree> completa(Create<TUpdateSQL>(nullptr));
     ConfiguraUpdItemEntrada(*completa);
@@ -533,19 +535,68 @@ TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita,
     regras.LogMultiCTe = LogMultiCTeLinhaAtual;
     regras.ImportacaoNaTela = [Importacao] { return !Importacao && ImportacaoXMLNaTela(); };
 
-    bool comValor = false, tributacao = !TributacaoFeita, gravou = false;
+    bool comValor = false, tributacao = !TributacaoFeita;
     std::unique_ptr<TColunasAlteradasItem> colunas;
+    // The posted rows wait in the dataset and are written together: each with the columns it
+    // changes (by its key), in the walk's order, with no lock held while a row's checks ask.
+    std::unordered_map<double, std::vector<std::string>> mudancas;
+    const double* soALinha = nullptr;  // while written one by one: the only row to write
+    TField* chave = q->FindField("SEQUENCIAL_ITEM_ENTRADA");
+    q->OnUpdateRecord = [&](TDataSet*, TUpdateKind Tipo, TUpdateAction& Acao) {
+        const double linha = chave->AsFloat();
+        if (soALinha && *soALinha != linha) {
+            Acao = uaSkip;
+            return;
+        }
+        const std::vector<std::string>& mudam = mudancas.at(linha);
+        if (mudam != colunasGravadas) {
+            alteradas->ModifySQL.SetText(SQLUpdateItemEntrada(mudam));
+            colunasGravadas = mudam;
+        }
+        alteradas->SetParams(Tipo);
+        alteradas->ExecSQL(Tipo);
+        Acao = uaApplied;
+    };
+    std::vector<double> pendentes;
+    auto grava = [&] {
+        if (pendentes.empty()) return;
+        q->SetUpdateObject(alteradas.get());
+        try {
+            try {
+                q->ApplyUpdates();
+            } catch (...) {
+                // Nothing of the batch stayed: the rows are written one by one, as each was
+                // before, up to the one that fails.
+                for (const double& linha : pendentes) {
+                    soALinha = &linha;
+                    q->ApplyUpdates();
+                }
+                soALinha = nullptr;
+            }
+        } catch (...) {
+            soALinha = nullptr;
+            q->SetUpdateObject(completa.get());
+            throw;
+        }
+        q->SetUpdateObject(completa.get());
+        q->CommitUpdates();
+        pendentes.clear();
+        mudancas.clear();
+    };
     TCamposLinha campos(q.get(), cab.get());
     for (q->First(); !q->Eof(); q->Next()) {
         q->Edit();
         campos.EsqueceCabecalho();
         p.campos = &campos;
-        p.custoDoPasso = CustoMedioUnitarioLinha(TLinhaItem(q.get(), cab.get(), &campos), p.solicitaBoletim,
-                                                 CstMonofasico(Txt(q.get(), "CODIGO_SITUACAO_TRIBUTARIA")), false);
         try {
+            p.custoDoPasso = CustoMedioUnitarioLinha(TLinhaItem(q.get(), cab.get(), &campos), p.solicitaBoletim,
+                                                     CstMonofasico(Txt(q.get(), "CODIGO_SITUACAO_TRIBUTARIA")), false);
             regras.AntesDeGravar();
         } catch (...) {
             p.campos = nullptr;
+            // The refused row is left as it was stored; the rows before it are written.
+            q->Cancel();
+            grava();
             throw;
         }
         p.custoDoPasso.reset();
@@ -559,7 +610,7 @@ TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita,
             continue;
         }
         if (!colunas) colunas = std::make_unique<TColunasAlteradasItem>(*q);
-        const std::vector<std::string> mudam = colunas->DaLinha();
+        std::vector<std::string> mudam = colunas->DaLinha();
         if (mudam.empty()) {
             // The full row's update would write it as it is stored.
             q->Cancel();
@@ -567,29 +618,23 @@ TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita,
         }
         q->Post();
         if (MudaTributacao(q.get())) tributacao = true;
-        if (MudaRateio(q.get())) TLeituraUnicaNota::Esquece();
-        if (mudam != colunasGravadas) {
-            alteradas->ModifySQL.SetText(SQLUpdateItemEntrada(mudam));
-            colunasGravadas = mudam;
+        const bool rateio = MudaRateio(q.get());
+        const double linha = chave->AsFloat();
+        mudancas[linha] = std::move(mudam);
+        pendentes.push_back(linha);
+        if (rateio) {
+            // The next rows' apportionment reads the invoice's stored lines: this one is written first.
+            grava();
+            TLeituraUnicaNota::Esquece();
         }
-        q->SetUpdateObject(alteradas.get());
-        try {
-            q->ApplyUpdates();
-        } catch (...) {
-            q->SetUpdateObject(completa.get());
-            throw;
-        }
-        q->SetUpdateObject(completa.get());
-        q->CommitUpdates();
-        gravou = true;
     }
+    grava();
     // The invoice-wide work once, after the walk: its totals from the items, then its tax lines.
     if (comValor) AtualizaTotaisNota(Nota);
     if (comValor && tributacao) {
         RegeneraTributacaoNota(Nota);
         r.tributacao = true;
     }
-    (void)gravou;
     r.percorreu = true;
     return r;
 }
