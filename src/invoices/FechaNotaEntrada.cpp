@@ -417,19 +417,17 @@ void CopiaColunasFechamento(double Nota, TDataSet* Registro) {
 // ---------------------------------------------------------------- totals and average cost
 
 void AtualizaTotaisNota(double Nota) {
+    // The items' sums in one pass over them (an aggregate without a grouping gives its one row
+    // even for an invoice without items).
     TConsultaTemp n("SELECT N.SUBSTITUICAO_ICMS, N.FRETE, N.VALOR_IMPOSTO_IMPORTACAO, N.VICMSMONORETEN, N.QBCMONORETEN, N.VALOR_FCP_ST, "
                     "N.VALOR_FCP_ST_RET, N.DESCONTOS, N.VALOR_TOTAL, N.TOTAL_PRODUTOS, N.DESPESAS_ACESSORIAS, N.VALOR_IPI, N.VALOR_SERVICO, "
                     "NVL(T.IMPORTACAO, 0) IMPORTACAO, NVL(T.PORTARIA_CAT108_2013, 0) CAT108, "
-                    "(SELECT NVL(SUM(valor_icms_st),0) FROM kodru_mat.item_entrada I WHERE I.sequencial_nota_entrada = N.SEQUENCIAL_NOTA_ENTRADA) ST, "
-                    "(SELECT NVL(SUM(valor_frete),0) FROM kodru_mat.item_entrada I WHERE I.sequencial_nota_entrada = N.SEQUENCIAL_NOTA_ENTRADA) FRETE_ITENS, "
-                    "(SELECT NVL(SUM(valor_imposto_importacao),0) FROM kodru_mat.item_entrada I WHERE I.sequencial_nota_entrada = N.SEQUENCIAL_NOTA_ENTRADA) II, "
-                    "(SELECT NVL(SUM(QBCMONORETEN),0) FROM kodru_mat.item_entrada I WHERE I.sequencial_nota_entrada = N.SEQUENCIAL_NOTA_ENTRADA) QBC, "
-                    "(SELECT NVL(SUM(VICMSMONORETEN),0) FROM kodru_mat.item_entrada I WHERE I.sequencial_nota_entrada = N.SEQUENCIAL_NOTA_ENTRADA) VICMS, "
-                    "(SELECT NVL(SUM(VALOR_FCP_ST),0) FROM kodru_mat.item_entrada I WHERE I.sequencial_nota_entrada = N.SEQUENCIAL_NOTA_ENTRADA) FCP, "
-                    "(SELECT NVL(SUM(VALOR_FCP_ST_RET),0) FROM kodru_mat.item_entrada I WHERE I.sequencial_nota_entrada = N.SEQUENCIAL_NOTA_ENTRADA) FCPRET, "
-                    "(SELECT NVL(SUM(NVL(valor_desconto_item, 0)), 0) FROM kodru_mat.item_entrada I "
-                    "WHERE I.sequencial_nota_entrada = N.SEQUENCIAL_NOTA_ENTRADA) DESCONTO_ITENS "
-                    "FROM KODRU_MAT.NOTA_ENTRADA N, KODRU_MAT.CATEGORIA_NOTA_ENTRADA T "
+                    "S.ST, S.FRETE_ITENS, S.II, S.QBC, S.VICMS, S.FCP, S.FCPRET, S.DESCONTO_ITENS "
+                    "FROM KODRU_MAT.NOTA_ENTRADA N, KODRU_MAT.CATEGORIA_NOTA_ENTRADA T, "
+                    "(SELECT NVL(SUM(valor_icms_st),0) ST, NVL(SUM(valor_frete),0) FRETE_ITENS, NVL(SUM(valor_imposto_importacao),0) II, "
+                    "NVL(SUM(QBCMONORETEN),0) QBC, NVL(SUM(VICMSMONORETEN),0) VICMS, NVL(SUM(VALOR_FCP_ST),0) FCP, "
+                    "NVL(SUM(VALOR_FCP_ST_RET),0) FCPRET, NVL(SUM(NVL(valor_desconto_item, 0)), 0) DESCONTO_ITENS "
+                    "FROM kodru_mat.item_entrada I WHERE I.sequencial_nota_entrada = :N) S "
                     "WHERE T.SEQUENCIAL_CATEGORIA_ENTRADA(+) = N.SEQUENCIAL_CATEGORIA_ENTRADA AND N.SEQUENCIAL_NOTA_ENTRADA = :N",
                     {{"N", Variant(Nota)}});
     if (n.q->IsEmpty()) return;
