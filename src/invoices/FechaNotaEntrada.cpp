@@ -615,7 +615,7 @@ TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita,
             continue;
         }
         q->Post();
-        if (MudaTributacao(q.get())) tributacao = true;
+        if (!tributacao && MudaTributacao(q.get())) tributacao = true;
         const bool rateio = MudaRateio(q.get());
         const double linha = chave->AsFloat();
         mudancas[linha] = std::move(mudam);
