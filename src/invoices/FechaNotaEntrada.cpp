@@ -556,6 +556,7 @@ TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita,
         Acao = uaApplied;
     };
     std::vector<double> pendentes;
+    bool gravacaoFalhou = false;
     auto grava = [&] {
         if (pendentes.empty()) return;
         q->SetUpdateObject(alteradas.get());
@@ -573,6 +574,7 @@ TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita,
             }
         } catch (...) {
             soALinha = nullptr;
+            gravacaoFalhou = true;
             q->SetUpdateObject(completa.get());
             throw;
         }
@@ -582,49 +584,54 @@ TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita,
         mudancas.clear();
     };
     TCamposLinha campos(q.get(), cab.get());
-    for (q->First(); !q->Eof(); q->Next()) {
-        q->Edit();
-        campos.EsqueceCabecalho();
-        p.campos = &campos;
-        try {
-            p.custoDoPasso = CustoMedioUnitarioLinha(TLinhaItem(q.get(), cab.get(), &campos), p.solicitaBoletim,
-                                                     CstMonofasico(Txt(q.get(), "CODIGO_SITUACAO_TRIBUTARIA")), false);
-            regras.AntesDeGravar();
-        } catch (...) {
+    try {
+        for (q->First(); !q->Eof(); q->Next()) {
+            q->Edit();
+            campos.EsqueceCabecalho();
+            p.campos = &campos;
+            try {
+                p.custoDoPasso = CustoMedioUnitarioLinha(TLinhaItem(q.get(), cab.get(), &campos), p.solicitaBoletim,
+                                                         CstMonofasico(Txt(q.get(), "CODIGO_SITUACAO_TRIBUTARIA")), false);
+                regras.AntesDeGravar();
+            } catch (...) {
+                p.campos = nullptr;
+                throw;
+            }
+            p.custoDoPasso.reset();
             p.campos = nullptr;
-            // The refused row is left as it was stored; the rows before it are written.
-            q->Cancel();
-            grava();
-            throw;
+            const bool linhaComValor = !Nulo(q.get(), "CODIGO_MATERIAL") && Num(q.get(), "VALOR_UNITARIO_ITEM") > 0 &&
+                                       Num(q.get(), "VALOR_MERCADORIA") > 0;
+            comValor = comValor || linhaComValor || Num(q.get(), "VALOR_UNITARIO_ITEM") == 0;
+            // A row without values stays as it was (the post writes it only with them).
+            if (!linhaComValor) {
+                q->Cancel();
+                continue;
+            }
+            if (!colunas) colunas = std::make_unique<TColunasAlteradasItem>(*q);
+            std::vector<std::string> mudam = colunas->DaLinha();
+            if (mudam.empty()) {
+                // The full row's update would write it as it is stored.
+                q->Cancel();
+                continue;
+            }
+            q->Post();
+            if (!tributacao && MudaTributacao(q.get())) tributacao = true;
+            const bool rateio = MudaRateio(q.get());
+            const double linha = chave->AsFloat();
+            mudancas[linha] = std::move(mudam);
+            pendentes.push_back(linha);
+            if (rateio) {
+                // The next rows' apportionment reads the invoice's stored lines: this one is written first.
+                grava();
+                TLeituraUnicaNota::Esquece();
+            }
         }
-        p.custoDoPasso.reset();
-        p.campos = nullptr;
-        const bool linhaComValor = !Nulo(q.get(), "CODIGO_MATERIAL") && Num(q.get(), "VALOR_UNITARIO_ITEM") > 0 &&
-                                   Num(q.get(), "VALOR_MERCADORIA") > 0;
-        comValor = comValor || linhaComValor || Num(q.get(), "VALOR_UNITARIO_ITEM") == 0;
-        // A row without values stays as it was (the post writes it only with them).
-        if (!linhaComValor) {
-            q->Cancel();
-            continue;
-        }
-        if (!colunas) colunas = std::make_unique<TColunasAlteradasItem>(*q);
-        std::vector<std::string> mudam = colunas->DaLinha();
-        if (mudam.empty()) {
-            // The full row's update would write it as it is stored.
-            q->Cancel();
-            continue;
-        }
-        q->Post();
-        if (!tributacao && MudaTributacao(q.get())) tributacao = true;
-        const bool rateio = MudaRateio(q.get());
-        const double linha = chave->AsFloat();
-        mudancas[linha] = std::move(mudam);
-        pendentes.push_back(linha);
-        if (rateio) {
-            // The next rows' apportionment reads the invoice's stored lines: this one is written first.
-            grava();
-            TLeituraUnicaNota::Esquece();
-        }
+    } catch (...) {
+        // A refused or failed row is left as it was stored; the rows before it are written, once
+        // its message is gone (unless their writing is what failed).
+        if (q->State() == dsEdit || q->State() == dsInsert) q->Cancel();
+        if (!gravacaoFalhou) grava();
+        throw;
     }
     grava();
     // The invoice-wide work once, after the walk: its totals from the items, then its tax lines.

@@ -365,6 +365,19 @@ TEST_F(VerificacaoItem, TheItemsOfOneMaterialBeforeARefusalKeepEachTheirOwnCost)
     EXPECT_DOUBLE_EQ(coluna(904, "VALOR_UNITARIO"), 25);
 }
 
+// The header's expenses shared out by the costing: the line of the greatest total takes what the
+// other lines' shares, as written by then, leave of them, so the shares add up to the header's.
+TEST_F(VerificacaoItem, TheCostingsExpenseSharesAddUpToTheHeadersExpenses) {
+    erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET DESPESAS_ACESSORIAS = 10, TOTAL_PRODUTOS = 300 WHERE SEQUENCIAL_NOTA_ENTRADA = :K",
+             {{"K", Variant(k)}});
+    InsereItem(901, {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}});
+    InsereItem(902, {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"VALOR_UNITARIO_ITEM", 20.0}, {"VALOR_MERCADORIA", 200.0},
+                     {"VALOR_TOTAL", 200.0}});
+    AtualizaCustoMedioNota(k, false);
+    EXPECT_DOUBLE_EQ(coluna(901, "DESPESAS_ACESSORIAS"), 3.33);
+    EXPECT_DOUBLE_EQ(coluna(902, "DESPESAS_ACESSORIAS"), 6.67);
+}
+
 // The import's unattended close makes an imported invoice's tax lines once, with its costing of
 // the items, whether an item's post changes what they are made of (the COFINS base follows the
 // PIS base) or not: as many keys drawn as lines made.
