@@ -214,7 +214,7 @@ std::string AlgumDaNota(const char* Tabela, const char* Coluna) {
            " FROM KODRU_MAT.ITEM_ENTRADA L WHERE L.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada))";
 }
 
-std::string MontaConsultaItemEntrada() {
+std::string MontaConsultaItemEntrada(bool CustoMedio) {
     // Every column of the table under its own name, then what the query adds.
     std::string c = "I.SEQUENCIAL_ITEM_ENTRADA, I.SEQUENCIAL_NOTA_ENTRADA, I.SEQUENCIAL_MATERIAL, I.ID_ITEM_NOTA,"
                     " I.ID_BOLETIM_OCORRENCIA_DEV, I.DESCONTO_NOTA, I.MODALIDADE_ICMS, I.MODALIDADE_ICMS_ST,"
@@ -248,7 +248,8 @@ std::string MontaConsultaItemEntrada() {
            "   WHERE B.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA"
            "     AND BI.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV"
            "     AND P.SEQUENCIAL_PRODUTO = BI.SEQUENCIAL_PRODUTO AND P.CODIGO_MATERIAL = I.CODIGO_MATERIAL), M.NOME)) ELSE M.NOME END NOME_MATERIAL,"
-           " KODRU_MAT.CUSTO_MEDIO(I.CODIGO_MATERIAL, SYSDATE, N.CODIGO_EMPRESA) CUSTO_MEDIO,"
+           + std::string(CustoMedio ? " KODRU_MAT.CUSTO_MEDIO(I.CODIGO_MATERIAL, SYSDATE, N.CODIGO_EMPRESA) CUSTO_MEDIO,"
+                                    : " NULL CUSTO_MEDIO,") +
            "" + SoCom("I.ID_BOLETIM_OCORRENCIA_DEV", "(SELECT 'Pedido: ' || B.SEQUENCIAL_PEDIDO || ' - ' || DECODE(B.OPERACAO, 'I', 'Integral', 'Parcial')"
                   "   FROM KODRU_VEN.BOLETIM_OCORRENCIA_DEV B WHERE B.ID_BOLETIM_OCORRENCIA_DEV = I.ID_BOLETIM_OCORRENCIA_DEV)") + " DESC_BOLETIM,"
            " CASE WHEN " + AlgumDaNota("KODRU_VEN.PRODUTO", "CODIGO_MATERIAL") +
@@ -363,7 +364,12 @@ std::string MontaConsultaItemEntrada() {
 }  // namespace
 
 std::string SQLConsultaItemEntrada() {
-    static const std::string sql = MontaConsultaItemEntrada();
+    static const std::string sql = MontaConsultaItemEntrada(true);
+    return sql;
+}
+
+std::string SQLConsultaItemEntradaSemCustoMedio() {
+    static const std::string sql = MontaConsultaItemEntrada(false);
     return sql;
 }
 

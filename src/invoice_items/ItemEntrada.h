@@ -17,6 +17,8 @@
 // SEQUENCIAL_MATERIAL).
 const std::vector<std::string>& ColunasGravadasItemEntrada();
 std::string SQLConsultaItemEntrada();
+// The same rows for a walk that never shows the material's average cost (CUSTO_MEDIO stays empty).
+std::string SQLConsultaItemEntradaSemCustoMedio();
 std::string SQLInsertItemEntrada();
 std::string SQLUpdateItemEntrada();
 std::string SQLDeleteItemEntrada();

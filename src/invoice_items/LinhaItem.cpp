@@ -1,6 +1,7 @@
 #include "src/invoice_items/LinhaItem.h"
 
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/rtl/SysUtils.h"
@@ -115,19 +116,77 @@ std::vector<Variant> LinhasDaNota(const std::string& Sql, double Nota,
 // (the walk's TLeituraUnicaCatalogos reads each such value once all the same: the walk keeps it
 // by its own key, the key's bits or its text, without the statement's text made again per item;
 // a key BuscaValor would bind as the same text may be read twice, never mixed up)
+namespace {
+
+// A number's look-up asked again from the same place: found by the caller's own names (their
+// addresses) and the number's bits, without the key's text made again. Kept beside the walk's.
+struct TAtalhoBusca {
+    const char* tabela;
+    const char* coluna;
+    const char* campo;
+    TVarType tipo;  // a whole number and a fraction are asked apart, as their keys' texts are
+    std::uint64_t bits;
+    bool operator==(const TAtalhoBusca& o) const {
+        return tabela == o.tabela && coluna == o.coluna && campo == o.campo && tipo == o.tipo && bits == o.bits;
+    }
+};
+struct THashAtalho {
+    std::size_t operator()(const TAtalhoBusca& a) const {
+        std::size_t h = std::hash<const void*>()(a.tabela);
+        for (std::size_t x : {std::hash<const void*>()(a.coluna), std::hash<const void*>()(a.campo), std::hash<std::uint64_t>()(a.bits),
+                              static_cast<std::size_t>(a.tipo)})
+            h = h * 0x9E3779B97F4A7C15ull ^ x;
+        return h;
+    }
+};
+// The short key of a number, none for any other value.
+std::optional<TAtalhoBusca> Atalho(const char* Tabela, const char* Coluna, const char* CampoChave, const Variant& Valor) {
+    std::uint64_t bits = 0;
+    if (Valor.Type() == varDouble) {
+        const double d = Valor.AsFloat();
+        std::memcpy(&bits, &d, sizeof bits);
+    } else if (Valor.Type() == varInt64) {
+        bits = static_cast<std::uint64_t>(Valor.AsInteger());
+    } else {
+        return std::nullopt;
+    }
+    return TAtalhoBusca{Tabela, Coluna, CampoChave, Valor.Type(), bits};
+}
+
+// The answer with the names it was asked with: an address that came to hold other names (a
+// caller's text freed and made again) is no hit.
+struct TAtalhoLido {
+    std::string tabela, coluna, campo;
+    Variant valor;
+    bool Dos(const char* T, const char* C, const char* K) const {
+        return std::strcmp(tabela.c_str(), T) == 0 && std::strcmp(coluna.c_str(), C) == 0 && std::strcmp(campo.c_str(), K) == 0;
+    }
+};
+thread_local std::unordered_map<TAtalhoBusca, TAtalhoLido, THashAtalho>* atalhosPasseio = nullptr;
+
+}  // namespace
+
 Variant BuscaNoPasseio(const char* Tabela, const char* Coluna, const char* CampoChave, const Variant& Valor) {
     if (!lidasPasseio) return BuscaValor(Tabela, Coluna, CampoChave, "", Valor);
+    const std::optional<TAtalhoBusca> atalho = atalhosPasseio ? Atalho(Tabela, Coluna, CampoChave, Valor) : std::nullopt;
+    if (atalho) {
+        auto it = atalhosPasseio->find(*atalho);
+        if (it != atalhosPasseio->end() && it->second.Dos(Tabela, Coluna, CampoChave)) return it->second.valor;
+    }
     TChave chave("busca");
     chave(std::string(Tabela))(std::string(Coluna))(std::string(CampoChave));
     if (Valor.Type() == varDouble) chave(std::string("d"))(Valor.AsFloat());
     else chave(std::string("t"))(VarToStr(Valor));
-    return UmaVezNoPasseio(chave, [&] { return std::vector<Variant>{BuscaValor(Tabela, Coluna, CampoChave, "", Valor)}; })[0];
+    const Variant v = UmaVezNoPasseio(chave, [&] { return std::vector<Variant>{BuscaValor(Tabela, Coluna, CampoChave, "", Valor)}; })[0];
+    if (atalho) (*atalhosPasseio)[*atalho] = TAtalhoLido{Tabela, Coluna, CampoChave, v};
+    return v;
 }
 
 TLeituraUnicaNota::TLeituraUnicaNota() : primeira_(lidasNota == nullptr) {
     if (!primeira_) return;
     lidasNota = new std::unordered_map<std::string, std::vector<Variant>>();
     lidasPasseio = new std::unordered_map<std::string, std::vector<Variant>>();
+    atalhosPasseio = new std::unordered_map<TAtalhoBusca, TAtalhoLido, THashAtalho>();
 }
 
 TLeituraUnicaNota::~TLeituraUnicaNota() {
@@ -136,6 +195,8 @@ TLeituraUnicaNota::~TLeituraUnicaNota() {
     lidasNota = nullptr;
     delete lidasPasseio;
     lidasPasseio = nullptr;
+    delete atalhosPasseio;
+    atalhosPasseio = nullptr;
 }
 
 void TLeituraUnicaNota::Esquece() {

@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/edoc_vendor/Componentes.h"
@@ -416,19 +417,17 @@ void CopiaColunasFechamento(double Nota, TDataSet* Registro) {
 // ---------------------------------------------------------------- totals and average cost
 
 void AtualizaTotaisNota(double Nota) {
+    // The items' sums in one pass over them (an aggregate without a grouping gives its one row
+    // even for an invoice without items).
     TConsultaTemp n("SELECT N.SUBSTITUICAO_ICMS, N.FRETE, N.VALOR_IMPOSTO_IMPORTACAO, N.VICMSMONORETEN, N.QBCMONORETEN, N.VALOR_FCP_ST, "
                     "N.VALOR_FCP_ST_RET, N.DESCONTOS, N.VALOR_TOTAL, N.TOTAL_PRODUTOS, N.DESPESAS_ACESSORIAS, N.VALOR_IPI, N.VALOR_SERVICO, "
                     "NVL(T.IMPORTACAO, 0) IMPORTACAO, NVL(T.PORTARIA_CAT108_2013, 0) CAT108, "
-                    "(SELECT NVL(SUM(valor_icms_st),0) FROM kodru_mat.item_entrada I WHERE I.sequencial_nota_entrada = N.SEQUENCIAL_NOTA_ENTRADA) ST, "
-                    "(SELECT NVL(SUM(valor_frete),0) FROM kodru_mat.item_entrada I WHERE I.sequencial_nota_entrada = N.SEQUENCIAL_NOTA_ENTRADA) FRETE_ITENS, "
-                    "(SELECT NVL(SUM(valor_imposto_importacao),0) FROM kodru_mat.item_entrada I WHERE I.sequencial_nota_entrada = N.SEQUENCIAL_NOTA_ENTRADA) II, "
-                    "(SELECT NVL(SUM(QBCMONORETEN),0) FROM kodru_mat.item_entrada I WHERE I.sequencial_nota_entrada = N.SEQUENCIAL_NOTA_ENTRADA) QBC, "
-                    "(SELECT NVL(SUM(VICMSMONORETEN),0) FROM kodru_mat.item_entrada I WHERE I.sequencial_nota_entrada = N.SEQUENCIAL_NOTA_ENTRADA) VICMS, "
-                    "(SELECT NVL(SUM(VALOR_FCP_ST),0) FROM kodru_mat.item_entrada I WHERE I.sequencial_nota_entrada = N.SEQUENCIAL_NOTA_ENTRADA) FCP, "
-                    "(SELECT NVL(SUM(VALOR_FCP_ST_RET),0) FROM kodru_mat.item_entrada I WHERE I.sequencial_nota_entrada = N.SEQUENCIAL_NOTA_ENTRADA) FCPRET, "
-                    "(SELECT NVL(SUM(NVL(valor_desconto_item, 0)), 0) FROM kodru_mat.item_entrada I "
-                    "WHERE I.sequencial_nota_entrada = N.SEQUENCIAL_NOTA_ENTRADA) DESCONTO_ITENS "
-                    "FROM KODRU_MAT.NOTA_ENTRADA N, KODRU_MAT.CATEGORIA_NOTA_ENTRADA T "
+                    "S.ST, S.FRETE_ITENS, S.II, S.QBC, S.VICMS, S.FCP, S.FCPRET, S.DESCONTO_ITENS "
+                    "FROM KODRU_MAT.NOTA_ENTRADA N, KODRU_MAT.CATEGORIA_NOTA_ENTRADA T, "
+                    "(SELECT NVL(SUM(valor_icms_st),0) ST, NVL(SUM(valor_frete),0) FRETE_ITENS, NVL(SUM(valor_imposto_importacao),0) II, "
+                    "NVL(SUM(QBCMONORETEN),0) QBC, NVL(SUM(VICMSMONORETEN),0) VICMS, NVL(SUM(VALOR_FCP_ST),0) FCP, "
+                    "NVL(SUM(VALOR_FCP_ST_RET),0) FCPRET, NVL(SUM(NVL(valor_desconto_item, 0)), 0) DESCONTO_ITENS "
+                    "FROM kodru_mat.item_entrada I WHERE I.sequencial_nota_entrada = :N) S "
                     "WHERE T.SEQUENCIAL_CATEGORIA_ENTRADA(+) = N.SEQUENCIAL_CATEGORIA_ENTRADA AND N.SEQUENCIAL_NOTA_ENTRADA = :N",
                     {{"N", Variant(Nota)}});
     if (n.q->IsEmpty()) return;
@@ -494,7 +493,8 @@ TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita,
     const Variant categoria = cab->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA")->Value();
 
     TQueryPtr q = NovaQuery();
-    q->SQL.SetText(SQLConsultaItemEntrada());
+    // The walk writes the rows' costs and never shows the material's average: not read per row.
+    q->SQL.SetText(SQLConsultaItemEntradaSemCustoMedio());
     q->CachedUpdates = true;
     std::unique_ptr<TUpdateSQL, TComponentFree> completa(Create<TUpdateSQL>(nullptr));
     ConfiguraUpdItemEntrada(*completa);
@@ -533,63 +533,113 @@ TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita,
     regras.LogMultiCTe = LogMultiCTeLinhaAtual;
     regras.ImportacaoNaTela = [Importacao] { return !Importacao && ImportacaoXMLNaTela(); };
 
-    bool comValor = false, tributacao = !TributacaoFeita, gravou = false;
+    bool comValor = false, tributacao = !TributacaoFeita;
     std::unique_ptr<TColunasAlteradasItem> colunas;
-    TCamposLinha campos(q.get(), cab.get());
-    for (q->First(); !q->Eof(); q->Next()) {
-        q->Edit();
-        campos.EsqueceCabecalho();
-        p.campos = &campos;
-        p.custoDoPasso = CustoMedioUnitarioLinha(TLinhaItem(q.get(), cab.get(), &campos), p.solicitaBoletim,
-                                                 CstMonofasico(Txt(q.get(), "CODIGO_SITUACAO_TRIBUTARIA")), false);
-        try {
-            regras.AntesDeGravar();
-        } catch (...) {
-            p.campos = nullptr;
-            throw;
+    // The posted rows wait in the dataset and are written together: each with the columns it
+    // changes (by its key), in the walk's order, with no lock held while a row's checks ask.
+    std::unordered_map<double, std::vector<std::string>> mudancas;
+    const double* soALinha = nullptr;  // while written one by one: the only row to write
+    TField* chave = q->FindField("SEQUENCIAL_ITEM_ENTRADA");
+    q->OnUpdateRecord = [&](TDataSet*, TUpdateKind Tipo, TUpdateAction& Acao) {
+        const double linha = chave->AsFloat();
+        if (soALinha && *soALinha != linha) {
+            Acao = uaSkip;
+            return;
         }
-        p.custoDoPasso.reset();
-        p.campos = nullptr;
-        const bool linhaComValor = !Nulo(q.get(), "CODIGO_MATERIAL") && Num(q.get(), "VALOR_UNITARIO_ITEM") > 0 &&
-                                   Num(q.get(), "VALOR_MERCADORIA") > 0;
-        comValor = comValor || linhaComValor || Num(q.get(), "VALOR_UNITARIO_ITEM") == 0;
-        // A row without values stays as it was (the post writes it only with them).
-        if (!linhaComValor) {
-            q->Cancel();
-            continue;
-        }
-        if (!colunas) colunas = std::make_unique<TColunasAlteradasItem>(*q);
-        const std::vector<std::string> mudam = colunas->DaLinha();
-        if (mudam.empty()) {
-            // The full row's update would write it as it is stored.
-            q->Cancel();
-            continue;
-        }
-        q->Post();
-        if (MudaTributacao(q.get())) tributacao = true;
-        if (MudaRateio(q.get())) TLeituraUnicaNota::Esquece();
+        const std::vector<std::string>& mudam = mudancas.at(linha);
         if (mudam != colunasGravadas) {
             alteradas->ModifySQL.SetText(SQLUpdateItemEntrada(mudam));
             colunasGravadas = mudam;
         }
+        alteradas->SetParams(Tipo);
+        alteradas->ExecSQL(Tipo);
+        Acao = uaApplied;
+    };
+    std::vector<double> pendentes;
+    bool gravacaoFalhou = false;
+    auto grava = [&] {
+        if (pendentes.empty()) return;
         q->SetUpdateObject(alteradas.get());
         try {
-            q->ApplyUpdates();
+            try {
+                q->ApplyUpdates();
+            } catch (...) {
+                // Nothing of the batch stayed: the rows are written one by one, as each was
+                // before, up to the one that fails.
+                for (const double& linha : pendentes) {
+                    soALinha = &linha;
+                    q->ApplyUpdates();
+                }
+                soALinha = nullptr;
+            }
         } catch (...) {
+            soALinha = nullptr;
+            gravacaoFalhou = true;
             q->SetUpdateObject(completa.get());
             throw;
         }
         q->SetUpdateObject(completa.get());
         q->CommitUpdates();
-        gravou = true;
+        pendentes.clear();
+        mudancas.clear();
+    };
+    TCamposLinha campos(q.get(), cab.get());
+    try {
+        for (q->First(); !q->Eof(); q->Next()) {
+            q->Edit();
+            campos.EsqueceCabecalho();
+            p.campos = &campos;
+            try {
+                p.custoDoPasso = CustoMedioUnitarioLinha(TLinhaItem(q.get(), cab.get(), &campos), p.solicitaBoletim,
+                                                         CstMonofasico(Txt(q.get(), "CODIGO_SITUACAO_TRIBUTARIA")), false);
+                regras.AntesDeGravar();
+            } catch (...) {
+                p.campos = nullptr;
+                throw;
+            }
+            p.custoDoPasso.reset();
+            p.campos = nullptr;
+            const bool linhaComValor = !Nulo(q.get(), "CODIGO_MATERIAL") && Num(q.get(), "VALOR_UNITARIO_ITEM") > 0 &&
+                                       Num(q.get(), "VALOR_MERCADORIA") > 0;
+            comValor = comValor || linhaComValor || Num(q.get(), "VALOR_UNITARIO_ITEM") == 0;
+            // A row without values stays as it was (the post writes it only with them).
+            if (!linhaComValor) {
+                q->Cancel();
+                continue;
+            }
+            if (!colunas) colunas = std::make_unique<TColunasAlteradasItem>(*q);
+            std::vector<std::string> mudam = colunas->DaLinha();
+            if (mudam.empty()) {
+                // The full row's update would write it as it is stored.
+                q->Cancel();
+                continue;
+            }
+            q->Post();
+            if (!tributacao && MudaTributacao(q.get())) tributacao = true;
+            const bool rateio = MudaRateio(q.get());
+            const double linha = chave->AsFloat();
+            mudancas[linha] = std::move(mudam);
+            pendentes.push_back(linha);
+            if (rateio) {
+                // The next rows' apportionment reads the invoice's stored lines: this one is written first.
+                grava();
+                TLeituraUnicaNota::Esquece();
+            }
+        }
+    } catch (...) {
+        // A refused or failed row is left as it was stored; the rows before it are written, once
+        // its message is gone (unless their writing is what failed).
+        if (q->State() == dsEdit || q->State() == dsInsert) q->Cancel();
+        if (!gravacaoFalhou) grava();
+        throw;
     }
+    grava();
     // The invoice-wide work once, after the walk: its totals from the items, then its tax lines.
     if (comValor) AtualizaTotaisNota(Nota);
     if (comValor && tributacao) {
         RegeneraTributacaoNota(Nota);
         r.tributacao = true;
     }
-    (void)gravou;
     r.percorreu = true;
     return r;
 }

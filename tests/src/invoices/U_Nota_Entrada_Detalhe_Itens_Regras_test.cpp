@@ -319,8 +319,7 @@ TEST_F(VerificacaoItem, TheClosingsRepostWritesEachRowAsTheWholeRowsUpdate) {
 }
 
 // The items the costing writes before an item's check refuses stay written, as each item's own
-// post left them, and the refusal's message is shown with no transaction open (the next item's
-// checks read what the earlier ones wrote, so each item's write is its own).
+// post left them, and the refusal's message is shown with no transaction open.
 TEST_F(VerificacaoItem, AnItemsRefusalInTheCostingKeepsTheItemsWrittenBeforeIt) {
     InsereItem(901, {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}});
     InsereItem(902, {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"CODIGO_ALMOXARIFADO", 4}});
@@ -334,6 +333,49 @@ TEST_F(VerificacaoItem, AnItemsRefusalInTheCostingKeepsTheItemsWrittenBeforeIt) 
     AtualizaCustoMedioNota(k, false);
     EXPECT_FALSE(db->InTransaction());
     EXPECT_DOUBLE_EQ(coluna(902, "VALOR_UNITARIO"), 10);
+}
+
+// Several items of one material with a refused one among them: each item before the refusal is
+// written with its own cost (not its neighbour's), the refused one and those after it stay as
+// stored, and the message shows with no transaction open.
+TEST_F(VerificacaoItem, TheItemsOfOneMaterialBeforeARefusalKeepEachTheirOwnCost) {
+    InsereItem(901, {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}});
+    InsereItem(902, {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"QUANTIDADE_UND", 8.0}, {"QUANTIDADE_CONVERSAO", 8.0},
+                     {"VALOR_UNITARIO_ITEM", 12.5}, {"DETALHES", "Segunda"}});
+    InsereItem(903, {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"CODIGO_ALMOXARIFADO", 4}});
+    InsereItem(904, {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"QUANTIDADE_UND", 4.0}, {"QUANTIDADE_CONVERSAO", 4.0},
+                     {"VALOR_UNITARIO_ITEM", 25.0}});
+    bool transacaoNaMensagem = true;
+    ui.ExpectMessage("ATENÇÃO: O almoxarifado 4 não pertence a empresa 1, ou não pertence ao material 7! Por favor, verifique! ")
+        .While([&] { transacaoNaMensagem = db->InTransaction(); });
+    EXPECT_ANY_THROW(AtualizaCustoMedioNota(k, false));
+    EXPECT_FALSE(transacaoNaMensagem);
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_DOUBLE_EQ(coluna(901, "VALOR_UNITARIO"), 10);
+    EXPECT_DOUBLE_EQ(coluna(902, "VALOR_UNITARIO"), 12.5);
+    EXPECT_EQ(erp.Value("SELECT DETALHES FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = 902").AsString(), "Segunda");
+    EXPECT_DOUBLE_EQ(coluna(903, "VALOR_UNITARIO"), 0);
+    EXPECT_DOUBLE_EQ(coluna(904, "VALOR_UNITARIO"), 0);
+    // Mended, every item is costed, the last one by its own figures too.
+    erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET CODIGO_ALMOXARIFADO = 3 WHERE SEQUENCIAL_ITEM_ENTRADA = 903");
+    AtualizaCustoMedioNota(k, false);
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_DOUBLE_EQ(coluna(902, "VALOR_UNITARIO"), 12.5);
+    EXPECT_DOUBLE_EQ(coluna(903, "VALOR_UNITARIO"), 10);
+    EXPECT_DOUBLE_EQ(coluna(904, "VALOR_UNITARIO"), 25);
+}
+
+// The header's expenses shared out by the costing: the line of the greatest total takes what the
+// other lines' shares, as written by then, leave of them, so the shares add up to the header's.
+TEST_F(VerificacaoItem, TheCostingsExpenseSharesAddUpToTheHeadersExpenses) {
+    erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET DESPESAS_ACESSORIAS = 10, TOTAL_PRODUTOS = 300 WHERE SEQUENCIAL_NOTA_ENTRADA = :K",
+             {{"K", Variant(k)}});
+    InsereItem(901, {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}});
+    InsereItem(902, {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"VALOR_UNITARIO_ITEM", 20.0}, {"VALOR_MERCADORIA", 200.0},
+                     {"VALOR_TOTAL", 200.0}});
+    AtualizaCustoMedioNota(k, false);
+    EXPECT_DOUBLE_EQ(coluna(901, "DESPESAS_ACESSORIAS"), 3.33);
+    EXPECT_DOUBLE_EQ(coluna(902, "DESPESAS_ACESSORIAS"), 6.67);
 }
 
 // The import's unattended close makes an imported invoice's tax lines once, with its costing of
