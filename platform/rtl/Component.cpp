@@ -92,7 +92,7 @@ struct TComponent::NameIndex {
 
     explicit NameIndex(std::size_t n) {
         std::size_t cap = 16;
-        while (cap < n * 2) cap *= 2;
+        while (cap < n * 4) cap *= 2;
         slots.assign(cap, Slot{nullptr, 0});
     }
     TComponent* Find(std::string_view name, std::size_t h) const {
@@ -104,7 +104,8 @@ struct TComponent::NameIndex {
         }
     }
     void Add(TComponent* c, std::size_t h) {
-        if ((live + tombs + 1) * 4 > slots.size() * 3) Grow();
+        // (at most half full: a new name, as most are, probes past every neighbour it finds)
+        if ((live + tombs + 1) * 2 > slots.size()) Grow();
         const std::size_t mask = slots.size() - 1;
         std::size_t i = h & mask;
         while (slots[i].c && slots[i].c != Tomb()) i = (i + 1) & mask;
