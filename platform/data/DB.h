@@ -329,7 +329,10 @@ public:
         return *this;
     }
 
-    int Count() const { return static_cast<int>(items_.size()); }
+    int Count() const {
+        Use();
+        return static_cast<int>(items_.size());
+    }
     TParam& operator[](int index) const { return Items(index); }
     TParam& Items(int index) const;
     TParam* FindParam(std::string_view name) const;
@@ -337,17 +340,43 @@ public:
     TParam* CreateParam(TFieldType dataType, const std::string& name, TParamType paramType);
     TParam* AddParam(const TParam& param);
     void RemoveParam(TParam* param);
-    void Clear() { items_.clear(); }
+    void Clear() {
+        Use();
+        items_.clear();
+    }
     void Assign(const TParams& other);        // copies every parameter
-    void Swap(TParams& other) { items_.swap(other.items_); }
+    void Swap(TParams& other) {
+        Use();
+        other.Use();
+        items_.swap(other.items_);
+    }
     void AssignValues(const TParams& other);  // values of the parameters named alike
     Variant ParamValues(std::string_view name) const { return ParamByName(name)->Value(); }
     void SetParamValues(std::string_view name, const Variant& value) { ParamByName(name)->SetValue(value); }
-    std::vector<std::unique_ptr<TParam>>::const_iterator begin() const { return items_.begin(); }
-    std::vector<std::unique_ptr<TParam>>::const_iterator end() const { return items_.end(); }
+    std::vector<std::unique_ptr<TParam>>::const_iterator begin() const {
+        Use();
+        return items_.begin();
+    }
+    std::vector<std::unique_ptr<TParam>>::const_iterator end() const {
+        Use();
+        return items_.end();
+    }
+
+    // The names come from a text not read yet (a query's SQL, most of which is never run):
+    // `fill` is called with `owner` at the list's first use, before it answers.
+    void SetPending(void (*fill)(void* owner), void* owner) {
+        pending_ = fill;
+        pendingOwner_ = owner;
+    }
 
 private:
     std::vector<std::unique_ptr<TParam>> items_;
+    mutable void (*pending_)(void*) = nullptr;
+    void* pendingOwner_ = nullptr;
+    void Use() const {
+        if (pending_) FillPending();
+    }
+    void FillPending() const;
 };
 
 // ---------------------------------------------------------------- datasets

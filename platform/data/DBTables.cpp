@@ -29,10 +29,8 @@ std::map<std::string, TDatabase*>& Registry() {
 // Bumped whenever a name joins or leaves the registry; look-ups remembered before are stale.
 std::atomic<std::uint64_t> registryGeneration{1};
 
-std::set<TDBDataSet*>& LiveDataSets() {
-    static std::set<TDBDataSet*> sets;
-    return sets;
-}
+// Every dataset alive, linked through the datasets themselves: a form makes and frees hundreds.
+TDBDataSet* liveDataSets = nullptr;
 
 TDatabase::TConnectFactory& Factory() {
     static TDatabase::TConnectFactory factory;
@@ -458,33 +456,46 @@ void TDatabase::AfterRollback(std::function<void()> Action) {
 
 bool TDatabase::InTransaction() const { return handle_ && handle_->InTransaction(); }
 
-static std::vector<TDBDataSet*> OpenDataSetsOf(const TDatabase* db) {
+std::vector<TDBDataSet*> TDBDataSet::OpenOn(const TDatabase* db) {
     std::vector<TDBDataSet*> out;
-    for (TDBDataSet* ds : LiveDataSets())
+    for (TDBDataSet* ds = liveDataSets; ds; ds = ds->liveNext_)
         if (ds->Active() && ds->Database() == db) out.push_back(ds);
+    std::reverse(out.begin(), out.end());  // (the list holds the newest first) in creation order
     return out;
 }
 
-int TDatabase::DataSetCount() const { return static_cast<int>(OpenDataSetsOf(this).size()); }
+bool TDBDataSet::Alive(const TDBDataSet* dataSet) {
+    for (const TDBDataSet* ds = liveDataSets; ds; ds = ds->liveNext_)
+        if (ds == dataSet) return true;
+    return false;
+}
+
+int TDatabase::DataSetCount() const { return static_cast<int>(TDBDataSet::OpenOn(this).size()); }
 
 TDBDataSet* TDatabase::DataSets(int index) const {
-    auto list = OpenDataSetsOf(this);
+    auto list = TDBDataSet::OpenOn(this);
     if (index < 0 || index >= static_cast<int>(list.size()))
         throw EListError("List index out of bounds (" + IntToStr(index) + ")");
     return list[static_cast<std::size_t>(index)];
 }
 
 void TDatabase::CloseDataSets() {
-    for (TDBDataSet* ds : OpenDataSetsOf(this))
-        if (LiveDataSets().count(ds)) ds->Close();
+    for (TDBDataSet* ds : TDBDataSet::OpenOn(this))
+        if (TDBDataSet::Alive(ds)) ds->Close();
 }
 
 // ---------------------------------------------------------------- TDBDataSet
 
-TDBDataSet::TDBDataSet(TComponent* AOwner) : TDataSet(AOwner) { LiveDataSets().insert(this); }
+TDBDataSet::TDBDataSet(TComponent* AOwner) : TDataSet(AOwner) {
+    liveNext_ = liveDataSets;
+    if (liveNext_) liveNext_->livePrev_ = this;
+    liveDataSets = this;
+}
 
 TDBDataSet::~TDBDataSet() {
-    LiveDataSets().erase(this);
+    if (livePrev_) livePrev_->liveNext_ = liveNext_;
+    else liveDataSets = liveNext_;
+    if (liveNext_) liveNext_->livePrev_ = livePrev_;
     if (updateObject_) updateObject_->dataSet_ = nullptr;
 }
 
@@ -632,10 +643,13 @@ void TQuery::QueryChanged() {
     // for, so a text set again as it was keeps its prepared statement.
     prepared_ = false;
     parsed_ = false;
-    SyncParams();
+    // Read at the parameters' first use: most of a form's queries are given their text and never
+    // run, and a text added line by line would be read again at each line.
+    Params.SetPending([](void* q) { static_cast<TQuery*>(q)->SyncParams(); }, this);
 }
 
 void TQuery::SyncText() {
+    Params.SetPending(nullptr, nullptr);
     if (!SQL.OnChange) SQL.OnChange = [this](TStringList*) { QueryChanged(); };
     vs::data::DataSetCache& cache = Cache();
     // Unchanged lines under the same line break: the text parsed last.

@@ -115,6 +115,12 @@ protected:
 private:
     friend class TUpdateSQL;
     TUpdateSQL* updateObject_ = nullptr;
+    // Every dataset alive is in one list through these (DBTables.cpp).
+    TDBDataSet* livePrev_ = nullptr;
+    TDBDataSet* liveNext_ = nullptr;
+    friend class TDatabase;
+    static std::vector<TDBDataSet*> OpenOn(const TDatabase* db);
+    static bool Alive(const TDBDataSet* dataSet);
     // The last look-up of DatabaseName (every open asks): its answer holds while the name is
     // the same and no database joined or left the registry since.
     mutable std::string lookedUpName_;

@@ -550,12 +550,19 @@ void TParam::AssignFieldValue(const TField* field, const Variant& value) {
 
 // ---------------------------------------------------------------- TParams
 
+void TParams::FillPending() const {
+    void (*fill)(void*) = pending_;
+    pending_ = nullptr;  // (the fill reads and replaces the list itself)
+    fill(pendingOwner_);
+}
+
 TParam& TParams::Items(int index) const {
     if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + IntToStr(index) + ")");
     return *items_[static_cast<std::size_t>(index)];
 }
 
 TParam* TParams::FindParam(std::string_view name) const {
+    Use();
     // the first letters, case aside, tell most names apart without a call
     for (const auto& p : items_)
         if (p->Name.size() == name.size() && (name.empty() || ((p->Name[0] ^ name[0]) & ~0x20) == 0) &&
@@ -571,11 +578,13 @@ TParam* TParams::ParamByName(std::string_view name) const {
 }
 
 TParam* TParams::CreateParam(TFieldType dataType, const std::string& name, TParamType paramType) {
+    Use();
     items_.push_back(std::make_unique<TParam>(name, dataType, paramType));
     return items_.back().get();
 }
 
 TParam* TParams::AddParam(const TParam& param) {
+    Use();
     auto p = std::make_unique<TParam>();
     p->Assign(param);
     items_.push_back(std::move(p));
@@ -583,6 +592,7 @@ TParam* TParams::AddParam(const TParam& param) {
 }
 
 void TParams::RemoveParam(TParam* param) {
+    Use();
     for (auto it = items_.begin(); it != items_.end(); ++it) {
         if (it->get() == param) {
             items_.erase(it);
@@ -593,11 +603,15 @@ void TParams::RemoveParam(TParam* param) {
 
 void TParams::Assign(const TParams& other) {
     if (this == &other) return;
+    Use();
+    other.Use();
     items_.clear();
     for (const auto& p : other.items_) AddParam(*p);
 }
 
 void TParams::AssignValues(const TParams& other) {
+    Use();
+    other.Use();
     for (const auto& src : other.items_) {
         TParam* p = FindParam(src->Name);
         if (p) p->Assign(*src);

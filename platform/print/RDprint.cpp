@@ -230,17 +230,50 @@ std::string TRDprint::ComoEscP(const std::vector<TPaginaRD>& Paginas) {
     return r;
 }
 
+namespace {
+// One library document per thread, emptied for each PDF: the fonts' definitions and the encoding
+// the library loads for it stay with it instead of being built again for every document.
+struct TDocumentoPdf {
+    HPDF_STATUS erro = 0;
+    HPDF_Doc doc = nullptr;
+    TDocumentoPdf() = default;
+    TDocumentoPdf(const TDocumentoPdf&) = delete;
+    TDocumentoPdf& operator=(const TDocumentoPdf&) = delete;
+    ~TDocumentoPdf() {
+        if (doc) HPDF_Free(doc);
+    }
+    // An empty document, or null when the library cannot make one.
+    HPDF_Doc Novo() {
+        erro = 0;
+        if (!doc) {
+            doc = HPDF_New(
+                [](HPDF_STATUS e, HPDF_STATUS, void* d) {
+                    auto* x = static_cast<TDocumentoPdf*>(d);
+                    if (!x->erro) x->erro = e;
+                },
+                this);
+            return doc;
+        }
+        HPDF_ResetError(doc);
+        if (HPDF_NewDoc(doc) != HPDF_OK) {
+            HPDF_Free(doc);
+            doc = nullptr;
+            return Novo();
+        }
+        erro = 0;
+        return doc;
+    }
+};
+}  // namespace
+
 void TRDprint::SalvaPdf(const std::vector<TPaginaRD>& Paginas, const std::string& Arquivo) const {
-    struct Erro {
-        HPDF_STATUS e = 0;
-    } erro;
-    HPDF_Doc doc = HPDF_New(
-        [](HPDF_STATUS e, HPDF_STATUS, void* d) {
-            auto* x = static_cast<Erro*>(d);
-            if (!x->e) x->e = e;
-        },
-        &erro);
+    thread_local TDocumentoPdf documento;
+    HPDF_Doc doc = documento.Novo();
     if (!doc) throw Exception("Não foi possível criar o PDF " + Arquivo);
+    struct Esvazia {
+        HPDF_Doc d;
+        ~Esvazia() { HPDF_FreeDoc(d); }  // (the pages go; the fonts' definitions stay)
+    } esvazia{doc};
     HPDF_Font normal = HPDF_GetFont(doc, "Courier", "WinAnsiEncoding");
     HPDF_Font negrito = HPDF_GetFont(doc, "Courier-Bold", "WinAnsiEncoding");
     const double largura = 72.0 / Cpi(FonteTamanhoPadrao);
@@ -277,8 +310,7 @@ void TRDprint::SalvaPdf(const std::vector<TPaginaRD>& Paginas, const std::string
         }
     }
     HPDF_STATUS st = HPDF_SaveToFile(doc, Arquivo.c_str());
-    HPDF_Free(doc);
-    if (st != HPDF_OK || erro.e) throw Exception("Não foi possível gravar o PDF " + Arquivo);
+    if (st != HPDF_OK || documento.erro) throw Exception("Não foi possível gravar o PDF " + Arquivo);
 }
 
 void TRDprint::Entrega() {

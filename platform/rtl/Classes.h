@@ -84,6 +84,8 @@ public:
     // would, without being copied (a memo typed into); false, and nothing done, once its lines
     // were asked for.
     bool AppendToText(std::string_view s);
+    // The text set whole and not split since, read without splitting it; null otherwise.
+    const std::string* KeptWhole() const { return lazy_ ? &text_ : nullptr; }
     std::string CommaText() const;
     void SetCommaText(std::string_view text);
     std::string DelimitedText() const;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -51,9 +52,33 @@ bool IsValidIdent(std::string_view ident) {
 // (ASCII, as SameText) on the components' own names: no allocation per component. Each slot
 // keeps its name's hash, so probing and growing never read the components themselves.
 struct TComponent::NameIndex {
+    // Eight bytes a step, each byte's case bit dropped (names SameText finds equal hash alike;
+    // a few other bytes are joined too, which only costs a comparison): every component built is
+    // named, and most names are longer than a word.
     static std::size_t Hash(std::string_view s) {
-        std::size_t h = 14695981039346656037ull;
-        for (char c : s) h = (h ^ static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c)) * 1099511628211ull;
+        constexpr std::uint64_t kCase = ~0x2020202020202020ull;
+        constexpr std::uint64_t kMul = 0xFF51AFD7ED558CCDull;
+        const char* p = s.data();
+        std::size_t n = s.size();
+        std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+        auto mix = [&](std::uint64_t w) {
+            h = (h ^ (w & kCase)) * kMul;
+            h ^= h >> 32;
+        };
+        if (n >= 8) {
+            for (; n > 8; p += 8, n -= 8) {
+                std::uint64_t w;
+                std::memcpy(&w, p, 8);
+                mix(w);
+            }
+            std::uint64_t w;  // the last eight bytes, overlapping the step before
+            std::memcpy(&w, s.data() + s.size() - 8, 8);
+            mix(w);
+        } else {
+            std::uint64_t w = 0;
+            for (std::size_t i = 0; i < n; ++i) w |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+            mix(w);
+        }
         return h ^ (h >> 29);
     }
     static TComponent* Tomb() { return reinterpret_cast<TComponent*>(alignof(TComponent)); }
@@ -67,7 +92,7 @@ struct TComponent::NameIndex {
 
     explicit NameIndex(std::size_t n) {
         std::size_t cap = 16;
-        while (cap < n * 2) cap *= 2;
+        while (cap < n * 4) cap *= 2;
         slots.assign(cap, Slot{nullptr, 0});
     }
     TComponent* Find(std::string_view name, std::size_t h) const {
@@ -79,7 +104,8 @@ struct TComponent::NameIndex {
         }
     }
     void Add(TComponent* c, std::size_t h) {
-        if ((live + tombs + 1) * 4 > slots.size() * 3) Grow();
+        // (at most half full: a new name, as most are, probes past every neighbour it finds)
+        if ((live + tombs + 1) * 2 > slots.size()) Grow();
         const std::size_t mask = slots.size() - 1;
         std::size_t i = h & mask;
         while (slots[i].c && slots[i].c != Tomb()) i = (i + 1) & mask;
@@ -155,7 +181,7 @@ void TComponent::SetName(const std::string& NewName) {
     TComponent* other = nullptr;
     std::size_t h = 0;
     if (!NewName.empty()) {
-        owner_->EnsureNameIndex();
+        if (!owner_->names_ && owner_->components_.size() >= kIndexFrom) owner_->EnsureNameIndex();
         if (owner_->names_) {
             h = NameIndex::Hash(NewName);
             other = owner_->names_->Find(NewName, h);

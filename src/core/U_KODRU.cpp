@@ -635,6 +635,9 @@ bool TextoEmBranco(const TStringList& Linhas) {
             if (static_cast<unsigned char>(c) > ' ') return false;
         return true;
     };
+    // A text kept whole is one line at least, and its lines are its bytes but the breaks, which
+    // are blank themselves: read as it is, without splitting it into lines to look at them.
+    if (const std::string* inteiro = Linhas.KeptWhole()) return branco(Linhas.LineBreak) && branco(*inteiro);
     if (Linhas.Count() == 0) return true;
     if (!branco(Linhas.LineBreak)) return false;
     for (int i = 0; i < Linhas.Count(); ++i)

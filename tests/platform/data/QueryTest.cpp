@@ -671,6 +671,83 @@ TEST(Query, ParametersReachTheDriverTyped) {
     EXPECT_FALSE(q.Active());
 }
 
+// The parameter list as a form's code reads it straight from the query, without ParamByName:
+// whichever way it is reached, it holds the names of the text as it stands.
+TEST(Query, ParameterListReadDirectlyFollowsTheText) {
+    auto Names = [](const TParams& ps) {
+        std::vector<std::string> n;
+        for (const auto& p : ps) n.push_back(p->Name);
+        return n;
+    };
+    TQuery q;
+    q.SQL.Add("SELECT A FROM KODRU.T");
+    q.SQL.Add("WHERE A = :A");
+    q.SQL.Add("AND B = :B");
+    EXPECT_EQ(Names(q.Params), (std::vector<std::string>{"A", "B"}));
+    ASSERT_NE(q.Params.FindParam("b"), nullptr);
+    q.Params.FindParam("b")->SetAsFloat(2.5);
+    // A line more: the value of the parameter that stays is kept, the new one comes.
+    q.SQL.Add("AND C = :C");
+    EXPECT_EQ(q.Params.Count(), 3);
+    EXPECT_EQ(q.Params.Items(2).Name, "C");
+    EXPECT_EQ(q.Params.ParamByName("B")->AsFloat(), 2.5);
+    // A copy, an assignment of values and a swap each see the current text's list.
+    q.SQL.SetText("UPDATE KODRU.T SET X = :X WHERE B = :B");
+    TParams copia(q.Params);
+    EXPECT_EQ(Names(copia), (std::vector<std::string>{"X", "B"}));
+    EXPECT_EQ(copia.ParamByName("B")->AsFloat(), 2.5);
+    q.SQL.SetText("SELECT 1 FROM DUAL WHERE Y = :Y");
+    TParams valores;
+    valores.CreateParam(ftInteger, "Y", ptInput)->SetAsInteger(9);
+    q.Params.AssignValues(valores);
+    EXPECT_EQ(q.ParamByName("Y")->AsInteger(), 9);
+    q.SQL.SetText("SELECT 1 FROM DUAL WHERE Z = :Z");
+    TParams outra;
+    outra.Swap(q.Params);
+    EXPECT_EQ(Names(outra), std::vector<std::string>{"Z"});
+    // A list put in whole stays as put until the text changes again.
+    q.Params.Assign(valores);
+    EXPECT_EQ(Names(q.Params), std::vector<std::string>{"Y"});
+    EXPECT_EQ(q.Params.FindParam("Z"), nullptr);
+    q.SQL.SetText("SELECT 1 FROM DUAL WHERE W = :W AND Y = :Y");
+    EXPECT_EQ(Names(q.Params), (std::vector<std::string>{"W", "Y"}));
+    EXPECT_EQ(q.Params.FindParam("Y")->AsInteger(), 9);
+    q.SQL.Clear();
+    EXPECT_EQ(q.Params.Count(), 0);
+}
+
+// The database's open datasets, in the order they were made, whichever were freed between.
+TEST(Database, DataSetsAreTheLiveOpenOnesInCreationOrder) {
+    FakeSession session;
+    TDatabase db;
+    db.SetDatabaseName("Data_Base");
+    db.SetHandle(&session);
+    TComponent owner(nullptr);
+    std::vector<TQuery*> qs;
+    for (int i = 0; i < 5; ++i) {
+        auto* q = new TQuery(&owner);
+        q->DatabaseName = "Data_Base";
+        q->SQL.SetText("SELECT " + std::to_string(i) + " FROM DUAL");
+        q->Open();
+        qs.push_back(q);
+    }
+    TQuery fechada(&owner);
+    fechada.DatabaseName = "Data_Base";
+    qs[0]->Free();
+    qs[2]->Free();
+    ASSERT_EQ(db.DataSetCount(), 3);
+    EXPECT_EQ(db.DataSets(0), qs[1]);
+    EXPECT_EQ(db.DataSets(1), qs[3]);
+    EXPECT_EQ(db.DataSets(2), qs[4]);
+    // A close that frees another open dataset does not reach the freed one.
+    qs[1]->AfterClose = [&](TDataSet*) { FreeAndNil(qs[3]); };
+    db.CloseDataSets();
+    EXPECT_EQ(qs[3], nullptr);
+    EXPECT_FALSE(qs[1]->Active());
+    EXPECT_FALSE(qs[4]->Active());
+    EXPECT_EQ(db.DataSetCount(), 0);
+}
+
 // A query looks its database up by name on every open: a database that took the name since, or
 // a name given up, is seen at the next open.
 TEST(Database, QueryFollowsTheNameToTheDatabaseThatHasItNow) {

@@ -91,6 +91,46 @@ TEST_F(RDprint, WritesTextAndPdfBesideIt) {
     std::remove(pdf.c_str());
 }
 
+// Each PDF holds its own report alone, byte for byte the same whatever was saved before it in
+// the process: a longer one with bold text, or one whose file could not be written.
+TEST_F(RDprint, APdfIsTheSameWhateverWasSavedBefore) {
+    const std::string pdf = Temp("mesma.pdf"), outro = Temp("outro.pdf");
+    auto Nota = [&](const std::string& destino) {
+        rd.SetSaida("pdf:" + destino);
+        rd.Abrir();
+        rd.Imp(1, 3, "NOTA 123");
+        rd.Imp(2, 1, "Fornecedor: Frigorífico São João");
+        rd.Fechar();
+        return Le(destino);
+    };
+    const std::string primeira = Nota(pdf);
+    ASSERT_EQ(primeira.substr(0, 5), "%PDF-");
+    rd.SetSaida("pdf:" + outro);
+    rd.Abrir();
+    for (int i = 1; i <= 40; ++i) rd.ImpF(i, 1, "LINHA " + std::to_string(i), {TFonte::negrito});
+    rd.Novapagina();
+    rd.Imp(1, 1, "SEGUNDA PÁGINA");
+    rd.Fechar();
+    const std::string longa = Le(outro);
+    EXPECT_NE(longa.find("Courier-Bold"), std::string::npos);
+    EXPECT_EQ(Nota(pdf), primeira);
+    rd.SetSaida("pdf:/nao/existe/" + std::to_string(::getpid()) + "/x.pdf");
+    rd.Abrir();
+    rd.Imp(1, 1, "PERDIDA");
+    EXPECT_THROW(rd.Fechar(), Exception);
+    EXPECT_EQ(Nota(pdf), primeira);
+    // The pages of the long one are its own: saved again, it comes out as it did.
+    rd.SetSaida("pdf:" + outro);
+    rd.Abrir();
+    for (int i = 1; i <= 40; ++i) rd.ImpF(i, 1, "LINHA " + std::to_string(i), {TFonte::negrito});
+    rd.Novapagina();
+    rd.Imp(1, 1, "SEGUNDA PÁGINA");
+    rd.Fechar();
+    EXPECT_EQ(Le(outro), longa);
+    std::remove(pdf.c_str());
+    std::remove(outro.c_str());
+}
+
 TEST_F(RDprint, SendsEscPBytesToTheQueueAndRefusesUnsafeQueueNames) {
     std::string fila, bytes;
     int copias = 0;

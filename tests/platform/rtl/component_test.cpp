@@ -142,6 +142,32 @@ TEST(UiComponent, NamesFollowRenamesFreesAndMovesInSmallAndLargeOwners) {
     }
 }
 
+// A large owner's look-up tells apart names that differ in one letter anywhere, whatever their
+// length, and finds each whatever the case of any of its letters.
+TEST(UiComponent, LongNamesDifferingInOneLetterAreEachFoundInAnyCase) {
+    std::unique_ptr<TComponent, TComponentFree> owner(Create<TComponent>(nullptr));
+    std::vector<std::pair<std::string, TComponent*>> nomes;
+    const std::string base = "cxGridDBBandedTableView1Column12_Valor";
+    for (std::size_t tamanho : {1u, 7u, 8u, 9u, 15u, 16u, 17u, 24u, 38u})
+        for (std::size_t troca = 0; troca < tamanho; ++troca) {
+            std::string n = base.substr(0, tamanho);
+            if (troca > 0 || tamanho == 1) {
+                n[troca] = n[troca] == 'Z' ? 'Y' : 'Z';
+                if (troca == 0) n[0] = 'Q';
+            }
+            if (owner->FindComponent(n)) continue;
+            nomes.emplace_back(n, Named(owner.get(), n));
+        }
+    ASSERT_GT(nomes.size(), 100u);
+    for (const auto& [n, c] : nomes) {
+        std::string outroCaso = n;
+        for (char& ch : outroCaso) ch = ch >= 'a' && ch <= 'z' ? char(ch - 32) : (ch >= 'A' && ch <= 'Z' ? char(ch + 32) : ch);
+        EXPECT_EQ(owner->FindComponent(outroCaso), c) << n;
+        EXPECT_THROW(Named(owner.get(), outroCaso), EComponentError) << n;
+    }
+    EXPECT_EQ(owner->FindComponent(base + "X"), nullptr);
+}
+
 TEST(UiComponent, NonOwningPointersAreClearedWhenTheTargetGoes) {
     auto* formA = Create<TComponent>(nullptr);
     auto* formB = Create<TComponent>(nullptr);

@@ -412,6 +412,26 @@ TEST(KodruSql, TextoEmBrancoIsWhatTrimOfTheWholeTextWouldSay) {
         SCOPED_TRACE(::testing::PrintToString(c.linhas) + " / " + ::testing::PrintToString(c.quebra));
         EXPECT_EQ(TextoEmBranco(l), c.branco);
     }
+    // A text set whole says the same, and is still kept whole after it was looked at.
+    const struct {
+        std::string texto;
+        std::string quebra;
+        bool branco;
+    } inteiros[] = {
+        {"  \r\n\t\n", "\r\n", true},
+        {"\n", "|", false},  // one empty line, and the break that ends it
+        {"\r\n\r\n \x01", "", true},
+        {" x ", "\r\n", false},
+        {"\r\nSELECT 1 FROM DUAL\r\n", "\r\n", false},
+    };
+    for (const auto& c : inteiros) {
+        TStringList l;
+        l.LineBreak = c.quebra;
+        l.SetText(c.texto);
+        SCOPED_TRACE(::testing::PrintToString(c.texto) + " / " + ::testing::PrintToString(c.quebra));
+        EXPECT_EQ(TextoEmBranco(l), c.branco);
+        EXPECT_NE(l.KeptWhole(), nullptr);
+    }
 }
 
 TEST(KodruText, Helpers) {
