@@ -145,6 +145,9 @@ try {
   throw e;
 }
 const loginSeconds = (performance.now() - t0) / 1000;
+// Every worker's CPU is read before the load starts: one whose login line is still on its way
+// would otherwise count its login (the password's key derivation) as load.
+for (let i = 0; i < 100 && workerPids().length < SESSIONS; ++i) await new Promise((r) => setTimeout(r, 20));
 const pids = workerPids();
 const mem = pids.map(rss).sort((a, b) => a - b);
 const front = server.pid;

@@ -32,6 +32,7 @@
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <zlib.h>
 
 #include "erpdb/engine/Engine.h"
 #include "host/client/Host.h"
@@ -148,6 +149,54 @@ struct Failures {
     Clock::time_point until{};
 };
 
+// Replies are compressed here, not by the HTTP library (which compresses every reply, however
+// small, and with brotli's slowest setting for a browser): a reply that fits in a packet goes as
+// it is, a larger one as gzip at zlib's fastest level, which keeps most of the saving.
+constexpr std::size_t kCompressFrom = 1400;
+// Whether the request being served on this thread takes gzip (its Accept-Encoding, taken from
+// the library on its head).
+thread_local bool tTakesGzip = false;
+
+void TakeAcceptEncoding(const httplib::Request& req) {
+    std::string a = req.get_header_value("Accept-Encoding");
+    for (char& c : a) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    tTakesGzip = a.find("gzip") != std::string::npos && a.find("gzip;q=0") == std::string::npos &&
+                 a.find("gzip; q=0") == std::string::npos;
+    // The request is the library's own object, handed to the handlers as const: without the
+    // header it leaves the reply as the handlers made it.
+    const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
+}
+
+bool Compressible(const std::string& type) {
+    return type.rfind("application/json", 0) == 0 || type.rfind("text/", 0) == 0 || type.rfind("image/svg+xml", 0) == 0;
+}
+
+std::string Gzip(const std::string& in) {
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+    std::string out(deflateBound(&z, in.size()), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    z.avail_in = static_cast<uInt>(in.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    int rc = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return rc == Z_STREAM_END ? out : std::string();
+}
+
+// The reply compressed where that pays and the client takes it.
+void Compress(httplib::Response& res) {
+    if (res.body.size() < kCompressFrom || res.has_header("Content-Encoding") || !Compressible(res.get_header_value("Content-Type")))
+        return;
+    res.set_header("Vary", "Accept-Encoding");
+    if (!tTakesGzip) return;
+    std::string z = Gzip(res.body);
+    if (z.empty() || z.size() >= res.body.size()) return;
+    res.body = std::move(z);
+    res.set_header("Content-Encoding", "gzip");
+}
+
 std::atomic<bool> gStop{false};
 void OnSignal(int) { gStop = true; }
 
@@ -168,22 +217,35 @@ public:
             if (https_) res.set_header("Strict-Transport-Security", "max-age=31536000");
         });
         // Every request is admitted on its head, before a byte of its body is read.
-        srv.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) { return Admit(req, res, true); });
+        srv.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+            TakeAcceptEncoding(req);
+            return Admit(req, res, true);
+        });
         // A client that waits before sending its body hears the refusal instead.
         srv.set_expect_100_continue_handler([this](const httplib::Request& req, httplib::Response& res) {
             return Admit(req, res, false) == httplib::Server::HandlerResponse::Handled ? res.status : 100;
         });
-        srv.Get("/", [this](const httplib::Request& req, httplib::Response& res) { Index(req, res); });
-        srv.Get(R"(/(login\.js|login\.css|front\.js|front\.css))",
-                [this](const httplib::Request& req, httplib::Response& res) { Static(req.matches[1], res); });
+        srv.Get("/", [this](const httplib::Request& req, httplib::Response& res) {
+            Index(req, res);
+            Compress(res);
+        });
+        srv.Get(R"(/(login\.js|login\.css|front\.js|front\.css))", [this](const httplib::Request& req, httplib::Response& res) {
+            Static(req.matches[1], res);
+            Compress(res);
+        });
         srv.Get("/favicon.ico", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
         srv.Post("/login", [this](const httplib::Request& req, httplib::Response& res) { Login(req, res); });
         srv.Post("/logout", [this](const httplib::Request& req, httplib::Response& res) { Logout(req, res); });
         // The screens' own requests, each handed to its session's worker.
         srv.Get(R"(/(app\.js|app\.css|files/[0-9]{1,9}(\.[a-z0-9]{1,6})?))",
-                [this](const httplib::Request& req, httplib::Response& res) { Pass(req, res, false); });
-        srv.Post(R"(/api/(events|upload))",
-                 [this](const httplib::Request& req, httplib::Response& res) { Pass(req, res, true); });
+                [this](const httplib::Request& req, httplib::Response& res) {
+                    Pass(req, res, false);
+                    Compress(res);
+                });
+        srv.Post(R"(/api/(events|upload))", [this](const httplib::Request& req, httplib::Response& res) {
+            Pass(req, res, true);
+            Compress(res);
+        });
         srv.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
             if (Connections::BodyOverLimit() || res.status == 413) {
                 // a body that came without its size declared, past the limit

@@ -206,6 +206,9 @@ private:
     // settings its last bind gave it, and a reopen on the same columns need not look at them.
     bool escaped_ = false;
     int slot_ = -1;         // index into the record values while the dataset is open
+    // Where Index() found the field last: checked against the list before it is believed, so
+    // that whatever reorders the list needs not tell.
+    mutable int place_ = 0;
     std::string GetText(bool displayText) const;
     std::string DefaultText(const Variant& v, bool displayText) const;
 };

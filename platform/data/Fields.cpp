@@ -164,8 +164,13 @@ void TField::SetDataType(TFieldType type) {
 int TField::Index() const {
     if (!dataSet_) return -1;
     const auto& l = dataSet_->Fields.list_;
+    // Asked for every cell a grid draws: the last place is nearly always still the place.
+    if (static_cast<std::size_t>(place_) < l.size() && l[static_cast<std::size_t>(place_)] == this) return place_;
     for (std::size_t i = 0; i < l.size(); ++i)
-        if (l[i] == this) return static_cast<int>(i);
+        if (l[i] == this) {
+            place_ = static_cast<int>(i);
+            return place_;
+        }
     return -1;
 }
 

@@ -13,6 +13,7 @@ import path from 'node:path';
 import http from 'node:http';
 import https from 'node:https';
 import net from 'node:net';
+import zlib from 'node:zlib';
 import { chromium } from 'playwright-core';
 import { chromiumPath, screens, outDir } from './harness.mjs';
 import { login } from './protocol.mjs';
@@ -958,6 +959,56 @@ test('events the browser could not have sent are answered 400 and the worker goe
   assert.equal(statusOf(reply), 400, reply);
   assert.match(bodyOf(reply), /nome do arquivo enviado não é um texto válido/);
   assert.deepEqual(readdirSync(path.join(folder, 'uploads')), ['1-marca.xml']);
+});
+
+// A reply's bytes as they cross the wire, undecoded.
+function rawRequest(base, method, where, headers, body) {
+  return new Promise((resolve, reject) => {
+    const r = http.request(new URL(where, base), { method, headers }, (res) => {
+      const parts = [];
+      res.on('data', (d) => parts.push(d));
+      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, bytes: Buffer.concat(parts) }));
+    });
+    r.on('error', reject);
+    r.end(body);
+  });
+}
+
+test('replies are compressed only where that pays and only as the client takes: a whole drawing as gzip, a poll and a client without gzip as they are', async () => {
+  const p = await sessionOf(server, 'ANA');
+  const origin = new URL(server.url).origin;
+  const events = (list, accept) => rawRequest(server.url, 'POST', '/api/events', {
+    Cookie: p.cookie, Origin: origin, 'X-CSRF-Token': p.token, 'Content-Type': 'application/json',
+    ...(accept === undefined ? {} : { 'Accept-Encoding': accept }) }, JSON.stringify({ events: list }));
+  // a browser offers brotli too; what comes is what it takes
+  const whole = await events([{ t: 'hello' }], 'gzip, deflate, br, zstd');
+  assert.equal(whole.status, 200);
+  assert.equal(whole.headers['content-encoding'], 'gzip');
+  const drawn = JSON.parse(zlib.gunzipSync(whole.bytes).toString('utf8'));
+  assert.equal(drawn.full, 1);
+  assert.ok(drawn.nodes.some((n) => n.n === 'F_Nota_Entrada_Novo'), 'the list is drawn');
+  assert.ok(whole.bytes.length < zlib.gunzipSync(whole.bytes).length / 2, 'the drawing is smaller as it crosses');
+  // nothing changed since: a reply that fits in a packet goes as it is
+  const poll = await events([{ t: 'poll' }], 'gzip, deflate, br');
+  assert.equal(poll.status, 200);
+  assert.equal(poll.headers['content-encoding'], undefined);
+  assert.ok(poll.bytes.length < 1400, `a poll's reply of ${poll.bytes.length} bytes`);
+  assert.deepEqual(JSON.parse(poll.bytes.toString('utf8')).nodes, []);
+  // a client that names no coding, or refuses gzip, gets the drawing as it is
+  for (const accept of [undefined, 'identity', 'br', 'gzip;q=0, br']) {
+    const plain = await events([{ t: 'hello' }], accept);
+    assert.equal(plain.status, 200, String(accept));
+    assert.equal(plain.headers['content-encoding'], undefined, String(accept));
+    assert.equal(JSON.parse(plain.bytes.toString('utf8')).full, 1, String(accept));
+  }
+  // the screens' script as well
+  const script = await rawRequest(server.url, 'GET', '/app.js', { Cookie: p.cookie, 'Accept-Encoding': 'br, gzip' });
+  assert.equal(script.status, 200);
+  assert.equal(script.headers['content-encoding'], 'gzip');
+  const asIs = await rawRequest(server.url, 'GET', '/app.js', { Cookie: p.cookie });
+  assert.equal(asIs.headers['content-encoding'], undefined);
+  assert.ok(asIs.bytes.length > 10000);
+  assert.ok(zlib.gunzipSync(script.bytes).equals(asIs.bytes), 'the script decodes to itself');
 });
 
 test('a person whose session\'s folder is full is told so on the screen, in words', async () => {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <typeindex>
+#include <typeinfo>
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Buttons.h"
@@ -62,7 +64,7 @@ json Strings(const TStrings* items) {
 }
 
 // The family a control is drawn as, most derived first.
-const char* Family(TControl* c) {
+const char* FamilyOf(TControl* c) {
     if (c->IsForm()) return "form";
     if (dynamic_cast<TcxGrid*>(c)) return "cxgrid";
     if (dynamic_cast<TDBGrid*>(c)) return "dbgrid";
@@ -96,6 +98,7 @@ const char* Family(TControl* c) {
     if (c->IsWinControl()) return "panel";
     return "label";
 }
+
 
 // A look-up column's choices as [key, shown text] (the cell holds the key), read as a look-up
 // combo reads its list.
@@ -166,7 +169,28 @@ const char* GlyphKind(const TControl* c) {
     return "search";
 }
 
+// What follows from a control's class alone, worked out once per class: its family, and
+// whether it is of a class that can be read-only.
+struct ClassFacts {
+    const char* family = nullptr;
+    bool mayBeReadOnly = false;
+};
+const ClassFacts& ClassOf(TControl* c) {
+    thread_local std::unordered_map<std::type_index, ClassFacts> known;
+    auto [it, added] = known.try_emplace(std::type_index(typeid(*c)));
+    if (added) {
+        it->second.family = FamilyOf(c);
+        it->second.mayBeReadOnly = dynamic_cast<TCustomEdit*>(c) || dynamic_cast<TDBLookupComboBox*>(c) ||
+                                   dynamic_cast<TDBCheckBox*>(c) || dynamic_cast<TDBComboBox*>(c) ||
+                                   dynamic_cast<TCustomRadioGroup*>(c) || dynamic_cast<TcxCustomEdit*>(c);
+    }
+    return it->second;
+}
+
+const char* Family(TControl* c) { return ClassOf(c).family; }
+
 bool ReadOnlyOf(TControl* c) {
+    if (!ClassOf(c).mayBeReadOnly) return false;
     if (auto* e = dynamic_cast<TCustomEdit*>(c)) return e->ReadOnly();
     if (auto* l = dynamic_cast<TDBLookupComboBox*>(c)) return l->ReadOnly();
     if (auto* b = dynamic_cast<TDBCheckBox*>(c)) return b->ReadOnly();
@@ -248,10 +272,11 @@ const json* TRenderer::Kept(int id) const {
 void TRenderer::Emit(int id, json&& node) {
     node["id"] = id;
     if (auto it = kept_.find(id); it != kept_.end()) node["kv"] = it->second;
-    std::string s = node.dump();
+    // Compared as values, not as text: most nodes are as they were, and writing each out costs
+    // more than the comparison.
     auto it = sent_.find(id);
-    if (it == sent_.end() || it->second != s) changed_.push_back(std::move(node));
-    now_[id] = std::move(s);
+    if (it == sent_.end() || it->second != node) changed_.push_back(node);
+    now_[id] = std::move(node);
 }
 
 void TRenderer::Menu(TMenuItem* item, int parent, std::vector<int>& into) {
@@ -312,9 +337,13 @@ void TRenderer::Grid(TControl* c, json& n, int id) {
         n["view"] = Id(v);
         n["vn"] = v->Name();
         json cols = json::array();
+        // The columns in view, worked out once for the drawing rather than for every cell.
         int vc = v->VisibleColumnCount();
+        std::vector<TcxGridColumn*> shown;
+        shown.reserve(static_cast<std::size_t>(vc));
+        for (int i = 0; i < vc; ++i) shown.push_back(v->VisibleColumns(i));
         for (int i = 0; i < vc; ++i) {
-            TcxGridColumn* col = v->VisibleColumns(i);
+            TcxGridColumn* col = shown[static_cast<std::size_t>(i)];
             json k{{"id", Id(col)}, {"n", col->Name()}, {"t", col->Caption()}, {"w", col->Width()},
                    {"al", AlignmentName(col->Properties()->AlignmentHorz)}, {"ed", col->PropertiesClassName()}};
             if (col->CanEdit()) k["edit"] = 1;
@@ -348,7 +377,7 @@ void TRenderer::Grid(TControl* c, json& n, int id) {
         int end = place(count, focus);
         json rows = json::array(), sel = json::array(), styles = json::array(), cells = json::array();
         bool styled = false, celled = false;
-        TcxGridColumn* first = vc > 0 ? v->VisibleColumns(0) : nullptr;
+        TcxGridColumn* first = vc > 0 ? shown.front() : nullptr;
         std::vector<std::vector<std::string>> texts = v->Rows(win.top, end);
         for (int r = win.top; r < end; ++r) {
             json row = json::array();
@@ -372,7 +401,7 @@ void TRenderer::Grid(TControl* c, json& n, int id) {
             json rc = json::object();
             if (TcxCustomGridRecord* rec = v->ViewData()->Rows(r))
                 for (int i = 0; i < vc; ++i) {
-                    TcxGridColumn* col = v->VisibleColumns(i);
+                    TcxGridColumn* col = shown[static_cast<std::size_t>(i)];
                     if (!col->OnGetProperties && !col->OnGetCellHint) continue;
                     json cell = json::object();
                     if (col->OnGetProperties) {

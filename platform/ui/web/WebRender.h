@@ -60,7 +60,7 @@ private:
     int next_ = 1;
     std::unordered_map<const TComponent*, int> ids_;
     std::unordered_map<int, TComponent*> live_, drawnLive_;
-    std::unordered_map<int, std::string> sent_, now_;
+    std::unordered_map<int, nlohmann::json> sent_, now_;
     std::unordered_map<int, Window> windows_;
     std::unordered_map<int, nlohmann::json> kept_;
     std::vector<nlohmann::json> changed_;

@@ -422,7 +422,7 @@ TEST(MemTable, FieldsAreFoundByNameInAnyCase) {
 }
 
 // A long list that grows one field at a time, or loses one in the middle, finds each field
-// it holds and none it lost.
+// it holds and none it lost, each at its place.
 TEST(MemTable, FieldsAreFoundWhileTheListGrowsAndShrinks) {
     TRxMemoryData t;
     std::vector<TField*> added;
@@ -431,13 +431,27 @@ TEST(MemTable, FieldsAreFoundWhileTheListGrowsAndShrinks) {
         for (int j = 0; j <= i; j += 7) ASSERT_EQ(t.FindField("f" + std::to_string(j)), added[j]) << i << " " << j;
         ASSERT_EQ(t.FindField("F" + std::to_string(i + 1)), nullptr) << i;
     }
+    for (int i = 0; i < 60; ++i) ASSERT_EQ(added[i]->Index(), i);
     delete added[30];
     EXPECT_EQ(t.FindField("F30"), nullptr);
     EXPECT_EQ(t.FindField("F59"), added[59]);
+    // each field's place is where it is now, not where it was last asked
+    EXPECT_EQ(added[29]->Index(), 29);
+    EXPECT_EQ(added[31]->Index(), 30);
+    EXPECT_EQ(added[59]->Index(), 58);
+    EXPECT_EQ(added[59]->FieldNo(), 59);
     TField* novo = new TFloatField(&t, "F30");
     EXPECT_EQ(t.FindField("f30"), novo);
     EXPECT_EQ(t.FindField("F31"), added[31]);
     EXPECT_EQ(t.FieldCount(), 60);
+    EXPECT_EQ(novo->Index(), 59);
+    added[0]->SetDataSet(nullptr);
+    EXPECT_EQ(added[0]->Index(), -1);
+    EXPECT_EQ(added[1]->Index(), 0);
+    EXPECT_EQ(novo->Index(), 58);
+    added[0]->SetDataSet(&t);
+    EXPECT_EQ(added[0]->Index(), 59);
+    EXPECT_EQ(added[1]->Index(), 0);
 }
 
 TEST(MemTable, Sorting) {

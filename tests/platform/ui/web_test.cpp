@@ -253,6 +253,43 @@ TEST_F(WebScreen, AModalFormOnTopKeepsTheOwnerOutOfReach) {
     EXPECT_EQ(form_->soma, 1);
 }
 
+// What an event on the form on top changes on a form behind it (a caption, a row its grid
+// shows) reaches the browser with that event's reply, and nothing else of the form behind.
+TEST_F(WebScreen, AChangeToAFormBehindTheActiveOneReachesTheBrowser) {
+    auto* abre = Make<TButton>(form_, form_, "B_Atras");
+    abre->OnClick = [this](TObject*) {
+        auto* f = Create<TF_Janela>(form_);
+        f->SetName("F_Frente");
+        auto* muda = Make<TButton>(f, f, "B_Muda");
+        muda->OnClick = [this](TObject*) {
+            form_->lbTotal->SetCaption("Total: 99");
+            form_->Q->First();
+            form_->Q->Edit();
+            form_->Q->FieldByName("NOME")->SetAsString("trocado por trás");
+            form_->Q->Post();
+        };
+        f->ShowModal();
+        f->Release();
+    };
+    Run([&](Browser& b) {
+        json r = b.Send({{{"t", "click"}, {"id", b.Id("B_Atras")}}});
+        ASSERT_EQ(r["forms"].size(), 2u);
+        ASSERT_EQ(r["forms"][1], b.Id("F_Frente"));
+        r = b.Send({{{"t", "click"}, {"id", b.Id("B_Muda")}}});
+        EXPECT_EQ(r["results"][0], json({{"ok", 1}}));
+        std::set<std::string> changed;
+        for (const auto& n : r["nodes"]) changed.insert(n["n"].get<std::string>());
+        EXPECT_TRUE(changed.count("lbTotal")) << r.dump();
+        EXPECT_TRUE(changed.count("Grade")) << r.dump();
+        EXPECT_FALSE(changed.count("edtCliente"));
+        EXPECT_EQ(b.Node("lbTotal")["t"], "Total: 99");
+        EXPECT_EQ(b.Node("Grade")["rows"][0][1], "trocado por trás");
+        json idle = b.Send({{{"t", "poll"}}});
+        EXPECT_TRUE(idle["nodes"].empty()) << idle.dump();
+        b.Send({{{"t", "key"}, {"key", VK_ESCAPE}}});
+    });
+}
+
 TEST_F(WebScreen, AConfirmationWaitsForTheBrowsersAnswer) {
     Run([&](Browser& b) {
         for (const char* answer : {"No", "Yes"}) {
