@@ -995,6 +995,52 @@ TEST(WindowPages, AnOpenCountsTheKeysAndReadsThemAPageAtATime) {
     EXPECT_EQ(walked, expected);
 }
 
+// A count statement of the query's own (the same keys by a cheaper statement) is what the open
+// counts; changed or cleared between opens, the next open counts by what it says now.
+TEST(WindowPages, TheCountStatementGivenIsCountedAsItStandsAtEachOpen) {
+    FakeSession session;
+    TDatabase db;
+    db.SetDatabaseName("Data_Base");
+    db.SetHandle(&session);
+    FakeResult rows{{Col("ID", DbType::Float), Col("NOME", DbType::String, 10)}, {}};
+    FakeResult keys{{Col("ID", DbType::Float)}, {}};
+    for (int id = 1; id <= 30; ++id) {
+        rows.rows.push_back({Variant(id * 1.0), Variant("n" + std::to_string(id))});
+        keys.rows.emplace_back(1, Variant(id * 1.0));
+    }
+    session.results.push_back({"SELECT * FROM (", rows});
+    // each statement's count as the server would give it: the cheaper one has fewer rows
+    auto count = [](int n) {
+        return FakeResult{{Col("COUNT(*)", DbType::Float)}, {{Variant(static_cast<double>(n))}}};
+    };
+    session.results.push_back({"FROM KODRU_MAT.ITEM_A", count(30)});
+    session.results.push_back({"FROM KODRU_MAT.ITEM_B", count(25)});
+    vs::test::PageKeys(session, "SELECT ID FROM KODRU_MAT.ITEM I", &keys);
+    TQuery q;
+    q.DatabaseName = "Data_Base";
+    q.SQL.Add("SELECT ID, NOME FROM KODRU_MAT.ITEM");
+    q.KeySQL.Add("SELECT ID FROM KODRU_MAT.ITEM I");
+    q.KeyField = "ID";
+    q.WindowSize = 2;
+    auto lastCount = [&] {
+        for (auto c = session.calls.rbegin(); c != session.calls.rend(); ++c)
+            if (c->sql.rfind("SELECT COUNT(*) FROM (", 0) == 0) return c->sql;
+        return std::string();
+    };
+    const std::pair<const char*, int> opens[] = {
+        {"SELECT ID FROM KODRU_MAT.ITEM_A", 30}, {"SELECT ID FROM KODRU_MAT.ITEM_B", 25}, {"", 30}};
+    for (const auto& [countSql, expected] : opens) {
+        SCOPED_TRACE(countSql);
+        q.CountSQL.SetText(countSql);
+        q.Open();
+        const std::string counted = *countSql ? countSql : "SELECT ID FROM KODRU_MAT.ITEM I";
+        EXPECT_NE(lastCount().find(counted), std::string::npos) << lastCount();
+        EXPECT_EQ(q.RecordCount(), expected);
+        EXPECT_EQ(q.FieldByName("NOME")->AsString(), "n1") << "the keys still by KeySQL";
+        q.Close();
+    }
+}
+
 TEST_F(Windows, ARowGoneSinceItsKeyWasReadStaysAsItsKeyAndAnEditOfALaterWindowIsSaved) {
     // the server lost row 6 after the keys were read
     auto& rows = session.results[0].second.rows;
