@@ -902,9 +902,10 @@ bool TQuery::OpenByWindows(TDatabase& db, const std::string& text) {
         }
         w.countKept.reset();
         w.countSource = countSource;
-        const std::string& counted = vs::data::IsEmptyStatement(countSource) ? keysText : countSource;
         // (over the keys in their order: a server plans the ordered statement better, as it pages it)
-        w.countText = "SELECT COUNT(*) FROM (\n" + (EndsInOrderBy(counted) ? counted : KeysByKey(counted, KeyField)) + "\n)";
+        w.countText = !vs::data::IsEmptyStatement(countSource) ? countSource
+                                                               : "SELECT COUNT(*) FROM (\n" +
+                                                                     (w.ownOrder ? keysText : KeysByKey(keysText, KeyField)) + "\n)";
     }
     if (w.windowOf != text) {
         w.windowOf = text;

@@ -151,9 +151,8 @@ public:
     // window is read whole, as it is without these settings.
     std::string KeyField;
     TStringList KeySQL;
-    // What the count counts when the keys are read a page at a time (empty: KeySQL): the same keys
-    // by a statement that costs the server less (without the joins that cannot change which keys
-    // there are, say).
+    // The keys' count when they are read a page at a time, as the first value of its one row, by a
+    // statement that costs the server less than counting KeySQL's rows (empty: those counted).
     TStringList CountSQL;
     int WindowSize = 100;
     // What a sort by the database orders the keys by, when it has every column sorted: the keys

@@ -83,9 +83,32 @@ const char* const CabecaNotaEntrada = "SELECT /*PRG# 1753*/ N.*";
 
 // Where the list's conditions begin: the list's keys take them as they stand at each open.
 const char* const InicioCondicoesNotaEntrada = "\n WHERE N.SEQUENCIAL_NOTA_ENTRADA > 0";
+// An invoice a customer's return entered is not the list's (one line: the count looks for it).
+const std::string CondicaoDevolucaoNotaEntrada =
+    "   AND NOT EXISTS (SELECT 1 FROM KODRU_VEN.DEVOLUCAO_CLIENTE DC WHERE DC.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA)";
 // The one invoice another screen asks for; every invoice while the parameter is empty.
 const std::string CondicaoUmaNotaEntrada =
     "   AND N.SEQUENCIAL_NOTA_ENTRADA = NVL(:SEQUENCIAL_NOTA_ENTRADA, N.SEQUENCIAL_NOTA_ENTRADA)";
+
+// The count of the list's invoices under `condicoes` (empty: none of its own) as the server
+// counts them at the least cost. Without the supplier and customer where no condition reads them
+// (see their joins): the server, though it drops them from its plan, then reads the invoices from
+// the list's index alone instead of each invoice's row. And as the invoices of the conditions less
+// those of them a customer's return entered: the conditions hold or not for each row alone, so
+// the one count is the other's difference, and the second, led by the returns, reads few rows,
+// where the server would otherwise look for a return of each invoice.
+std::string ContagemNotaEntrada(const std::string& condicoes) {
+    if (condicoes.empty()) return std::string();
+    const std::string chaves = "SELECT /*PRG# 1753*/ N.SEQUENCIAL_NOTA_ENTRADA\n" +
+                               (LeFornecedorCliente(condicoes) ? SQLOrigensNotaEntrada : SQLOrigensObrigatoriasNotaEntrada);
+    const std::size_t devolucao = condicoes.find(CondicaoDevolucaoNotaEntrada);
+    if (devolucao == std::string::npos) return "SELECT COUNT(*) FROM (\n" + chaves + condicoes + "\n)";
+    std::string todas = condicoes, devolvidas = condicoes;
+    todas.erase(devolucao, CondicaoDevolucaoNotaEntrada.size());
+    devolvidas.replace(devolucao + CondicaoDevolucaoNotaEntrada.find("NOT "), 4, "");
+    return "SELECT (SELECT COUNT(*) FROM (\n" + chaves + todas + "\n)) - (SELECT COUNT(*) FROM (\n" + chaves + devolvidas +
+           "\n)) FROM DUAL";
+}
 
 // The invoice list of one company (0: every permitted company). The search puts its condition
 // in place of the FILTRO marker; CHAVE (inactive here) and DATA are switched before each open.
@@ -189,8 +212,7 @@ const std::string SQLNotaEntrada = std::string(CabecaNotaEntrada) + R"sql(,
    AND (N.CODIGO_EMPRESA = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0)
    AND N.CODIGO_EMPRESA IN (SELECT EP.CODIGO_EMPRESA FROM KODRU.EMPRESAS_PERMITIDAS EP)
    AND N.ORIGEM IN ('M', 'D', 'R', 'A')
-   AND NOT EXISTS (SELECT 1 FROM KODRU_VEN.DEVOLUCAO_CLIENTE DC
-                    WHERE DC.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA)
+)sql" + CondicaoDevolucaoNotaEntrada + R"sql(
    AND ((:ABERTA = 'S' AND N.SITUACAO = 'A') OR
         (:DIVERGENTE = 'S' AND N.SITUACAO = 'D') OR
         (:ADVERTENCIA = 'S' AND N.SITUACAO = 'V') OR
@@ -784,13 +806,8 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeOpen(TDataSet*) {
         if (const std::size_t uma = onde.find(CondicaoUmaNotaEntrada); uma != std::string::npos)
             onde.erase(uma, CondicaoUmaNotaEntrada.size());
     std::string chaves = onde.empty() ? std::string() : SQLOrigensNotaEntrada + onde;
-    // The count without the supplier and customer where no condition reads them (see their
-    // joins): the server, though it drops them from its plan, then reads the invoices from the
-    // list's index alone instead of each invoice's row.
-    std::string contagem = onde.empty() || LeFornecedorCliente(onde)
-                               ? std::string()
-                               : "SELECT /*PRG# 1753*/ N.SEQUENCIAL_NOTA_ENTRADA\n" + SQLOrigensObrigatoriasNotaEntrada + onde;
-    if (contagem != Q_Nota_Entrada->CountSQL.Text()) Q_Nota_Entrada->CountSQL.SetText(contagem);
+    if (const std::string contagem = ContagemNotaEntrada(onde); contagem != Q_Nota_Entrada->CountSQL.Text())
+        Q_Nota_Entrada->CountSQL.SetText(contagem);
     // A sort by a column of the invoice itself orders the same invoices read with their own
     // columns alone, not with every join and figure of the list.
     const std::string ordem = chaves.empty() ? std::string() : "SELECT /*PRG# 1753*/ N.*\n" + chaves;

@@ -995,8 +995,8 @@ TEST(WindowPages, AnOpenCountsTheKeysAndReadsThemAPageAtATime) {
     EXPECT_EQ(walked, expected);
 }
 
-// A count statement of the query's own (the same keys by a cheaper statement) is what the open
-// counts; changed or cleared between opens, the next open counts by what it says now.
+// A count statement of the query's own (the keys' count by a cheaper statement) gives the count;
+// changed or cleared between opens, the next open counts by what it says now.
 TEST(WindowPages, TheCountStatementGivenIsCountedAsItStandsAtEachOpen) {
     FakeSession session;
     TDatabase db;
@@ -1009,9 +1009,9 @@ TEST(WindowPages, TheCountStatementGivenIsCountedAsItStandsAtEachOpen) {
         keys.rows.emplace_back(1, Variant(id * 1.0));
     }
     session.results.push_back({"SELECT * FROM (", rows});
-    // each statement's count as the server would give it: the cheaper one has fewer rows
+    // each count statement's answer
     auto count = [](int n) {
-        return FakeResult{{Col("COUNT(*)", DbType::Float)}, {{Variant(static_cast<double>(n))}}};
+        return FakeResult{{Col("N", DbType::Float)}, {{Variant(static_cast<double>(n))}}};
     };
     session.results.push_back({"FROM KODRU_MAT.ITEM_A", count(30)});
     session.results.push_back({"FROM KODRU_MAT.ITEM_B", count(25)});
@@ -1022,19 +1022,18 @@ TEST(WindowPages, TheCountStatementGivenIsCountedAsItStandsAtEachOpen) {
     q.KeySQL.Add("SELECT ID FROM KODRU_MAT.ITEM I");
     q.KeyField = "ID";
     q.WindowSize = 2;
-    auto lastCount = [&] {
-        for (auto c = session.calls.rbegin(); c != session.calls.rend(); ++c)
-            if (c->sql.rfind("SELECT COUNT(*) FROM (", 0) == 0) return c->sql;
-        return std::string();
-    };
+    // the open's first statement, which counts
+    auto counted = [&](std::size_t from) { return from < session.calls.size() ? session.calls[from].sql : std::string(); };
     const std::pair<const char*, int> opens[] = {
-        {"SELECT ID FROM KODRU_MAT.ITEM_A", 30}, {"SELECT ID FROM KODRU_MAT.ITEM_B", 25}, {"", 30}};
+        {"SELECT COUNT(*) FROM KODRU_MAT.ITEM_A", 30}, {"SELECT SUM(N) FROM KODRU_MAT.ITEM_B", 25}, {"", 30}};
     for (const auto& [countSql, expected] : opens) {
         SCOPED_TRACE(countSql);
         q.CountSQL.SetText(countSql);
+        const std::size_t from = session.calls.size();
         q.Open();
-        const std::string counted = *countSql ? countSql : "SELECT ID FROM KODRU_MAT.ITEM I";
-        EXPECT_NE(lastCount().find(counted), std::string::npos) << lastCount();
+        if (*countSql) EXPECT_EQ(counted(from), q.CountSQL.Text());
+        else EXPECT_EQ(counted(from).rfind("SELECT COUNT(*) FROM (", 0), 0u) << counted(from);
+        EXPECT_NE(counted(from).find(*countSql ? countSql : "SELECT ID FROM KODRU_MAT.ITEM I"), std::string::npos);
         EXPECT_EQ(q.RecordCount(), expected);
         EXPECT_EQ(q.FieldByName("NOME")->AsString(), "n1") << "the keys still by KeySQL";
         q.Close();
