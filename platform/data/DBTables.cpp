@@ -702,6 +702,7 @@ struct TQuery::Windows {
     // The statements as last run, and what the session kept of each.
     std::string keysText;  // KeySQL as it stood at the open
     std::unique_ptr<vs::data::IKeptStatement> keysKept;
+    std::string countSource;  // CountSQL as it stood at the open
     std::string countText;
     std::unique_ptr<vs::data::IKeptStatement> countKept;
     // The keys in the rows' order now (KeySQL, or the rows' keys in an order asked for), whole and
@@ -914,14 +915,20 @@ bool TQuery::OpenByWindows(TDatabase& db, const std::string& text) {
     if (vs::data::IsEmptyStatement(keysText)) return false;
     if (!windows_) windows_ = std::make_unique<Windows>();
     Windows& w = *windows_;
-    if (w.keysText != keysText) {
-        w.keysKept.reset();
-        w.keysText = keysText;
+    const std::string countSource = CountSQL.Text();
+    if (w.keysText != keysText || w.countSource != countSource) {
+        if (w.keysText != keysText) {
+            w.keysKept.reset();
+            w.keysText = keysText;
+            w.orderedText.clear();
+            w.ownOrder = EndsInOrderBy(keysText);
+        }
         w.countKept.reset();
-        w.orderedText.clear();
-        w.ownOrder = EndsInOrderBy(keysText);
+        w.countSource = countSource;
         // (over the keys in their order: a server plans the ordered statement better, as it pages it)
-        w.countText = "SELECT COUNT(*) FROM (\n" + (w.ownOrder ? keysText : KeysByKey(keysText, KeyField)) + "\n)";
+        w.countText = !vs::data::IsEmptyStatement(countSource) ? countSource
+                                                               : "SELECT COUNT(*) FROM (\n" +
+                                                                     (w.ownOrder ? keysText : KeysByKey(keysText, KeyField)) + "\n)";
     }
     if (w.windowOf != text) {
         w.windowOf = text;

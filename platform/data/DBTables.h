@@ -157,6 +157,9 @@ public:
     // window is read whole, as it is without these settings.
     std::string KeyField;
     TStringList KeySQL;
+    // The keys' count when they are read a page at a time, as the first value of its one row, by a
+    // statement that costs the server less than counting KeySQL's rows (empty: those counted).
+    TStringList CountSQL;
     int WindowSize = 100;
     // What a sort by the database orders the keys by, when it has every column sorted: the keys
     // (KeyField) with columns of the rows that cost less to read than SQL's (the list's own table's

@@ -2352,6 +2352,7 @@ struct FoundTest {
     std::string bind;
     Translation::BindTest test;
     int depth = 0;  // the ANDs and ORs above it, the WHERE's own ANDs not counted
+    std::size_t bit = 0;  // its outcome's bit in a mask: the same test of the same bind shares one
 };
 
 // Each combination of outcomes is a statement of its own: three tests make eight. Where there
@@ -2468,8 +2469,21 @@ std::vector<FoundTest> FoldableTests(const Query& q) {
     std::vector<FoundTest> found;
     TestsOfQuery(q, found);
     std::stable_sort(found.begin(), found.end(), [](const FoundTest& a, const FoundTest& b) { return a.depth < b.depth; });
-    if (found.size() > kMaxBindTests) found.resize(kMaxBindTests);
-    return found;
+    // A statement that repeats its conditions (a count in parts) tests each bind as often: one
+    // outcome, so one bit, and the limit counts the tests that differ.
+    std::vector<FoundTest> kept;
+    std::vector<FoundTest> bits;  // the first test of each bit
+    for (FoundTest& f : found) {
+        auto same = std::find_if(bits.begin(), bits.end(), [&](const FoundTest& b) {
+            return UpperAscii(b.bind) == UpperAscii(f.bind) && b.test.kind == f.test.kind && b.test.number == f.test.number &&
+                   b.test.value == f.test.value && b.test.text == f.test.text;
+        });
+        if (same == bits.end() && bits.size() == kMaxBindTests) continue;
+        f.bit = same == bits.end() ? bits.size() : static_cast<std::size_t>(same - bits.begin());
+        kept.push_back(f);
+        if (same == bits.end()) bits.push_back(f);
+    }
+    return kept;
 }
 
 }  // namespace
@@ -2497,14 +2511,20 @@ Translation EmitStatement(const Stmt& stmt, const EmitContext& ctx) {
     if (!ctx.folds && !ctx.plsql && stmt.kind == SK::Query && stmt.query && !ctx.source.empty()) {
         std::vector<FoundTest> found = FoldableTests(*stmt.query);
         std::vector<Translation::BindTest> tests;
+        std::size_t bits = 0;
         for (const FoundTest& f : found) {
             const std::string key = UpperAscii(f.bind);
             auto at = std::find_if(t.binds.begin(), t.binds.end(), [&](const std::string& b) { return UpperAscii(b) == key; });
             if (at == t.binds.end()) break;
+            if (f.bit < bits) continue;
+            bits = f.bit + 1;
             tests.push_back(f.test);
             tests.back().bind = static_cast<std::size_t>(at - t.binds.begin());
         }
-        if (!tests.empty() && tests.size() == found.size()) {
+        const std::size_t wanted = found.empty() ? 0 : std::max_element(found.begin(), found.end(), [](const FoundTest& a, const FoundTest& b) {
+                                                           return a.bit < b.bit;
+                                                       })->bit + 1;
+        if (!tests.empty() && tests.size() == wanted) {
             // Each is made from the text again when first asked for: most are never run.
             auto folded = std::make_shared<Translation::Folded>(std::size_t{1} << tests.size());
             folded->build = [source = std::string(ctx.source), schema = ctx.defaultSchema, link = ctx.defaultLink,
@@ -2512,7 +2532,7 @@ Translation EmitStatement(const Stmt& stmt, const EmitContext& ctx) {
                 Parsed parsed = Parse(source);
                 const std::vector<FoundTest> again = FoldableTests(*parsed.stmt->query);
                 std::map<const Expr*, bool> folds;
-                for (std::size_t i = 0; i < again.size(); ++i) folds[again[i].node] = (mask >> i) & 1;
+                for (const FoundTest& f : again) folds[f.node] = (mask >> f.bit) & 1;
                 EmitContext c;
                 c.lexed = &parsed.lexed;
                 c.source = source;

@@ -1,6 +1,7 @@
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -49,25 +50,65 @@ std::string SituacaoImportacaoSql(const std::string& Nota) {
 
 namespace {
 
-// The sources that decide which invoices the list holds: the invoice, the joins that must find a
-// row, and the supplier and customer that the search's conditions name.
-const char* const SQLOrigensNotaEntrada = R"sql(  FROM KODRU_MAT.NOTA_ENTRADA N
+// The sources that decide which invoices the list holds: the invoice and the joins that must find
+// a row,
+const std::string SQLOrigensObrigatoriasNotaEntrada = R"sql(  FROM KODRU_MAT.NOTA_ENTRADA N
   JOIN KODRU_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA
   JOIN KODRU_FIS.PAIS P ON P.ID_PAIS = E.ID_PAIS
   JOIN KODRU_MAT.CATEGORIA_NOTA_ENTRADA T ON T.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA
   JOIN KODRU_FIN.INDICE I ON I.CODIGO_INDICE = N.CODIGO_INDICE
-  LEFT JOIN KODRU_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR
+)sql";
+// and the supplier and customer that the search's conditions name. Each joins on its table's
+// primary key: an invoice finds at most one row of each, so which invoices there are, and how many,
+// does not depend on them unless a condition reads their columns.
+const std::string SQLFornecedorClienteNotaEntrada = R"sql(  LEFT JOIN KODRU_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR
   LEFT JOIN KODRU_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE
 )sql";
+const std::string SQLOrigensNotaEntrada = SQLOrigensObrigatoriasNotaEntrada + SQLFornecedorClienteNotaEntrada;
+
+// Whether `condicoes` read a column of the supplier (F) or the customer (C): an alias standing
+// alone before its dot, in any case (a text that merely looks so keeps the joins, which is safe).
+bool LeFornecedorCliente(const std::string& condicoes) {
+    for (std::size_t i = 0; i + 1 < condicoes.size(); ++i) {
+        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(condicoes[i])));
+        if ((c != 'F' && c != 'C') || condicoes[i + 1] != '.') continue;
+        const unsigned char antes = i == 0 ? ' ' : static_cast<unsigned char>(condicoes[i - 1]);
+        if (!std::isalnum(antes) && antes != '_' && antes != '$' && antes != '#' && antes != '"') return true;
+    }
+    return false;
+}
 
 // How the list's own statement begins.
 const char* const CabecaNotaEntrada = "SELECT /*PRG# 1753*/ N.*";
 
 // Where the list's conditions begin: the list's keys take them as they stand at each open.
 const char* const InicioCondicoesNotaEntrada = "\n WHERE N.SEQUENCIAL_NOTA_ENTRADA > 0";
+// An invoice a customer's return entered is not the list's (one line: the count looks for it).
+const std::string CondicaoDevolucaoNotaEntrada =
+    "   AND NOT EXISTS (SELECT 1 FROM KODRU_VEN.DEVOLUCAO_CLIENTE DC WHERE DC.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA)";
 // The one invoice another screen asks for; every invoice while the parameter is empty.
 const std::string CondicaoUmaNotaEntrada =
     "   AND N.SEQUENCIAL_NOTA_ENTRADA = NVL(:SEQUENCIAL_NOTA_ENTRADA, N.SEQUENCIAL_NOTA_ENTRADA)";
+
+// The count of the list's invoices under `condicoes` (empty: none of its own) as the server
+// counts them at the least cost. Without the supplier and customer where no condition reads them
+// (see their joins): the server, though it drops them from its plan, then reads the invoices from
+// the list's index alone instead of each invoice's row. And as the invoices of the conditions less
+// those of them a customer's return entered: the conditions hold or not for each row alone, so
+// the one count is the other's difference, and the second, led by the returns, reads few rows,
+// where the server would otherwise look for a return of each invoice.
+std::string ContagemNotaEntrada(const std::string& condicoes) {
+    if (condicoes.empty()) return std::string();
+    const std::string chaves = "SELECT /*PRG# 1753*/ N.SEQUENCIAL_NOTA_ENTRADA\n" +
+                               (LeFornecedorCliente(condicoes) ? SQLOrigensNotaEntrada : SQLOrigensObrigatoriasNotaEntrada);
+    const std::size_t devolucao = condicoes.find(CondicaoDevolucaoNotaEntrada);
+    if (devolucao == std::string::npos) return "SELECT COUNT(*) FROM (\n" + chaves + condicoes + "\n)";
+    std::string todas = condicoes, devolvidas = condicoes;
+    todas.erase(devolucao, CondicaoDevolucaoNotaEntrada.size());
+    devolvidas.replace(devolucao + CondicaoDevolucaoNotaEntrada.find("NOT "), 4, "");
+    return "SELECT (SELECT COUNT(*) FROM (\n" + chaves + todas + "\n)) - (SELECT COUNT(*) FROM (\n" + chaves + devolvidas +
+           "\n)) FROM DUAL";
+}
 
 // The invoice list of one company (0: every permitted company). The search puts its condition
 // in place of the FILTRO marker; CHAVE (inactive here) and DATA are switched before each open.
@@ -171,8 +212,7 @@ const std::string SQLNotaEntrada = std::string(CabecaNotaEntrada) + R"sql(,
    AND (N.CODIGO_EMPRESA = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0)
    AND N.CODIGO_EMPRESA IN (SELECT EP.CODIGO_EMPRESA FROM KODRU.EMPRESAS_PERMITIDAS EP)
    AND N.ORIGEM IN ('M', 'D', 'R', 'A')
-   AND NOT EXISTS (SELECT 1 FROM KODRU_VEN.DEVOLUCAO_CLIENTE DC
-                    WHERE DC.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA)
+)sql" + CondicaoDevolucaoNotaEntrada + R"sql(
    AND ((:ABERTA = 'S' AND N.SITUACAO = 'A') OR
         (:DIVERGENTE = 'S' AND N.SITUACAO = 'D') OR
         (:ADVERTENCIA = 'S' AND N.SITUACAO = 'V') OR
@@ -757,14 +797,17 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeOpen(TDataSet*) {
     // FROM (the list) X WHERE ...") is read whole, as it stands.
     const std::string texto = sql.Text();
     const std::size_t condicoes = texto.starts_with(CabecaNotaEntrada) ? texto.find(InicioCondicoesNotaEntrada) : std::string::npos;
-    // (the invoices' sources and conditions, after the columns each statement reads)
-    std::string chaves = condicoes == std::string::npos ? std::string() : SQLOrigensNotaEntrada + texto.substr(condicoes + 1);
+    // (the invoices' conditions, after the sources)
+    std::string onde = condicoes == std::string::npos ? std::string() : texto.substr(condicoes + 1);
     // Without the one invoice asked for, its condition holds for every row and is left out of the
     // keys (its line, whatever the text's line breaks): a server that plans the statement once for any value (PostgreSQL) would otherwise
     // count on a handful of rows and read a year of invoices by nested loops.
     if (Q_Nota_Entrada->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->IsNull())
-        if (const std::size_t uma = chaves.find(CondicaoUmaNotaEntrada); uma != std::string::npos)
-            chaves.erase(uma, CondicaoUmaNotaEntrada.size());
+        if (const std::size_t uma = onde.find(CondicaoUmaNotaEntrada); uma != std::string::npos)
+            onde.erase(uma, CondicaoUmaNotaEntrada.size());
+    std::string chaves = onde.empty() ? std::string() : SQLOrigensNotaEntrada + onde;
+    if (const std::string contagem = ContagemNotaEntrada(onde); contagem != Q_Nota_Entrada->CountSQL.Text())
+        Q_Nota_Entrada->CountSQL.SetText(contagem);
     // A sort by a column of the invoice itself orders the same invoices read with their own
     // columns alone, not with every join and figure of the list.
     const std::string ordem = chaves.empty() ? std::string() : "SELECT /*PRG# 1753*/ N.*\n" + chaves;

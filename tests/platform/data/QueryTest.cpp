@@ -1072,6 +1072,51 @@ TEST(WindowPages, AnOpenCountsTheKeysAndReadsThemAPageAtATime) {
     EXPECT_EQ(walked, expected);
 }
 
+// A count statement of the query's own (the keys' count by a cheaper statement) gives the count;
+// changed or cleared between opens, the next open counts by what it says now.
+TEST(WindowPages, TheCountStatementGivenIsCountedAsItStandsAtEachOpen) {
+    FakeSession session;
+    TDatabase db;
+    db.SetDatabaseName("Data_Base");
+    db.SetHandle(&session);
+    FakeResult rows{{Col("ID", DbType::Float), Col("NOME", DbType::String, 10)}, {}};
+    FakeResult keys{{Col("ID", DbType::Float)}, {}};
+    for (int id = 1; id <= 30; ++id) {
+        rows.rows.push_back({Variant(id * 1.0), Variant("n" + std::to_string(id))});
+        keys.rows.emplace_back(1, Variant(id * 1.0));
+    }
+    session.results.push_back({"SELECT * FROM (", rows});
+    // each count statement's answer
+    auto count = [](int n) {
+        return FakeResult{{Col("N", DbType::Float)}, {{Variant(static_cast<double>(n))}}};
+    };
+    session.results.push_back({"FROM KODRU_MAT.ITEM_A", count(30)});
+    session.results.push_back({"FROM KODRU_MAT.ITEM_B", count(25)});
+    vs::test::PageKeys(session, "SELECT ID FROM KODRU_MAT.ITEM I", &keys);
+    TQuery q;
+    q.DatabaseName = "Data_Base";
+    q.SQL.Add("SELECT ID, NOME FROM KODRU_MAT.ITEM");
+    q.KeySQL.Add("SELECT ID FROM KODRU_MAT.ITEM I");
+    q.KeyField = "ID";
+    q.WindowSize = 2;
+    // the open's first statement, which counts
+    auto counted = [&](std::size_t from) { return from < session.calls.size() ? session.calls[from].sql : std::string(); };
+    const std::pair<const char*, int> opens[] = {
+        {"SELECT COUNT(*) FROM KODRU_MAT.ITEM_A", 30}, {"SELECT SUM(N) FROM KODRU_MAT.ITEM_B", 25}, {"", 30}};
+    for (const auto& [countSql, expected] : opens) {
+        SCOPED_TRACE(countSql);
+        q.CountSQL.SetText(countSql);
+        const std::size_t from = session.calls.size();
+        q.Open();
+        if (*countSql) EXPECT_EQ(counted(from), q.CountSQL.Text());
+        else EXPECT_EQ(counted(from).rfind("SELECT COUNT(*) FROM (", 0), 0u) << counted(from);
+        EXPECT_NE(counted(from).find(*countSql ? countSql : "SELECT ID FROM KODRU_MAT.ITEM I"), std::string::npos);
+        EXPECT_EQ(q.RecordCount(), expected);
+        EXPECT_EQ(q.FieldByName("NOME")->AsString(), "n1") << "the keys still by KeySQL";
+        q.Close();
+    }
+}
+
 TEST_F(Windows, ARowGoneSinceItsKeyWasReadStaysAsItsKeyAndAnEditOfALaterWindowIsSaved) {
     // the server lost row 6 after the keys were read
     auto& rows = session.results[0].second.rows;

@@ -42,6 +42,14 @@ TEST_F(Translate, ConditionsOnBindsAloneAreFoldedByTheBinds) {
     EXPECT_EQ(so.sql.find("IS NULL"), std::string::npos) << so.sql;
     // a text where the literal is a number: only the statement as written can tell
     EXPECT_EQ(&ForBinds(*t, Values(*t, {{"uf", "SP"}, {"todos", "1"}, {"c", 2}})), t.get());
+    // the same conditions twice (a count in two parts): each test is one outcome, folded in both
+    const std::string condicoes = "(UF = :uf OR :todos = 1) AND (:a = 'S' AND UF = 'SP' OR :b = 'S' AND UF = 'RS')";
+    TranslationPtr partes = translator->Translate("SELECT (SELECT COUNT(*) FROM KODRU_MAT.FORNECEDOR WHERE " + condicoes +
+                                                  ") - (SELECT COUNT(*) FROM KODRU_MAT.FORNECEDOR WHERE " + condicoes +
+                                                  " AND CODIGO_FORNECEDOR > 10) FROM DUAL");
+    ASSERT_EQ(partes->bindTests.size(), 3u);
+    const Translation& contagem = ForBinds(*partes, Values(*partes, {{"uf", "SP"}, {"todos", 0}, {"a", "S"}, {"b", "N"}}));
+    EXPECT_EQ(contagem.sql.find(" OR "), std::string::npos) << contagem.sql;
 }
 
 // Forms the translator writes so that SQLite can read by an index where Oracle would (the rows

@@ -90,10 +90,55 @@ TEST_F(Lista, EachSearchListsWhatItsFieldOperatorAndBoxesSay) {
     }
 }
 
+// The embedded engine's session as a server's: its rows counted and its keys read a page at a
+// time, as the list reads them from PostgreSQL.
+class ComoServidor final : public vs::data::ISession {
+public:
+    explicit ComoServidor(vs::data::ISession& s) : s_(s) {}
+    vs::data::IDriver& Driver() override { return s_.Driver(); }
+    std::string ServerName() const override { return s_.ServerName(); }
+    std::string UserName() const override { return s_.UserName(); }
+    bool RowsFromServer() const override { return true; }
+    std::unique_ptr<vs::data::ICursor> OpenCursor(const std::string& sql, const vs::data::Params& params) override {
+        return s_.OpenCursor(sql, params);
+    }
+    void OpenInto(const std::string& sql, const vs::data::Params& params, std::unique_ptr<vs::data::IKeptStatement>& kept,
+                  vs::data::IRowSink& sink) override {
+        s_.OpenInto(sql, params, kept, sink);
+    }
+    int64_t Execute(const std::string& sql, vs::data::Params& params) override { return s_.Execute(sql, params); }
+    int64_t ExecuteKept(const std::string& sql, vs::data::Params& params,
+                        std::unique_ptr<vs::data::IKeptStatement>& kept) override {
+        return s_.ExecuteKept(sql, params, kept);
+    }
+    void CallProcedure(const std::string& name, vs::data::Params& params) override { s_.CallProcedure(name, params); }
+    vs::data::Params DescribeProcedure(const std::string& name) override { return s_.DescribeProcedure(name); }
+    void StartTransaction() override { s_.StartTransaction(); }
+    void Commit() override { s_.Commit(); }
+    void Rollback() override { s_.Rollback(); }
+    bool InTransaction() const override { return s_.InTransaction(); }
+    int LockWait() const override { return s_.LockWait(); }
+
+private:
+    vs::data::ISession& s_;
+};
+
 // The list read a window at a time (here one row a window, so that every list of more than one
 // invoice is read so) lists what the whole read lists, for every search and every opening by key,
-// and finds a row by its key or by another column wherever it stands.
-TEST_F(Lista, ReadAWindowAtATimeTheListListsWhatEverySearchAsks) {
+// and finds a row by its key or by another column wherever it stands; from a server it counts
+// them as many: the count leaves out the supplier and the customer only where nothing reads them
+// (a search by the sender's name, code or CNPJ fails or counts wrong without them), and the
+// invoice of a customer's return (1008) is not counted.
+class ListaPorJanelas : public Lista, public ::testing::WithParamInterface<bool> {
+protected:
+    std::unique_ptr<ComoServidor> servidor;  // (outlives the list, freed at the tear-down)
+};
+
+TEST_P(ListaPorJanelas, TheListListsWhatEverySearchAsks) {
+    if (GetParam()) {
+        servidor = std::make_unique<ComoServidor>(*session);
+        db->SetHandle(servidor.get());
+    }
     lista = Create<TF_Nota_Entrada_Novo>(Application);
     TQuery* q = lista->Q_Nota_Entrada;
     q->WindowSize = 1;
@@ -101,6 +146,12 @@ TEST_F(Lista, ReadAWindowAtATimeTheListListsWhatEverySearchAsks) {
     EXPECT_EQ(Listadas(), (Numeros{1001, 1006, 2001}));
     auto* view = dynamic_cast<TcxGridTableView*>(lista->FindComponent("view_NotasEntrada"));
     ASSERT_NE(view, nullptr);
+    // the grid's rows, as the count (from a server) or the keys read (embedded) give them
+    auto linhas = [&] {
+        q->Close();
+        q->Open();
+        return view->RowCount();
+    };
     EXPECT_EQ(view->RowCount(), 3);
     ASSERT_TRUE(q->Locate("SEQUENCIAL_NOTA_ENTRADA", 9, {}));
     EXPECT_EQ(q->FieldByName("NOME_CLIENTE_FORNECEDOR")->AsString(), "ACOUGUE CENTRAL");
@@ -111,6 +162,7 @@ TEST_F(Lista, ReadAWindowAtATimeTheListListsWhatEverySearchAsks) {
         SCOPED_TRACE(c.nome);
         Pesquisa(c.campo, c.operador, c.valor);
         EXPECT_EQ(Listadas(), c.esperado);
+        EXPECT_EQ(linhas(), static_cast<int>(c.esperado.size()));
     }
     Pesquisa(0, "=", "");
     // another screen's one invoice, within the period, and the period again
@@ -132,6 +184,9 @@ TEST_F(Lista, ReadAWindowAtATimeTheListListsWhatEverySearchAsks) {
     lista->AplicaFiltro("VALOR_TOTAL > 0 AND NOTA_ENTRADA <> 1006");
     EXPECT_EQ(Listadas(), (Numeros{1001, 2001}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Lista, ListaPorJanelas, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "FromAServer" : "Embedded"; });
 
 // A column heading clicked on the list read a window at a time sorts it by the database: the grid
 // shows the order it gives the same rows read whole (Null first, texts by their letters whatever
