@@ -157,11 +157,28 @@ constexpr std::size_t kCompressFrom = 1400;
 // the library on its head).
 thread_local bool tTakesGzip = false;
 
-void TakeAcceptEncoding(const httplib::Request& req) {
-    std::string a = req.get_header_value("Accept-Encoding");
+// Whether an Accept-Encoding takes gzip: a "gzip" (or "*") whose q-value is not 0.
+bool TakesGzip(std::string a) {
     for (char& c : a) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    tTakesGzip = a.find("gzip") != std::string::npos && a.find("gzip;q=0") == std::string::npos &&
-                 a.find("gzip; q=0") == std::string::npos;
+    std::erase_if(a, [](char c) { return c == ' ' || c == '\t'; });
+    std::size_t from = 0;
+    while (from <= a.size()) {
+        std::size_t end = a.find(',', from);
+        if (end == std::string::npos) end = a.size();
+        const std::string item = a.substr(from, end - from);
+        const std::size_t semi = item.find(';');
+        const std::string coding = item.substr(0, semi);
+        if (coding == "gzip" || coding == "*") {
+            const std::size_t q = semi == std::string::npos ? std::string::npos : item.find("q=", semi);
+            return q == std::string::npos || std::strtod(item.c_str() + q + 2, nullptr) > 0;
+        }
+        from = end + 1;
+    }
+    return false;
+}
+
+void TakeAcceptEncoding(const httplib::Request& req) {
+    tTakesGzip = TakesGzip(req.get_header_value("Accept-Encoding"));
     // The request is the library's own object, handed to the handlers as const: without the
     // header it leaves the reply as the handlers made it.
     const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");

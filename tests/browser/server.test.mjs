@@ -995,11 +995,17 @@ test('replies are compressed only where that pays and only as the client takes: 
   assert.ok(poll.bytes.length < 1400, `a poll's reply of ${poll.bytes.length} bytes`);
   assert.deepEqual(JSON.parse(poll.bytes.toString('utf8')).nodes, []);
   // a client that names no coding, or refuses gzip, gets the drawing as it is
-  for (const accept of [undefined, 'identity', 'br', 'gzip;q=0, br']) {
+  for (const accept of [undefined, 'identity', 'br', 'gzip;q=0, br', 'br, gzip; q=0.0']) {
     const plain = await events([{ t: 'hello' }], accept);
     assert.equal(plain.status, 200, String(accept));
     assert.equal(plain.headers['content-encoding'], undefined, String(accept));
     assert.equal(JSON.parse(plain.bytes.toString('utf8')).full, 1, String(accept));
+  }
+  // gzip taken at a lower preference is still taken
+  for (const accept of ['br;q=1.0, gzip;q=0.5', 'GZIP', '*']) {
+    const z = await events([{ t: 'hello' }], accept);
+    assert.equal(z.headers['content-encoding'], 'gzip', accept);
+    assert.equal(JSON.parse(zlib.gunzipSync(z.bytes).toString('utf8')).full, 1, accept);
   }
   // the screens' script as well
   const script = await rawRequest(server.url, 'GET', '/app.js', { Cookie: p.cookie, 'Accept-Encoding': 'br, gzip' });
