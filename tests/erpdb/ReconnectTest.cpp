@@ -144,9 +144,10 @@ TEST_F(Reconnect, ALostConnectionFailsTheActionInProgressAndTheNextOneRunsOnANew
             auto s = Rita();
             StartAsTheClient(*s);
             const std::string pid = s->ExecuteServer("SELECT pg_backend_pid()");
-            auto holder = Rita();
-            holder->StartTransaction();
-            holder->Execute("UPDATE KODRU.TESTE_QUEDA SET FORM = 'H' WHERE ID = 1", none);
+            // The lock is held by a prepared transaction: it outlives the loss, so the block
+            // cannot take it and commit while the server goes down around it.
+            pg.Exec(database, "BEGIN; UPDATE \"KODRU\".\"TESTE_QUEDA\" SET \"FORM\" = 'H' WHERE \"ID\" = 1; "
+                              "PREPARE TRANSACTION 'vs_queda'");
             Failed f;
             std::thread waits([&] {
                 f = Fails([&] {
@@ -164,8 +165,7 @@ TEST_F(Reconnect, ALostConnectionFailsTheActionInProgressAndTheNextOneRunsOnANew
             }
             EXPECT_TRUE(waiting);
             loss.happen(pid);
-            // the lock's holder ends its transaction (when the loss left it one)
-            (void)Fails([&] { holder->Rollback(); });
+            pg.Exec(database, "ROLLBACK PREPARED 'vs_queda'");
             waits.join();
             EXPECT_EQ(f.code, 3113) << f.message;
             EXPECT_NE(f.message.find("a conexão com o servidor de banco de dados caiu"), std::string::npos) << f.message;

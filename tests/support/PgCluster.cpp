@@ -80,7 +80,8 @@ PgCluster::PgCluster() {
 void PgCluster::StartServer() {
     // A test server: nothing it holds must survive a crash of the machine.
     RunAsServer({Bin("postgres"), "-D", folder_ + "/data", "-k", folder_, "-c", "listen_addresses=", "-c", "fsync=off",
-                 "-c", "synchronous_commit=off", "-c", "full_page_writes=off", "-c", "max_connections=60"},
+                 "-c", "synchronous_commit=off", "-c", "full_page_writes=off", "-c", "max_connections=60",
+                 "-c", "max_prepared_transactions=4"},
                 false);
     std::string info = ConnInfo("postgres");
     for (int i = 0; i < 600; ++i) {
