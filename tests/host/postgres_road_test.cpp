@@ -238,13 +238,20 @@ TEST_F(ServerRoad, TheFunctionsComeFromTheSettingsModuleOnly) {
 
 // A superuser's transaction holding a table locked: a host's statement that reaches the table
 // waits there until the gate opens, so that something can happen to it in the middle of its step.
+// The transaction is a prepared one, so that the loss cannot free the table before it reaches
+// the host's own server process (a restart ends every process, the gate's among them).
 class Gate {
 public:
     Gate(const std::string& database, const std::string& table) : database_(database) {
-        c_ = PQconnectdb(PgCluster::Instance().ConnInfo(database).c_str());
-        PQclear(PQexec(c_, ("BEGIN; LOCK TABLE " + table + " IN ACCESS EXCLUSIVE MODE").c_str()));
+        PgCluster::Instance().Exec(database, "BEGIN; LOCK TABLE " + table +
+                                                 " IN ACCESS EXCLUSIVE MODE; PREPARE TRANSACTION 'vs_gate'");
     }
-    ~Gate() { PQfinish(c_); }
+    ~Gate() {
+        try {
+            Open();
+        } catch (const std::exception&) {
+        }
+    }
     // The server process of the host's session waiting at the gate ("" when none came in time).
     std::string Waiting() const {
         for (int i = 0; i < 1200; ++i) {
@@ -255,11 +262,14 @@ public:
         }
         return "";
     }
-    void Open() { PQclear(PQexec(c_, "COMMIT")); }
+    void Open() {
+        if (!open_) PgCluster::Instance().Exec(database_, "COMMIT PREPARED 'vs_gate'");
+        open_ = true;
+    }
 
 private:
     std::string database_;
-    PGconn* c_;
+    bool open_ = false;
 };
 
 // The connection lost in the middle of a step (the server process ended, the server restarted
