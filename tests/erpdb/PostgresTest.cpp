@@ -88,6 +88,19 @@ TEST(ErpdbPostgres, ABuiltinRunsForEveryRowOfAWhere) {
               "ORA-01722: invalid number");
 }
 
+// One call of a package function in SQL serves all the rows it reads: each row runs the routine it
+// names, and a name that is none is refused on its own row.
+TEST(ErpdbPostgres, APackageFunctionInSqlRunsTheRoutineEachRowNames) {
+    Server server;
+    const std::string rows = "(1, 'KODRU.SO_NUMERO', '12.345-6'), (2, 'KODRU.FORMATA_CNPJ', '12345678000190'), "
+                             "(3, 'kodru.so_numero', 'a1b2'), (4, 'KODRU.FORMATA_CNPJ', '98.765.432/0001-10')";
+    EXPECT_EQ(server.Value("SELECT string_agg(vs_pkg(r, 'T', a), ' ' ORDER BY n) FROM (VALUES " + rows + ") v(n, r, a)"),
+              "123456 12.345.678/0001-90 12 98.765.432/0001-10");
+    EXPECT_EQ(server.Value("SELECT string_agg(vs_pkg(r, 'T', a), ' ' ORDER BY n) FROM (VALUES " + rows +
+                           ", (5, 'KODRU.NAO_EXISTE', '1')) v(n, r, a)"),
+              "ORA-00904: \"KODRU.NAO_EXISTE\": invalid identifier");
+}
+
 namespace {
 
 using vs::erpdb::pg::ServerSession;
