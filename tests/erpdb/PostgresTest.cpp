@@ -1275,3 +1275,27 @@ TEST(ErpdbPostgres, TextsSortByTheirBytesWhateverTheDatabasesCollation) {
             << column;
     }
 }
+
+// A document kept whole (an NF-e's XML in a CLOB) is compressed with lz4, cheaper to write and
+// read than the server's default, and comes back byte for byte; a reconnected session does so too.
+TEST(ErpdbPostgres, ADocumentKeptWholeIsStoredWithLz4) {
+    ServerDb db;
+    auto s = db.Connect();
+    Params none;
+    s->Execute("CREATE TABLE KODRU_MAT.TESTE_XML (ID NUMBER(10) NOT NULL PRIMARY KEY, ARQUIVO_XML CLOB)", none);
+    std::string xml = "<nfeProc versao=\"4.00\">";
+    for (int i = 1; i <= 400; ++i) xml += "<det nItem=\"" + std::to_string(i) + "\"><prod><xProd>CARNE BOVINA ção</xProd></prod></det>";
+    xml += "</nfeProc>";
+    auto store = [&](int id) {
+        Params p{{"ID", Variant(id)}, {"X", Variant(xml)}};
+        s->Execute("INSERT INTO KODRU_MAT.TESTE_XML (ID, ARQUIVO_XML) VALUES (:ID, :X)", p);
+        return s->ExecuteServer("SELECT pg_column_compression(\"ARQUIVO_XML\") FROM \"KODRU_MAT\".\"TESTE_XML\" WHERE \"ID\" = " +
+                                std::to_string(id));
+    };
+    EXPECT_EQ(store(1), "lz4");
+    // the session ends on the server; the next statement opens it again
+    EXPECT_EQ(OraCode([&] { s->ExecuteServer("SELECT pg_terminate_backend(pg_backend_pid())"); }), 3113);
+    EXPECT_EQ(store(2), "lz4");
+    Params two{{"ID", Variant(2)}};
+    EXPECT_EQ(VarToStr(s->QueryValue("SELECT ARQUIVO_XML FROM KODRU_MAT.TESTE_XML WHERE ID = :ID", two)), xml);
+}
