@@ -115,13 +115,9 @@ std::string InstallScript(const std::string& modulePath, const std::string& sche
            "CREATE EVENT TRIGGER vs_schema_changed ON ddl_command_end EXECUTE FUNCTION " + q + "vs_schema_changed();\n";
     // Sequences are the server's own, and a session's CURRVAL its backend's; a missing one, or
     // CURRVAL before NEXTVAL, is Oracle's error.
-    for (const char* f : {"nextval", "currval"})
-        out += "CREATE OR REPLACE FUNCTION \"" + schema + "\".vs_" + f + "(text) RETURNS numeric AS $$ BEGIN RETURN " + f +
-               "(format('%I.%I', split_part($1, '.', 1), split_part($1, '.', 2)))::numeric; EXCEPTION WHEN undefined_table "
-               "THEN RAISE EXCEPTION USING ERRCODE = 'VS000', MESSAGE = 'ORA-02289: sequence does not exist (' || $1 || ')'; "
-               "WHEN object_not_in_prerequisite_state THEN RAISE EXCEPTION USING ERRCODE = 'VS000', MESSAGE = "
-               "'ORA-08002: sequence ' || $1 || '.CURRVAL is not yet defined in this session'; "
-               "END $$ LANGUAGE plpgsql VOLATILE;\n";
+    for (const auto& [f, symbol] : {std::pair{"nextval", "vs_sequence_next"}, {"currval", "vs_sequence_current"}})
+        out += "CREATE OR REPLACE FUNCTION " + q + "vs_" + f + "(text) RETURNS numeric AS " + Literal(modulePath) + ", '" +
+               symbol + "' LANGUAGE C VOLATILE;\n";
     return out;
 }
 

@@ -24,7 +24,10 @@
 extern "C" {
 #include "postgres.h"
 #include "fmgr.h"
+#include "catalog/namespace.h"
 #include "catalog/pg_type_d.h"
+#include "commands/sequence.h"
+#include "nodes/makefuncs.h"
 #include "utils/builtins.h"
 #include "utils/date.h"
 #include "utils/fmgrprotos.h"
@@ -43,6 +46,10 @@ Datum vs_date_plus(PG_FUNCTION_ARGS);
 Datum vs_date_plus_left(PG_FUNCTION_ARGS);
 Datum vs_date_minus(PG_FUNCTION_ARGS);
 Datum vs_dates_apart(PG_FUNCTION_ARGS);
+PG_FUNCTION_INFO_V1(vs_sequence_next);
+PG_FUNCTION_INFO_V1(vs_sequence_current);
+Datum vs_sequence_next(PG_FUNCTION_ARGS);
+Datum vs_sequence_current(PG_FUNCTION_ARGS);
 }
 
 namespace {
@@ -171,4 +178,75 @@ extern "C" Datum vs_date_minus(PG_FUNCTION_ARGS) {
 extern "C" Datum vs_dates_apart(PG_FUNCTION_ARGS) {
     const double days = vs::erpdb::pg::DayOfTimestamp(PG_GETARG_DATUM(0)) - vs::erpdb::pg::DayOfTimestamp(PG_GETARG_DATUM(1));
     return DirectFunctionCall1(float8_numeric, Float8GetDatum(days));
+}
+
+// Oracle's SEQ.NEXTVAL and SEQ.CURRVAL, the sequence named 'SCHEMA.NAME' as it was created (exact
+// case): the server's own sequence, found by name on each call (two catalog cache reads), without
+// a procedural function and the subtransaction its error handler would cost on every call.
+namespace {
+
+constexpr std::size_t kSequenceName = 200;
+
+// The sequence's number, or ORA-02289 with the name when there is none.
+Oid SequenceNamed(FunctionCallInfo fcinfo, char* name) {
+    if (PG_ARGISNULL(0)) ereport(ERROR, (errcode(MAKE_SQLSTATE('V', 'S', '0', '0', '0')), errmsg("ORA-02289: sequence does not exist ()")));
+    text* arg = PG_GETARG_TEXT_PP(0);
+    const int n = static_cast<int>(VARSIZE_ANY_EXHDR(arg));
+    const int kept = n < static_cast<int>(kSequenceName) - 1 ? n : static_cast<int>(kSequenceName) - 1;
+    std::memcpy(name, VARDATA_ANY(arg), static_cast<std::size_t>(kept));
+    name[kept] = 0;
+    Oid relid = InvalidOid;
+    if (char* dot = std::strchr(name, '.'); dot && kept == n) {
+        char schema[kSequenceName];
+        std::memcpy(schema, name, static_cast<std::size_t>(dot - name));
+        schema[dot - name] = 0;
+        // the part after the first dot up to the next, as split_part reads it
+        char object[kSequenceName];
+        const char* end = std::strchr(dot + 1, '.');
+        const std::size_t len = end ? static_cast<std::size_t>(end - dot - 1) : std::strlen(dot + 1);
+        std::memcpy(object, dot + 1, len);
+        object[len] = 0;
+        if (schema[0] && object[0]) relid = RangeVarGetRelid(makeRangeVar(schema, object, -1), NoLock, true);
+    }
+    if (!OidIsValid(relid))
+        ereport(ERROR, (errcode(MAKE_SQLSTATE('V', 'S', '0', '0', '0')), errmsg("ORA-02289: sequence does not exist (%s)", name)));
+    return relid;
+}
+
+}  // namespace
+
+extern "C" Datum vs_sequence_next(PG_FUNCTION_ARGS) {
+    char name[kSequenceName];
+    const Oid relid = SequenceNamed(fcinfo, name);
+    return DirectFunctionCall1(int8_numeric, Int64GetDatum(nextval_internal(relid, true)));
+}
+
+extern "C" Datum vs_sequence_current(PG_FUNCTION_ARGS) {
+    char name[kSequenceName];
+    const Oid relid = SequenceNamed(fcinfo, name);
+    MemoryContext caller = CurrentMemoryContext;
+    volatile Datum value = 0;
+    volatile bool undefined = false;
+    PG_TRY();
+    {
+        value = DirectFunctionCall1(currval_oid, ObjectIdGetDatum(relid));
+    }
+    PG_CATCH();
+    {
+        // CURRVAL before this session's first NEXTVAL is Oracle's error; any other goes on as it is
+        MemoryContextSwitchTo(caller);
+        ErrorData* e = CopyErrorData();
+        if (e->sqlerrcode != ERRCODE_OBJECT_NOT_IN_PREREQUISITE_STATE) {
+            FreeErrorData(e);
+            PG_RE_THROW();
+        }
+        FreeErrorData(e);
+        FlushErrorState();
+        undefined = true;
+    }
+    PG_END_TRY();
+    if (undefined)
+        ereport(ERROR, (errcode(MAKE_SQLSTATE('V', 'S', '0', '0', '0')),
+                        errmsg("ORA-08002: sequence %s.CURRVAL is not yet defined in this session", name)));
+    return DirectFunctionCall1(int8_numeric, Int64GetDatum(DatumGetInt64(value)));
 }

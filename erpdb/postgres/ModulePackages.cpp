@@ -398,11 +398,53 @@ bool Present(const Variant& v) { return !v.IsNullOrEmpty() && !(v.Type() == varS
 
 }  // namespace
 
+namespace {
+
+// What one call site of vs_pkg keeps between rows, plain data in the call's memory: the function's
+// declared result, whether it is PL/SQL's, and the routine of the name it was last called with
+// (the registry's routines live as long as the backend).
+struct PkgSite {
+    Oid result;
+    bool plsql;
+    const vs::erpdb::ProcDef* def;
+    char* name;
+};
+
+PkgSite* SiteOf(FunctionCallInfo fcinfo) {
+    auto* site = static_cast<PkgSite*>(fcinfo->flinfo->fn_extra);
+    if (!site) {
+        const Oid fn = fcinfo->flinfo->fn_oid;
+        site = static_cast<PkgSite*>(MemoryContextAllocZero(fcinfo->flinfo->fn_mcxt, sizeof(PkgSite)));
+        site->result = get_func_rettype(fn);
+        site->plsql = std::strstr(get_func_name(fn), "_pl") != nullptr;
+        fcinfo->flinfo->fn_extra = site;
+    }
+    return site;
+}
+
+// The routine `name` names, from the site when it was the last one called there.
+const vs::erpdb::ProcDef* Routine(PkgSite* site, MemoryContext where, const std::string& name) {
+    if (site->name && name == site->name) return site->def;
+    const vs::erpdb::ProcDef* def = vs::erpdb::Engine::Instance().Packages().Find(name);
+    if (!def) return nullptr;
+    // no room is only no shortcut (and no server error among C++ frames)
+    auto* kept = static_cast<char*>(MemoryContextAllocExtended(where, name.size() + 1, MCXT_ALLOC_NO_OOM));
+    if (!kept) return def;
+    std::memcpy(kept, name.c_str(), name.size() + 1);
+    if (site->name) pfree(site->name);
+    site->name = kept;
+    site->def = def;
+    return def;
+}
+
+}  // namespace
+
 // vs_pkg(name, types, args...): the registered function's value, as the declared result.
 extern "C" Datum vs_pkg_fn(PG_FUNCTION_ARGS) {
     char error[1024] = {0};
-    Oid resultType = get_func_rettype(fcinfo->flinfo->fn_oid);
-    const bool plsql = std::strstr(get_func_name(fcinfo->flinfo->fn_oid), "_pl") != nullptr;
+    PkgSite* site = SiteOf(fcinfo);
+    const Oid resultType = site->result;
+    const bool plsql = site->plsql;
     Datum result = 0;
     bool isNull = true;
     {
@@ -411,7 +453,7 @@ extern "C" Datum vs_pkg_fn(PG_FUNCTION_ARGS) {
         Variant value;
         bool ok = Guarded(error, sizeof error, [&] {
             // in PL/SQL a routine that does not exist is PLS-00201, as Oracle compiles the block
-            const vs::erpdb::ProcDef* def = vs::erpdb::Engine::Instance().Packages().Find(vs::erpdb::UpperAscii(name));
+            const vs::erpdb::ProcDef* def = Routine(site, fcinfo->flinfo->fn_mcxt, name);
             if (!def && plsql) SpiSession::Def(name);
             if (!def || !def->isFunction) throw EOraError::Make(904, "\"" + name + "\": invalid identifier");
             std::vector<vs::erpdb::frontend::Arg> args = call.Args();

@@ -288,9 +288,12 @@ void ServerSession::Start() {
         this);
     // Each statement is planned once, when first run, and its plan kept for the session with any
     // values, as Oracle shares a cursor; planning the system's large statements anew for each
-    // run cost more than running them.
+    // run cost more than running them. The documents kept whole (the NF-e's XML) are compressed
+    // with lz4 where the server has it: pglz cost more than the rest of their insert.
     Result r = Exec("SET client_encoding = 'UTF8'; SET datestyle = 'ISO'; SET search_path TO \"KODRU\", pg_catalog; "
                     "LISTEN " + std::string(kSchemaChangedChannel) + "; SET lock_timeout = " + std::to_string(lockWait_) + "; SET plan_cache_mode = force_generic_plan; " +
+                    "SELECT set_config(name, 'lz4', false) FROM pg_catalog.pg_settings WHERE name = "
+                    "'default_toast_compression' AND 'lz4' = ANY(enumvals); " +
                     CleanSessionSql() + "; SELECT upper(current_user)");
     user_ = PQgetvalue(r.r, 0, 0);
     state_.user = user_;

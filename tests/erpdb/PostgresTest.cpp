@@ -88,6 +88,19 @@ TEST(ErpdbPostgres, ABuiltinRunsForEveryRowOfAWhere) {
               "ORA-01722: invalid number");
 }
 
+// One call of a package function in SQL serves all the rows it reads: each row runs the routine it
+// names, and a name that is none is refused on its own row.
+TEST(ErpdbPostgres, APackageFunctionInSqlRunsTheRoutineEachRowNames) {
+    Server server;
+    const std::string rows = "(1, 'KODRU.SO_NUMERO', '12.345-6'), (2, 'KODRU.FORMATA_CNPJ', '12345678000190'), "
+                             "(3, 'kodru.so_numero', 'a1b2'), (4, 'KODRU.FORMATA_CNPJ', '98.765.432/0001-10')";
+    EXPECT_EQ(server.Value("SELECT string_agg(vs_pkg(r, 'T', a), ' ' ORDER BY n) FROM (VALUES " + rows + ") v(n, r, a)"),
+              "123456 12.345.678/0001-90 12 98.765.432/0001-10");
+    EXPECT_EQ(server.Value("SELECT string_agg(vs_pkg(r, 'T', a), ' ' ORDER BY n) FROM (VALUES " + rows +
+                           ", (5, 'KODRU.NAO_EXISTE', '1')) v(n, r, a)"),
+              "ORA-00904: \"KODRU.NAO_EXISTE\": invalid identifier");
+}
+
 namespace {
 
 using vs::erpdb::pg::ServerSession;
@@ -1261,4 +1274,28 @@ TEST(ErpdbPostgres, TextsSortByTheirBytesWhateverTheDatabasesCollation) {
         EXPECT_EQ(VarToStr(Value(*s, std::string("SELECT COUNT(*) FROM KODRU.TESTE_ORDEM WHERE ") + column + " < 'a'")), "1")
             << column;
     }
+}
+
+// A document kept whole (an NF-e's XML in a CLOB) is compressed with lz4, cheaper to write and
+// read than the server's default, and comes back byte for byte; a reconnected session does so too.
+TEST(ErpdbPostgres, ADocumentKeptWholeIsStoredWithLz4) {
+    ServerDb db;
+    auto s = db.Connect();
+    Params none;
+    s->Execute("CREATE TABLE KODRU_MAT.TESTE_XML (ID NUMBER(10) NOT NULL PRIMARY KEY, ARQUIVO_XML CLOB)", none);
+    std::string xml = "<nfeProc versao=\"4.00\">";
+    for (int i = 1; i <= 400; ++i) xml += "<det nItem=\"" + std::to_string(i) + "\"><prod><xProd>CARNE BOVINA ção</xProd></prod></det>";
+    xml += "</nfeProc>";
+    auto store = [&](int id) {
+        Params p{{"ID", Variant(id)}, {"X", Variant(xml)}};
+        s->Execute("INSERT INTO KODRU_MAT.TESTE_XML (ID, ARQUIVO_XML) VALUES (:ID, :X)", p);
+        return s->ExecuteServer("SELECT pg_column_compression(\"ARQUIVO_XML\") FROM \"KODRU_MAT\".\"TESTE_XML\" WHERE \"ID\" = " +
+                                std::to_string(id));
+    };
+    EXPECT_EQ(store(1), "lz4");
+    // the session ends on the server; the next statement opens it again
+    EXPECT_EQ(OraCode([&] { s->ExecuteServer("SELECT pg_terminate_backend(pg_backend_pid())"); }), 3113);
+    EXPECT_EQ(store(2), "lz4");
+    Params two{{"ID", Variant(2)}};
+    EXPECT_EQ(VarToStr(s->QueryValue("SELECT ARQUIVO_XML FROM KODRU_MAT.TESTE_XML WHERE ID = :ID", two)), xml);
 }
