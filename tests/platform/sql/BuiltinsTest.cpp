@@ -80,3 +80,36 @@ TEST_F(Builtins, NlsFollowsTheSession) {
 
 }  // namespace
 }  // namespace vs::sql::test
+
+namespace vs::sql::test {
+namespace {
+
+// A bind's text is judged whole, wherever its odd byte sits (the first byte, inside a long run,
+// the last few after it): a NUL is refused, a byte read alone becomes its character in UTF-8, and
+// UTF-8 as it is stays.
+TEST(BindableText, ItsVerdictDoesNotDependOnWhereTheByteSits) {
+    for (std::size_t tamanho : {1u, 7u, 8u, 9u, 16u, 23u, 64u, 1000u}) {
+        for (std::size_t onde = 0; onde < tamanho; ++onde) {
+            const std::string base(tamanho, 'a');
+            std::string spare;
+            SCOPED_TRACE("tamanho " + std::to_string(tamanho) + ", posição " + std::to_string(onde));
+            EXPECT_EQ(&BindableText(base, spare), &base);
+
+            std::string nul = base;
+            nul[onde] = '\0';
+            EXPECT_THROW(BindableText(nul, spare), ESqlError);
+
+            std::string latin = base;
+            latin[onde] = '\xE9';
+            std::string utf8 = base;
+            utf8.replace(onde, 1, "\xC3\xA9");
+            EXPECT_EQ(BindableText(latin, spare), utf8);
+            EXPECT_EQ(&BindableText(utf8, spare), &utf8);
+
+            EXPECT_THROW(BindableText(utf8 + '\0', spare), ESqlError);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vs::sql::test
