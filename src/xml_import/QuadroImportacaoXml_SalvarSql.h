@@ -53,8 +53,10 @@ int Executa(const std::string& Sql, const TValores& Valores = {});
 // statement itself.
 // The columns are named by literals: a row of many columns, written for every item, builds no
 // name.
+// Sequencia (when given) makes the row's SEQUENCIAL_ITEM_ENTRADA, first of its columns, by its
+// NEXTVAL inside the same statement.
 using TColunasItem = std::initializer_list<std::pair<std::string_view, Variant>>;
-void InsereItemEntrada(TColunasItem Colunas);
+void InsereItemEntrada(TColunasItem Colunas, std::string_view Sequencia = {});
 // The materials (ProdutoPara) of the rows as the list :M1 .. :Mn of a statement, each once, and
 // the list's text.
 std::string ListaMateriais(TDataSet* Linhas, TValores& Valores);
