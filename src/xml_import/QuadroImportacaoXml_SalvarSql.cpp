@@ -133,7 +133,7 @@ int Executa(const std::string& Sql, const TValores& Valores) {
     return c.q->RowsAffected();
 }
 
-void InsereItemEntrada(TColunasItem Colunas, std::string_view Sequencia) {
+void InsereItemEntrada(TColunasItem Colunas) {
     // Written once in place: an invoice of many items names the same columns for every one of
     // them, and the last text made is kept for the same names.
     static constexpr std::string_view kInicio = "INSERT INTO KODRU_MAT.ITEM_ENTRADA (";
@@ -143,8 +143,8 @@ void InsereItemEntrada(TColunasItem Colunas, std::string_view Sequencia) {
         ":CODIGO_NATUREZA_OPERACAO), (SELECT MIN(B.CODIGO_BASE_CREDITO) FROM KODRU_FIS.BASE_CREDITO_CFOP B WHERE "
         "B.CODIGO_NATUREZA_OPERACAO = :CODIGO_NATUREZA_OPERACAO))";
     thread_local std::vector<std::string> nomes;
-    thread_local std::string sequencia, sql;
-    bool igual = !sql.empty() && nomes.size() == Colunas.size() && sequencia == Sequencia;
+    thread_local std::string sql;
+    bool igual = !sql.empty() && nomes.size() == Colunas.size();
     for (std::size_t i = 0; igual && i < nomes.size(); ++i) igual = nomes[i] == (std::begin(Colunas) + i)->first;
     if (!igual) {
         nomes.clear();
@@ -153,14 +153,11 @@ void InsereItemEntrada(TColunasItem Colunas, std::string_view Sequencia) {
             nomes.emplace_back(c.first);
             tamanho += c.first.size();
         }
-        sequencia = Sequencia;
         sql.clear();
-        sql.reserve(kInicio.size() + kMeio.size() + kFim.size() + 2 * tamanho + 5 * Colunas.size() + 64);
+        sql.reserve(kInicio.size() + kMeio.size() + kFim.size() + 2 * tamanho + 5 * Colunas.size());
         sql += kInicio;
-        if (!Sequencia.empty()) sql += "SEQUENCIAL_ITEM_ENTRADA, ";
         for (const auto& c : Colunas) sql.append(c.first).append(", ");
         sql += kMeio;
-        if (!Sequencia.empty()) sql.append(Sequencia).append(".NEXTVAL, ");
         for (const auto& c : Colunas) sql.append(":").append(c.first).append(", ");
         sql += kFim;
     }

@@ -52,11 +52,9 @@ int Executa(const std::string& Sql, const TValores& Valores = {});
 // type and base of the item's CFOP (CODIGO_NATUREZA_OPERACAO, one of the columns) read by the
 // statement itself.
 // The columns are named by literals: a row of many columns, written for every item, builds no
-// name.
-// Sequencia (when given) makes the row's SEQUENCIAL_ITEM_ENTRADA, first of its columns, by its
-// NEXTVAL inside the same statement.
+// name, and the statement's text is made again only for other names.
 using TColunasItem = std::initializer_list<std::pair<std::string_view, Variant>>;
-void InsereItemEntrada(TColunasItem Colunas, std::string_view Sequencia = {});
+void InsereItemEntrada(TColunasItem Colunas);
 // The materials (ProdutoPara) of the rows as the list :M1 .. :Mn of a statement, each once, and
 // the list's text.
 std::string ListaMateriais(TDataSet* Linhas, TValores& Valores);
