@@ -4,8 +4,10 @@
 #include "SqlFixture.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/sql/Formats.h"
+#include "platform/sql/Text.h"
 
 namespace vs::sql::test {
 namespace {
@@ -109,6 +111,30 @@ TEST(BindableText, ItsVerdictDoesNotDependOnWhereTheByteSits) {
             EXPECT_THROW(BindableText(utf8 + '\0', spare), ESqlError);
         }
     }
+}
+
+// Whether a text comes back unchanged from decoding, with the odd sequence anywhere in a long
+// ASCII text: valid UTF-8 of 2, 3 and 4 bytes does, a lone continuation byte, a lead byte whose
+// sequence the text cuts, an overlong form and a Latin-1 byte do not.
+TEST(RoundTrips, ASequenceIsJudgedWhereverItSits) {
+    const std::pair<const char*, bool> casos[] = {
+        {"\xC3\xA9", true},  {"\xE2\x82\xAC", true}, {"\xF0\x9F\x98\x80", true}, {"\x80", false},
+        {"\xE9", false},     {"\xC0\x80", false},    {"\xE0\x80\xAF", false},     {"\xE2\x82", false},
+    };
+    for (std::size_t antes : {0u, 1u, 7u, 8u, 15u, 40u}) {
+        for (std::size_t depois : {0u, 1u, 8u, 33u}) {
+            for (const auto& [seq, volta] : casos) {
+                const std::string t = std::string(antes, 'a') + seq + std::string(depois, 'b');
+                EXPECT_EQ(text::RoundTrips(t), volta) << antes << " " << depois << " " << seq;
+                // a cut sequence cut at the very end of the text
+                if (!depois && std::strlen(seq) > 1) {
+                    EXPECT_FALSE(text::RoundTrips(t.substr(0, t.size() - 1))) << antes << " " << seq;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(text::RoundTrips(std::string(1000, 'x')));
+    EXPECT_TRUE(text::RoundTrips(""));
 }
 
 }  // namespace
