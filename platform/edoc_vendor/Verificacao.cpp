@@ -308,7 +308,8 @@ int EscreveCanonica(void* d, const char* b, int n) {
 // URI, no attribute with a namespace there or above (no xml:lang coming down), and only elements,
 // text and comments inside: the form of every published document. Anything else goes to the
 // library's C14N, as does a subtree this finds outside that case half-way (`out` is then dropped).
-void EscapaCanonica(const xmlChar* t, bool atributo, std::string& out) {
+template <class Saida>
+void EscapaCanonica(const xmlChar* t, bool atributo, Saida& out) {
     const char* c = reinterpret_cast<const char*>(t);
     const char* especiais = atributo ? "&<\"\t\n\r" : "&<>\r";
     for (;;) {
@@ -857,20 +858,23 @@ bool Simples(xml_node raiz, TPasseioLido& p) {
     return true;
 }
 
-int Conta(xml_node raiz, const char* nome) {
-    int vezes = 0;
+// Whether each name (null: none asked) names exactly one element of the tree, in one walk.
+bool UmDeCada(xml_node raiz, const char* a, const char* b) {
+    int vezesA = 0, vezesB = 0;
     std::vector<xml_node> pilha{raiz};
-    while (!pilha.empty() && vezes < 2) {
+    while (!pilha.empty() && vezesA < 2 && vezesB < 2) {
         xml_node e = pilha.back();
         pilha.pop_back();
-        if (std::strcmp(e.name(), nome) == 0) ++vezes;
+        if (a && std::strcmp(e.name(), a) == 0) ++vezesA;
+        if (b && std::strcmp(e.name(), b) == 0) ++vezesB;
         for (xml_node c = e.first_child(); c; c = c.next_sibling())
             if (Elemento(c)) pilha.push_back(c);
     }
-    return vezes;
+    return (!a || vezesA == 1) && (!b || vezesB == 1);
 }
 
-bool ElementoCanonico(xml_node e, const char* padrao, bool raiz, std::string& out) {
+template <class Saida>
+bool ElementoCanonico(xml_node e, const char* padrao, bool raiz, Saida& out) {
     out += '<';
     out += e.name();
     if (raiz && *padrao) {
@@ -911,7 +915,8 @@ bool ElementoCanonico(xml_node e, const char* padrao, bool raiz, std::string& ou
     return true;
 }
 
-bool Canonica(xml_node raiz, std::string& out) {
+template <class Saida>
+bool Canonica(xml_node raiz, Saida& out) {
     const char* padrao = Espaco(raiz);
     if (*padrao) {
         if (std::strncmp(padrao, "http://", 7) != 0 && std::strncmp(padrao, "https://", 8) != 0) return false;
@@ -963,10 +968,47 @@ bool NaOrdem(xml_node assinatura, xml_node& info, xml_node& valor, xml_node& ref
     return Nome(c, "DigestValue", kDsig) && !ProximoElemento(c.next_sibling());
 }
 
-bool Atualiza(EVP_MD_CTX* ctx, bool verifica, const std::string& texto) {
-    return (verifica ? EVP_DigestVerifyUpdate(ctx, texto.data(), texto.size())
-                     : EVP_DigestUpdate(ctx, texto.data(), texto.size())) == 1;
-}
+// The canonical form written straight into the digest a buffer at a time: at many items it runs
+// to megabytes that nothing else reads.
+class TCanonica {
+public:
+    TCanonica(EVP_MD_CTX* ctx, bool verifica) : ctx_(ctx), verifica_(verifica) {}
+    void append(const char* p, size_t n) {
+        if (n > sizeof buf_ - usado_) {
+            Esvazia();
+            if (n > sizeof buf_) return Passa(p, n);
+        }
+        std::memcpy(buf_ + usado_, p, n);
+        usado_ += n;
+    }
+    TCanonica& operator+=(const char* z) {
+        append(z, std::strlen(z));
+        return *this;
+    }
+    TCanonica& operator+=(char c) {
+        if (usado_ == sizeof buf_) Esvazia();
+        buf_[usado_++] = c;
+        return *this;
+    }
+    // Whether every byte went into the digest.
+    bool Fecha() {
+        Esvazia();
+        return ok_;
+    }
+
+private:
+    void Esvazia() {
+        Passa(buf_, usado_);
+        usado_ = 0;
+    }
+    void Passa(const char* p, size_t n) {
+        if (n && ok_) ok_ = (verifica_ ? EVP_DigestVerifyUpdate(ctx_, p, n) : EVP_DigestUpdate(ctx_, p, n)) == 1;
+    }
+    EVP_MD_CTX* ctx_;
+    bool verifica_, ok_ = true;
+    size_t usado_ = 0;
+    char buf_[16 * 1024];
+};
 
 // White space between two marks after the root's start: the parse dropped it as the layout's,
 // where the canonical form keeps it.
@@ -1025,8 +1067,8 @@ std::shared_ptr<const TLeituraAssinada> LeAssinadoLido(const std::string& id, co
     l->der = DeBase64(Conteudo(certs[0]));
     if (l->der.empty()) return nullptr;
     // No unsigned twin of the element or of its parent.
-    for (xml_node n : {alvo.parent(), alvo})
-        if (Elemento(n) && Conta(raiz, n.name()) != 1) return nullptr;
+    if (!UmDeCada(raiz, Elemento(alvo.parent()) ? alvo.parent().name() : nullptr, Elemento(alvo) ? alvo.name() : nullptr))
+        return nullptr;
 
     // The digest of the element's canonical form, then the SignedInfo's signature.
     Cert cert = Certificado(l->der);
@@ -1034,23 +1076,27 @@ std::shared_ptr<const TLeituraAssinada> LeAssinadoLido(const std::string& id, co
     if (!publica || EVP_PKEY_get_base_id(publica) != EVP_PKEY_RSA) return nullptr;
     xml_node ordemInfo, valor, ref;
     if (!NaOrdem(assinatura, ordemInfo, valor, ref)) return nullptr;
-    std::string digest, valorAssinatura, forma;
+    std::string digest, valorAssinatura;
     if (!Base64(Filho(ref, "DigestValue", kDsig), digest) || !Base64(valor, valorAssinatura)) return nullptr;
     std::unique_ptr<EVP_MD_CTX, Libera<EVP_MD_CTX, EVP_MD_CTX_free>> md(EVP_MD_CTX_new());
     unsigned char calculado[EVP_MAX_MD_SIZE];
     unsigned int tamanho = 0;
-    forma.reserve(256 * 1024);
-    if (!md || EVP_DigestInit_ex(md.get(), EVP_sha1(), nullptr) != 1 || !Canonica(alvo, forma) ||
-        !Atualiza(md.get(), false, forma) || EVP_DigestFinal_ex(md.get(), calculado, &tamanho) != 1)
-        return nullptr;
+    if (!md || EVP_DigestInit_ex(md.get(), EVP_sha1(), nullptr) != 1) return nullptr;
+    {
+        auto forma = std::make_unique<TCanonica>(md.get(), false);
+        if (!Canonica(alvo, *forma) || !forma->Fecha() || EVP_DigestFinal_ex(md.get(), calculado, &tamanho) != 1)
+            return nullptr;
+    }
     if (digest.size() != tamanho || std::memcmp(digest.data(), calculado, tamanho) != 0) return nullptr;
     std::unique_ptr<EVP_MD_CTX, Libera<EVP_MD_CTX, EVP_MD_CTX_free>> vc(EVP_MD_CTX_new());
-    forma.clear();
-    if (!vc || EVP_DigestVerifyInit(vc.get(), nullptr, EVP_sha1(), nullptr, publica) != 1 || !Canonica(ordemInfo, forma) ||
-        !Atualiza(vc.get(), true, forma) ||
-        EVP_DigestVerifyFinal(vc.get(), reinterpret_cast<const unsigned char*>(valorAssinatura.data()),
-                              valorAssinatura.size()) != 1)
-        return nullptr;
+    if (!vc || EVP_DigestVerifyInit(vc.get(), nullptr, EVP_sha1(), nullptr, publica) != 1) return nullptr;
+    {
+        auto forma = std::make_unique<TCanonica>(vc.get(), true);
+        if (!Canonica(ordemInfo, *forma) || !forma->Fecha() ||
+            EVP_DigestVerifyFinal(vc.get(), reinterpret_cast<const unsigned char*>(valorAssinatura.data()),
+                                  valorAssinatura.size()) != 1)
+            return nullptr;
+    }
 
     const xml_node ide = Filho(alvo, "ide"), emit = Filho(alvo, "emit");
     l->dhEmi = Conteudo(Filho(ide, "dhEmi"));

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -37,13 +38,17 @@ Variant SessionContext::CallFunction(const std::string& name, const std::vector<
 // ---------------------------------------------------------------- values
 
 const std::string& BindableText(const std::string& s, std::string& spare) {
-    // one pass for both questions: a bind's text is short and mostly ASCII
-    bool ascii = true, nul = false;
-    for (char c : s) {
-        ascii &= static_cast<unsigned char>(c) < 0x80;
-        nul |= c == '\0';
+    // A bind may hold a whole document: both questions are asked eight bytes a step.
+    if (std::memchr(s.data(), '\0', s.size())) throw ESqlError::Make(911, "invalid character");
+    std::uint64_t altos = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        altos |= w;
     }
-    if (nul) throw ESqlError::Make(911, "invalid character");
+    for (; i < s.size(); ++i) altos |= static_cast<unsigned char>(s[i]);
+    const bool ascii = (altos & 0x8080808080808080ull) == 0;
     if (ascii || text::RoundTrips(s)) return s;
     spare = text::Encode(text::Decode(s));
     return spare;

@@ -1,5 +1,8 @@
 #include "platform/sql/Text.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace vs::sql::text {
 
 namespace {
@@ -42,6 +45,12 @@ std::vector<std::uint32_t> Decode(std::string_view s) {
 bool RoundTrips(std::string_view s) {
     std::size_t i = 0, n = s.size();
     while (i < n) {
+        // ASCII comes back as it is: a stored document's long runs of it are passed eight bytes a step
+        for (std::uint64_t w; i + 8 <= n; i += 8) {
+            std::memcpy(&w, s.data() + i, 8);
+            if (w & 0x8080808080808080ull) break;
+        }
+        if (i >= n) break;
         std::uint32_t cp = 0;
         const int len = Caractere(s, i, cp);
         // a byte read alone, or an overlong form, comes back encoded otherwise

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 
 #include "platform/edoc_vendor/CodigosSefaz.h"
 #include "platform/edoc_vendor/Componentes.h"
@@ -131,11 +132,37 @@ std::string LeDocumentoRecebido(const std::string& Arquivo, std::string& Texto) 
     return "";
 }
 
+std::shared_ptr<const pugi::xml_document> DocumentoRecebidoLido(const std::string& Xml, std::string& Erro) {
+    // The last text parsed alone: a document of many items is megabytes, and the inbox's load and
+    // the import come one after the other.
+    struct TLido {
+        std::string xml;
+        std::shared_ptr<const pugi::xml_document> documento;
+    };
+    static std::mutex trava;
+    static TLido ultimo;
+    {
+        std::lock_guard<std::mutex> guarda(trava);
+        if (ultimo.documento && ultimo.xml.size() == Xml.size() && ultimo.xml == Xml) {
+            Erro.clear();
+            return ultimo.documento;
+        }
+    }
+    auto d = std::make_shared<pugi::xml_document>();
+    Erro = ParseReceivedXml(*d, Xml);
+    if (!Erro.empty()) return d;
+    std::lock_guard<std::mutex> guarda(trava);
+    ultimo = {Xml, d};
+    return d;
+}
+
 TAceiteDocumento AceiteDocumentoRecebido(const std::string& Xml, double Empresa) {
     if (std::string r = RecusaTamanhoDocumento(Xml.size()); !r.empty()) return Recusado(r);
     if (vs::edoc_vendor::TemDeclaracaoDTD(Xml)) return Recusado("documento com DTD");
-    pugi::xml_document d;
-    if (!ParseReceivedXml(d, Xml).empty()) return Recusado("XML mal formado");
+    std::string erro;
+    const std::shared_ptr<const pugi::xml_document> lido = DocumentoRecebidoLido(Xml, erro);
+    if (!erro.empty()) return Recusado("XML mal formado");
+    const pugi::xml_document& d = *lido;
     pugi::xml_node raiz = d.document_element();
     const std::string nomeRaiz = Local(raiz.name());
     if (RaizCTeOS(nomeRaiz)) return Recusado(kRecusaCTeOS);

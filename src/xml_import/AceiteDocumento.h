@@ -6,7 +6,12 @@
 // equal to the document's), and the signature judged at the authority's receipt time.
 
 #include <cstddef>
+#include <memory>
 #include <string>
+
+namespace pugi {
+class xml_document;
+}
 
 struct TAceiteDocumento {
     bool aceito = false;
@@ -33,3 +38,8 @@ std::size_t TamanhoMaximoDocumento();
 std::string LeDocumentoRecebido(const std::string& Arquivo, std::string& Texto);
 // Why a text of that many bytes is refused for its size ("" when it is within the limit).
 std::string RecusaTamanhoDocumento(std::size_t Bytes);
+
+// The received document's parse (as ParseReceivedXml makes it), one for the same bytes: the
+// inbox's load and the import's acceptance read the very text they stored. Erro says why it did
+// not parse (then the document is empty and kept for no one).
+std::shared_ptr<const pugi::xml_document> DocumentoRecebidoLido(const std::string& Xml, std::string& Erro);

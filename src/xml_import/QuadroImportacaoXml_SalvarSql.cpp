@@ -134,22 +134,33 @@ int Executa(const std::string& Sql, const TValores& Valores) {
 }
 
 void InsereItemEntrada(TColunasItem Colunas) {
-    // Written once in place: an invoice of many items builds this text for every one of them.
+    // Written once in place: an invoice of many items names the same columns for every one of
+    // them, and the last text made is kept for the same names.
     static constexpr std::string_view kInicio = "INSERT INTO KODRU_MAT.ITEM_ENTRADA (";
     static constexpr std::string_view kMeio = "CODIGO_TIPO_CREDITO, CODIGO_BASE_CREDITO) VALUES (";
     static constexpr std::string_view kFim =
         "(SELECT MIN(T.CODIGO_TIPO_CREDITO) FROM KODRU_FIS.TIPO_CREDITO_CFOP T WHERE T.CODIGO_NATUREZA_OPERACAO = "
         ":CODIGO_NATUREZA_OPERACAO), (SELECT MIN(B.CODIGO_BASE_CREDITO) FROM KODRU_FIS.BASE_CREDITO_CFOP B WHERE "
         "B.CODIGO_NATUREZA_OPERACAO = :CODIGO_NATUREZA_OPERACAO))";
-    std::size_t nomes = 0;
-    for (const auto& c : Colunas) nomes += c.first.size();
-    std::string sql;
-    sql.reserve(kInicio.size() + kMeio.size() + kFim.size() + 2 * nomes + 5 * Colunas.size());
-    sql += kInicio;
-    for (const auto& c : Colunas) sql.append(c.first).append(", ");
-    sql += kMeio;
-    for (const auto& c : Colunas) sql.append(":").append(c.first).append(", ");
-    sql += kFim;
+    thread_local std::vector<std::string> nomes;
+    thread_local std::string sql;
+    bool igual = !sql.empty() && nomes.size() == Colunas.size();
+    for (std::size_t i = 0; igual && i < nomes.size(); ++i) igual = nomes[i] == (std::begin(Colunas) + i)->first;
+    if (!igual) {
+        nomes.clear();
+        std::size_t tamanho = 0;
+        for (const auto& c : Colunas) {
+            nomes.emplace_back(c.first);
+            tamanho += c.first.size();
+        }
+        sql.clear();
+        sql.reserve(kInicio.size() + kMeio.size() + kFim.size() + 2 * tamanho + 5 * Colunas.size());
+        sql += kInicio;
+        for (const auto& c : Colunas) sql.append(c.first).append(", ");
+        sql += kMeio;
+        for (const auto& c : Colunas) sql.append(":").append(c.first).append(", ");
+        sql += kFim;
+    }
     TComando c(sql);
     Liga(c.q, Colunas);
     c.q->ExecSQL();

@@ -52,7 +52,7 @@ int Executa(const std::string& Sql, const TValores& Valores = {});
 // type and base of the item's CFOP (CODIGO_NATUREZA_OPERACAO, one of the columns) read by the
 // statement itself.
 // The columns are named by literals: a row of many columns, written for every item, builds no
-// name.
+// name, and the statement's text is made again only for other names.
 using TColunasItem = std::initializer_list<std::pair<std::string_view, Variant>>;
 void InsereItemEntrada(TColunasItem Colunas);
 // The materials (ProdutoPara) of the rows as the list :M1 .. :Mn of a statement, each once, and

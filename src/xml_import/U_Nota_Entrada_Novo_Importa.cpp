@@ -458,10 +458,11 @@ TCaixaEntradaXML::TXmlManual TCaixaEntradaXML::LeXmlManual(const std::string& Ar
     x.Recusa = LeDocumentoRecebido(Arquivo, x.Texto);
     if (x.Recusa.empty() && vs::edoc_vendor::TemDeclaracaoDTD(x.Texto)) x.Recusa = "documento com DTD";
     if (!x.Recusa.empty()) return x;
-    auto documento = std::make_shared<pugi::xml_document>();
+    std::string erro;
+    std::shared_ptr<const pugi::xml_document> documento = DocumentoRecebidoLido(x.Texto, erro);
     const pugi::xml_document& d = *documento;
-    x.Completo = ParseReceivedXml(*documento, x.Texto).empty();
-    if (x.Completo) x.Documento = std::move(documento);
+    x.Completo = erro.empty();
+    if (x.Completo) x.Documento = documento;
     bool cte = false;
     pugi::xml_node inf = Informacao(d, cte);
     x.Especie = cte ? "CTe" : "NFe";

@@ -728,11 +728,19 @@ TEST_F(Verificacao, OnTheCallersParseTheVerdictIsTheSame) {
         Troca(doc, "<infNFe ", "<infNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" "),
         Troca(doc, "<emit>", "<emit><?velmorra conferido?>"),
         Troca(doc, "<xNome>", "<xNome>  "),
+        // Canonical forms longer than any buffer: one long text, and many short elements.
+        Troca(doc, "EMBALAGENS PAULISTA", std::string(70000, 'x') + "&amp;" + std::string(5000, 'y')),
+        Troca(doc, "</emit>", [] {
+            std::string obs = "</emit>";
+            for (int i = 0; i < 3000; ++i) obs += "<obsCont xCampo=\"c" + std::to_string(i) + "\"><xTexto>t</xTexto></obsCont>";
+            return obs;
+        }()),
     };
     for (const std::string& forma : formas) {
-        SCOPED_TRACE(forma);
+        SCOPED_TRACE(forma.substr(0, 400));
         const std::string assinado = vs::fakes::AssinaDocumento(forma, kId);
-        for (const std::string& xml : {assinado, Troca(assinado, "<CNPJ>1", "<CNPJ>2")}) {
+        for (const std::string& xml :
+             {assinado, Troca(assinado, "<CNPJ>1", "<CNPJ>2"), Troca(assinado, "150.25", "150.26")}) {
             pugi::xml_document d;
             ASSERT_EQ(ParseReceivedXml(d, xml), "");
             EXPECT_EQ(VerificaAssinaturaFornecedor(xml, kId, vs::edoc_vendor::TJulgamentoAssinante{pasta, "", ""}, &d),

@@ -4,8 +4,10 @@
 #include "SqlFixture.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/sql/Formats.h"
+#include "platform/sql/Text.h"
 
 namespace vs::sql::test {
 namespace {
@@ -76,6 +78,63 @@ TEST_F(Builtins, NlsFollowsTheSession) {
         {"TO_DATE('2024-03-20')", "2024-03-20"},
         {"TO_NUMBER('1.5')", "1.5"},
     });
+}
+
+}  // namespace
+}  // namespace vs::sql::test
+
+namespace vs::sql::test {
+namespace {
+
+// A bind's text is judged whole, wherever its odd byte sits (the first byte, inside a long run,
+// the last few after it): a NUL is refused, a byte read alone becomes its character in UTF-8, and
+// UTF-8 as it is stays.
+TEST(BindableText, ItsVerdictDoesNotDependOnWhereTheByteSits) {
+    for (std::size_t tamanho : {1u, 7u, 8u, 9u, 16u, 23u, 64u, 1000u}) {
+        for (std::size_t onde = 0; onde < tamanho; ++onde) {
+            const std::string base(tamanho, 'a');
+            std::string spare;
+            SCOPED_TRACE("tamanho " + std::to_string(tamanho) + ", posição " + std::to_string(onde));
+            EXPECT_EQ(&BindableText(base, spare), &base);
+
+            std::string nul = base;
+            nul[onde] = '\0';
+            EXPECT_THROW(BindableText(nul, spare), ESqlError);
+
+            std::string latin = base;
+            latin[onde] = '\xE9';
+            std::string utf8 = base;
+            utf8.replace(onde, 1, "\xC3\xA9");
+            EXPECT_EQ(BindableText(latin, spare), utf8);
+            EXPECT_EQ(&BindableText(utf8, spare), &utf8);
+
+            EXPECT_THROW(BindableText(utf8 + '\0', spare), ESqlError);
+        }
+    }
+}
+
+// Whether a text comes back unchanged from decoding, with the odd sequence anywhere in a long
+// ASCII text: valid UTF-8 of 2, 3 and 4 bytes does, a lone continuation byte, a lead byte whose
+// sequence the text cuts, an overlong form and a Latin-1 byte do not.
+TEST(RoundTrips, ASequenceIsJudgedWhereverItSits) {
+    const std::pair<const char*, bool> casos[] = {
+        {"\xC3\xA9", true},  {"\xE2\x82\xAC", true}, {"\xF0\x9F\x98\x80", true}, {"\x80", false},
+        {"\xE9", false},     {"\xC0\x80", false},    {"\xE0\x80\xAF", false},     {"\xE2\x82", false},
+    };
+    for (std::size_t antes : {0u, 1u, 7u, 8u, 15u, 40u}) {
+        for (std::size_t depois : {0u, 1u, 8u, 33u}) {
+            for (const auto& [seq, volta] : casos) {
+                const std::string t = std::string(antes, 'a') + seq + std::string(depois, 'b');
+                EXPECT_EQ(text::RoundTrips(t), volta) << antes << " " << depois << " " << seq;
+                // a cut sequence cut at the very end of the text
+                if (!depois && std::strlen(seq) > 1) {
+                    EXPECT_FALSE(text::RoundTrips(t.substr(0, t.size() - 1))) << antes << " " << seq;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(text::RoundTrips(std::string(1000, 'x')));
+    EXPECT_TRUE(text::RoundTrips(""));
 }
 
 }  // namespace

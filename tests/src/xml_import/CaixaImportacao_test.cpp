@@ -2,6 +2,7 @@
 // that stores only signed documents whose key is their own, and the forced download by key
 // with the distribution's summary refusal.
 #include <gmock/gmock.h>
+#include <pugixml.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -548,6 +549,29 @@ TEST(CaixaDocumentos, TheSuppliersSignedDocumentsAreTrusted) {
         {demo::kNFeSimples, "41261228390561000163550010000022081704319856"},
         {demo::kCTeFrete, "35261230917642000110570010000882141402751360"}};
     for (const auto& [nome, chave] : docs) EXPECT_EQ(VerificaDocumentoManual(demo::Documento(nome)->texto, chave), "") << nome;
+}
+
+// The parse shared by the inbox's load and the import's acceptance is the one of these very bytes:
+// two texts of one size read in turns each give their own values, and one that does not parse
+// says why and displaces nothing.
+TEST(CaixaDocumentos, TheSharedParseIsThatOfTheSameBytes) {
+    const std::string a = "<NFe><infNFe Id=\"NFe1\"><vNF>150.25</vNF></infNFe></NFe>";
+    const std::string b = "<NFe><infNFe Id=\"NFe1\"><vNF>950.25</vNF></infNFe></NFe>";
+    auto Valor = [](const std::string& xml) {
+        std::string erro;
+        auto d = DocumentoRecebidoLido(xml, erro);
+        EXPECT_EQ(erro, "") << xml;
+        return std::string(d->child("NFe").child("infNFe").child("vNF").text().get());
+    };
+    for (int vez = 0; vez < 2; ++vez) {
+        EXPECT_EQ(Valor(a), "150.25");
+        EXPECT_EQ(Valor(b), "950.25");
+    }
+    std::string erro;
+    EXPECT_EQ(DocumentoRecebidoLido(b, erro).get(), DocumentoRecebidoLido(b, erro).get());
+    EXPECT_FALSE(DocumentoRecebidoLido("<NFe><infNFe>", erro)->first_child());
+    EXPECT_NE(erro, "");
+    EXPECT_EQ(Valor(b), "950.25");
 }
 }  // namespace
 }  // namespace vs::test

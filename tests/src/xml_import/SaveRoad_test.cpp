@@ -197,6 +197,14 @@ TEST_F(SaveRoad, TheSuppliersNFeAndItsFreightBecomeClosedInvoices) {
     EXPECT_EQ(n[0][3].AsInteger(), 201);
     EXPECT_EQ(n[0][4].AsString(), demo::Documento(demo::kNFeRegular)->texto);
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K", k), 4);
+    // Each item's key is the items' sequence's next value, one after another.
+    auto chaves = erp.Rows("SELECT MIN(SEQUENCIAL_ITEM_ENTRADA), MAX(SEQUENCIAL_ITEM_ENTRADA), COUNT(DISTINCT SEQUENCIAL_ITEM_ENTRADA) "
+                           "FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K",
+                           k);
+    ASSERT_EQ(chaves.size(), 1u);
+    EXPECT_EQ(chaves[0][1].AsInteger() - chaves[0][0].AsInteger(), 3);
+    EXPECT_EQ(chaves[0][2].AsInteger(), 4);
+    EXPECT_GT(erp.Value("SELECT KODRU_MAT.SQ_ITEM_ENTRADA.NEXTVAL FROM DUAL").AsInteger(), chaves[0][1].AsInteger());
     EXPECT_NEAR(erp.Value("SELECT SUM(VALOR_TOTAL) FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K", k).AsFloat(), 21358.80,
                 0.005);
     auto t = erp.Rows("SELECT NUMERO_TITULO, VALOR FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = :K ORDER BY DATA_VENCIMENTO", k);
