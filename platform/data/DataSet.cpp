@@ -296,6 +296,8 @@ void TDataSet::FreeDynamicFields() {
 // takes them (and the first look at one does take them so).
 void TDataSet::ParkOrFreeDynamicFields() {
     auto& list = Fields.list_;
+    // (a list changed since its bind has its bound version cleared: by AttachField, DetachField
+    // or CreateFieldsFromDefs)
     if (Fields.parked_ || !cache_ || cache_->boundVersion == 0 || list.empty() || cache_->columnFields.size() != list.size()) {
         FreeDynamicFields();
         return;
@@ -408,6 +410,7 @@ void TDataSet::TakeFieldsLeftFor(const vs::data::HashedText& text) {
 
 void TDataSet::CreateFieldsFromDefs() {
     UnparkFields();
+    if (cache_) cache_->boundVersion = 0;
     bool persistent = !Fields.list_.empty();
     if (!persistent) {
         for (int i = 0; i < FieldDefs.Count(); ++i) {
