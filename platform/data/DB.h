@@ -141,7 +141,7 @@ public:
     TFieldGetTextEvent OnGetText;
     TFieldSetTextEvent OnSetText;
 
-    TDataSet* DataSet() const { return dataSet_; }
+    TDataSet* DataSet() const;
     void SetDataSet(TDataSet* dataSet);
     TFieldType DataType() const { return dataType_; }
     void SetDataType(TFieldType type);  // only while the dataset is closed
@@ -211,6 +211,9 @@ private:
     mutable int place_ = 0;
     std::string GetText(bool displayText) const;
     std::string DefaultText(const Variant& v, bool displayText) const;
+    // The dataset the field belongs to, none while its dataset is closed (a closed query's
+    // fields stay in place for its reopen: the first look at one detaches them all).
+    TDataSet* Owner() const;
 };
 
 // Typed fields, as the system declares them; they differ only in their data type.
@@ -247,13 +250,14 @@ VS_DATA_FIELD_CLASS(TVariantField, ftVariant);
 // The fields of a dataset in their order.
 class TFields {
 public:
-    int Count() const { return static_cast<int>(list_.size()); }
+    int Count() const { return parked_ ? 0 : static_cast<int>(list_.size()); }
     TField* operator[](int index) const { return Fields(index); }
     TField* Fields(int index) const;
     TField* FindField(std::string_view name) const;
     TField* FieldByName(std::string_view name) const;  // EDatabaseError when absent
     void GetFieldNames(TStringList& list) const;
     std::vector<TField*>::const_iterator begin() const {
+        if (parked_) return list_.end();
         for (TField* f : list_) f->escaped_ = true;  // the walk hands out every field
         return list_.begin();
     }
@@ -267,6 +271,9 @@ private:
     // FindField for this folder's own look-ups, which give the field to no one.
     TField* Find(std::string_view name) const;
     std::vector<TField*> list_;
+    // A closed dataset's fields left bound for a reopen of the same columns: the list is empty
+    // to everyone (TDataSet::UnparkFields detaches them as a close would have).
+    bool parked_ = false;
     // A long list's positions by name, case aside (open addressing: position + 1, 0 is free),
     // made for the list of `indexedSize_` fields from `indexedFirst_` to `indexedLast_`.
     mutable std::vector<std::uint32_t> index_;
@@ -677,6 +684,9 @@ private:
     void CheckRequiredFields();
     void CheckCanModify() const;
     void FreeDynamicFields();
+    void ParkOrFreeDynamicFields();
+    void UnparkFields();
+    bool RebindParked(const std::vector<TFieldDef>& columns);
     void AttachField(TField* field);
     void DetachField(TField* field);
     std::vector<TField*> FieldList(const std::string& names) const;

@@ -224,6 +224,9 @@ void TDataSet::CheckCanModify() const {
 }
 
 void TDataSet::AttachField(TField* field) {
+    UnparkFields();
+    // (the list is no longer the last bind's)
+    if (cache_) cache_->boundVersion = 0;
     if (Fields.Find(field->FieldName) && !field->FieldName.empty())
         DatabaseError("Duplicate field name '" + field->FieldName + "'");
     Fields.list_.push_back(field);
@@ -233,6 +236,8 @@ void TDataSet::AttachField(TField* field) {
 }
 
 void TDataSet::DetachField(TField* field) {
+    UnparkFields();
+    if (cache_) cache_->boundVersion = 0;
     auto& l = Fields.list_;
     l.erase(std::remove(l.begin(), l.end(), field), l.end());
     field->dataSet_ = nullptr;
@@ -241,6 +246,7 @@ void TDataSet::DetachField(TField* field) {
 
 void TDataSet::FreeDynamicFields() {
     // Gone from Fields as Delphi frees them; kept aside, detached, for the next open.
+    UnparkFields();
     auto& list = Fields.list_;
     bool any = false, all = true;
     // (in the same pass: whether the list is still the last bind's, none gone or come meanwhile)
@@ -285,7 +291,66 @@ void TDataSet::FreeDynamicFields() {
     hasCalcFields_ = false;
 }
 
+// A closing dataset whose fields are all still those of its last bind leaves them in place,
+// bound, for a reopen on the same columns; to anyone else they are gone as FreeDynamicFields
+// takes them (and the first look at one does take them so).
+void TDataSet::ParkOrFreeDynamicFields() {
+    auto& list = Fields.list_;
+    // (a list changed since its bind has its bound version cleared: by AttachField, DetachField
+    // or CreateFieldsFromDefs)
+    if (Fields.parked_ || !cache_ || cache_->boundVersion == 0 || list.empty() || cache_->columnFields.size() != list.size()) {
+        FreeDynamicFields();
+        return;
+    }
+    std::vector<TField*>& spare = cache_->spareFields;
+    for (TField* f : spare) delete f;
+    spare.clear();
+    cache_->spareVersion = cache_->boundVersion;
+    Fields.parked_ = true;
+    slotCount_ = 0;
+    hasCalcFields_ = false;
+}
+
+void TDataSet::UnparkFields() {
+    if (!Fields.parked_) [[likely]] return;
+    Fields.parked_ = false;
+    // as the close would have left them: detached, the spares of the last bind
+    for (TField* f : Fields.list_) {
+        f->slot_ = -1;
+        f->dataSet_ = nullptr;
+    }
+    Cache().spareFields.swap(Fields.list_);
+}
+
+// The parked fields bound again to `columns`, the definitions they were bound to: false when one
+// given out since has another name or size now.
+bool TDataSet::RebindParked(const std::vector<TFieldDef>& columns) {
+    vs::data::DataSetCache& cache = *cache_;
+    std::vector<TField*>& list = Fields.list_;
+    const std::size_t n = list.size();
+    if (&columns != &cache.defs || cache.spareVersion != cache.defsVersion || n != columns.size()) return false;
+    TField* const* const fields = list.data();
+    const TFieldDef* const defs = columns.data();
+    for (std::size_t c = 0; c < n; ++c) {
+        TField* f = fields[c];
+        // One never given out has the settings this bind of the same definitions gave it. (One
+        // renamed or resized sends them all the long way, the ones before it reset already.)
+        if (!f->escaped_) continue;
+        if (f->Size != defs[c].Size || !vs::data::SameBytes(f->FieldName, defs[c].Name)) return false;
+        ResetSettings(f);
+        if (defs[c].Precision > 0) f->Precision = defs[c].Precision;
+    }
+    Fields.parked_ = false;
+    slotCount_ = static_cast<int>(n);
+    hasCalcFields_ = false;
+    cache.spareVersion = 0;
+    cache.columnsInPlace = true;
+    cache.boundVersion = cache.defsVersion;
+    return true;
+}
+
 void TDataSet::LeaveFieldsFor(const vs::data::HashedText& text) {
+    UnparkFields();
     // Only a closed dataset's spares, still those of its definitions in their order: nothing
     // outside holds them as its fields any more.
     if (state_ != dsInactive || !Fields.list_.empty() || !cache_ || text.text.empty()) return;
@@ -321,6 +386,7 @@ void TDataSet::LeaveFieldsOnFree(const vs::data::HashedText& text) {
 }
 
 void TDataSet::TakeFieldsLeftFor(const vs::data::HashedText& text) {
+    UnparkFields();
     vs::data::DataSetCache& c = Cache();
     if (!Fields.list_.empty() || !c.defs.empty() || !c.spareFields.empty() || c.sharedColumns || !c.columns.empty()) return;
     vs::data::LeftByText* pool = vs::data::Left();
@@ -343,6 +409,8 @@ void TDataSet::TakeFieldsLeftFor(const vs::data::HashedText& text) {
 // ---------------------------------------------------------------- opening
 
 void TDataSet::CreateFieldsFromDefs() {
+    UnparkFields();
+    if (cache_) cache_->boundVersion = 0;
     bool persistent = !Fields.list_.empty();
     if (!persistent) {
         for (int i = 0; i < FieldDefs.Count(); ++i) {
@@ -364,6 +432,10 @@ void TDataSet::CreateFieldsFromDefs() {
 }
 
 const std::vector<TField*>& TDataSet::BindFields(const std::vector<TFieldDef>& columns) {
+    if (Fields.parked_) {
+        if (RebindParked(columns)) return cache_->columnFields;
+        UnparkFields();
+    }
     vs::data::DataSetCache& cache = Cache();
     std::vector<TField*>& columnFields = cache.columnFields;
     // The last open's fields: those not taken again go when this ends.
@@ -556,6 +628,7 @@ void TDataSet::Open() {
         waiting_ = keyless_ = 0;
         ViewChanged();
         InternalOpen();
+        UnparkFields();  // (an open that bound no columns)
         if (filtered_) CompileFilter();
         RebuildView(nullptr, 0);
     } catch (...) {
@@ -596,7 +669,7 @@ void TDataSet::Close() {
     cur_ = -1;
     bof_ = eof_ = true;
     filterExpr_.reset();
-    FreeDynamicFields();
+    ParkOrFreeDynamicFields();
     DoEvent(AfterClose);
 }
 

@@ -108,6 +108,7 @@ void TFields::MakeIndex() const {
 }
 
 TField* TFields::Find(std::string_view name) const {
+    if (parked_) return nullptr;
     if (list_.size() >= kIndexedFields) {
         if (indexedSize_ != list_.size() || list_.front() != indexedFirst_ || list_.back() != indexedLast_) MakeIndex();
         const std::size_t mask = index_.size() - 1;
@@ -134,6 +135,7 @@ TField* TFields::FieldByName(std::string_view name) const {
 
 void TFields::GetFieldNames(TStringList& list) const {
     list.Clear();
+    if (parked_) return;
     for (TField* f : list_) list.Add(f->FieldName);
 }
 
@@ -145,25 +147,34 @@ TField::TField(TDataSet* dataSet, const std::string& fieldName, TFieldType dataT
     if (dataSet) SetDataSet(dataSet);
 }
 
+TDataSet* TField::Owner() const {
+    if (dataSet_ && dataSet_->Fields.parked_) [[unlikely]] dataSet_->UnparkFields();
+    return dataSet_;
+}
+
+TDataSet* TField::DataSet() const { return Owner(); }
+
 TField::~TField() {
-    if (dataSet_) dataSet_->DetachField(this);
+    if (TDataSet* ds = Owner()) ds->DetachField(this);
 }
 
 void TField::SetDataSet(TDataSet* dataSet) {
-    if (dataSet == dataSet_) return;
+    if (dataSet == Owner()) return;
     if (dataSet && dataSet->Active()) dataSet->DatabaseError("Cannot perform this operation on an open dataset");
     if (dataSet_) dataSet_->DetachField(this);
     if (dataSet) dataSet->AttachField(this);
 }
 
 void TField::SetDataType(TFieldType type) {
-    if (dataSet_ && dataSet_->Active()) dataSet_->DatabaseError("Cannot perform this operation on an open dataset");
+    TDataSet* ds = Owner();
+    if (ds && ds->Active()) ds->DatabaseError("Cannot perform this operation on an open dataset");
     dataType_ = type;
 }
 
 int TField::Index() const {
-    if (!dataSet_) return -1;
-    const auto& l = dataSet_->Fields.list_;
+    TDataSet* ds = Owner();
+    if (!ds) return -1;
+    const auto& l = ds->Fields.list_;
     // Asked for every cell a grid draws: the last place is nearly always still the place.
     if (static_cast<std::size_t>(place_) < l.size() && l[static_cast<std::size_t>(place_)] == this) return place_;
     for (std::size_t i = 0; i < l.size(); ++i)
@@ -213,7 +224,8 @@ static bool IsIntegerType(TFieldType t) {
 }
 
 bool TField::CanModify() const {
-    return !ReadOnly && dataSet_ && dataSet_->CanModify();
+    TDataSet* ds = Owner();
+    return !ReadOnly && ds && ds->CanModify();
 }
 
 Variant TField::Convert(const Variant& value) const {
@@ -263,22 +275,28 @@ Variant TField::Convert(const Variant& value) const {
 }
 
 Variant TField::Value() const {
-    if (!dataSet_) return Variant::Null();
-    return dataSet_->GetFieldValue(this);
+    TDataSet* ds = Owner();
+    if (!ds) return Variant::Null();
+    return ds->GetFieldValue(this);
 }
 
-const Variant& TField::ValueRef() const { return dataSet_ ? dataSet_->FieldValueRef(this) : vs::data::NullValue(); }
+const Variant& TField::ValueRef() const {
+    TDataSet* ds = Owner();
+    return ds ? ds->FieldValueRef(this) : vs::data::NullValue();
+}
 
 void TField::SetValue(const Variant& value) {
-    if (!dataSet_) throw EDatabaseError("Field '" + DisplayName() + "' has no dataset");
-    dataSet_->SetFieldValue(this, value);
+    TDataSet* ds = Owner();
+    if (!ds) throw EDatabaseError("Field '" + DisplayName() + "' has no dataset");
+    ds->SetFieldValue(this, value);
 }
 
 Variant TField::OldValue() const { return OldValueRef(); }
 
 const Variant& TField::OldValueRef() const {
-    if (!dataSet_ || slot_ < 0) return vs::data::NullValue();
-    const std::vector<Variant>* old = dataSet_->ActiveOldValues();
+    TDataSet* ds = Owner();
+    if (!ds || slot_ < 0) return vs::data::NullValue();
+    const std::vector<Variant>* old = ds->ActiveOldValues();
     if (!old || static_cast<std::size_t>(slot_) >= old->size()) return vs::data::NullValue();
     const Variant& v = (*old)[static_cast<std::size_t>(slot_)];
     return v.IsEmpty() ? vs::data::NullValue() : v;
@@ -294,10 +312,11 @@ static std::string BytesText(const Variant& v) {
 }
 
 std::string TField::AsString() const {
-    if (dataSet_ && slot_ >= 0 && dataSet_->validating_ != this && (IsText() || IsBlob())) {
+    TDataSet* ds = Owner();
+    if (ds && slot_ >= 0 && ds->validating_ != this && (IsText() || IsBlob())) {
         // Text read in place from the active record (what screens read most), without a copy
         // of the value first.
-        const std::vector<Variant>* values = dataSet_->ActiveValues();
+        const std::vector<Variant>* values = ds->ActiveValues();
         if (!values || static_cast<std::size_t>(slot_) >= values->size()) return "";
         const Variant& v = (*values)[static_cast<std::size_t>(slot_)];
         if (const std::string* s = v.IfString()) return *s;
@@ -444,7 +463,7 @@ std::string TField::DefaultText(const Variant& v, bool displayText) const {
 }
 
 void TField::FocusControl() {
-    if (dataSet_) dataSet_->DataEvent(deFocusControl, this);
+    if (TDataSet* ds = Owner()) ds->DataEvent(deFocusControl, this);
 }
 
 // ---------------------------------------------------------------- TParam

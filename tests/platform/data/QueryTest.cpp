@@ -525,6 +525,97 @@ TEST(Query, FieldGivenOutOnceIsNewAtEveryReopen) {
     q.Close();
 }
 
+// A field held across a close is a closed query's field whatever is asked of it first, and the
+// reopen gives it back bound to the new row; one whose column is still there after the columns
+// change keeps its place among the new ones.
+TEST(Query, FieldHeldAcrossACloseIsDetachedUntilTheReopen) {
+    FakeSession session;
+    TDatabase db;
+    db.SetDatabaseName("Reabre_Fechada");
+    db.SetHandle(&session);
+    TQuery q;
+    q.DatabaseName = "Reabre_Fechada";
+    q.SQL.SetText("SELECT * FROM KODRU_MAT.A");
+    auto rows = [&](const char* nome) {
+        session.results = {{"FROM KODRU_MAT.A",
+                            {{Col("ID", DbType::Float), Col("NOME", DbType::String, 10)}, {{1, nome}}}}};
+    };
+    struct Look {
+        const char* what;
+        std::function<void(TField*)> look;
+    };
+    const Look looks[] = {
+        {"its text", [](TField* f) { EXPECT_EQ(f->AsString(), ""); }},
+        {"its value", [](TField* f) { EXPECT_TRUE(f->Value().IsNull()); }},
+        {"null", [](TField* f) { EXPECT_TRUE(f->IsNull()); }},
+        {"its old value", [](TField* f) { EXPECT_TRUE(f->OldValue().IsNull()); }},
+        {"its dataset", [](TField* f) { EXPECT_EQ(f->DataSet(), nullptr); }},
+        {"its place", [](TField* f) { EXPECT_EQ(f->Index(), -1); }},
+        {"whether it can change", [](TField* f) { EXPECT_FALSE(f->CanModify()); }},
+        {"a new value", [](TField* f) { EXPECT_THROW(f->SetAsString("x"), EDatabaseError); }},
+        {"the query's field list", [&](TField*) {
+             EXPECT_EQ(q.FieldCount(), 0);
+             EXPECT_EQ(q.FindField("NOME"), nullptr);
+             EXPECT_THROW(q.FieldByName("NOME"), EDatabaseError);
+             EXPECT_THROW(q.Fields[0], EListError);
+             EXPECT_EQ(q.Fields.begin(), q.Fields.end());
+             TStringList names;
+             q.Fields.GetFieldNames(names);
+             EXPECT_EQ(names.Count(), 0);
+         }},
+        {"nothing", [](TField*) {}},
+    };
+    int round = 0;
+    for (const Look& l : looks) {
+        const std::string nome = "n" + std::to_string(++round);
+        rows(nome.c_str());
+        q.Open();
+        TField* held = q.FieldByName("NOME");
+        q.Close();
+        q.Open();  // (the fields of the last open, bound again)
+        ASSERT_EQ(q.FieldByName("NOME"), held) << l.what;
+        q.Close();
+        l.look(held);
+        l.look(held);  // and again, once the first look has had its way
+        EXPECT_EQ(q.FieldCount(), 0) << l.what;
+        q.Open();
+        EXPECT_EQ(q.FieldByName("NOME"), held) << l.what;
+        EXPECT_EQ(held->AsString(), nome) << l.what;
+        EXPECT_EQ(held->DataSet(), &q) << l.what;
+        EXPECT_EQ(held->Index(), 1) << l.what;
+        EXPECT_EQ(q.FieldByName("ID")->AsInteger(), 1) << l.what;
+        q.Close();
+    }
+    // The columns change between two opens: NOME's field is still NOME's, ID's is gone.
+    rows("um");
+    q.Open();
+    TField* held = q.FieldByName("NOME");
+    q.Close();
+    session.results = {{"FROM KODRU_MAT.A",
+                        {{Col("UF", DbType::String, 2), Col("NOME", DbType::String, 10)}, {{"SP", "dois"}}}}};
+    q.Open();
+    EXPECT_EQ(q.FieldByName("NOME"), held);
+    EXPECT_EQ(held->AsString(), "dois");
+    EXPECT_EQ(held->Index(), 1);
+    EXPECT_EQ(q.FindField("ID"), nullptr);
+    EXPECT_EQ(q.FieldByName("UF")->AsString(), "SP");
+    q.Close();
+    EXPECT_EQ(held->DataSet(), nullptr);
+    // A field made by code while the query is closed joins the bound ones of the last open.
+    rows("tres");
+    q.Open();
+    q.Close();
+    TField* uf = new TStringField(&q, "UF_CALC", 2, fkCalculated);
+    q.OnCalcFields = [](TDataSet* d) { d->FieldByName("UF_CALC")->SetAsString("RS"); };
+    q.Open();
+    ASSERT_EQ(q.FieldCount(), 3);
+    EXPECT_EQ(q.Fields[0], uf);
+    EXPECT_EQ(uf->AsString(), "RS");
+    EXPECT_EQ(q.FieldByName("NOME")->AsString(), "tres");
+    q.Close();
+    EXPECT_EQ(q.FieldCount(), 1);
+}
+
 // A query reopened takes its last fields and records again: what it shows must still follow
 // the statement of this open, its rows and the fields created by code.
 TEST(Query, ReopenShowsOnlyThisOpensStatementAndRows) {
