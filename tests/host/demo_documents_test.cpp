@@ -1,0 +1,114 @@
+// The demo's own authorised manifest as the set-up leaves it: the XML the MDF-e builder makes of
+// the demo's rows, signed with the company's certificate, valid against the authority's schema,
+// with the protocol number and date the row keeps; made once per database.
+
+#include <gtest/gtest.h>
+#include <libxml/xmlschemas.h>
+#include <pugixml.hpp>
+
+#include <filesystem>
+
+#include "erpdb/demo/DemoData.h"
+#include "erpdb/engine/Engine.h"
+#include "host/client/DemoAutorizados.h"
+#include "platform/edoc_vendor/Verificacao.h"
+#include "tests/support/ErpDb.h"
+#include "tests/support/fakes/SefazFake.h"
+
+namespace {
+
+std::string ValidaEsquema(const std::string& xml, const std::string& esquema) {
+    const std::string caminho = std::string(VS_XSD_DIR) + "/" + esquema;
+    xmlSchemaParserCtxtPtr pc = xmlSchemaNewParserCtxt(caminho.c_str());
+    xmlSchemaPtr s = xmlSchemaParse(pc);
+    xmlSchemaFreeParserCtxt(pc);
+    if (!s) return "esquema ilegível: " + caminho;
+    xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "doc.xml", "UTF-8", XML_PARSE_NONET);
+    std::string erro;
+    if (!doc) {
+        erro = "XML mal formado";
+    } else {
+        xmlSchemaValidCtxtPtr vc = xmlSchemaNewValidCtxt(s);
+        xmlSchemaSetValidStructuredErrors(
+            vc,
+            [](void* ctx, xmlErrorPtr e) {
+                auto* r = static_cast<std::string*>(ctx);
+                if (r->empty() && e && e->message) *r = e->message;
+            },
+            &erro);
+        if (xmlSchemaValidateDoc(vc, doc) != 0 && erro.empty()) erro = "inválido";
+        xmlSchemaFreeValidCtxt(vc);
+        xmlFreeDoc(doc);
+    }
+    xmlSchemaFree(s);
+    return erro;
+}
+
+std::string T(const pugi::xml_node& n, const char* path) { return n.first_element_by_path(path).text().get(); }
+
+class DemoDocumentos : public ::testing::Test {
+protected:
+    vs::test::ErpDb erp;
+    std::string pasta = std::filesystem::temp_directory_path() / ("vs-demo-documentos-" + std::to_string(::getpid()));
+    vs::fakes::SefazCertificados cert;
+    void SetUp() override {
+        vs::erpdb::demo::Carrega(erp.Db());
+        cert = vs::fakes::SefazCertificados::Gera(pasta, "41552780000160", "senha-da-empresa");
+    }
+    void TearDown() override { std::filesystem::remove_all(pasta); }
+    int Grava() {
+        auto dono = erp.Db().OpenSession("KODRU");
+        return vs::host::GravaXmlAutorizadosDemo(*dono, cert.clientePfx, cert.senhaPfx);
+    }
+    std::string Xml() { return erp.Value("SELECT ARQUIVO_MDFE FROM KODRU_FIS.MDFE WHERE NUMERO_MDFE = 88").AsString(); }
+};
+
+TEST_F(DemoDocumentos, TheTripsManifestIsTheSignedValidXmlOfItsRowsWithItsProtocol) {
+    ASSERT_TRUE(erp.Value("SELECT ARQUIVO_MDFE FROM KODRU_FIS.MDFE WHERE NUMERO_MDFE = 88").IsNullOrEmpty());
+    ASSERT_EQ(Grava(), 1);
+    const std::string xml = Xml();
+    EXPECT_EQ(ValidaEsquema(xml, "mdfe-v3_0/procMDFe_v3.00.xsd"), "");
+    pugi::xml_document d;
+    ASSERT_TRUE(d.load_string(xml.c_str()));
+    pugi::xml_node proc = d.document_element();
+    pugi::xml_node mdfe = proc.child("MDFe");
+    const std::string chave = vs::erpdb::demo::kChaveMDFeViagem;
+    std::string so;
+    {
+        pugi::xml_document m;
+        m.append_copy(mdfe);
+        struct W : pugi::xml_writer {
+            std::string s;
+            void write(const void* p, size_t n) override { s.append(static_cast<const char*>(p), n); }
+        } w;
+        m.save(w, "", pugi::format_raw | pugi::format_no_declaration);
+        so = w.s;
+    }
+    EXPECT_EQ(vs::edoc_vendor::VerificaAssinaturaXml(so, "MDFe" + chave), "");
+    // the key's own parts: state 41, CNPJ, model 58, series 1, number 88, its code and digit
+    EXPECT_EQ(T(mdfe, "infMDFe/ide/cUF"), "41");
+    EXPECT_EQ(T(mdfe, "infMDFe/ide/nMDF"), "88");
+    EXPECT_EQ(T(mdfe, "infMDFe/ide/cMDF"), chave.substr(35, 8));
+    EXPECT_EQ(T(mdfe, "infMDFe/ide/cDV"), chave.substr(43));
+    EXPECT_EQ(T(mdfe, "infMDFe/emit/CNPJ"), "41552780000160");
+    EXPECT_EQ(T(mdfe, "infMDFe/infDoc/infMunDescarga/cMunDescarga"), "4128104");
+    EXPECT_EQ(T(mdfe, "infMDFe/infDoc/infMunDescarga/infCTe/chCTe"), "41261241552780000160570010000005121305182740");
+    EXPECT_EQ(T(mdfe, "infMDFe/infModal/rodo/veicTracao/placa"), "FRV4C21");
+    EXPECT_EQ(T(mdfe, "infMDFe/infModal/rodo/veicTracao/prop/CNPJ"), "30917642000110");
+    EXPECT_EQ(T(mdfe, "infMDFe/infModal/rodo/veicTracao/condutor/CPF"), "52998224725");
+    EXPECT_EQ(T(mdfe, "infMDFe/tot/vCarga"), "18640.00");
+    // the authorisation the row keeps: 06:28:48 (0.27 of a day) of its date, Paraná's offset
+    pugi::xml_node prot = proc.child("protMDFe").child("infProt");
+    EXPECT_EQ(T(prot, "chMDFe"), chave);
+    EXPECT_EQ(T(prot, "nProt"), "941260000031207");
+    EXPECT_EQ(T(prot, "cStat"), "100");
+    const std::string dia = erp.Value("SELECT TO_CHAR(DATA_AUTORIZACAO, 'YYYY-MM-DD') FROM KODRU_FIS.MDFE WHERE NUMERO_MDFE = 88").AsString();
+    EXPECT_EQ(T(prot, "dhRecbto"), dia + "T06:28:48-03:00");
+    EXPECT_EQ(T(prot, "digVal"), T(mdfe, "Signature/SignedInfo/Reference/DigestValue"));
+
+    // once: a later start finds it there and leaves it as it is
+    EXPECT_EQ(Grava(), 0);
+    EXPECT_EQ(Xml(), xml);
+}
+
+}  // namespace
