@@ -379,6 +379,16 @@ async function semErro(onde) {
   const boxes = await page.locator('#dialogs .dialog[data-kind="message"]').allInnerTexts();
   assert.deepEqual(boxes, [], onde);
 }
+// No error came up; the one box shown is the expected one, answered.
+async function semErroOuAviso(onde, esperado) {
+  assert.equal(await s.form('F_Erro').count(), 0, onde + ': the error dialog came up');
+  const box = page.locator('#dialogs .dialog[data-kind="message"]');
+  if (await box.count()) {
+    assert.match(await box.first().innerText(), esperado);
+    await box.first().locator('[data-button=OK]').click();
+    await s.settle();
+  }
+}
 // The inbox's document loaded by hand, as the person picks the file.
 async function carregaNaCaixa(file) {
   await s.ctl(LIST, 'btnImportarManual').locator('button').click();
@@ -834,6 +844,38 @@ test('the plant\'s NF-e opens with the load that carried its sale: its page send
     await s.ctl(EDOC, 'B_Sair').locator('button').click();
     await s.settle();
     assert.equal(await s.top().getAttribute('data-form'), LIST);
+  } finally {
+    await page.setViewportSize(tela);
+  }
+});
+
+test('"Imprime" on the trip\'s MDF-e 88 prints its DAMDFE from the XML kept with it: the PDF shows the manifest\'s number and key', async () => {
+  const EDOC = 'F_eDoc_Nativo';
+  const tela = page.viewportSize();
+  await page.setViewportSize({ width: 1366, height: 768 });
+  try {
+    await abreEdoc(' 01)', '1201', EDOC);
+    await s.form(EDOC).locator('.tabs button[data-tab="TabSheetMDFe"]').click();
+    await s.settle();
+    const linha = s.ctl(EDOC, 'cxGridMDFe').locator('.row', { hasText: '88' });
+    await linha.locator('input.cb').first().check();
+    await s.settle();
+    const antes = await page.locator('a', { hasText: /\.pdf$/ }).count();
+    await s.ctl(EDOC, 'btnImprime').locator('button').click();
+    await s.settle();
+    await semErroOuAviso(EDOC, /Documentos impressos na impressora padrão!/);
+    const link = page.locator('a', { hasText: /\.pdf$/ });
+    await page.waitForFunction((n) => [...document.querySelectorAll('a')].filter((a) => /\.pdf$/.test(a.textContent)).length > n, antes);
+    const pdf = await page.request.get(new URL(await link.last().getAttribute('href'), page.url()).toString());
+    assert.equal(pdf.headers()['content-type'], 'application/pdf');
+    const texto = pdfText(await pdf.body());
+    assert.match(texto, /DAMDFE/);
+    assert.match(texto, /\b88\b/);
+    assert.ok(texto.includes('41261241552780000160580010000000881000000014') ||
+      texto.includes('4126 1241 5527 8000 0160 5800 1000 0000 8810 0000 0014'), 'the manifest\'s access key');
+    await s.shot('23-edoc-damdfe');
+    await s.ctl(EDOC, 'B_Sair').locator('button').click();
+    await s.settle();
   } finally {
     await page.setViewportSize(tela);
   }
