@@ -65,7 +65,7 @@ protected:
 
 TEST_F(DemoDocumentos, TheTripsManifestIsTheSignedValidXmlOfItsRowsWithItsProtocol) {
     ASSERT_TRUE(erp.Value("SELECT ARQUIVO_MDFE FROM KODRU_FIS.MDFE WHERE NUMERO_MDFE = 88").IsNullOrEmpty());
-    ASSERT_EQ(Grava(), 1);
+    ASSERT_EQ(Grava(), 2);
     const std::string xml = Xml();
     EXPECT_EQ(ValidaEsquema(xml, "mdfe-v3_0/procMDFe_v3.00.xsd"), "");
     pugi::xml_document d;
@@ -109,6 +109,44 @@ TEST_F(DemoDocumentos, TheTripsManifestIsTheSignedValidXmlOfItsRowsWithItsProtoc
     // once: a later start finds it there and leaves it as it is
     EXPECT_EQ(Grava(), 0);
     EXPECT_EQ(Xml(), xml);
+}
+
+TEST_F(DemoDocumentos, TheTripsCTeIsTheSignedValidXmlOfItsRowsWithItsProtocol) {
+    ASSERT_EQ(Grava(), 2);
+    const std::string xml = erp.Value("SELECT ARQUIVO_CTE FROM KODRU_FIS.CTE WHERE NUMERO_DOCUMENTO = 512").AsString();
+    EXPECT_EQ(ValidaEsquema(xml, "cte-v4_0/procCTe_v4.00.xsd"), "");
+    pugi::xml_document d;
+    ASSERT_TRUE(d.load_string(xml.c_str()));
+    pugi::xml_node proc = d.document_element();
+    pugi::xml_node cte = proc.child("CTe");
+    const std::string chave = vs::erpdb::demo::kChaveCTeViagem;
+    pugi::xml_document so;
+    so.append_copy(cte);
+    struct W : pugi::xml_writer {
+        std::string s;
+        void write(const void* p, size_t n) override { s.append(static_cast<const char*>(p), n); }
+    } w;
+    so.save(w, "", pugi::format_raw | pugi::format_no_declaration);
+    EXPECT_EQ(vs::edoc_vendor::VerificaAssinaturaXml(w.s, "CTe" + chave), "");
+    EXPECT_EQ(T(cte, "infCte/ide/nCT"), "512");
+    EXPECT_EQ(T(cte, "infCte/ide/cCT"), chave.substr(35, 8));
+    EXPECT_EQ(T(cte, "infCte/ide/cDV"), chave.substr(43));
+    EXPECT_EQ(T(cte, "infCte/emit/CNPJ"), "41552780000160");
+    EXPECT_EQ(T(cte, "infCte/dest/CNPJ"), "23456789000195");
+    EXPECT_EQ(T(cte, "infCte/vPrest/vTPrest"), "486.20");
+    // Paraná's 12 % of R$ 486,20 is R$ 58,34
+    EXPECT_EQ(T(cte, "infCte/imp/ICMS/ICMS00/vICMS"), "58.34");
+    EXPECT_EQ(T(cte, "infCte/infCTeNorm/infCarga/vCarga"), "18640.00");
+    EXPECT_EQ(T(cte, "infCte/infCTeNorm/infDoc/infNFe/chave"),
+              erp.Value("SELECT CHAVE_ACESSO_NFE FROM KODRU_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = 10418").AsString());
+    pugi::xml_node prot = proc.child("protCTe").child("infProt");
+    EXPECT_EQ(T(prot, "chCTe"), chave);
+    EXPECT_EQ(T(prot, "nProt"), "141260000409981");
+    EXPECT_EQ(T(prot, "cStat"), "100");
+    const std::string dia = erp.Value("SELECT TO_CHAR(DATA_AUTORIZACAO, 'YYYY-MM-DD') FROM KODRU_FIS.CTE WHERE NUMERO_DOCUMENTO = 512").AsString();
+    // 0.26 of a day: 06:14:24
+    EXPECT_EQ(T(prot, "dhRecbto"), dia + "T06:14:24-03:00");
+    EXPECT_EQ(T(prot, "digVal"), T(cte, "Signature/SignedInfo/Reference/DigestValue"));
 }
 
 }  // namespace
