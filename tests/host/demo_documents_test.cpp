@@ -1,9 +1,8 @@
-// The demo's own authorised manifest as the set-up leaves it: the XML the MDF-e builder makes of
-// the demo's rows, signed with the company's certificate, valid against the authority's schema,
-// with the protocol number and date the row keeps; made once per database.
+// The demo's own authorised CT-e and manifest as the set-up leaves them: the XML the builders make
+// of the demo's rows, signed with the company's certificate, valid against the authority's schema,
+// with the protocol number and date each row keeps; made once per database.
 
 #include <gtest/gtest.h>
-#include <libxml/xmlschemas.h>
 #include <pugixml.hpp>
 
 #include <filesystem>
@@ -12,39 +11,27 @@
 #include "erpdb/engine/Engine.h"
 #include "host/client/DemoAutorizados.h"
 #include "platform/edoc_vendor/Verificacao.h"
+#include "tests/platform/edoc_vendor/Apoio.h"
 #include "tests/support/ErpDb.h"
 #include "tests/support/fakes/SefazFake.h"
 
 namespace {
 
-std::string ValidaEsquema(const std::string& xml, const std::string& esquema) {
-    const std::string caminho = std::string(VS_XSD_DIR) + "/" + esquema;
-    xmlSchemaParserCtxtPtr pc = xmlSchemaNewParserCtxt(caminho.c_str());
-    xmlSchemaPtr s = xmlSchemaParse(pc);
-    xmlSchemaFreeParserCtxt(pc);
-    if (!s) return "esquema ilegível: " + caminho;
-    xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "doc.xml", "UTF-8", XML_PARSE_NONET);
-    std::string erro;
-    if (!doc) {
-        erro = "XML mal formado";
-    } else {
-        xmlSchemaValidCtxtPtr vc = xmlSchemaNewValidCtxt(s);
-        xmlSchemaSetValidStructuredErrors(
-            vc,
-            [](void* ctx, xmlErrorPtr e) {
-                auto* r = static_cast<std::string*>(ctx);
-                if (r->empty() && e && e->message) *r = e->message;
-            },
-            &erro);
-        if (xmlSchemaValidateDoc(vc, doc) != 0 && erro.empty()) erro = "inválido";
-        xmlSchemaFreeValidCtxt(vc);
-        xmlFreeDoc(doc);
-    }
-    xmlSchemaFree(s);
-    return erro;
-}
+using vs::edoc_teste::ValidaEsquema;
 
 std::string T(const pugi::xml_node& n, const char* path) { return n.first_element_by_path(path).text().get(); }
+
+// The document alone, as it was signed.
+std::string Documento(const pugi::xml_node& n) {
+    pugi::xml_document so;
+    so.append_copy(n);
+    struct W : pugi::xml_writer {
+        std::string s;
+        void write(const void* p, size_t k) override { s.append(static_cast<const char*>(p), k); }
+    } w;
+    so.save(w, "", pugi::format_raw | pugi::format_no_declaration);
+    return w.s;
+}
 
 class DemoDocumentos : public ::testing::Test {
 protected:
@@ -73,18 +60,7 @@ TEST_F(DemoDocumentos, TheTripsManifestIsTheSignedValidXmlOfItsRowsWithItsProtoc
     pugi::xml_node proc = d.document_element();
     pugi::xml_node mdfe = proc.child("MDFe");
     const std::string chave = vs::erpdb::demo::kChaveMDFeViagem;
-    std::string so;
-    {
-        pugi::xml_document m;
-        m.append_copy(mdfe);
-        struct W : pugi::xml_writer {
-            std::string s;
-            void write(const void* p, size_t n) override { s.append(static_cast<const char*>(p), n); }
-        } w;
-        m.save(w, "", pugi::format_raw | pugi::format_no_declaration);
-        so = w.s;
-    }
-    EXPECT_EQ(vs::edoc_vendor::VerificaAssinaturaXml(so, "MDFe" + chave), "");
+    EXPECT_EQ(vs::edoc_vendor::VerificaAssinaturaXml(Documento(mdfe), "MDFe" + chave), "");
     // the key's own parts: state 41, CNPJ, model 58, series 1, number 88, its code and digit
     EXPECT_EQ(T(mdfe, "infMDFe/ide/cUF"), "41");
     EXPECT_EQ(T(mdfe, "infMDFe/ide/nMDF"), "88");
@@ -120,14 +96,7 @@ TEST_F(DemoDocumentos, TheTripsCTeIsTheSignedValidXmlOfItsRowsWithItsProtocol) {
     pugi::xml_node proc = d.document_element();
     pugi::xml_node cte = proc.child("CTe");
     const std::string chave = vs::erpdb::demo::kChaveCTeViagem;
-    pugi::xml_document so;
-    so.append_copy(cte);
-    struct W : pugi::xml_writer {
-        std::string s;
-        void write(const void* p, size_t n) override { s.append(static_cast<const char*>(p), n); }
-    } w;
-    so.save(w, "", pugi::format_raw | pugi::format_no_declaration);
-    EXPECT_EQ(vs::edoc_vendor::VerificaAssinaturaXml(w.s, "CTe" + chave), "");
+    EXPECT_EQ(vs::edoc_vendor::VerificaAssinaturaXml(Documento(cte), "CTe" + chave), "");
     EXPECT_EQ(T(cte, "infCte/ide/nCT"), "512");
     EXPECT_EQ(T(cte, "infCte/ide/cCT"), chave.substr(35, 8));
     EXPECT_EQ(T(cte, "infCte/ide/cDV"), chave.substr(43));
