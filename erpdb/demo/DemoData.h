@@ -37,6 +37,10 @@ constexpr int kEmpresa = 1;
 constexpr const char* kNFeRegular = "nfe-torvale-31457.xml";
 constexpr const char* kNFeSimples = "nfe-higiquimica-2208.xml";
 constexpr const char* kCTeFrete = "cte-rodavia-88214.xml";
+// The access keys of the plant's own authorised CT-e 512 and MDF-e 88 of the trip
+// (dados/13_documentos_viagem.sql).
+constexpr const char* kChaveCTeViagem = "41261241552780000160570010000005121305182740";
+constexpr const char* kChaveMDFeViagem = "41261241552780000160580010000000881000000014";
 
 struct Carga {
     bool carregada = false;  // false: the company was there already and nothing was written

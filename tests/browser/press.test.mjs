@@ -223,6 +223,8 @@ async function openMenu(p) {
 // Put away without choosing (Esc would reach the form).
 const closeMenus = () => page.evaluate(() => { for (const m of document.querySelectorAll('.menu')) m.remove(); });
 
+// The e-document manager's pages (notes, loads, CT-e, MDF-e) share its buttons.
+const PER_PAGE = new Set(['F_eDoc_Nativo']);
 const pressed = new Map();  // form -> keys pressed
 const reopened = new Map();
 let steps = 0;
@@ -247,7 +249,11 @@ async function visit(name, depth, route, opener = '') {
     const now = await stack();
     if (now.at(-1) !== name) return now.includes(name) ? 'covered' : 'closed';
     const all = await pressables();
-    const key = (p) => `${p.kind}:${p.name}:${p.text || ''}`;
+    // On a form whose pages share its buttons, each acting on its page's own rows, the buttons
+    // are pressed again on every page.
+    const at = PER_PAGE.has(name) ? await page.evaluate((f) =>
+      document.querySelector(`#desk > [data-form="${f}"] .tabs button.active`)?.dataset.tab || '', name) : '';
+    const key = (p) => `${p.kind === 'page' || p.kind === 'leave' ? '' : at + '|'}${p.kind}:${p.name}:${p.text || ''}`;
     const order = ['rowtick', 'button', 'tick', 'menubar', 'popup', 'late', 'page', 'leave'];
     const todo = all.filter((p) => !keys.has(key(p)))
       .sort((a, b) => order.indexOf(a.kind) - order.indexOf(b.kind));
@@ -414,6 +420,21 @@ const FRESH = [
     if (!(await tick.isChecked())) await row.locator('.cell[data-col="0"]').click();
     await aftermath(where);
     assert.ok(await tick.isChecked(), 'the document is ticked');
+  }],
+  // The plant's own NF-e 1201, whose load, trip CT-e 512 and MDF-e 88 the manager's pages show.
+  ['F_eDoc_Nativo', LIST, 'BtneDoc', async (where) => {
+    await backToList(where);
+    await tab(LIST, 'tsNotasEntrada').click();
+    await aftermath(where);
+    const combo = s.ctl(LIST, 'Combo_Empresa').locator('select');
+    await combo.selectOption(await combo.locator('option', { hasText: ' 01)' }).first().getAttribute('value'));
+    await aftermath(where);
+    await s.ctl(LIST, 'ComboCampo').locator('select').selectOption({ label: 'Documento' });
+    await s.ctl(LIST, 'Word_Search').locator('input').fill('1201');
+    await s.ctl(LIST, 'Word_Search').locator('input').press('Enter');
+    await aftermath(where);
+    await s.ctl(LIST, 'grdNotasEntrada').locator('.row', { hasText: '1201' }).locator('.cell').nth(1).click();
+    await aftermath(where);
   }],
 ];
 

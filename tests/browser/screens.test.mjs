@@ -379,6 +379,16 @@ async function semErro(onde) {
   const boxes = await page.locator('#dialogs .dialog[data-kind="message"]').allInnerTexts();
   assert.deepEqual(boxes, [], onde);
 }
+// No error came up; the one box shown is the expected one, answered.
+async function semErroOuAviso(onde, esperado) {
+  assert.equal(await s.form('F_Erro').count(), 0, onde + ': the error dialog came up');
+  const box = page.locator('#dialogs .dialog[data-kind="message"]');
+  if (await box.count()) {
+    assert.match(await box.first().innerText(), esperado);
+    await box.first().locator('[data-button=OK]').click();
+    await s.settle();
+  }
+}
 // The inbox's document loaded by hand, as the person picks the file.
 async function carregaNaCaixa(file) {
   await s.ctl(LIST, 'btnImportarManual').locator('button').click();
@@ -834,6 +844,43 @@ test('the plant\'s NF-e opens with the load that carried its sale: its page send
     await s.ctl(EDOC, 'B_Sair').locator('button').click();
     await s.settle();
     assert.equal(await s.top().getAttribute('data-form'), LIST);
+  } finally {
+    await page.setViewportSize(tela);
+  }
+});
+
+test('"Imprime" on the trip\'s CT-e 512 and MDF-e 88 prints the DACTE and the DAMDFE from the XML kept with each: the PDF shows the document\'s number and key', async () => {
+  const EDOC = 'F_eDoc_Nativo';
+  const tela = page.viewportSize();
+  await page.setViewportSize({ width: 1366, height: 768 });
+  try {
+    await abreEdoc(' 01)', '1201', EDOC);
+    for (const [aba, grade, numero, titulo, chave] of [
+      ['TabSheetViagem', 'cxGridViagem', '512', 'DACTE', '41261241552780000160570010000005121305182740'],
+      ['TabSheetMDFe', 'cxGridMDFe', '88', 'DAMDFE', '41261241552780000160580010000000881000000014']]) {
+      await s.form(EDOC).locator(`.tabs button[data-tab="${aba}"]`).click();
+      await s.settle();
+      const linha = s.ctl(EDOC, grade).locator('.row', { hasText: numero });
+      // ticked as a person ticks it, by its cell
+      if (!(await linha.locator('input.cb').first().isChecked())) await linha.locator('.cell').first().click();
+      await s.settle();
+      assert.ok(await linha.locator('input.cb').first().isChecked(), `${aba}: ${numero} ticked`);
+      const antes = await page.locator('a', { hasText: /\.pdf$/ }).count();
+      await s.ctl(EDOC, 'btnImprime').locator('button').click();
+      await s.settle();
+      await semErroOuAviso(`${aba}: ${numero}`, /Documentos impressos na impressora padrão!/);
+      await page.waitForFunction((n) => [...document.querySelectorAll('a')].filter((a) => /\.pdf$/.test(a.textContent)).length > n, antes);
+      const link = page.locator('a', { hasText: /\.pdf$/ }).last();
+      assert.match(await link.innerText(), new RegExp(`^${titulo} `));
+      const pdf = await page.request.get(new URL(await link.getAttribute('href'), page.url()).toString());
+      assert.equal(pdf.headers()['content-type'], 'application/pdf');
+      const texto = pdfText(await pdf.body());
+      assert.match(texto, new RegExp(`\\b${numero}\\b`), `${titulo}: the number`);
+      assert.ok(texto.includes(chave) || texto.includes(chave.replace(/(\d{4})(?=\d)/g, '$1 ')), `${titulo}: the access key`);
+      await s.shot(`23-edoc-${titulo.toLowerCase()}`);
+    }
+    await s.ctl(EDOC, 'B_Sair').locator('button').click();
+    await s.settle();
   } finally {
     await page.setViewportSize(tela);
   }

@@ -7,11 +7,13 @@
 #include "src/edoc/U_eDocTX2MDFe.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <memory>
 #include <vector>
 
 #include "platform/data/DBTables.h"
+#include "platform/edoc_vendor/Componentes.h"
 #include "src/edoc/U_eDocTX2.h"
 #include "tests/support/ErpDb.h"
 
@@ -191,6 +193,36 @@ TEST_F(TX2MDFeRodo, CiotTrailerTollAndPaymentsWithTheFirst2021NoteInForce) {
         "incluirinfPrazo\r\nNPARCELA_197=002\r\nDVENC_198=2026-03-01\r\nVPARCELA_199=1500.00\r\nsalvarinfPrazo\r\n";
     ASSERT_NE(t.find("incluirRodo"), std::string::npos);
     EXPECT_EQ(t.substr(t.find("incluirRodo")), esperado);
+}
+
+// The component reads every field the builder writes: the trailer and its owner, CIOT, toll,
+// payments with their components, instalments and bank, each where the road modal's layout puts it.
+TEST_F(TX2MDFeRodo, TheComponentPutsEveryRoadFieldWhereTheLayoutHasIt) {
+    Vigencia("2021.001", 1.01, EncodeDate(2022, 1, 1));
+    Vigencia("2021.002", 1.02, EncodeDate(2022, 1, 1));
+    erp.Exec("DELETE FROM KODRU_FIS.MDFE_DOCUMENTO WHERE MODELO_TIPO = 4");
+    const std::string xml = TspdMDFe().ConverterTx2ParaXml(Texto());
+    pugi::xml_document d;
+    ASSERT_TRUE(d.load_string(xml.c_str())) << xml;
+    pugi::xml_node rodo = d.document_element().first_element_by_path("infMDFe/infModal/rodo");
+    const std::pair<const char*, const char*> esperados[] = {
+        {"veicTracao/prop/CNPJ", "98765432000110"}, {"veicTracao/prop/RNTRC", "07654321"},
+        {"veicTracao/prop/tpProp", "2"},            {"veicReboque/cInt", "V3"},
+        {"veicReboque/placa", "TRL3C33"},           {"veicReboque/capKG", "20000"},
+        {"veicReboque/tpCar", "02"},                {"veicReboque/UF", "PR"},
+        {"infANTT/infCIOT/CNPJ", "11222333000144"}, {"infANTT/valePed/disp/CNPJForn", "01000000000100"},
+        {"infANTT/valePed/disp/vValePed", "150.00"}, {"infANTT/valePed/disp/tpValePed", "01"},
+        {"infANTT/infPag/xNome", "TRANSPORTADORA X"}, {"infANTT/infPag/CNPJ", "55444333000122"},
+        {"infANTT/infPag/Comp/vComp", "100.00"},    {"infANTT/infPag/vContrato", "2500.00"},
+        {"infANTT/infPag/vAdiant", "500.00"},       {"infANTT/infPag/infPrazo/nParcela", "001"},
+        {"infANTT/infPag/infPrazo/vParcela", "1000.00"}, {"infANTT/infPag/infBanc/PIX", "pix@x.com"},
+    };
+    for (const auto& [caminho, valor] : esperados)
+        EXPECT_STREQ(rodo.first_element_by_path(caminho).text().get(), valor) << caminho;
+    // the elements in the layout's order
+    std::string filhos;
+    for (pugi::xml_node f : rodo.child("infANTT").child("infPag").children()) filhos += std::string(f.name()) + " ";
+    EXPECT_EQ(filhos, "xNome CNPJ Comp vContrato indPag vAdiant infPrazo infPrazo infBanc ");
 }
 
 TEST_F(TX2MDFeRodo, WithoutTheNotesInForceBankFieldsAndTheContractingPartyOfATripWithoutCiotOrToll) {

@@ -1,0 +1,19 @@
+// The demo's own authorised e-documents carry what an authorised document has: the XML the
+// system builds of their rows, signed with the company's certificate, with the authority's
+// protocol of the number and date the row keeps.
+#pragma once
+
+#include <string>
+
+namespace vs::erpdb {
+class PackageSession;
+}
+
+namespace vs::host {
+
+// Writes the stored XML of the demo's authorised CT-e 512 and MDF-e 88 when they have none, through
+// the schema owner's session, signed with the PKCS#12 file and password given; a database where
+// the XML is there already is left alone. The number of documents written.
+int GravaXmlAutorizadosDemo(vs::erpdb::PackageSession& dono, const std::string& pfx, const std::string& senha);
+
+}  // namespace vs::host
