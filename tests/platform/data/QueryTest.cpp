@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/data/DBTables.h"
+#include "platform/data/DataSetInternal.h"
 #include "tests/platform/data/FakeSession.h"
 
 using vs::data::DbType;
@@ -50,6 +51,23 @@ TEST(SqlParams, NamesAsTheQueryReadsThem) {
     EXPECT_FALSE(vs::data::IsPlSqlBlock("beginning"));
     EXPECT_TRUE(vs::data::IsEmptyStatement(" /* inserido para permitir alterar */ "));
     EXPECT_FALSE(vs::data::IsEmptyStatement("/* x */ update t set a = 1"));
+}
+
+// A text's hash, which the maps of texts keep: texts of any length that differ in one byte, at
+// any place (the last ones of a step too), or only in their length, hash apart.
+TEST(SqlParams, TextsThatDifferAnywhereHashApart) {
+    std::string base;
+    for (int n = 0; n <= 40; ++n, base += static_cast<char>('A' + n % 26)) {
+        const std::size_t h = vs::data::HashOfText(base);
+        EXPECT_NE(h, vs::data::HashOfText(base + ' ')) << n;
+        EXPECT_NE(h, vs::data::HashOfText(base + std::string(1, '\0'))) << n;
+        for (std::size_t i = 0; i < base.size(); ++i) {
+            std::string other = base;
+            other[i] ^= 1;
+            EXPECT_NE(h, vs::data::HashOfText(other)) << n << " " << i;
+        }
+        EXPECT_EQ(h, vs::data::HashOfText(std::string(base))) << n;
+    }
 }
 
 // Rows of KODRU_MAT.ITEM: ID, NOME, VALOR.
