@@ -37,11 +37,22 @@ Variant SessionContext::CallFunction(const std::string& name, const std::vector<
 // ---------------------------------------------------------------- values
 
 const std::string& BindableText(const std::string& s, std::string& spare) {
-    // one pass for both questions: a bind's text is short and mostly ASCII
-    bool ascii = true, nul = false;
-    for (char c : s) {
-        ascii &= static_cast<unsigned char>(c) < 0x80;
-        nul |= c == '\0';
+    // one pass for both questions, eight bytes a step: most binds are short and ASCII, but a
+    // document's XML is bound whole
+    constexpr std::uint64_t kUns = 0x0101010101010101ull, kAltos = 0x8080808080808080ull;
+    std::uint64_t altos = 0, zeros = 0;
+    const char* p = s.data();
+    std::size_t n = s.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        altos |= w;
+        zeros |= (w - kUns) & ~w;  // a high bit set only in a word with a zero byte
+    }
+    bool ascii = (altos & kAltos) == 0, nul = (zeros & kAltos) != 0;
+    for (; n > 0; ++p, --n) {
+        ascii &= static_cast<unsigned char>(*p) < 0x80;
+        nul |= *p == '\0';
     }
     if (nul) throw ESqlError::Make(911, "invalid character");
     if (ascii || text::RoundTrips(s)) return s;
