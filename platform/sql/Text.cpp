@@ -1,5 +1,7 @@
 #include "platform/sql/Text.h"
 
+#include <cstring>
+
 namespace vs::sql::text {
 
 namespace {
@@ -42,6 +44,12 @@ std::vector<std::uint32_t> Decode(std::string_view s) {
 bool RoundTrips(std::string_view s) {
     std::size_t i = 0, n = s.size();
     while (i < n) {
+        // runs of ASCII eight bytes a step: a document's text is mostly ASCII
+        for (std::uint64_t w; i + 8 <= n; i += 8) {
+            std::memcpy(&w, s.data() + i, 8);
+            if (w & 0x8080808080808080ull) break;
+        }
+        if (i >= n) break;
         std::uint32_t cp = 0;
         const int len = Caractere(s, i, cp);
         // a byte read alone, or an overlong form, comes back encoded otherwise
