@@ -226,8 +226,9 @@ TComponent* TComponent::FindComponent(std::string_view AName) const {
     if (AName.empty()) return nullptr;
     EnsureNameIndex();
     if (names_) return names_->Find(AName, NameIndex::Hash(AName));
+    // (names of another length differ: no call for them)
     for (TComponent* c : components_)
-        if (SameText(c->name_, AName)) return c;
+        if (c->name_.size() == AName.size() && SameText(c->name_, AName)) return c;
     return nullptr;
 }
 
