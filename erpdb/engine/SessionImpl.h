@@ -12,6 +12,7 @@
 #include "erpdb/engine/Engine.h"
 #include "erpdb/engine/Internal.h"
 #include "erpdb/engine/Sqlite.h"
+#include "platform/rtl/SameBytes.h"
 #include "platform/sql/Builtins.h"
 
 namespace vs::erpdb {
@@ -94,7 +95,7 @@ struct Session::Impl {
         unsigned epoch = 0;
         bool drawsSequence = false;  // NEXTVAL: the statement writes the sequence's row
     };
-    std::unordered_map<std::string, Statement> statements;
+    std::unordered_map<std::string, Statement, vs::BytesHash> statements;
     std::pair<const std::string, Statement>* lastStatement = nullptr;  // the entry found last
     int running = 0;          // statements stepping on this connection
     std::vector<Variant> bindRoom;  // the binds of a statement run by its text, made again for each run

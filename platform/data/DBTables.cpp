@@ -658,16 +658,20 @@ void TQuery::SyncText() {
     std::string text = SQL.Text();
     sqlChanges_ = SQL.ChangeCount();
     sqlBreak_ = SQL.LineBreak;
-    if (parsed_ && text == parsedText_) return;
-    parsed_ = true;
-    parsedText_ = std::move(text);
-    keptStale_ = true;
-    parsedHash_ = vs::data::HashOfText(parsedText_);
+    // Its lines set again as they were (a form sets a query's text before each open): the text
+    // and its hash stand, and the kept statement with them.
+    if (!textRead_ || text != parsedText_) {
+        parsedText_ = std::move(text);
+        keptStale_ = true;
+        parsedHash_ = vs::data::HashOfText(parsedText_);
+    }
+    parsed_ = textRead_ = true;
     const ParsedText& parsed = ParsedOf({parsedText_, parsedHash_});
     cache.blankText = parsed.blank;
     cache.plsqlBlock = parsed.plsql;
     // (the same names again: each would take its own value back)
     if (!ParamCheck || ParamsNamed(Params, parsed.names)) return;
+    keptStale_ = true;
     TParams fresh;
     for (const std::string& name : parsed.names) {
         TParam* p = fresh.CreateParam(ftUnknown, name, ptUnknown);
@@ -701,6 +705,9 @@ void TQuery::Prepare() {
 struct TQuery::Windows {
     // The statements as last run, and what the session kept of each.
     std::string keysText;  // KeySQL as it stood at the open
+    // KeySQL's and CountSQL's change counts and line breaks when they were last read.
+    std::uint64_t keysAt = ~std::uint64_t{0}, countAt = 0;
+    std::string keysBreak, countBreak;
     std::unique_ptr<vs::data::IKeptStatement> keysKept;
     std::string countSource;  // CountSQL as it stood at the open
     std::string countText;
@@ -807,7 +814,8 @@ bool EndsInOrderBy(const std::string& sql) {
             i = e == std::string::npos ? sql.size() : e + 1;
             continue;
         }
-        if (sql.compare(i, 2, "--") == 0 || sql.compare(i, 2, "/*") == 0) {
+        // (a byte's own tests first: the list's statements run to kilobytes)
+        if ((c == '-' || c == '/') && i + 1 < sql.size() && sql[i + 1] == (c == '-' ? '-' : '*')) {
             const bool line = c == '-';
             const std::size_t e = line ? sql.find('\n', i) : sql.find("*/", i + 2);
             i = e == std::string::npos ? sql.size() : e + (line ? 1 : 2);
@@ -817,7 +825,8 @@ bool EndsInOrderBy(const std::string& sql) {
             ++depth;
         } else if (c == ')') {
             --depth;
-        } else if (depth == 0 && (i == 0 || !IsNameChar(sql[i - 1])) && sql.size() >= i + 5 && SameText(sql.substr(i, 5), "ORDER") &&
+        } else if (depth == 0 && (c == 'O' || c == 'o') && (i == 0 || !IsNameChar(sql[i - 1])) && sql.size() >= i + 5 &&
+                   SameText(std::string_view(sql).substr(i, 5), "ORDER") &&
                    (sql.size() == i + 5 || !IsNameChar(sql[i + 5]))) {
             const std::size_t by = SkipBlanksAndComments(sql, i + 5);
             order = sql.size() >= by + 2 && SameText(sql.substr(by, 2), "BY") && (sql.size() == by + 2 || !IsNameChar(sql[by + 2]));
@@ -911,12 +920,24 @@ std::string OrderedKeysStatement(const std::string& sql, const std::string& keyF
 
 bool TQuery::OpenByWindows(TDatabase& db, const std::string& text) {
     if (KeyField.empty() || WindowSize <= 0 || Cache().plsqlBlock) return false;
-    const std::string keysText = KeySQL.Text();
-    if (vs::data::IsEmptyStatement(keysText)) return false;
+    // KeySQL and CountSQL read again only when a line or the line break of either changed since.
+    const bool keysRead = windows_ && windows_->keysAt == KeySQL.ChangeCount() && windows_->countAt == CountSQL.ChangeCount() &&
+                          windows_->keysBreak == KeySQL.LineBreak && windows_->countBreak == CountSQL.LineBreak;
+    const std::string keysText = keysRead ? std::string() : KeySQL.Text();
+    if (!keysRead && vs::data::IsEmptyStatement(keysText)) {
+        if (windows_) windows_->keysAt = ~std::uint64_t{0};  // (read again at the next open)
+        return false;
+    }
     if (!windows_) windows_ = std::make_unique<Windows>();
     Windows& w = *windows_;
-    const std::string countSource = CountSQL.Text();
-    if (w.keysText != keysText || w.countSource != countSource) {
+    const std::string countSource = keysRead ? std::string() : CountSQL.Text();
+    if (!keysRead) {
+        w.keysAt = KeySQL.ChangeCount();
+        w.countAt = CountSQL.ChangeCount();
+        w.keysBreak = KeySQL.LineBreak;
+        w.countBreak = CountSQL.LineBreak;
+    }
+    if (!keysRead && (w.keysText != keysText || w.countSource != countSource)) {
         if (w.keysText != keysText) {
             w.keysKept.reset();
             w.keysText = keysText;

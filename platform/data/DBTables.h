@@ -209,6 +209,7 @@ private:
     std::string parsedText_;
     std::size_t parsedHash_ = 0;  // of parsedText_, worked out when it is set
     bool parsed_ = false;
+    bool textRead_ = false;  // parsedText_ holds a text read from SQL (parsed_ or not)
     // The SQL lines' change count and line break when the text was last parsed.
     std::uint64_t sqlChanges_ = 0;
     std::string sqlBreak_;

@@ -24,7 +24,7 @@ struct HashedText {
     std::string_view text;
     std::size_t hash;
 };
-inline std::size_t HashOfText(std::string_view text) { return std::hash<std::string_view>{}(text); }
+inline std::size_t HashOfText(std::string_view text) { return vs::HashOfBytes(text); }
 struct TextHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return HashOfText(s); }

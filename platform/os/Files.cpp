@@ -131,7 +131,21 @@ namespace vs::os {
 std::string ReadAllText(const std::string& FileName) {
     std::ifstream in(FileName, std::ios::binary);
     if (!in || !FileExists(FileName)) throw EFOpenError("Cannot open file \"" + FileName + "\". No such file or directory");
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Read at once into room of the size the file tells (settings files are read at every
+    // import); whatever it holds past that, or all of a file that tells none (/proc), as it comes.
+    std::string s;
+    if (in.seekg(0, std::ios::end)) {
+        const std::streamoff size = in.tellg();
+        in.seekg(0, std::ios::beg);
+        if (size > 0 && in) {
+            s.resize(static_cast<std::size_t>(size));
+            in.read(s.data(), size);
+            s.resize(static_cast<std::size_t>(in.gcount()));
+        }
+    }
+    in.clear();
+    s.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return s;
 }
 
 TBytes ReadAllBytes(const std::string& FileName) {

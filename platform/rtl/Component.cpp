@@ -79,7 +79,13 @@ struct TComponent::NameIndex {
             for (std::size_t i = 0; i < n; ++i) w |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
             mix(w);
         }
-        return h ^ (h >> 29);
+        // Every bit of the last step reaches the low bits the table is indexed by: names that
+        // differ in their last letters alone (Label1 ... Label300) would otherwise share a few
+        // slots and probe long runs of each other.
+        h ^= h >> 33;
+        h *= 0xC4CEB9FE1A85EC53ull;
+        h ^= h >> 33;
+        return h;
     }
     static TComponent* Tomb() { return reinterpret_cast<TComponent*>(alignof(TComponent)); }
 
@@ -220,8 +226,9 @@ TComponent* TComponent::FindComponent(std::string_view AName) const {
     if (AName.empty()) return nullptr;
     EnsureNameIndex();
     if (names_) return names_->Find(AName, NameIndex::Hash(AName));
+    // (names of another length differ: no call for them)
     for (TComponent* c : components_)
-        if (SameText(c->name_, AName)) return c;
+        if (c->name_.size() == AName.size() && SameText(c->name_, AName)) return c;
     return nullptr;
 }
 

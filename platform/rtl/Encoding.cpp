@@ -80,9 +80,21 @@ std::string Win1252ToUtf8(std::string_view ansi) {
 std::string Utf8ToWin1252(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    for (char32_t c : Utf8ToUtf32(utf8)) {
-        int b = To1252(c);
+    // (ASCII is itself in both: a printed page's lines are mostly that)
+    for (std::size_t i = 0; i < utf8.size();) {
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+            out += utf8[i++];
+            continue;
+        }
+        char32_t c;
+        std::size_t n = DecodeOne(utf8, i, c);
+        if (n == 0) {
+            c = From1252(static_cast<unsigned char>(utf8[i]));
+            n = 1;
+        }
+        const int b = To1252(c);
         out += b < 0 ? '?' : static_cast<char>(b);
+        i += n;
     }
     return out;
 }
@@ -111,25 +123,34 @@ std::size_t Utf8SequenceLength(std::string_view s, std::size_t byteIndex) {
 }
 
 std::u32string Utf8ToUtf32(std::string_view s) {
-    std::u32string out;
-    out.reserve(s.size());
+    // A character per byte at most: written in place, ASCII without decoding.
+    std::u32string out(s.size(), U'\0');
+    char32_t* o = out.data();
     for (std::size_t i = 0; i < s.size();) {
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            *o++ = static_cast<unsigned char>(s[i++]);
+            continue;
+        }
         char32_t c;
         std::size_t n = DecodeOne(s, i, c);
         if (n == 0) {
             c = From1252(static_cast<unsigned char>(s[i]));
             n = 1;
         }
-        out += c;
+        *o++ = c;
         i += n;
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 
 std::string Utf32ToUtf8(std::u32string_view s) {
     std::string out;
     out.reserve(s.size());
-    for (char32_t c : s) Append(out, c);
+    for (char32_t c : s) {
+        if (c < 0x80) out += static_cast<char>(c);
+        else Append(out, c);
+    }
     return out;
 }
 

@@ -27,4 +27,33 @@ inline bool SameBytes(std::string_view a, std::string_view b) {
     return n == 0 || (p[0] == q[0] && p[n / 2] == q[n / 2] && p[n - 1] == q[n - 1]);
 }
 
+// A long text's hash, sixteen bytes a step in two lanes (a statement runs to kilobytes and every
+// new one is hashed): texts that differ anywhere hash apart, a rare tie costs a comparison.
+inline std::size_t HashOfBytes(std::string_view text) {
+    constexpr std::uint64_t kA = 0x9E3779B97F4A7C15ull, kB = 0xC2B2AE3D27D4EB4Full;
+    const char* p = text.data();
+    std::size_t n = text.size();
+    std::uint64_t a = kA ^ n, b = kB;
+    for (; n >= 16; p += 16, n -= 16) {
+        std::uint64_t w[2];
+        std::memcpy(w, p, 16);
+        a = (a ^ w[0]) * kA;
+        b = (b ^ w[1]) * kB;
+        a ^= a >> 31;
+        b ^= b >> 29;
+    }
+    std::uint64_t w[2] = {0, 0};
+    std::memcpy(w, p, n);
+    a = (a ^ w[0]) * kA;
+    b = (b ^ w[1]) * kB;
+    const std::uint64_t h = (a ^ (b >> 32) ^ (b << 32)) * kA;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
+// For the maps keyed by such texts.
+struct BytesHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return HashOfBytes(s); }
+};
+
 }  // namespace vs

@@ -687,7 +687,10 @@ TcxGridTableView::~TcxGridTableView() {
 void TcxGridTableView::Notification(TComponent* AComponent, TOperation Operation) {
     TcxCustomGridView::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (auto* c = dynamic_cast<TcxGridColumn*>(AComponent)) ColumnRemoved(c);
+    if (auto* c = dynamic_cast<TcxGridColumn*>(AComponent)) {
+        ColumnRemoved(c);
+        if (c->view_ == this) c->view_ = nullptr;  // (out of the view: its destructor has nothing to tell)
+    }
 }
 
 TcxGridColumn* TcxGridTableView::NewColumn(TComponent* Owner) { return Create<TcxGridColumn>(Owner); }
@@ -711,7 +714,9 @@ TcxGridDBBandedColumn* TcxGridDBBandedTableView::CreateColumn() {
 }
 
 void TcxGridTableView::ColumnRemoved(TcxGridColumn* Column) {
-    EraseValue(columns_, Column);
+    // (a form frees its columns last made first: looked for from the end; each is there once)
+    if (auto it = std::find(columns_.rbegin(), columns_.rend(), Column); it != columns_.rend())
+        columns_.erase(std::next(it).base());
     if (focusedColumn_ == Column) focusedColumn_ = nullptr;
     auto& items = dataController_.summary_.footer_.items_;
     std::erase_if(items, [&](const auto& i) { return i->Column == Column; });

@@ -806,14 +806,19 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeOpen(TDataSet*) {
         if (const std::size_t uma = onde.find(CondicaoUmaNotaEntrada); uma != std::string::npos)
             onde.erase(uma, CondicaoUmaNotaEntrada.size());
     std::string chaves = onde.empty() ? std::string() : SQLOrigensNotaEntrada + onde;
-    if (const std::string contagem = ContagemNotaEntrada(onde); contagem != Q_Nota_Entrada->CountSQL.Text())
-        Q_Nota_Entrada->CountSQL.SetText(contagem);
+    // Set again only when it changed: a text set whole is held as it was given (its lines are
+    // not joined again to compare), and one left as it was is not read again by the open.
+    auto poe = [](TStringList& linhas, const std::string& texto) {
+        const std::string* inteiro = linhas.KeptWhole();
+        if (inteiro ? *inteiro != texto : linhas.Text() != texto) linhas.SetText(texto);
+    };
+    poe(Q_Nota_Entrada->CountSQL, ContagemNotaEntrada(onde));
     // A sort by a column of the invoice itself orders the same invoices read with their own
     // columns alone, not with every join and figure of the list.
     const std::string ordem = chaves.empty() ? std::string() : "SELECT /*PRG# 1753*/ N.*\n" + chaves;
     if (!chaves.empty()) chaves = "SELECT /*PRG# 1753*/ N.SEQUENCIAL_NOTA_ENTRADA\n" + chaves;
-    if (ordem != Q_Nota_Entrada->OrderSQL.Text()) Q_Nota_Entrada->OrderSQL.SetText(ordem);
-    if (chaves != Q_Nota_Entrada->KeySQL.Text()) Q_Nota_Entrada->KeySQL.SetText(chaves);
+    poe(Q_Nota_Entrada->OrderSQL, ordem);
+    poe(Q_Nota_Entrada->KeySQL, chaves);
     TParam* s = Q_Nota_Entrada->ParamByName("SEQUENCIAL_NOTA_ENTRADA");
     s->DataType = ftFloat;
     s->ParamType = ptInput;

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/data/DBTables.h"
+#include "platform/data/DataSetInternal.h"
 #include "tests/platform/data/FakeSession.h"
 
 using vs::data::DbType;
@@ -50,6 +51,23 @@ TEST(SqlParams, NamesAsTheQueryReadsThem) {
     EXPECT_FALSE(vs::data::IsPlSqlBlock("beginning"));
     EXPECT_TRUE(vs::data::IsEmptyStatement(" /* inserido para permitir alterar */ "));
     EXPECT_FALSE(vs::data::IsEmptyStatement("/* x */ update t set a = 1"));
+}
+
+// A text's hash, which the maps of texts keep: texts of any length that differ in one byte, at
+// any place (the last ones of a step too), or only in their length, hash apart.
+TEST(SqlParams, TextsThatDifferAnywhereHashApart) {
+    std::string base;
+    for (int n = 0; n <= 40; ++n, base += static_cast<char>('A' + n % 26)) {
+        const std::size_t h = vs::data::HashOfText(base);
+        EXPECT_NE(h, vs::data::HashOfText(base + ' ')) << n;
+        EXPECT_NE(h, vs::data::HashOfText(base + std::string(1, '\0'))) << n;
+        for (std::size_t i = 0; i < base.size(); ++i) {
+            std::string other = base;
+            other[i] ^= 1;
+            EXPECT_NE(h, vs::data::HashOfText(other)) << n << " " << i;
+        }
+        EXPECT_EQ(h, vs::data::HashOfText(std::string(base))) << n;
+    }
 }
 
 // Rows of KODRU_MAT.ITEM: ID, NOME, VALOR.
@@ -803,6 +821,11 @@ TEST(Query, ParameterListReadDirectlyFollowsTheText) {
     q.SQL.SetText("SELECT 1 FROM DUAL WHERE W = :W AND Y = :Y");
     EXPECT_EQ(Names(q.Params), (std::vector<std::string>{"W", "Y"}));
     EXPECT_EQ(q.Params.FindParam("Y")->AsInteger(), 9);
+    // The very text set again reads its list again too, values kept.
+    q.Params.Assign(valores);
+    q.SQL.SetText("SELECT 1 FROM DUAL WHERE W = :W AND Y = :Y");
+    EXPECT_EQ(Names(q.Params), (std::vector<std::string>{"W", "Y"}));
+    EXPECT_EQ(q.Params.FindParam("Y")->AsInteger(), 9);
     q.SQL.Clear();
     EXPECT_EQ(q.Params.Count(), 0);
 }
@@ -1204,6 +1227,39 @@ TEST(WindowPages, TheCountStatementGivenIsCountedAsItStandsAtEachOpen) {
         EXPECT_NE(counted(from).find(*countSql ? countSql : "SELECT ID FROM KODRU_MAT.ITEM I"), std::string::npos);
         EXPECT_EQ(q.RecordCount(), expected);
         EXPECT_EQ(q.FieldByName("NOME")->AsString(), "n1") << "the keys still by KeySQL";
+        q.Close();
+    }
+}
+
+// The keys are read by KeySQL as it stands at each open: its lines, its line break, emptied
+// (then the rows are read whole) and given again.
+TEST_F(Windows, TheKeysAreReadByKeySQLAsItStandsAtEachOpen) {
+    const std::string ordem = "SELECT ID FROM KODRU_MAT.ITEM WHERE VALOR > :MINIMO ORDER BY ID DESC";
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::string keys;  // the keys' statement the open runs (empty: none, the rows read whole)
+    };
+    const Case cases[] = {
+        {"as set", [] {}, ordem + "\r\n"},
+        {"another line break", [&] { q.KeySQL.LineBreak = "\n"; }, ordem + "\n"},
+        {"a line more", [&] { q.KeySQL.Add("FETCH FIRST 99 ROWS ONLY"); }, ordem + "\nFETCH FIRST 99 ROWS ONLY\n"},
+        {"emptied", [&] { q.KeySQL.Clear(); }, ""},
+        {"given again", [&] { q.KeySQL.SetText(ordem); }, ordem + "\n"},
+        {"unchanged", [] {}, ordem + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        const std::size_t from = session.calls.size();
+        q.Open();
+        std::vector<std::string> keys;
+        for (std::size_t i = from; i < session.calls.size(); ++i)
+            if (session.calls[i].sql.rfind("SELECT ID FROM", 0) == 0) keys.push_back(session.calls[i].sql);
+        EXPECT_EQ(keys, c.keys.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.keys});
+        EXPECT_EQ(WindowsAsked(from).size(), c.keys.empty() ? 0u : 1u);
+        EXPECT_EQ(q.RecordCount(), 10);
+        EXPECT_EQ(q.FieldByName("NOME")->AsString(), c.keys.empty() ? "um" : "dez") << "KeySQL's order, else SQL's";
         q.Close();
     }
 }

@@ -80,6 +80,14 @@ TEST(Files, FoldersAndFilesAnswerAsDelphiDoes) {
     EXPECT_FALSE(DeleteFile(deep));  // folders are not deleted as files
 
     EXPECT_THROW(vs::os::ReadAllText(t / "nao_existe"), EFOpenError);
+    // Read whole whatever its size, its NULs kept, and a file that tells no size (/proc) too.
+    std::string grande;
+    for (int i = 0; i < 70000; ++i) grande += static_cast<char>(i % 251);
+    for (const std::string& conteudo : {std::string(), std::string("\0", 1), std::string("a\0\r\nb"), grande}) {
+        vs::os::WriteAllText(t / "bytes.bin", conteudo);
+        EXPECT_EQ(vs::os::ReadAllText(t / "bytes.bin"), conteudo) << conteudo.size();
+    }
+    EXPECT_NE(vs::os::ReadAllText("/proc/self/status").find("Name:"), std::string::npos);
     EXPECT_THROW(vs::os::ReadAllBytes(deep), EFOpenError);
     EXPECT_THROW(vs::os::WriteAllText(t / "sem/pasta.txt", "x"), EFCreateError);
 }

@@ -77,15 +77,25 @@ TEST(RtlStringList, TextSetOverHeldLinesLeavesNothingOfThem) {
 // A text set is read back whole before any line of it is looked at: it must read as its lines
 // would, and every way into the lines must find them.
 TEST(RtlStringList, ATextSetReadsAndEditsAsItsLines) {
-    for (const char* texto : {"a\n\rb", "a\r\r\nb", "\n", "x\r\n\r\n", "sem quebra", "\r\nSELECT *\r\n  FROM X\nWHERE 1 = 1"}) {
+    // (CRs alone make more lines than the text has LFs, and a long line break more room)
+    for (const char* texto : {"a\n\rb", "a\r\r\nb", "\n", "x\r\n\r\n", "sem quebra", "\r\nSELECT *\r\n  FROM X\nWHERE 1 = 1",
+                              "\r\r\r\r\r\r\r\r\r", "a\rb\rc\rd\re\nf\rg"}) {
         TStringList inteira, linhas;
         inteira.SetText(texto);
         linhas.SetText(texto);
         (void)linhas.Count();  // split first
         EXPECT_EQ(inteira.Text(), linhas.Text()) << texto;
-        inteira.LineBreak = "\n";
-        linhas.LineBreak = "\n";
-        EXPECT_EQ(inteira.Text(), linhas.Text()) << texto;
+        for (const char* quebra : {"\n", "<br/>\r\n", ""}) {
+            inteira.LineBreak = quebra;
+            linhas.LineBreak = quebra;
+            EXPECT_EQ(inteira.Text(), linhas.Text()) << texto << " / " << quebra;
+        }
+    }
+    {
+        TStringList l;
+        l.LineBreak = "<br/>";
+        l.SetText("a\rb\rc");
+        EXPECT_EQ(l.Text(), "a<br/>b<br/>c<br/>");
     }
     const std::vector<std::pair<const char*, std::function<void(TStringList&)>>> leituras = {
         {"Add", [](TStringList& l) { l.Add("c"); }},

@@ -432,6 +432,12 @@ std::vector<Section> MoreSections() {
          "ERROR ORA-00911: invalid character"},
         {"SELECT COUNT(*) FROM KODRU_MAT.FORNECEDOR WHERE RAZAO_SOCIAL = :r", {{"r", std::string("a\0b", 3)}},
          "ERROR ORA-00911: invalid character"},
+        // (in a long text too, wherever the byte falls)
+        {"SELECT COUNT(*) FROM KODRU_MAT.FORNECEDOR WHERE RAZAO_SOCIAL = :r",
+         {{"r", std::string("Fornecedor\0de Teste Ltda", 24)}}, "ERROR ORA-00911: invalid character"},
+        {"SELECT COUNT(*) FROM KODRU_MAT.FORNECEDOR WHERE RAZAO_SOCIAL = :r",
+         {{"r", std::string("Fornecedor de Teste Ltda\0", 25)}}, "ERROR ORA-00911: invalid character"},
+        {"SELECT TRIM(:T) FROM DUAL", {{"T", "  Transportes Jos\xE9 da Silva  "}}, "Transportes José da Silva"},
         {"SELECT RAZAO_SOCIAL FROM KODRU_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 3", {}, "José"},
     }});
 
