@@ -35,7 +35,6 @@
 #include "bench/demo/EstradaBench.h"
 #include "bench/demo/SessaoCronometrada.h"
 #include "erpdb/demo/DemoData.h"
-#include "host/client/Aquecimento.h"
 #include "host/client/Demo.h"
 #include "host/client/Host.h"
 #include "host/client/Settings.h"
@@ -169,8 +168,6 @@ int main(int argc, char** argv) {
     vs::bench::SessaoCronometrada sessaoDoPlugin(*sessao, banco);
     Plugin plugin(VS_PLUGIN_SO);
     plugin.DBSync(nullptr, &sessaoDoPlugin, nullptr);
-    // VS_DEMO_AQUECE=1: the cryptography's set-up done first, as a server's worker does while idle.
-    if (const char* a = std::getenv("VS_DEMO_AQUECE"); a && std::atoi(a)) vs::host::AqueceCriptografia();
 
     // The host's own steps around the plug-in (the document made known to the fake services, the
     // account read back after the import) run on the plug-in's thread: their CPU is kept apart.
