@@ -251,8 +251,9 @@ int main(int argc, char** argv) {
     if (contagem) {
         const Serie s = contagem == 1 ? Mede(2, 0) : contagem == 4 ? Mede(n, 0) : Mede(3, vs::fakes::kMaximoItensNFe);
         plugin.LibExit();
-        std::printf("bench_demo under callgrind: %d %s imports of %d items counted on the plug-in's thread%s%s\n", contadas,
-                    contagem == 1 ? "first" : "steady", contagem <= 4 ? 4 : vs::fakes::kMaximoItensNFe, s.falta.empty() ? "" : "; stopped: ", s.falta.c_str());
+        std::printf("bench_demo under callgrind: %d %s of %d items counted on the plug-in's thread%s%s\n", contadas,
+                    contagem == 1 ? "first import" : "steady imports", contagem <= 4 ? 4 : vs::fakes::kMaximoItensNFe,
+                    s.falta.empty() ? "" : "; stopped: ", s.falta.c_str());
         fs::remove_all(home);
         return 0;
     }
