@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <random>
 #include <stdexcept>
 
@@ -375,6 +376,9 @@ void ManagerService::Publish(const std::string& key, const std::string& xml) {
     // documents are imported without their DANFE ever being asked of the service.
     if (xml.find("<nfeProc") == std::string::npos) return;
     impl_->fake.Danfe(key, [key, xml] {
+        // one at a time, as when they were drawn under the publishing's lock
+        static std::mutex desenhando;
+        std::lock_guard<std::mutex> vez(desenhando);
         const std::string arquivo = vs::os::TempFolder() + "/velmorra-danfe-" + RandomText(12) + ".pdf";
         struct Apaga {
             const std::string& arquivo;
