@@ -11,7 +11,8 @@
 //
 // Instructions: under callgrind, VS_DEMO_CALLGRIND=4 runs only the N 4-item imports and
 // VS_DEMO_CALLGRIND=990 only three of the most items; the plug-in's thread is counted during the
-// steady imports (2..N, or 2..3), the host's own steps left out:
+// steady imports (2..N, or 2..3), the host's own steps left out; VS_DEMO_CALLGRIND=1 counts the
+// first 4-item import alone (the one-time work a new session pays):
 //   VS_DEMO_CALLGRIND=4 valgrind --tool=callgrind --collect-atstart=no --separate-threads=yes
 //       build/bench/demo/bench_demo 12
 // then the total Ir of the main thread's file over the imports the bench says it counted.
@@ -207,7 +208,7 @@ int main(int argc, char** argv) {
             double c0 = CpuFio();
             const double b0 = banco.Segundos();
             const double h0 = cpuDoHost;
-            const bool conta = contagem && i > 0;
+            const bool conta = contagem && (contagem == 1 ? i == 0 : i > 0);
             if (conta) {
                 vs::bench::ContandoInstrucoes() = true;
                 CALLGRIND_TOGGLE_COLLECT;
@@ -248,10 +249,11 @@ int main(int argc, char** argv) {
         return s;
     };
     if (contagem) {
-        const Serie s = contagem == 4 ? Mede(n, 0) : Mede(3, vs::fakes::kMaximoItensNFe);
+        const Serie s = contagem == 1 ? Mede(2, 0) : contagem == 4 ? Mede(n, 0) : Mede(3, vs::fakes::kMaximoItensNFe);
         plugin.LibExit();
-        std::printf("bench_demo under callgrind: %d steady imports of %d items counted on the plug-in's thread%s%s\n", contadas,
-                    contagem == 4 ? 4 : vs::fakes::kMaximoItensNFe, s.falta.empty() ? "" : "; stopped: ", s.falta.c_str());
+        std::printf("bench_demo under callgrind: %d %s of %d items counted on the plug-in's thread%s%s\n", contadas,
+                    contagem == 1 ? "first import" : "steady imports", contagem <= 4 ? 4 : vs::fakes::kMaximoItensNFe,
+                    s.falta.empty() ? "" : "; stopped: ", s.falta.c_str());
         fs::remove_all(home);
         return 0;
     }

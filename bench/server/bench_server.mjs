@@ -154,12 +154,18 @@ const front = server.pid;
 const cpuBefore = { front: cpu(front), workers: pids.reduce((a, p) => a + cpu(p), 0), client: process.cpuUsage() };
 const started = performance.now();
 for (const w of workers) w.postMessage({ go: true, deadline: Date.now() + SECONDS * 1000 });
+// The workers' memory is read while they work: the sessions log out before they report, and a
+// worker whose session ended is gone (read after, every one would weigh 0 MB).
+const busyRss = new Map();
+const readBusy = () => { for (const p of workerPids()) { const m = rss(p); if (m > 0) busyRss.set(p, m); } };
+const sampler = setInterval(readBusy, 1000);
 await Promise.all(ended);
+clearInterval(sampler);
 await Promise.all(workers.map((w) => w.terminate()));
 const wall = (performance.now() - started) / 1000;
 const allPids = workerPids();
 const cpuAfter = { front: cpu(front), workers: allPids.reduce((a, p) => a + cpu(p), 0), client: process.cpuUsage(cpuBefore.client) };
-const memBusy = pids.map(rss).sort((a, b) => a - b);
+const memBusy = [...busyRss.values()].sort((a, b) => a - b);
 await cleanUp();
 
 // ---- the report
@@ -189,10 +195,20 @@ for (const [label, ms] of clerks.flatMap((r) => r.times)) (steps.get(label) || s
 const slowest = [...steps].map(([label, a]) => [label, a.sort((x, y) => x - y)]).sort((x, y) => pct(y[1], 0.99) - pct(x[1], 0.99));
 console.log('the importing steps, slowest p99 first:');
 for (const [label, a] of slowest) console.log(`  ${label.padEnd(22)} ${String(a.length).padStart(6)}  p50 ${f(pct(a, 0.5)).padStart(6)} ms  p99 ${f(pct(a, 0.99)).padStart(6)} ms`);
+// Each clerk's first import beside the later ones: the worker's one-time work shows there.
+const firsts = new Map();
+for (const [label, ms] of clerks.flatMap((r) => r.first || [])) (firsts.get(label) || firsts.set(label, []).get(label)).push(ms);
+if (firsts.size) {
+  const later = new Map(steps);
+  console.log('the first import of each clerk (p50 and max of the first, p50 of all):');
+  for (const [label, a] of [...firsts].sort((x, y) => pct(y[1].sort((p, q) => p - q), 0.5) - pct(x[1].sort((p, q) => p - q), 0.5)))
+    console.log(`  ${label.padEnd(22)} ${String(a.length).padStart(6)}  p50 ${f(pct(a, 0.5)).padStart(6)} ms  max ${f(a[a.length - 1]).padStart(6)} ms  all ${f(pct(later.get(label) || [], 0.5)).padStart(6)} ms`);
+}
 const uploads = clerks.reduce((a, r) => a + r.uploads, 0);
 if (imports) console.log(`uploads: ${f(uploads / Math.max(1, imports + failures.length))} ms each (not an event)`);
 console.log(`CPU while loaded: front ${f(cpuAfter.front - cpuBefore.front)} s, workers ${f(cpuAfter.workers - cpuBefore.workers)} s, ` +
-  `this client ${f((cpuAfter.client.user + cpuAfter.client.system) / 1e6)} s, over ${f(wall)} s`);
+  `this client ${f((cpuAfter.client.user + cpuAfter.client.system) / 1e6)} s, over ${f(wall)} s` +
+  (imports ? `; workers ${f(((cpuAfter.workers - cpuBefore.workers) * 1000) / imports)} ms per import (the browsing ones included)` : ''));
 console.log(`worker resident memory: idle median ${f(pct(mem, 0.5))} MB, max ${f(mem[mem.length - 1] ?? NaN)} MB; ` +
-  `after the load median ${f(pct(memBusy, 0.5))} MB, max ${f(memBusy[memBusy.length - 1] ?? NaN)} MB`);
+  `loaded (the last reading) median ${f(pct(memBusy, 0.5))} MB, max ${f(memBusy[memBusy.length - 1] ?? NaN)} MB`);
 if (failures.length) process.exitCode = 1;

@@ -229,9 +229,12 @@ async function clerk(p) {
   const start = now();
   for (let i = 0; (importsEach ? i < importsEach : true) && timeLeft(); ++i) {
     const doc = await nextDocument();
+    const from = p.times.length;
     try {
       await p.importOne(doc);
       ++out.imports;
+      // the session's first import apart: what a worker does once shows there
+      if (!out.first) out.first = p.times.slice(from);
     } catch (e) {
       out.failures.push(`${p.user}, NF-e ${doc.number}: ${e.message}`);
       // a fresh session, as a person whose screen is stuck logs in again

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <random>
 #include <stdexcept>
 
@@ -370,18 +371,31 @@ void ManagerService::Start(vs::erpdb::PackageSession& dono) {
 
 void ManagerService::Publish(const std::string& key, const std::string& xml) {
     impl_->fake.Documento(key, xml);
-    // The service prints what it keeps: an NF-e's DANFE is drawn from its XML, as the service's own.
+    // The service prints what it keeps: an NF-e's DANFE is drawn from its XML, as the service's own,
+    // when it is first asked for: on the department's server every upload comes here, and most
+    // documents are imported without their DANFE ever being asked of the service.
     if (xml.find("<nfeProc") == std::string::npos) return;
-    const std::string arquivo = vs::os::TempFolder() + "/velmorra-danfe-" + RandomText(12) + ".pdf";
-    try {
-        TspdNFe().ExportarDanfe(xml, arquivo, "");
+    impl_->fake.Danfe(key, [key, xml] {
+        // one at a time, as when they were drawn under the publishing's lock
+        static std::mutex desenhando;
+        std::lock_guard<std::mutex> vez(desenhando);
+        const std::string arquivo = vs::os::TempFolder() + "/velmorra-danfe-" + RandomText(12) + ".pdf";
+        struct Apaga {
+            const std::string& arquivo;
+            ~Apaga() {
+                std::error_code ec;
+                std::filesystem::remove(arquivo, ec);
+            }
+        } apaga{arquivo};
+        try {
+            TspdNFe().ExportarDanfe(xml, arquivo, "");
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "velmorra-host: the DANFE of %s cannot be drawn: %s\n", key.c_str(), e.what());
+            throw;
+        }
         std::ifstream f(arquivo, std::ios::binary);
-        impl_->fake.Danfe(key, std::string(std::istreambuf_iterator<char>(f), {}));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "velmorra-host: the DANFE of %s cannot be drawn: %s\n", key.c_str(), e.what());
-    }
-    std::error_code ec;
-    std::filesystem::remove(arquivo, ec);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    });
 }
 
 std::string ManagerService::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->fake.Port()); }

@@ -11,6 +11,7 @@
 
 #include "platform/net/Http.h"
 #include "tests/support/fakes/FakeServer.h"
+#include "tests/support/fakes/ManagerApiFake.h"
 #include "tests/support/fakes/SefazFake.h"
 
 using vs::fakes::FakeServer;
@@ -91,4 +92,36 @@ TEST(FakeServer, ServesAsManyKeptConnectionsAtOnceAsItIsTold) {
   }
   kept.clear();
   fake.Stop();
+}
+
+// A DANFE the manager service draws from its XML is drawn once, when the address or the PDF is
+// first asked for; a key given again serves its new drawing; one that cannot be drawn is not found.
+TEST(ManagerApiFake, DrawsADanfeWhenFirstAskedForAndAgainWhenItsKeyIsGivenAgain) {
+  vs::fakes::ManagerApiFake manager;
+  manager.Start();
+  const std::string base = "http://127.0.0.1:" + std::to_string(manager.Port());
+  const std::string chave = "35240112345678000190550010000123451000123456";
+  vs::net::THttpClient http;
+  int desenhos = 0;
+  manager.Danfe(chave, [&] { return "%PDF-1 primeira " + std::to_string(++desenhos); });
+  EXPECT_EQ(desenhos, 0) << "drawn before anyone asked";
+  auto endereco = http.Get(base + "/ManagerAPIWeb/nfe/imprime?ChaveNota=" + chave + "&Url=1");
+  EXPECT_EQ(endereco.Body, base + "/danfe/" + chave + ".pdf");
+  EXPECT_EQ(desenhos, 1);
+  for (int vez = 0; vez < 2; ++vez) {
+    auto pdf = http.Get(base + "/danfe/" + chave + ".pdf");
+    EXPECT_EQ(pdf.StatusCode, 200);
+    EXPECT_EQ(pdf.Body, "%PDF-1 primeira 1");
+  }
+  EXPECT_EQ(desenhos, 1) << "drawn again for the same document";
+
+  manager.Danfe(chave, [] { return std::string("%PDF-1 segunda"); });
+  EXPECT_EQ(http.Get(base + "/danfe/" + chave + ".pdf").Body, "%PDF-1 segunda");
+
+  const std::string falha = "35240112345678000190550010000999991000999999";
+  manager.Danfe(falha, []() -> std::string { throw std::runtime_error("layout"); });
+  EXPECT_NE(http.Get(base + "/ManagerAPIWeb/nfe/imprime?ChaveNota=" + falha + "&Url=1").Body.find("Documento nao encontrado"),
+            std::string::npos);
+  EXPECT_EQ(http.Get(base + "/danfe/" + falha + ".pdf").StatusCode, 404);
+  manager.Stop();
 }

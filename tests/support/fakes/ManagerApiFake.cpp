@@ -63,16 +63,17 @@ ManagerApiFake::ManagerApiFake() {
         return r;
     });
     server_.On("GET", "/ManagerAPIWeb/nfe/imprime", [this](const Request& q) {
-        std::lock_guard lock(mu_);
+        std::unique_lock lock(mu_);
         Reply r;
         r.contentType = "text/plain; charset=utf-8";
+        const bool pronta = q.Param("Url") == "1" && DanfePronta(q.Param("ChaveNota"), lock);
         auto it = danfes_.find(q.Param("ChaveNota"));
-        if (it == danfes_.end() || q.Param("Url") != "1") {
+        if (!pronta || it == danfes_.end()) {
             r.body = "br.com.vendor.manager.EspdManNFeHandleNotFoundException|Documento nao encontrado|" + q.Param("ChaveNota");
             return r;
         }
-        r.body = it->second.second.empty() ? "http://127.0.0.1:" + std::to_string(server_.Port()) + "/danfe/" + it->first + ".pdf"
-                                           : it->second.second;
+        r.body = it->second.endereco.empty() ? "http://127.0.0.1:" + std::to_string(server_.Port()) + "/danfe/" + it->first + ".pdf"
+                                             : it->second.endereco;
         return r;
     });
     // The company certificate's expiry the service keeps, asked by the manager screens as
@@ -115,17 +116,16 @@ ManagerApiFake::ManagerApiFake() {
         return r;
     });
     server_.On("GET", "/danfe/[0-9]+\\.pdf", [this](const Request& q) {
-        std::lock_guard lock(mu_);
+        std::unique_lock lock(mu_);
         Reply r;
         const std::string nome = q.path.substr(7);
         const std::string chave = nome.size() > 4 ? nome.substr(0, nome.size() - 4) : "";
-        auto it = danfes_.find(chave);
-        if (it == danfes_.end()) {
+        if (!DanfePronta(chave, lock)) {
             r.status = 404;
             return r;
         }
         r.contentType = "application/pdf";
-        r.body = it->second.first;
+        r.body = danfes_.find(chave)->second.pdf;
         return r;
     });
 }
@@ -142,7 +142,41 @@ void ManagerApiFake::VencimentoCertificado(std::string DataHora) {
 
 void ManagerApiFake::Danfe(const std::string& chave, std::string pdf, std::string Endereco) {
     std::lock_guard lock(mu_);
-    danfes_[chave] = {std::move(pdf), std::move(Endereco)};
+    danfes_[chave] = {std::move(pdf), std::move(Endereco), nullptr, ++vezes_};
+}
+
+void ManagerApiFake::Danfe(const std::string& chave, std::function<std::string()> desenha) {
+    std::lock_guard lock(mu_);
+    danfes_[chave] = {"", "", std::move(desenha), ++vezes_};
+}
+
+bool ManagerApiFake::DanfePronta(const std::string& chave, std::unique_lock<std::mutex>& lock) {
+    for (;;) {
+        auto it = danfes_.find(chave);
+        if (it == danfes_.end()) return false;
+        if (!it->second.desenha) return true;
+        const auto desenha = it->second.desenha;
+        const unsigned vez = it->second.vez;
+        std::string pdf;
+        bool desenhada = true;
+        lock.unlock();
+        try {
+            pdf = desenha();
+        } catch (...) {
+            desenhada = false;
+        }
+        lock.lock();
+        it = danfes_.find(chave);
+        // Given again while it was drawn: the newer one is the key's.
+        if (it == danfes_.end() || it->second.vez != vez) continue;
+        if (!desenhada) {
+            danfes_.erase(it);
+            return false;
+        }
+        it->second.pdf = std::move(pdf);
+        it->second.desenha = nullptr;
+        return true;
+    }
 }
 
 void ManagerApiFake::Documento(const std::string& chave, std::string xml) {

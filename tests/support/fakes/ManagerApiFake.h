@@ -8,6 +8,7 @@
 // screens read them: homologation, normal mode until changed.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -45,6 +46,10 @@ public:
     // "GET /ManagerAPIWeb/nfe/imprime?ChaveNota=...&Url=1" answers with an address; the DANFE of a
     // key is served at this fake's /danfe/<key>.pdf, or at Endereco when it is given.
     void Danfe(const std::string& chave, std::string pdf, std::string Endereco = "");
+    // The DANFE as the service draws it from the XML it keeps: drawn when it is first asked for
+    // (the address or the PDF), then kept until the key is given again; one whose drawing throws
+    // is as if none was given.
+    void Danfe(const std::string& chave, std::function<std::string()> desenha);
     // The expiry of the company's certificate ("dd/mm/yyyy hh:mm:ss") the service answers.
     void VencimentoCertificado(std::string DataHora);
 
@@ -55,7 +60,15 @@ private:
     size_t proxima_ = 0;
     int status_ = 200;
     std::map<std::string, std::string> documentos_;
-    std::map<std::string, std::pair<std::string, std::string>> danfes_;  // key: PDF, address
+    struct Pdf {
+        std::string pdf, endereco;
+        std::function<std::string()> desenha;  // set while it is still to be drawn
+        unsigned vez = 0;                      // which giving of the key it is
+    };
+    std::map<std::string, Pdf> danfes_;
+    unsigned vezes_ = 0;
+    // The key's DANFE, drawn now if it was still to be (outside the lock); false when it has none.
+    bool DanfePronta(const std::string& chave, std::unique_lock<std::mutex>& lock);
     std::string vencimento_;
     std::map<std::string, std::string> modos_;  // kind ("nfe", "cte"...): mode as sent
     std::string Modo(const std::string& tipo) const;
