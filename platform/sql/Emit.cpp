@@ -2527,14 +2527,18 @@ Translation EmitStatement(const Stmt& stmt, const EmitContext& ctx) {
         if (!tests.empty() && tests.size() == wanted) {
             // Each is made from the text again when first asked for: most are never run.
             auto folded = std::make_shared<Translation::Folded>(std::size_t{1} << tests.size());
+            // (the parse is kept only where it is this statement's own, not a part of a larger one)
+            std::shared_ptr<const Parsed> kept =
+                ctx.parsed && ctx.parsed->stmt.get() == &stmt ? ctx.parsed : nullptr;
             folded->build = [source = std::string(ctx.source), schema = ctx.defaultSchema, link = ctx.defaultLink,
-                             catalog = ctx.catalog, dialect = ctx.dialect, binds = t.binds](std::size_t mask) {
-                Parsed parsed = Parse(source);
-                const std::vector<FoundTest> again = FoldableTests(*parsed.stmt->query);
+                             catalog = ctx.catalog, dialect = ctx.dialect, binds = t.binds,
+                             kept = std::move(kept)](std::size_t mask) {
+                std::shared_ptr<const Parsed> parsed = kept ? kept : std::make_shared<const Parsed>(Parse(source));
+                const std::vector<FoundTest> again = FoldableTests(*parsed->stmt->query);
                 std::map<const Expr*, bool> folds;
                 for (const FoundTest& f : again) folds[f.node] = (mask >> f.bit) & 1;
                 EmitContext c;
-                c.lexed = &parsed.lexed;
+                c.lexed = &parsed->lexed;
                 c.source = source;
                 c.catalog = catalog;
                 c.dialect = dialect;
@@ -2542,7 +2546,7 @@ Translation EmitStatement(const Stmt& stmt, const EmitContext& ctx) {
                 c.defaultLink = link;
                 c.folds = &folds;
                 c.bindOrder = &binds;
-                return std::make_shared<const Translation>(EmitStatement(*parsed.stmt, c));
+                return std::make_shared<const Translation>(EmitStatement(*parsed->stmt, c));
             };
             t.folded = std::move(folded);
             t.bindTests = std::move(tests);

@@ -197,8 +197,10 @@ TranslationPtr TranslateOnce(std::string_view oracleSql, std::string_view defaul
     // statements are UTF-8 text; anything else is refused, never read in another encoding
     if (oracleSql.find('\0') != std::string_view::npos) throw ESqlError::Make(911, "invalid character");
     if (!IsValidUtf8(oracleSql)) throw ESqlError::Make(29275, "partial multibyte character");
-    Parsed parsed = Parse(oracleSql);
+    auto kept = std::make_shared<Parsed>(Parse(oracleSql));
+    const Parsed& parsed = *kept;
     EmitContext ctx;
+    ctx.parsed = kept;
     ctx.lexed = &parsed.lexed;
     ctx.source = oracleSql;
     ctx.catalog = catalog;

@@ -2,6 +2,7 @@
 // types, hooks and refusals (the rows Oracle's statements answer are the corpus's, CorpusTest.cpp).
 
 #include "SqlFixture.h"
+#include "platform/sql/Dialect.h"
 
 namespace vs::sql::test {
 namespace {
@@ -50,6 +51,45 @@ TEST_F(Translate, ConditionsOnBindsAloneAreFoldedByTheBinds) {
     ASSERT_EQ(partes->bindTests.size(), 3u);
     const Translation& contagem = ForBinds(*partes, Values(*partes, {{"uf", "SP"}, {"todos", 0}, {"a", "S"}, {"b", "N"}}));
     EXPECT_EQ(contagem.sql.find(" OR "), std::string::npos) << contagem.sql;
+    // A folded form first asked for after the cache was emptied (the translation held by its
+    // statement alone) is the one a new translation of the text folds to for the same binds.
+    TranslationPtr guardado = translator->Translate(escolha);
+    translator->SchemaChanged();
+    const Binds casos[] = {{{"tipo", 1}, {"uf", "SP"}, {"c", Variant::Null()}}, {{"tipo", 0}, {"uf", "RS"}, {"c", 3}}};
+    for (const Binds& b : casos) {
+        const std::string depois = ForBinds(*guardado, Values(*guardado, b)).sql;
+        translator->SchemaChanged();
+        TranslationPtr novo = translator->Translate(escolha);
+        EXPECT_EQ(depois, ForBinds(*novo, Values(*novo, b)).sql);
+        EXPECT_NE(depois, guardado->sql);
+    }
+}
+
+// A quote inside a text or a quoted name is doubled where the text is written, whatever its place.
+TEST_F(Translate, QuotesInsideTextsAndNamesAreDoubled) {
+    struct Caso {
+        const char* oracle;
+        const char* linhas;
+        const char* escrito;  // as the translation must write it
+    };
+    const Caso casos[] = {
+        {"SELECT 'O''Brien' FROM DUAL", "O'Brien", "'O''Brien'"},
+        {"SELECT '''' FROM DUAL", "'", "''''"},
+        {"SELECT 'a''b''''c''' FROM DUAL", "a'b''c'", "'a''b''''c'''"},
+        {"SELECT q'[it's]' FROM DUAL", "it's", "'it''s'"},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(Run(c.oracle), c.linhas) << c.oracle;
+        const std::string escrito = translator->Translate(c.oracle)->sql;
+        EXPECT_NE(escrito.find(c.escrito), std::string::npos) << c.oracle << " -> " << escrito;
+    }
+    EXPECT_EQ(QuoteName("A\"B"), "\"A\"\"B\"");
+    EXPECT_EQ(QuoteName("\""), "\"\"\"\"");
+    EXPECT_EQ(QuoteName(""), "\"\"");
+    EXPECT_EQ(QuoteName("KODRU_MAT__NOTA_ENTRADA"), "\"KODRU_MAT__NOTA_ENTRADA\"");
+    EXPECT_EQ(QuoteText("'a'"), "'''a'''");
+    EXPECT_EQ(QuoteText("a''"), "'a'''''");
+    EXPECT_EQ(QuoteText(std::string("x\0y", 3)), std::string("'x\0y'", 5));
 }
 
 // Forms the translator writes so that SQLite can read by an index where Oracle would (the rows
