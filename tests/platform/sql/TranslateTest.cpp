@@ -309,6 +309,55 @@ TEST_F(Translate, NamesOverADatabaseLink) {
     EXPECT_TRUE(translator->Translate("UPDATE KODRU_VEN.ITEM_PEDIDO SET EXPEDIDO = 1")->links.empty());
 }
 
+// The catalog hands out its own list of a table's columns: a list already handed out never
+// changes under the statement reading it, and what DDL adds or the schema's change drops is seen
+// by the next one.
+TEST(SqliteCatalogColumns, ListsHandedOutStayAsTheyWereAndTheNextSeesTheChange) {
+    sqlite3* mem = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &mem), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(mem, "CREATE TABLE \"KODRU__U\" (\"X\" NUMBER(10,2) NOT NULL)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    SqliteCatalog catalog(mem);
+    auto names = [](const Catalog::ColumnList& l) {
+        std::string r;
+        for (const ColumnDef& c : *l) r += c.name + ";";
+        return r;
+    };
+
+    catalog.Declare("KODRU__T", {{"A", SqlType::Number}}, false);
+    Catalog::ColumnList declarada = catalog.SharedColumns("KODRU__T");
+    ASSERT_TRUE(declarada);
+    catalog.Declare("KODRU__T", {{"B", SqlType::Text}}, true);
+    EXPECT_EQ(names(declarada), "A;");
+    EXPECT_EQ(names(catalog.SharedColumns("KODRU__T")), "A;B;");
+
+    Catalog::ColumnList lida = catalog.SharedColumns("KODRU__U");
+    ASSERT_TRUE(lida);
+    ASSERT_EQ(lida->size(), 1u);
+    EXPECT_EQ((*lida)[0].type, SqlType::Number);
+    EXPECT_EQ((*lida)[0].scale, 2);
+    EXPECT_TRUE((*lida)[0].notNull);
+    ASSERT_EQ(sqlite3_exec(mem, "ALTER TABLE \"KODRU__U\" ADD COLUMN \"Y\" VARCHAR2(5)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    catalog.Invalidate();
+    EXPECT_EQ(names(lida), "X;");
+    EXPECT_EQ(names(catalog.SharedColumns("KODRU__U")), "X;Y;");
+    std::vector<ColumnDef> copia;
+    EXPECT_TRUE(catalog.Columns("KODRU__U", copia));
+    EXPECT_EQ(copia.size(), 2u);
+
+    // an unknown table is not kept: made later, it is read then
+    EXPECT_FALSE(catalog.SharedColumns("KODRU__V"));
+    EXPECT_FALSE(catalog.Columns("KODRU__V", copia));
+    EXPECT_TRUE(copia.empty());
+    ASSERT_EQ(sqlite3_exec(mem, "CREATE TABLE \"KODRU__V\" (\"Z\" DATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+    Catalog::ColumnList nova = catalog.SharedColumns("KODRU__V");
+    ASSERT_TRUE(nova);
+    EXPECT_EQ(names(nova), "Z;");
+    EXPECT_EQ((*nova)[0].type, SqlType::Date);
+    sqlite3_close(mem);
+}
+
 }  // namespace
 }  // namespace vs::sql::test
 
