@@ -145,18 +145,18 @@ vs::sql::SqlType EngineCatalog::FunctionType(const std::string& oracleName) {
     return SqlTypeOf(def->returnType);
 }
 
-bool EngineCatalog::Columns(const std::string& sqliteName, std::vector<vs::sql::ColumnDef>& out) {
+vs::sql::Catalog::ColumnList EngineCatalog::SharedColumns(const std::string& sqliteName) {
     if (const ProcDef* def = Engine::Instance().Packages().FindTableFunction(sqliteName)) {
-        out.clear();
+        auto out = std::make_shared<std::vector<vs::sql::ColumnDef>>();
         for (auto& c : def->columns) {
             vs::sql::ColumnDef d;
             d.name = c.name;
             d.type = SqlTypeOf(c.type);
-            out.push_back(d);
+            out->push_back(d);
         }
-        return true;
+        return out;
     }
-    return vs::sql::SqliteCatalog::Columns(sqliteName, out);
+    return vs::sql::SqliteCatalog::SharedColumns(sqliteName);
 }
 
 void Database::Impl::CreateCatalog() {

@@ -23,7 +23,7 @@ public:
     using vs::sql::SqliteCatalog::SqliteCatalog;
     vs::sql::SqlType FunctionType(const std::string& oracleName) override;
     // A row-returning function read with TABLE(...) has the columns it was registered with.
-    bool Columns(const std::string& sqliteName, std::vector<vs::sql::ColumnDef>& out) override;
+    ColumnList SharedColumns(const std::string& sqliteName) override;
 };
 
 // Checkpoints of the database's write-ahead log on a thread of their own, as a database server

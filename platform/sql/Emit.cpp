@@ -89,7 +89,11 @@ struct Source {
     std::string sqliteName;  // table, view or CTE; empty for a subquery
     std::string schema;      // the attached database of a table over a link, quoted with its dot
     Path path;               // table path as written
-    std::vector<ColumnDef> columns;
+    Catalog::ColumnList columns;  // null: none known
+    const std::vector<ColumnDef>& Columns() const {
+        static const std::vector<ColumnDef> none;
+        return columns ? *columns : none;
+    }
     bool known = false;
     bool dual = false;
     const FromItem* item = nullptr;
@@ -445,9 +449,15 @@ private:
 
     static bool IsDual(const Path& p) { return p.parts.back() == "DUAL" && !p.quoted.back() && p.size() <= 2; }
 
-    bool CatalogColumns(const std::string& sqliteName, std::vector<ColumnDef>& out) {
-        if (!ctx_.catalog) return false;
-        return ctx_.catalog->Columns(sqliteName, out);
+    Catalog::ColumnList CatalogColumns(const std::string& sqliteName) {
+        if (!ctx_.catalog) return nullptr;
+        return ctx_.catalog->SharedColumns(sqliteName);
+    }
+
+    static Catalog::ColumnList ShapeColumns(const std::vector<OutCol>& cols) {
+        auto list = std::make_shared<std::vector<ColumnDef>>();
+        for (const auto& col : cols) list->push_back({col.name, col.type});
+        return list;
     }
 
     const Shape* FindCte(const std::string& name) const {
@@ -468,7 +478,7 @@ private:
     };
 
     static SqlType ColumnType(const Source& s, const std::string& col, bool* has) {
-        for (const auto& c : s.columns)
+        for (const auto& c : s.Columns())
             if (c.name == col) {
                 if (has) *has = true;
                 return c.type;
@@ -630,7 +640,7 @@ private:
         if (p.size() == 1 && FindColumn(p[0], r)) col = p[0];
         else if (p.size() == 2 && FindAlias(p[0], r)) col = p[1];
         else return 0;
-        for (const auto& c : r.source->columns)
+        for (const auto& c : r.source->Columns())
             if (c.name == col) return c.blankPadded ? c.size : 0;
         return 0;
     }
@@ -1512,25 +1522,27 @@ private:
                 const Shape* c = FindCte(f.path.parts[0]);
                 s.sqliteName = f.path.parts[0];
                 s.name = f.alias.empty() ? f.path.parts[0] : f.alias;
-                for (const auto& col : c->cols) s.columns.push_back({col.name, col.type});
+                s.columns = ShapeColumns(c->cols);
                 s.known = c->complete;
             } else {
                 s.sqliteName = TableName(f.path);
                 s.schema = LinkPrefix(f.path);
                 s.name = f.alias.empty() ? f.path.parts.back() : f.alias;
-                s.known = CatalogColumns(s.sqliteName, s.columns);
+                s.columns = CatalogColumns(s.sqliteName);
+                s.known = s.columns != nullptr;
             }
         } else if (f.kind == FK::Sub) {
             const View& v = SizedView(f);
             s.name = f.alias;
-            for (const auto& col : v.shape.cols) s.columns.push_back({col.name, col.type});
+            s.columns = ShapeColumns(v.shape.cols);
             s.known = v.shape.complete;
         } else {
             const vs::sql::Expr& fn = *f.func;
             s.sqliteName = TableFunctionName(fn.path);
             callsRoutines_ = true;
             s.name = f.alias.empty() ? fn.path.parts.back() : f.alias;
-            s.known = CatalogColumns(s.sqliteName, s.columns);
+            s.columns = CatalogColumns(s.sqliteName);
+            s.known = s.columns != nullptr;
         }
         scope.sources.push_back(std::move(s));
     }
@@ -1620,7 +1632,7 @@ private:
                 t.signature += Signature(Expr(*a, x));
                 t.args.push_back(std::move(x));
             }
-            if (s.known) t.columns = &s.columns;
+            if (s.known) t.columns = &s.Columns();
             o += d_.TableFunction(t);
         }
     }
@@ -1877,7 +1889,7 @@ private:
                     for (const auto& s : scope.sources) {
                         if (s.dual) continue;
                         if (!s.known) shape.Unknown();
-                        for (const auto& col : s.columns) shape.cols.push_back({col.name, col.type});
+                        for (const auto& col : s.Columns()) shape.cols.push_back({col.name, col.type});
                     }
                 } else {
                     Resolved r;
@@ -1885,7 +1897,7 @@ private:
                     if (!FindAlias(alias, r) || r.scope != &scope) Fail(904, "\"" + alias + "\": invalid identifier");
                     o += Quote(alias) + ".*";
                     if (!r.source->known) shape.Unknown();
-                    for (const auto& col : r.source->columns) shape.cols.push_back({col.name, col.type});
+                    for (const auto& col : r.source->Columns()) shape.cols.push_back({col.name, col.type});
                 }
                 continue;
             }
@@ -2032,12 +2044,13 @@ private:
         src.sqliteName = TableName(s.table);
         src.schema = LinkPrefix(s.table);
         src.name = s.alias.empty() ? s.table.parts.back() : s.alias;
-        src.known = CatalogColumns(src.sqliteName, src.columns);
+        src.columns = CatalogColumns(src.sqliteName);
+        src.known = src.columns != nullptr;
         return src;
     }
 
     const ColumnDef* FindDef(const Source& s, const std::string& col) {
-        for (const auto& c : s.columns)
+        for (const auto& c : s.Columns())
             if (c.name == col) return &c;
         return nullptr;
     }
@@ -2098,7 +2111,7 @@ private:
         o += "INSERT INTO " + target.schema + ObjectRef(target.sqliteName);
         std::vector<std::string> cols = s.columns;
         if (cols.empty() && target.known)
-            for (const auto& c : target.columns) cols.push_back(c.name);
+            for (const auto& c : target.Columns()) cols.push_back(c.name);
         if (!cols.empty()) {
             o += " (";
             for (std::size_t i = 0; i < cols.size(); ++i) o += (i ? ", " : "") + Quote(cols[i]);
@@ -2527,14 +2540,18 @@ Translation EmitStatement(const Stmt& stmt, const EmitContext& ctx) {
         if (!tests.empty() && tests.size() == wanted) {
             // Each is made from the text again when first asked for: most are never run.
             auto folded = std::make_shared<Translation::Folded>(std::size_t{1} << tests.size());
+            // (the parse is kept only where it is this statement's own, not a part of a larger one)
+            std::shared_ptr<const Parsed> kept =
+                ctx.parsed && ctx.parsed->stmt.get() == &stmt ? ctx.parsed : nullptr;
             folded->build = [source = std::string(ctx.source), schema = ctx.defaultSchema, link = ctx.defaultLink,
-                             catalog = ctx.catalog, dialect = ctx.dialect, binds = t.binds](std::size_t mask) {
-                Parsed parsed = Parse(source);
-                const std::vector<FoundTest> again = FoldableTests(*parsed.stmt->query);
+                             catalog = ctx.catalog, dialect = ctx.dialect, binds = t.binds,
+                             kept = std::move(kept)](std::size_t mask) {
+                std::shared_ptr<const Parsed> parsed = kept ? kept : std::make_shared<const Parsed>(Parse(source));
+                const std::vector<FoundTest> again = FoldableTests(*parsed->stmt->query);
                 std::map<const Expr*, bool> folds;
                 for (const FoundTest& f : again) folds[f.node] = (mask >> f.bit) & 1;
                 EmitContext c;
-                c.lexed = &parsed.lexed;
+                c.lexed = &parsed->lexed;
                 c.source = source;
                 c.catalog = catalog;
                 c.dialect = dialect;
@@ -2542,7 +2559,7 @@ Translation EmitStatement(const Stmt& stmt, const EmitContext& ctx) {
                 c.defaultLink = link;
                 c.folds = &folds;
                 c.bindOrder = &binds;
-                return std::make_shared<const Translation>(EmitStatement(*parsed.stmt, c));
+                return std::make_shared<const Translation>(EmitStatement(*parsed->stmt, c));
             };
             t.folded = std::move(folded);
             t.bindTests = std::move(tests);

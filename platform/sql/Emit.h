@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ struct EmitContext {
     const std::map<const Expr*, bool>* folds = nullptr;
     // the binds of the statement as written, so that a folded one numbers them alike
     const std::vector<std::string>* bindOrder = nullptr;
+    // the parse of `source` the statement is a part of: the folded statements are made from it
+    // instead of parsing the text again (null: they parse it)
+    std::shared_ptr<const Parsed> parsed;
 };
 
 // Emits a SQL statement (not a block). Raises ESqlError.

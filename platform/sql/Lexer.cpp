@@ -22,6 +22,7 @@ bool IdentChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$'
 
 Lexed Lex(std::string_view s) {
     Lexed out;
+    out.tokens.reserve(s.size() / 4 + 2);  // about one token in four bytes of a statement
     std::size_t i = 0;
     const std::size_t n = s.size();
     bool space = false;

@@ -248,6 +248,10 @@ public:
     virtual ~Catalog() = default;
     // Columns of a table or view by SQLite name, in declared order; false when unknown.
     virtual bool Columns(const std::string& sqliteName, std::vector<ColumnDef>& out) = 0;
+    // The same columns, shared and never changed (a catalog that keeps them hands out its own list
+    // instead of a copy per statement); null when unknown.
+    using ColumnList = std::shared_ptr<const std::vector<ColumnDef>>;
+    virtual ColumnList SharedColumns(const std::string& sqliteName);
     // Result type of a stored function by Oracle name ("KODRU_PDV.DATAVIGENCIANOTATECNICA").
     virtual SqlType FunctionType(const std::string& oracleName) { return SqlType::Unknown; }
     // Whether the name is a stored table (which has a rowid), not a view or a function.
@@ -266,6 +270,7 @@ class SqliteCatalog : public Catalog {
 public:
     explicit SqliteCatalog(::sqlite3* db) : db_(db) {}
     bool Columns(const std::string& sqliteName, std::vector<ColumnDef>& out) override;
+    ColumnList SharedColumns(const std::string& sqliteName) override;
     bool IsTable(const std::string& sqliteName) override;
     void Invalidate() override;
     void Declare(const std::string& sqliteName, const std::vector<ColumnDef>& columns, bool append) override;
@@ -277,8 +282,8 @@ public:
 private:
     ::sqlite3* db_;
     std::mutex mutex_;
-    std::unordered_map<std::string, std::vector<ColumnDef>> cache_;
-    std::unordered_map<std::string, std::vector<ColumnDef>> declared_;
+    std::unordered_map<std::string, ColumnList> cache_;
+    std::unordered_map<std::string, ColumnList> declared_;
     std::unordered_map<std::string, SqlType> functions_;
 };
 

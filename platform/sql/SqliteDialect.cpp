@@ -7,23 +7,29 @@
 
 namespace vs::sql {
 
-std::string QuoteName(const std::string& name) {
-    std::string r = "\"";
-    for (char c : name) {
-        if (c == '"') r += '"';
-        r += c;
+namespace {
+
+// The text between two `quote`s, each quote inside it doubled; written a run at a time.
+std::string Quoted(const std::string& s, char quote) {
+    std::string r;
+    r.reserve(s.size() + 2);
+    r += quote;
+    std::size_t from = 0;
+    for (std::size_t at = s.find(quote); at != std::string::npos; at = s.find(quote, from)) {
+        r.append(s, from, at + 1 - from);
+        r += quote;
+        from = at + 1;
     }
-    return r + "\"";
+    r.append(s, from, std::string::npos);
+    r += quote;
+    return r;
 }
 
-std::string QuoteText(const std::string& text) {
-    std::string r = "'";
-    for (char c : text) {
-        if (c == '\'') r += '\'';
-        r += c;
-    }
-    return r + "'";
-}
+}  // namespace
+
+std::string QuoteName(const std::string& name) { return Quoted(name, '"'); }
+
+std::string QuoteText(const std::string& text) { return Quoted(text, '\''); }
 
 namespace {
 

@@ -112,18 +112,28 @@ bool SqliteCatalog::IsTable(const std::string& sqliteName) {
     return table;
 }
 
+Catalog::ColumnList Catalog::SharedColumns(const std::string& sqliteName) {
+    auto columns = std::make_shared<std::vector<ColumnDef>>();
+    if (!Columns(sqliteName, *columns)) return nullptr;
+    return columns;
+}
+
 bool SqliteCatalog::Columns(const std::string& sqliteName, std::vector<ColumnDef>& out) {
+    ColumnList columns = SharedColumns(sqliteName);
+    if (!columns) {
+        out.clear();
+        return false;
+    }
+    out = *columns;
+    return true;
+}
+
+Catalog::ColumnList SqliteCatalog::SharedColumns(const std::string& sqliteName) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto d = declared_.find(sqliteName);
-    if (d != declared_.end()) {
-        out = d->second;
-        return true;
-    }
+    if (d != declared_.end()) return d->second;
     auto it = cache_.find(sqliteName);
-    if (it != cache_.end()) {
-        out = it->second;
-        return !out.empty();
-    }
+    if (it != cache_.end()) return it->second;
     std::vector<ColumnDef> cols;
     std::string sql = "PRAGMA table_info(\"";
     for (char c : sqliteName) {
@@ -144,9 +154,10 @@ bool SqliteCatalog::Columns(const std::string& sqliteName, std::vector<ColumnDef
     }
     sqlite3_finalize(st);
     // unknown tables are not cached: they may be created later
-    if (!cols.empty()) cache_[sqliteName] = cols;
-    out = std::move(cols);
-    return !out.empty();
+    if (cols.empty()) return nullptr;
+    auto made = std::make_shared<const std::vector<ColumnDef>>(std::move(cols));
+    cache_[sqliteName] = made;
+    return made;
 }
 
 void SqliteCatalog::Invalidate() {
@@ -168,13 +179,18 @@ void SqliteCatalog::DeclareFunction(const std::string& oracleName, SqlType type)
 void SqliteCatalog::Declare(const std::string& sqliteName, const std::vector<ColumnDef>& columns, bool append) {
     std::lock_guard<std::mutex> lock(mutex_);
     cache_.erase(sqliteName);
+    // (a list handed out is never changed: a statement being translated may still read it)
     if (append) {
         auto it = declared_.find(sqliteName);
-        if (it != declared_.end()) it->second.insert(it->second.end(), columns.begin(), columns.end());
+        if (it != declared_.end()) {
+            auto more = std::make_shared<std::vector<ColumnDef>>(*it->second);
+            more->insert(more->end(), columns.begin(), columns.end());
+            it->second = std::move(more);
+        }
         return;
     }
     if (columns.empty()) declared_.erase(sqliteName);
-    else declared_[sqliteName] = columns;
+    else declared_[sqliteName] = std::make_shared<const std::vector<ColumnDef>>(columns);
 }
 
 std::string LinkSchema(std::string_view link) { return "vs_link_" + NamePart(link); }
@@ -197,8 +213,10 @@ TranslationPtr TranslateOnce(std::string_view oracleSql, std::string_view defaul
     // statements are UTF-8 text; anything else is refused, never read in another encoding
     if (oracleSql.find('\0') != std::string_view::npos) throw ESqlError::Make(911, "invalid character");
     if (!IsValidUtf8(oracleSql)) throw ESqlError::Make(29275, "partial multibyte character");
-    Parsed parsed = Parse(oracleSql);
+    auto kept = std::make_shared<Parsed>(Parse(oracleSql));
+    const Parsed& parsed = *kept;
     EmitContext ctx;
+    ctx.parsed = kept;
     ctx.lexed = &parsed.lexed;
     ctx.source = oracleSql;
     ctx.catalog = catalog;

@@ -2,6 +2,7 @@
 // types, hooks and refusals (the rows Oracle's statements answer are the corpus's, CorpusTest.cpp).
 
 #include "SqlFixture.h"
+#include "platform/sql/Dialect.h"
 
 namespace vs::sql::test {
 namespace {
@@ -50,6 +51,45 @@ TEST_F(Translate, ConditionsOnBindsAloneAreFoldedByTheBinds) {
     ASSERT_EQ(partes->bindTests.size(), 3u);
     const Translation& contagem = ForBinds(*partes, Values(*partes, {{"uf", "SP"}, {"todos", 0}, {"a", "S"}, {"b", "N"}}));
     EXPECT_EQ(contagem.sql.find(" OR "), std::string::npos) << contagem.sql;
+    // A folded form first asked for after the cache was emptied (the translation held by its
+    // statement alone) is the one a new translation of the text folds to for the same binds.
+    TranslationPtr guardado = translator->Translate(escolha);
+    translator->SchemaChanged();
+    const Binds casos[] = {{{"tipo", 1}, {"uf", "SP"}, {"c", Variant::Null()}}, {{"tipo", 0}, {"uf", "RS"}, {"c", 3}}};
+    for (const Binds& b : casos) {
+        const std::string depois = ForBinds(*guardado, Values(*guardado, b)).sql;
+        translator->SchemaChanged();
+        TranslationPtr novo = translator->Translate(escolha);
+        EXPECT_EQ(depois, ForBinds(*novo, Values(*novo, b)).sql);
+        EXPECT_NE(depois, guardado->sql);
+    }
+}
+
+// A quote inside a text or a quoted name is doubled where the text is written, whatever its place.
+TEST_F(Translate, QuotesInsideTextsAndNamesAreDoubled) {
+    struct Caso {
+        const char* oracle;
+        const char* linhas;
+        const char* escrito;  // as the translation must write it
+    };
+    const Caso casos[] = {
+        {"SELECT 'O''Brien' FROM DUAL", "O'Brien", "'O''Brien'"},
+        {"SELECT '''' FROM DUAL", "'", "''''"},
+        {"SELECT 'a''b''''c''' FROM DUAL", "a'b''c'", "'a''b''''c'''"},
+        {"SELECT q'[it's]' FROM DUAL", "it's", "'it''s'"},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(Run(c.oracle), c.linhas) << c.oracle;
+        const std::string escrito = translator->Translate(c.oracle)->sql;
+        EXPECT_NE(escrito.find(c.escrito), std::string::npos) << c.oracle << " -> " << escrito;
+    }
+    EXPECT_EQ(QuoteName("A\"B"), "\"A\"\"B\"");
+    EXPECT_EQ(QuoteName("\""), "\"\"\"\"");
+    EXPECT_EQ(QuoteName(""), "\"\"");
+    EXPECT_EQ(QuoteName("KODRU_MAT__NOTA_ENTRADA"), "\"KODRU_MAT__NOTA_ENTRADA\"");
+    EXPECT_EQ(QuoteText("'a'"), "'''a'''");
+    EXPECT_EQ(QuoteText("a''"), "'a'''''");
+    EXPECT_EQ(QuoteText(std::string("x\0y", 3)), std::string("'x\0y'", 5));
 }
 
 // Forms the translator writes so that SQLite can read by an index where Oracle would (the rows
@@ -267,6 +307,55 @@ TEST_F(Translate, NamesOverADatabaseLink) {
     auto d = translator->Translate("UPDATE KODRU_VEN.ITEM_PEDIDO SET EXPEDIDO = 1", "KODRU", "MASTER");
     EXPECT_EQ(d->sql.rfind("UPDATE \"vs_link_MASTER\".\"KODRU_VEN__ITEM_PEDIDO\"", 0), 0u) << d->sql;
     EXPECT_TRUE(translator->Translate("UPDATE KODRU_VEN.ITEM_PEDIDO SET EXPEDIDO = 1")->links.empty());
+}
+
+// The catalog hands out its own list of a table's columns: a list already handed out never
+// changes under the statement reading it, and what DDL adds or the schema's change drops is seen
+// by the next one.
+TEST(SqliteCatalogColumns, ListsHandedOutStayAsTheyWereAndTheNextSeesTheChange) {
+    sqlite3* mem = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &mem), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(mem, "CREATE TABLE \"KODRU__U\" (\"X\" NUMBER(10,2) NOT NULL)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    SqliteCatalog catalog(mem);
+    auto names = [](const Catalog::ColumnList& l) {
+        std::string r;
+        for (const ColumnDef& c : *l) r += c.name + ";";
+        return r;
+    };
+
+    catalog.Declare("KODRU__T", {{"A", SqlType::Number}}, false);
+    Catalog::ColumnList declarada = catalog.SharedColumns("KODRU__T");
+    ASSERT_TRUE(declarada);
+    catalog.Declare("KODRU__T", {{"B", SqlType::Text}}, true);
+    EXPECT_EQ(names(declarada), "A;");
+    EXPECT_EQ(names(catalog.SharedColumns("KODRU__T")), "A;B;");
+
+    Catalog::ColumnList lida = catalog.SharedColumns("KODRU__U");
+    ASSERT_TRUE(lida);
+    ASSERT_EQ(lida->size(), 1u);
+    EXPECT_EQ((*lida)[0].type, SqlType::Number);
+    EXPECT_EQ((*lida)[0].scale, 2);
+    EXPECT_TRUE((*lida)[0].notNull);
+    ASSERT_EQ(sqlite3_exec(mem, "ALTER TABLE \"KODRU__U\" ADD COLUMN \"Y\" VARCHAR2(5)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    catalog.Invalidate();
+    EXPECT_EQ(names(lida), "X;");
+    EXPECT_EQ(names(catalog.SharedColumns("KODRU__U")), "X;Y;");
+    std::vector<ColumnDef> copia;
+    EXPECT_TRUE(catalog.Columns("KODRU__U", copia));
+    EXPECT_EQ(copia.size(), 2u);
+
+    // an unknown table is not kept: made later, it is read then
+    EXPECT_FALSE(catalog.SharedColumns("KODRU__V"));
+    EXPECT_FALSE(catalog.Columns("KODRU__V", copia));
+    EXPECT_TRUE(copia.empty());
+    ASSERT_EQ(sqlite3_exec(mem, "CREATE TABLE \"KODRU__V\" (\"Z\" DATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+    Catalog::ColumnList nova = catalog.SharedColumns("KODRU__V");
+    ASSERT_TRUE(nova);
+    EXPECT_EQ(names(nova), "Z;");
+    EXPECT_EQ((*nova)[0].type, SqlType::Date);
+    sqlite3_close(mem);
 }
 
 }  // namespace
