@@ -50,6 +50,15 @@ std::size_t DecodeOne(std::string_view s, std::size_t i, char32_t& out) {
     return static_cast<std::size_t>(n);
 }
 
+// One character at s[i]: its UTF-8 sequence, or a byte outside one read as Windows-1252 (text
+// from older files mixes the two). Returns the bytes taken, at least one.
+inline std::size_t DecodeOrAnsi(std::string_view s, std::size_t i, char32_t& out) {
+    const std::size_t n = DecodeOne(s, i, out);
+    if (n != 0) return n;
+    out = From1252(static_cast<unsigned char>(s[i]));
+    return 1;
+}
+
 void Append(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -87,14 +96,9 @@ std::string Utf8ToWin1252(std::string_view utf8) {
             continue;
         }
         char32_t c;
-        std::size_t n = DecodeOne(utf8, i, c);
-        if (n == 0) {
-            c = From1252(static_cast<unsigned char>(utf8[i]));
-            n = 1;
-        }
+        i += DecodeOrAnsi(utf8, i, c);
         const int b = To1252(c);
         out += b < 0 ? '?' : static_cast<char>(b);
-        i += n;
     }
     return out;
 }
@@ -131,14 +135,7 @@ std::u32string Utf8ToUtf32(std::string_view s) {
             *o++ = static_cast<unsigned char>(s[i++]);
             continue;
         }
-        char32_t c;
-        std::size_t n = DecodeOne(s, i, c);
-        if (n == 0) {
-            c = From1252(static_cast<unsigned char>(s[i]));
-            n = 1;
-        }
-        *o++ = c;
-        i += n;
+        i += DecodeOrAnsi(s, i, *o++);
     }
     out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
@@ -194,7 +191,7 @@ std::string Utf16ToUtf8(std::u16string_view s) {
 char32_t Ord(std::string_view ch) {
     if (ch.empty()) return 0;
     char32_t c;
-    if (DecodeOne(ch, 0, c) == 0) c = From1252(static_cast<unsigned char>(ch[0]));
+    DecodeOrAnsi(ch, 0, c);
     return c;
 }
 
