@@ -39,6 +39,7 @@
 #include "host/front/Connections.h"
 #include "host/client/Settings.h"
 #include "platform/os/IniFiles.h"
+#include "platform/os/Zip.h"
 #include "platform/ui/web/WebEvents.h"
 
 namespace vs::host {
@@ -188,27 +189,13 @@ bool Compressible(const std::string& type) {
     return type.rfind("application/json", 0) == 0 || type.rfind("text/", 0) == 0 || type.rfind("image/svg+xml", 0) == 0;
 }
 
-std::string Gzip(const std::string& in) {
-    z_stream z{};
-    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
-    std::string out(deflateBound(&z, in.size()), '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-    z.avail_in = static_cast<uInt>(in.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    int rc = deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return rc == Z_STREAM_END ? out : std::string();
-}
-
 // The reply compressed where that pays and the client takes it.
 void Compress(httplib::Response& res) {
     if (res.body.size() < kCompressFrom || res.has_header("Content-Encoding") || !Compressible(res.get_header_value("Content-Type")))
         return;
     res.set_header("Vary", "Accept-Encoding");
     if (!tTakesGzip) return;
-    std::string z = Gzip(res.body);
+    std::string z = vs::os::Gzip(res.body, Z_BEST_SPEED);
     if (z.empty() || z.size() >= res.body.size()) return;
     res.body = std::move(z);
     res.set_header("Content-Encoding", "gzip");

@@ -11,6 +11,7 @@
 #include "platform/edoc_vendor/Componentes.h"
 #include "platform/edoc_vendor/Interno.h"
 #include "platform/edoc_vendor/XmlSec.h"
+#include "platform/os/Zip.h"
 
 namespace vs::edoc_vendor {
 
@@ -78,18 +79,8 @@ bool AssinaRsaSha1(EVP_PKEY* chave, std::string_view dados, std::string& assinat
 }
 
 std::string CompactaBase64(const std::string& texto) {
-    z_stream z{};
-    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw EspdError("Falha ao compactar o documento.");
-    std::string out(deflateBound(&z, static_cast<uLong>(texto.size())) + 64, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(texto.data()));
-    z.avail_in = static_cast<uInt>(texto.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    int rc = deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    if (rc != Z_STREAM_END) throw EspdError("Falha ao compactar o documento.");
+    const std::string out = vs::os::Gzip(texto, Z_BEST_COMPRESSION);
+    if (out.empty()) throw EspdError("Falha ao compactar o documento.");
     return ParaBase64(out);
 }
 

@@ -2,12 +2,27 @@
 
 #include <unzip.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <ctime>
 
 #include "platform/os/Files.h"
 
 namespace vs::os {
+
+std::string Gzip(std::string_view bytes, int level) {
+    z_stream z{};
+    if (deflateInit2(&z, level, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+    std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    z.avail_in = static_cast<uInt>(bytes.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int rc = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return rc == Z_STREAM_END ? out : std::string();
+}
 
 ZipWriter::ZipWriter(const std::string& FileName) : fileName_(FileName) {
     zip_ = zipOpen64(fileName_.c_str(), APPEND_STATUS_CREATE);

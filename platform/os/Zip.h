@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/SysUtils.h"
@@ -13,6 +14,10 @@
 VS_RTL_EXCEPTION(EZipError, Exception);
 
 namespace vs::os {
+
+// The bytes deflated in a gzip frame at zlib's level (0–9); "" when zlib fails (a frame is
+// never empty).
+std::string Gzip(std::string_view bytes, int level);
 
 class ZipWriter {
 public:

@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "platform/net/Http.h"
+#include "platform/os/Zip.h"
 
-#include <zlib.h>
 
 using namespace vs::net;
 
@@ -162,31 +162,13 @@ TEST(HttpClient, KeptAliveRequestsShareOneConnectionUntilItIsClosed) {
   CloseIdleConnections();
 }
 
-namespace {
-
-std::string Gzip(const std::string& texto) {
-  z_stream z{};
-  deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&z, texto.size()) + 64, '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(texto.data()));
-  z.avail_in = static_cast<uInt>(texto.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return out;
-}
-
-}  // namespace
-
 TEST(HttpClient, ABodyBeyondTheLimitIsRefusedAsItArrivesEvenCompressed) {
   FakeService svc;
   const std::string grande(2u << 20, 'x');
   svc.server.Get("/grande", [&](const httplib::Request&, httplib::Response& rs) { rs.set_content(grande, "application/octet-stream"); });
   // 2 MB that travel as a few KB.
   svc.server.Get("/bomba", [&](const httplib::Request&, httplib::Response& rs) {
-    rs.set_content(Gzip(grande), "application/octet-stream");
+    rs.set_content(vs::os::Gzip(grande, 9), "application/octet-stream");
     rs.set_header("Content-Encoding", "gzip");
   });
   for (const char* caminho : {"/grande", "/bomba"}) {

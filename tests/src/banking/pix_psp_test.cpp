@@ -6,7 +6,6 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/os/Folders.h"
+#include "platform/os/Zip.h"
 #include "src/banking/BoletoPix.h"
 #include "tests/src/banking/BankingFixtures.h"
 #include "tests/support/fakes/FakeServer.h"
@@ -201,18 +201,8 @@ TEST_F(PixPspTeste, RedirectsAndCompressedAnswers) {
     fake.Servidor().On("GET", base + "/loc/a/b", redireciona(302, "next"));
     fake.Servidor().On("GET", base + "/loc/a/next", [](const vs::fakes::Request&) {
         std::string json = R"({"id":7,"location":"pix.exemplo/qr/7","tipoCob":"cob"})";
-        std::string gz(json.size() + 64, '\0');
-        z_stream z{};
-        deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-        z.next_in = reinterpret_cast<Bytef*>(json.data());
-        z.avail_in = static_cast<uInt>(json.size());
-        z.next_out = reinterpret_cast<Bytef*>(gz.data());
-        z.avail_out = static_cast<uInt>(gz.size());
-        deflate(&z, Z_FINISH);
-        gz.resize(z.total_out);
-        deflateEnd(&z);
         vs::fakes::Reply r;
-        r.body = gz;
+        r.body = vs::os::Gzip(json, 9);
         r.contentType = "application/json";
         r.headers = {{"Content-Encoding", "gzip"}};
         return r;
@@ -315,19 +305,7 @@ TEST_F(PixPspTeste, TheTokenRequestIsNeverPostedToAnotherOrigin) {
 // A compressed reply is inflated up to the reply limit only.
 TEST_F(PixPspTeste, AnInflatedReplyStopsAtTheLimit) {
     Psp p(fake.BaseUrl());
-    auto gzip = [](const std::string& texto) {
-        std::string out(texto.size() / 100 + 1024, '\0');
-        z_stream z{};
-        deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(texto.data()));
-        z.avail_in = static_cast<uInt>(texto.size());
-        z.next_out = reinterpret_cast<Bytef*>(out.data());
-        z.avail_out = static_cast<uInt>(out.size());
-        deflate(&z, Z_FINISH);
-        out.resize(z.total_out);
-        deflateEnd(&z);
-        return out;
-    };
+    auto gzip = [](const std::string& texto) { return vs::os::Gzip(texto, 9); };
     const std::string base = "/sandboxapi/pix_recebimentos_ext_v2/v2";
     // Compressed twice: the transport takes one layer off, the PSP's reading the other.
     const std::string bomba = gzip(gzip(std::string(3u << 20, ' ')));

@@ -31,6 +31,7 @@
 
 #include "erpdb/demo/DemoData.h"
 #include "platform/edoc_vendor/XmlSec.h"
+#include "platform/os/Zip.h"
 #include "tests/support/fakes/DocumentoAssinado.h"
 #include "tests/support/PastasDoPrograma.h"
 
@@ -95,16 +96,7 @@ void GravaPem(const std::string& arquivo, X509* cert, EVP_PKEY* chave) {
 // ---------------------------------------------------------------- texts
 
 std::string Gzip64(const std::string& texto) {
-    z_stream z{};
-    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&z, texto.size()) + 32, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(texto.data()));
-    z.avail_in = static_cast<uInt>(texto.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
+    const std::string out = vs::os::Gzip(texto, Z_DEFAULT_COMPRESSION);
     std::string b64(4 * ((out.size() + 2) / 3) + 1, '\0');
     int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(b64.data()), reinterpret_cast<const unsigned char*>(out.data()),
                             static_cast<int>(out.size()));
