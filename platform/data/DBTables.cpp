@@ -1225,9 +1225,14 @@ void TQuery::InternalOpen() {
         TQuery& q;
         vs::data::DataSetCache& last;
         const std::vector<TField*>* columnFields = nullptr;
-        bool inPlace = false, pending = false, buffered = false;
-        std::vector<vs::data::ColumnInfo> cols;
-        std::vector<std::vector<Variant>> rows;
+        bool inPlace = false, pending = false;
+        // Columns typed by their values, and the rows held until every one is read (made only
+        // then: a reopen of typed columns makes and frees none of it).
+        struct Held {
+            std::vector<vs::data::ColumnInfo> cols;
+            std::vector<std::vector<Variant>> rows;
+        };
+        std::unique_ptr<Held> buffered;
         Rows(TQuery& q, vs::data::DataSetCache& last) : q(q), last(last) {}
         void Columns(const std::vector<vs::data::ColumnInfo>& columns,
                      const std::shared_ptr<const std::vector<vs::data::ColumnInfo>>& shared) override {
@@ -1236,8 +1241,8 @@ void TQuery::InternalOpen() {
             if (!same && std::any_of(columns.begin(), columns.end(), [](const vs::data::ColumnInfo& c) {
                     return FieldTypeOf(c.type) == ftUnknown;
                 })) {
-                buffered = true;
-                cols = columns;
+                buffered = std::make_unique<Held>();
+                buffered->cols = columns;
                 return;
             }
             if (!same) {
@@ -1257,7 +1262,7 @@ void TQuery::InternalOpen() {
         }
         std::vector<Variant>& Row() override {
             if (inPlace) return q.AddRecordInPlace();
-            if (buffered) return rows.emplace_back();
+            if (buffered) return buffered->rows.emplace_back();
             if (pending) q.AddFetchedRecord(last.row, *columnFields);
             pending = true;
             return last.row;
@@ -1265,8 +1270,8 @@ void TQuery::InternalOpen() {
         void Finish() {
             if (pending) q.AddFetchedRecord(last.row, *columnFields);
             if (!buffered) return;
-            const std::vector<TField*>& fields = q.BindFields(FieldDefsOf(cols, rows));
-            for (auto& r : rows) q.AddFetchedRecord(r, fields);
+            const std::vector<TField*>& fields = q.BindFields(FieldDefsOf(buffered->cols, buffered->rows));
+            for (auto& r : buffered->rows) q.AddFetchedRecord(r, fields);
         }
     } rows(*this, last);
     TellKept(last.kept);
