@@ -38,17 +38,37 @@ Variant SessionContext::CallFunction(const std::string& name, const std::vector<
 // ---------------------------------------------------------------- values
 
 const std::string& BindableText(const std::string& s, std::string& spare) {
-    // A bind may hold a whole document: both questions are asked eight bytes a step.
-    if (std::memchr(s.data(), '\0', s.size())) throw ESqlError::Make(911, "invalid character");
-    std::uint64_t altos = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, s.data() + i, 8);
+    // A bind may hold a whole document: both questions are asked eight bytes a step, the last
+    // step overlapping the one before (no byte-by-byte tail). A short text, as most binds are,
+    // is asked for its NUL in the same words rather than by a call.
+    const std::size_t n = s.size();
+    const char* p = s.data();
+    auto load8 = [](const char* at) { std::uint64_t w; std::memcpy(&w, at, 8); return w; };
+    auto load4 = [](const char* at) { std::uint32_t w; std::memcpy(&w, at, 4); return std::uint64_t{w}; };
+    constexpr std::uint64_t kLow = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    std::uint64_t altos = 0, nul = 0;
+    auto take = [&](std::uint64_t w) {
         altos |= w;
+        nul |= (w - kLow) & ~w & kHigh;  // (not zero only when one of its bytes is)
+    };
+    if (n > 64) {
+        if (std::memchr(p, '\0', n)) throw ESqlError::Make(911, "invalid character");
+        for (std::size_t i = 0; i + 8 < n; i += 8) altos |= load8(p + i);
+        altos |= load8(p + n - 8);
+    } else if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8) take(load8(p + i));
+        take(load8(p + n - 8));
+    } else if (n >= 4) {
+        // (the word above the bytes read is filled with bytes of 1, neither NUL nor above ASCII)
+        constexpr std::uint64_t kAbove4 = kLow & ~std::uint64_t{0xFFFFFFFF};
+        take(load4(p) | kAbove4);
+        take(load4(p + n - 4) | kAbove4);
+    } else {
+        constexpr std::uint64_t kAbove1 = kLow & ~std::uint64_t{0xFF};
+        for (std::size_t i = 0; i < n; ++i) take(static_cast<unsigned char>(p[i]) | kAbove1);
     }
-    for (; i < s.size(); ++i) altos |= static_cast<unsigned char>(s[i]);
-    const bool ascii = (altos & 0x8080808080808080ull) == 0;
+    if (nul) throw ESqlError::Make(911, "invalid character");
+    const bool ascii = (altos & kHigh) == 0;
     if (ascii || text::RoundTrips(s)) return s;
     spare = text::Encode(text::Decode(s));
     return spare;

@@ -90,7 +90,7 @@ namespace {
 // the last few after it): a NUL is refused, a byte read alone becomes its character in UTF-8, and
 // UTF-8 as it is stays.
 TEST(BindableText, ItsVerdictDoesNotDependOnWhereTheByteSits) {
-    for (std::size_t tamanho : {1u, 7u, 8u, 9u, 16u, 23u, 64u, 1000u}) {
+    for (std::size_t tamanho : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 16u, 23u, 64u, 65u, 1000u}) {
         for (std::size_t onde = 0; onde < tamanho; ++onde) {
             const std::string base(tamanho, 'a');
             std::string spare;
