@@ -11,7 +11,7 @@ class PackageSession;
 
 namespace vs::host {
 
-// Writes the stored XML of the demo's authorised CT-e 512 and MDF-e 88 when they have none, through
+// Writes the stored XML of the demo's authorised CT-e 512, MDF-e 88 and NF-e 1201 and 1202 when they have none, through
 // the schema owner's session, signed with the PKCS#12 file and password given; a database where
 // the XML is there already is left alone. The number of documents written.
 int GravaXmlAutorizadosDemo(vs::erpdb::PackageSession& dono, const std::string& pfx, const std::string& senha);

@@ -1,6 +1,6 @@
-// The demo's own authorised CT-e and manifest as the set-up leaves them: the XML the builders make
-// of the demo's rows, signed with the company's certificate, valid against the authority's schema,
-// with the protocol number and date each row keeps; made once per database.
+// The demo's own authorised CT-e, manifest and NF-e as the set-up leaves them: the XML the builders
+// make of the demo's rows, signed with the company's certificate, valid against the authority's
+// schema, with the protocol number and date each row keeps; made once per database.
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -52,7 +52,7 @@ protected:
 
 TEST_F(DemoDocumentos, TheTripsManifestIsTheSignedValidXmlOfItsRowsWithItsProtocol) {
     ASSERT_TRUE(erp.Value("SELECT ARQUIVO_MDFE FROM KODRU_FIS.MDFE WHERE NUMERO_MDFE = 88").IsNullOrEmpty());
-    ASSERT_EQ(Grava(), 2);
+    ASSERT_EQ(Grava(), 4);
     const std::string xml = Xml();
     EXPECT_EQ(ValidaEsquema(xml, "mdfe-v3_0/procMDFe_v3.00.xsd"), "");
     pugi::xml_document d;
@@ -88,7 +88,7 @@ TEST_F(DemoDocumentos, TheTripsManifestIsTheSignedValidXmlOfItsRowsWithItsProtoc
 }
 
 TEST_F(DemoDocumentos, TheTripsCTeIsTheSignedValidXmlOfItsRowsWithItsProtocol) {
-    ASSERT_EQ(Grava(), 2);
+    ASSERT_EQ(Grava(), 4);
     const std::string xml = erp.Value("SELECT ARQUIVO_CTE FROM KODRU_FIS.CTE WHERE NUMERO_DOCUMENTO = 512").AsString();
     EXPECT_EQ(ValidaEsquema(xml, "cte-v4_0/procCTe_v4.00.xsd"), "");
     pugi::xml_document d;
@@ -116,6 +116,72 @@ TEST_F(DemoDocumentos, TheTripsCTeIsTheSignedValidXmlOfItsRowsWithItsProtocol) {
     // 0.26 of a day: 06:14:24
     EXPECT_EQ(T(prot, "dhRecbto"), dia + "T06:14:24-03:00");
     EXPECT_EQ(T(prot, "digVal"), T(cte, "Signature/SignedInfo/Reference/DigestValue"));
+}
+
+TEST_F(DemoDocumentos, TheReturnsNFeAreTheSignedValidXmlOfTheirRowsWithTheirProtocols) {
+    ASSERT_TRUE(erp.Value("SELECT ARQUIVO_NFE FROM KODRU_NFE.NOTA_FISCAL WHERE NUMERO_DOCUMENTO = 1201").IsNullOrEmpty());
+    ASSERT_EQ(Grava(), 4);
+    struct Caso {
+        const char* numero;
+        const char* chave;
+        const char* dest;
+        const char* qCom;
+        const char* vNF;
+        const char* nProt;
+        int dias;
+        const char* hora;  // the authorisation's fraction of its day
+    };
+    const Caso casos[] = {
+        // the supermarket's return: 120 kg at R$ 27,00, authorised at 0.4 of its day
+        {"1201", vs::erpdb::demo::kChavesNFeAutorizadas[0], "23456789000195", "120.0000", "3240.00", "141260000412018", 3,
+         "T09:36:00-03:00"},
+        // the butcher's shop's: 20 kg, authorised at 0.42 of its day
+        {"1202", vs::erpdb::demo::kChavesNFeAutorizadas[1], "34567891000184", "20.0000", "540.00", "141260000413506", 2,
+         "T10:04:48-03:00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.numero);
+        const std::string xml =
+            erp.Value(std::string("SELECT ARQUIVO_NFE FROM KODRU_NFE.NOTA_FISCAL WHERE CODIGO_EMPRESA = 1 AND NUMERO_DOCUMENTO = ") +
+                      c.numero)
+                .AsString();
+        EXPECT_EQ(ValidaEsquema(xml, "nfe-v4_0/procNFe_v4.00.xsd"), "");
+        pugi::xml_document d;
+        ASSERT_TRUE(d.load_string(xml.c_str()));
+        pugi::xml_node proc = d.document_element();
+        pugi::xml_node nfe = proc.child("NFe");
+        const std::string chave = c.chave;
+        EXPECT_EQ(vs::edoc_vendor::VerificaAssinaturaXml(Documento(nfe), "NFe" + chave), "");
+        // the key's parts: state 41, model 55, series 1, the number, its code and digit
+        EXPECT_EQ(T(nfe, "infNFe/ide/cUF"), "41");
+        EXPECT_EQ(T(nfe, "infNFe/ide/mod"), "55");
+        EXPECT_EQ(T(nfe, "infNFe/ide/nNF"), c.numero);
+        EXPECT_EQ(T(nfe, "infNFe/ide/cNF"), chave.substr(35, 8));
+        EXPECT_EQ(T(nfe, "infNFe/ide/cDV"), chave.substr(43));
+        // the plant's own entry of a return of sale
+        EXPECT_EQ(T(nfe, "infNFe/ide/tpNF"), "0");
+        EXPECT_EQ(T(nfe, "infNFe/ide/finNFe"), "4");
+        EXPECT_EQ(T(nfe, "infNFe/emit/CNPJ"), "41552780000160");
+        EXPECT_EQ(T(nfe, "infNFe/dest/CNPJ"), c.dest);
+        EXPECT_EQ(T(nfe, "infNFe/det/prod/CFOP"), "1201");
+        EXPECT_EQ(T(nfe, "infNFe/det/prod/qCom"), c.qCom);
+        EXPECT_EQ(T(nfe, "infNFe/det/prod/vProd"), c.vNF);
+        EXPECT_EQ(T(nfe, "infNFe/total/ICMSTot/vNF"), c.vNF);
+        // a return is paid by nothing
+        EXPECT_EQ(T(nfe, "infNFe/pag/detPag/tPag"), "90");
+        pugi::xml_node prot = proc.child("protNFe").child("infProt");
+        EXPECT_EQ(T(prot, "chNFe"), chave);
+        EXPECT_EQ(T(prot, "nProt"), c.nProt);
+        EXPECT_EQ(T(prot, "cStat"), "100");
+        const std::string dia =
+            erp.Value("SELECT TO_CHAR(TRUNC(SYSDATE) - " + std::to_string(c.dias) + ", 'YYYY-MM-DD') FROM DUAL").AsString();
+        EXPECT_EQ(T(prot, "dhRecbto"), dia + c.hora);
+        EXPECT_EQ(T(prot, "digVal"), T(nfe, "Signature/SignedInfo/Reference/DigestValue"));
+    }
+    // once: a later start leaves them as they are
+    const std::string antes = erp.Value("SELECT ARQUIVO_NFE FROM KODRU_NFE.NOTA_FISCAL WHERE NUMERO_DOCUMENTO = 1202").AsString();
+    EXPECT_EQ(Grava(), 0);
+    EXPECT_EQ(erp.Value("SELECT ARQUIVO_NFE FROM KODRU_NFE.NOTA_FISCAL WHERE NUMERO_DOCUMENTO = 1202").AsString(), antes);
 }
 
 }  // namespace
