@@ -43,8 +43,7 @@ std::string Processado(const TTipoAutorizado& t, const std::string& assinado, co
     p.nProt = nProt;
     p.digVal = doc.child("Signature").child("SignedInfo").child("Reference").child_value("DigestValue");
     p.xMotivo = t.autorizado;
-    return "<" + std::string(t.proc) + " xmlns=\"" + t.ns + "\" versao=\"" + t.versao + "\">" + vs::edoc_vendor::TextoXml(doc) +
-           vs::edoc_vendor::EscreveProtocolo(t, p) + "</" + t.proc + ">";
+    return vs::edoc_vendor::DocumentoProcessado(t, vs::edoc_vendor::TextoXml(doc), vs::edoc_vendor::EscreveProtocolo(t, p));
 }
 
 void Assina(TspdComponente& componente, const std::string& pfx, const std::string& senha) {
@@ -136,6 +135,19 @@ int GravaXmlAutorizadosDemo(vs::erpdb::PackageSession& dono, const std::string& 
             "UPDATE kodru_nfe.nota_fiscal SET arquivo_nfe = :x WHERE id_nota_fiscal = :id AND arquivo_nfe IS NULL", p));
     }
     return gravados;
+}
+
+std::vector<std::pair<std::string, std::string>> XmlAutorizadosGerenciadorDemo(vs::erpdb::PackageSession& dono) {
+    std::vector<std::pair<std::string, std::string>> r;
+    for (const char* k : vs::erpdb::demo::kChavesNFeAutorizadas) {
+        const vs::data::Params chave{{"k", Variant(std::string(k))}};
+        for (const auto& l : dono.Query("SELECT n.chave_acesso, n.arquivo_nfe FROM kodru_nfe.nota_fiscal n, kodru_nfe.parametros p "
+                                        "WHERE n.chave_acesso = :k AND n.situacao = 'A' AND n.arquivo_nfe IS NOT NULL "
+                                        "AND p.codigo_empresa = n.codigo_empresa AND p.mensageiro = 'M'",
+                                        chave))
+            r.emplace_back(l[0].AsString(), l[1].AsString());
+    }
+    return r;
 }
 
 }  // namespace vs::host

@@ -170,9 +170,7 @@ std::string TspdCTe::EnviarCTSincrono(const std::string& Xml) {
     if (rd.load_string(ret.c_str())) {
         pugi::xml_node prot = rd.document_element().child("protCTe");
         if (std::string(prot.child("infProt").child_value("cStat")) == "100") {
-            std::string p = TextoXml(prot);
-            if (!prot.attribute("xmlns")) p.insert(p.find(' '), " xmlns=\"" + kNsCTe + "\"");
-            const std::string proc = "<cteProc xmlns=\"" + kNsCTe + "\" versao=\"4.00\">" + texto + p + "</cteProc>";
+            const std::string proc = DocumentoProcessado(kAutorizadoCTe, texto, TextoXml(prot));
             std::string pasta = Trim(DiretorioXmlTomadorServico);
             if (pasta.empty()) {
                 GravaProcessado(chave + "-cte.xml", proc);

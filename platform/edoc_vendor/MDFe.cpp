@@ -77,9 +77,7 @@ std::string TspdMDFe::EnviarMDFeSincrono(const std::string& Xml) {
     if (rd.load_string(ret.c_str())) {
         pugi::xml_node prot = rd.document_element().child("protMDFe");
         if (std::string(prot.child("infProt").child_value("cStat")) == "100") {
-            std::string p = TextoXml(prot);
-            if (!prot.attribute("xmlns")) p.insert(p.find(' '), " xmlns=\"" + kNsMDFe + "\"");
-            GravaProcessado(chave + "-mdfe.xml", "<mdfeProc xmlns=\"" + kNsMDFe + "\" versao=\"3.00\">" + texto + p + "</mdfeProc>");
+            GravaProcessado(chave + "-mdfe.xml", DocumentoProcessado(kAutorizadoMDFe, texto, TextoXml(prot)));
         }
     }
     return ret;

@@ -209,10 +209,7 @@ void TspdCustomNFe::GravaAutorizada(const std::string& protTexto) {
         if (!d.load_string(b.str().c_str(), pugi::parse_default | pugi::parse_ws_pcdata)) return;
         nfe = TextoXml(d.document_element());
     }
-    pugi::xml_node copia = protNFe;
-    std::string prot = TextoXml(copia);
-    if (!copia.attribute("xmlns")) prot.insert(prot.find(' '), " xmlns=\"" + kNsNFe + "\"");
-    GravaProcessado(chave + "-nfe.xml", "<nfeProc xmlns=\"" + kNsNFe + "\" versao=\"4.00\">" + nfe + prot + "</nfeProc>");
+    GravaProcessado(chave + "-nfe.xml", DocumentoProcessado(kAutorizadoNFe, nfe, TextoXml(protNFe)));
 }
 
 std::string TspdCustomNFe::ConsultarRecibo(const std::string& Recibo) {

@@ -43,4 +43,12 @@ std::string EscreveProtocolo(const TTipoAutorizado& t, const TProtocoloAutorizac
     return r + campo("cStat", std::to_string(p.cStat)) + campo("xMotivo", p.xMotivo) + "</infProt></" + t.prot + ">";
 }
 
+std::string DocumentoProcessado(const TTipoAutorizado& t, const std::string& documento, std::string protocolo) {
+    const size_t nome = protocolo.find(' '), fim = protocolo.find('>');
+    if (nome != std::string::npos && nome < fim && protocolo.substr(0, fim).find(" xmlns=\"") == std::string::npos)
+        protocolo.insert(nome, " xmlns=\"" + std::string(t.ns) + "\"");
+    return "<" + std::string(t.proc) + " xmlns=\"" + t.ns + "\" versao=\"" + t.versao + "\">" + documento + protocolo + "</" +
+           t.proc + ">";
+}
+
 }  // namespace vs::edoc_vendor

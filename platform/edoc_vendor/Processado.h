@@ -46,4 +46,8 @@ struct TProtocoloAutorizacao {
 
 std::string EscreveProtocolo(const TTipoAutorizado& tipo, const TProtocoloAutorizacao& p);
 
+// The processed document of the kind: the signed document's text, then its protocol's, which
+// takes the kind's namespace where it states none.
+std::string DocumentoProcessado(const TTipoAutorizado& tipo, const std::string& documento, std::string protocolo);
+
 }  // namespace vs::edoc_vendor

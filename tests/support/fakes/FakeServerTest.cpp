@@ -114,6 +114,11 @@ TEST(ManagerApiFake, DrawsADanfeWhenFirstAskedForAndAgainWhenItsKeyIsGivenAgain)
     EXPECT_EQ(pdf.Body, "%PDF-1 primeira 1");
   }
   EXPECT_EQ(desenhos, 1) << "drawn again for the same document";
+  // the service reads its fields in any case, as the managers' PDF request writes them
+  EXPECT_EQ(http.Get(base + "/ManagerAPIWeb/nfe/imprime?chavenota=" + chave + "&url=1&ModoImpressao=PDF").Body,
+            base + "/danfe/" + chave + ".pdf");
+  EXPECT_NE(http.Get(base + "/ManagerAPIWeb/nfe/imprime?ChaveNota=" + chave + "&url=0").Body.find("Documento nao encontrado"),
+            std::string::npos);
 
   manager.Danfe(chave, [] { return std::string("%PDF-1 segunda"); });
   EXPECT_EQ(http.Get(base + "/danfe/" + chave + ".pdf").Body, "%PDF-1 segunda");
