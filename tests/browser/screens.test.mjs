@@ -700,6 +700,19 @@ test('the e-document managers open on the entries\' own NF-e: the plant\'s in-pr
       assert.match(await s.ctl(gerenciador, 'lblAmbiente').innerText(), /Homologação/);
       assert.match(await s.ctl(gerenciador, 'lblSefaz').innerText(), /Em operação/);
       assert.doesNotMatch(await s.form(gerenciador).innerText(), /Falha de comunicação|Not Found/);
+      // The service keeps the branch's authorised note and draws its DANFE: "Preview" opens it.
+      const antes = await page.locator('a', { hasText: /\.pdf$/ }).count();
+      await s.ctl(gerenciador, 'btnPreview').locator('button').click();
+      await s.settle();
+      await semErro(`${numero}: Preview`);
+      await page.waitForFunction((n) => [...document.querySelectorAll('a')].filter((a) => /\.pdf$/.test(a.textContent)).length > n, antes);
+      const link = page.locator('a', { hasText: /\.pdf$/ }).last();
+      const pdf = await page.request.get(new URL(await link.getAttribute('href'), page.url()).toString());
+      assert.equal(pdf.headers()['content-type'], 'application/pdf');
+      const texto = pdfText(await pdf.body());
+      assert.match(texto, /\b307\b/, 'the branch\'s DANFE: the number');
+      const chave = '41261241552780000240550010000003071529173488';
+      assert.ok(texto.includes(chave) || texto.includes(chave.replace(/(\d{4})(?=\d)/g, '$1 ')), 'the branch\'s DANFE: the access key');
     }
     await s.shot(`20-${gerenciador}`);
     await s.ctl(gerenciador, 'B_Sair').locator('button').click();

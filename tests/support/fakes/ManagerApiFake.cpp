@@ -92,7 +92,7 @@ ManagerApiFake::ManagerApiFake() {
     // The company certificate's expiry the service keeps, asked by the manager screens as
     // "modo?GETVENCIMENTOCERTIFICADO" ("dd/mm/yyyy hh:mm:ss"); "" when none was given. The mode
     // of each kind: "modo?getconfig" (also "GetConfig=1") answers its name and value lines,
-    // "modo?Modo=" changes it.
+    // "modo?Modo=" changes it; "modo?ImprimirUnidadeTributada=" 0 or 1 sets the DANFE's unit.
     server_.On("GET", "/ManagerAPIWeb/[a-z]+/modo", [this](const Request& q) {
         std::lock_guard lock(mu_);
         Reply r;
@@ -106,6 +106,17 @@ ManagerApiFake::ManagerApiFake() {
         }
         if (consulta.rfind("getconfig", 0) == 0) {
             r.body = "ModoOperacao=" + Modo(tipo) + "\r\nAMBIENTE=2\r\nNumeroAutomatico=0\r\n";
+            return r;
+        }
+        // whether the DANFE prints the taxable unit: kept for the next print, answered as taken
+        if (consulta.rfind("imprimirunidadetributada=", 0) == 0) {
+            const std::string valor = q.query.substr(25);
+            if (valor != "0" && valor != "1") {
+                r.status = 400;
+                return r;
+            }
+            unidadeTributada_[tipo] = valor;
+            r.body = "OK|ImprimirUnidadeTributada=" + valor;
             return r;
         }
         if (consulta.rfind("modo=", 0) == 0) {
