@@ -41,6 +41,11 @@ constexpr const char* kCTeFrete = "cte-rodavia-88214.xml";
 // (dados/13_documentos_viagem.sql).
 constexpr const char* kChaveCTeViagem = "41261241552780000160570010000005121305182740";
 constexpr const char* kChaveMDFeViagem = "41261241552780000160580010000000881000000014";
+// The access keys of the company's own authorised NF-e: the plant's 1201 and 1202 and the branch's
+// 307 (the customers' returns, dados/09_notas_proprias.sql and dados/21_registro_boletos.sql).
+constexpr const char* kChavesNFeAutorizadas[] = {"41261241552780000160550010000012011730182647",
+                                                 "41261241552780000160550010000012021528409170",
+                                                 "41261241552780000240550010000003071529173488"};
 
 struct Carga {
     bool carregada = false;  // false: the company was there already and nothing was written

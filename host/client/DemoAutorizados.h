@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vs::erpdb {
 class PackageSession;
@@ -11,9 +13,13 @@ class PackageSession;
 
 namespace vs::host {
 
-// Writes the stored XML of the demo's authorised CT-e 512 and MDF-e 88 when they have none, through
+// Writes the stored XML of the demo's authorised CT-e 512, MDF-e 88 and NF-e 1201, 1202 and 307 when they have none, through
 // the schema owner's session, signed with the PKCS#12 file and password given; a database where
 // the XML is there already is left alone. The number of documents written.
 int GravaXmlAutorizadosDemo(vs::erpdb::PackageSession& dono, const std::string& pfx, const std::string& senha);
+
+// The stored XML of the demo's authorised NF-e whose company issues through the manager service
+// (the branch's 307), by access key: what that service keeps of them and prints.
+std::vector<std::pair<std::string, std::string>> XmlAutorizadosGerenciadorDemo(vs::erpdb::PackageSession& dono);
 
 }  // namespace vs::host

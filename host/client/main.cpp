@@ -217,13 +217,15 @@ int Run(const Options& o) {
         // On the department's server every session's worker keeps its connection to the authority.
         if (o.command == "server") authority.conexoes = vs::host::LoadFrontSettings(settings.file).maxSessions + 8;
         authority.Start(owner(), vs::host::DataFolder() + "/sefaz");
-        // The company's own authorised CT-e and manifest keep their XML, signed with the certificate just set up.
+        // The company's own authorised CT-e, manifest and NF-e keep their XML, signed with the certificate just set up.
         if (vs::host::GravaXmlAutorizadosDemo(owner(), authority.certificates.clientePfx, authority.certificates.senhaPfx) > 0)
-            std::printf("velmorra-host: the XML of the demo's authorised CT-e 512 and MDF-e 88 built, signed and kept with their protocols\n");
+            std::printf("velmorra-host: the XML of the demo's authorised CT-e 512, MDF-e 88 and NF-e 1201, 1202 and 307 built, signed and kept with their protocols\n");
         // The authority authorised the demo's documents: their consultation by key finds them.
         for (const char* nome : {vs::erpdb::demo::kNFeRegular, vs::erpdb::demo::kNFeSimples, vs::erpdb::demo::kCTeFrete})
             authorised.insert(authority.fake->AutorizaDocumento(vs::erpdb::demo::Documento(nome)->texto));
         manager.Start(owner());
+        // The branch's own authorised NF-e are in its manager service's store, which prints them.
+        for (const auto& [chave, xml] : vs::host::XmlAutorizadosGerenciadorDemo(owner())) manager.Publish(chave, xml);
         std::printf("velmorra-host: the e-document manager service's XML store started on loopback (%s); the supplier's "
                     "NF-e is fetched from there by its access key\n",
                     manager.BaseUrl().c_str());

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/edoc_vendor/Componentes.h"
 #include "platform/edoc_vendor/Interno.h"
+#include "platform/edoc_vendor/Processado.h"
 #include "platform/edoc_vendor/Tx2.h"
 #include "platform/edoc_vendor/XmlSec.h"
 
@@ -22,12 +22,6 @@ const std::string kWsdlDistribuicao = "http://www.portalfiscal.inf.br/cte/wsdl/C
 const std::string kWsdlRecepcao = "http://www.portalfiscal.inf.br/cte/wsdl/CTeRecepcaoSincV4";
 const std::string kWsdlStatus = "http://www.portalfiscal.inf.br/cte/wsdl/CTeStatusServicoV4";
 const std::string kUrlQrCode = "https://dfe-portal.svrs.rs.gov.br/cte/qrCode?chCTe=";
-
-std::string Raw(pugi::xml_node n) {
-    std::ostringstream out;
-    n.print(out, "", pugi::format_raw);
-    return out.str();
-}
 
 void ValidaChave(const std::string& chave) {
     // 12 digits, the issuer's CNPJ or CPF (letters allowed from 2026 on), then digits.
@@ -140,7 +134,7 @@ std::string TspdCTe::GerarXMLporTX2(const std::string& Tx2) {
         if (!tp) tp = ide.insert_child_after("tpEmis", ide.child("tpImp"));
         tp.text().set("4");
     }
-    return Raw(d.document_element());
+    return TextoXml(d.document_element());
 }
 
 std::string TspdCTe::AssinarCT(const std::string& Xml) {
@@ -167,7 +161,7 @@ std::string TspdCTe::EnviarCTSincrono(const std::string& Xml) {
     if (id.size() != 47) throw EspdError("CT-e sem chave de acesso válida (Id \"" + id + "\").");
     const std::string chave = id.substr(3);
     if (!cte.child("Signature")) throw EspdError("CT-e " + chave + " sem assinatura: assine antes de enviar.");
-    const std::string texto = Raw(cte);
+    const std::string texto = TextoXml(cte);
     const std::string servico = ServicoDoModo("CTeRecepcaoSinc");
     std::string r = Requisita(servico, kWsdlRecepcao, "cteRecepcao",
                               "<cteDadosMsg xmlns=\"" + kWsdlRecepcao + "\">" + CompactaBase64(texto) + "</cteDadosMsg>");
@@ -176,9 +170,7 @@ std::string TspdCTe::EnviarCTSincrono(const std::string& Xml) {
     if (rd.load_string(ret.c_str())) {
         pugi::xml_node prot = rd.document_element().child("protCTe");
         if (std::string(prot.child("infProt").child_value("cStat")) == "100") {
-            std::string p = Raw(prot);
-            if (!prot.attribute("xmlns")) p.insert(p.find(' '), " xmlns=\"" + kNsCTe + "\"");
-            const std::string proc = "<cteProc xmlns=\"" + kNsCTe + "\" versao=\"4.00\">" + texto + p + "</cteProc>";
+            const std::string proc = DocumentoProcessado(kAutorizadoCTe, texto, TextoXml(prot));
             std::string pasta = Trim(DiretorioXmlTomadorServico);
             if (pasta.empty()) {
                 GravaProcessado(chave + "-cte.xml", proc);

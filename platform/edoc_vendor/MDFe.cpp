@@ -3,10 +3,9 @@
 
 #include <pugixml.hpp>
 
-#include <sstream>
-
 #include "platform/edoc_vendor/Componentes.h"
 #include "platform/edoc_vendor/Interno.h"
+#include "platform/edoc_vendor/Processado.h"
 #include "platform/edoc_vendor/Tx2.h"
 #include "platform/edoc_vendor/XmlSec.h"
 
@@ -17,12 +16,6 @@ namespace {
 const std::string kNsMDFe = "http://www.portalfiscal.inf.br/mdfe";
 const std::string kWsdl = "http://www.portalfiscal.inf.br/mdfe/wsdl/";
 const std::string kUrlQrCode = "https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode?chMDFe=";
-
-std::string Raw(pugi::xml_node n) {
-    std::ostringstream out;
-    n.print(out, "", pugi::format_raw);
-    return out.str();
-}
 
 std::string ChaveDoManifesto(pugi::xml_node mdfe) {
     std::string id = mdfe.child("infMDFe").attribute("Id").value();
@@ -74,7 +67,7 @@ std::string TspdMDFe::EnviarMDFeSincrono(const std::string& Xml) {
     pugi::xml_node mdfe = d.document_element();
     const std::string chave = ChaveDoManifesto(mdfe);
     if (!mdfe.child("Signature")) throw EspdError("MDF-e " + chave + " sem assinatura: assine antes de enviar.");
-    const std::string texto = Raw(mdfe);
+    const std::string texto = TextoXml(mdfe);
     const std::string wsdl = kWsdl + "MDFeRecepcaoSinc";
     // The synchronous service takes the manifest compressed (gzip) in Base64.
     std::string r = Requisita("MDFeRecepcaoSinc", wsdl, "mdfeRecepcao",
@@ -84,9 +77,7 @@ std::string TspdMDFe::EnviarMDFeSincrono(const std::string& Xml) {
     if (rd.load_string(ret.c_str())) {
         pugi::xml_node prot = rd.document_element().child("protMDFe");
         if (std::string(prot.child("infProt").child_value("cStat")) == "100") {
-            std::string p = Raw(prot);
-            if (!prot.attribute("xmlns")) p.insert(p.find(' '), " xmlns=\"" + kNsMDFe + "\"");
-            GravaProcessado(chave + "-mdfe.xml", "<mdfeProc xmlns=\"" + kNsMDFe + "\" versao=\"3.00\">" + texto + p + "</mdfeProc>");
+            GravaProcessado(chave + "-mdfe.xml", DocumentoProcessado(kAutorizadoMDFe, texto, TextoXml(prot)));
         }
     }
     return ret;

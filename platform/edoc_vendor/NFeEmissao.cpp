@@ -10,6 +10,7 @@
 
 #include "platform/edoc_vendor/Componentes.h"
 #include "platform/edoc_vendor/Interno.h"
+#include "platform/edoc_vendor/Processado.h"
 #include "platform/edoc_vendor/Tx2.h"
 #include "platform/edoc_vendor/XmlSec.h"
 
@@ -21,12 +22,6 @@ const std::string kNsNFe = "http://www.portalfiscal.inf.br/nfe";
 const std::string kWsdl = "http://www.portalfiscal.inf.br/nfe/wsdl/";
 constexpr size_t kMaxNotasLote = 50;
 constexpr size_t kMaxEventosLote = 20;
-
-std::string Raw(pugi::xml_node n) {
-    std::ostringstream out;
-    n.print(out, "", pugi::format_raw);
-    return out.str();
-}
 
 pugi::xml_node Carrega(pugi::xml_document& d, const std::string& xml, const std::string& oQue) {
     if (!d.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata)) throw EspdError(oQue + ": XML mal formado.");
@@ -112,7 +107,7 @@ std::string TspdCustomNFe::ConverterLoteParaXml(const std::string& Lote, TspdTip
         pugi::xml_document d;
         std::string texto = "<lote>" + Lote + "</lote>";
         if (!d.load_string(texto.c_str(), pugi::parse_default | pugi::parse_ws_pcdata)) throw EspdError("Lote de NF-e: XML mal formado.");
-        for (pugi::xml_node n : d.document_element().children("NFe")) notas.push_back(Raw(n));
+        for (pugi::xml_node n : d.document_element().children("NFe")) notas.push_back(TextoXml(n));
     } else {
         notas = ConverteTx2(LayoutNFe(), Lote);
     }
@@ -179,7 +174,7 @@ std::string TspdCustomNFe::EnviarNF(const std::string& NumLote, const std::strin
     for (pugi::xml_node n : notas) {
         if (!n.child("Signature")) throw EspdError("NF-e " + ChaveDe(n) + " sem assinatura: assine o lote antes de enviar.");
         if (!n.attribute("xmlns")) n.append_attribute("xmlns") = kNsNFe.c_str();
-        textos.push_back(Raw(n));
+        textos.push_back(TextoXml(n));
     }
     const std::string lote = ::Lote(NumLote, textos);
     const std::string wsdl = kWsdl + "NFeAutorizacao4";
@@ -212,12 +207,9 @@ void TspdCustomNFe::GravaAutorizada(const std::string& protTexto) {
         b << in.rdbuf();
         pugi::xml_document d;
         if (!d.load_string(b.str().c_str(), pugi::parse_default | pugi::parse_ws_pcdata)) return;
-        nfe = Raw(d.document_element());
+        nfe = TextoXml(d.document_element());
     }
-    pugi::xml_node copia = protNFe;
-    std::string prot = Raw(copia);
-    if (!copia.attribute("xmlns")) prot.insert(prot.find(' '), " xmlns=\"" + kNsNFe + "\"");
-    GravaProcessado(chave + "-nfe.xml", "<nfeProc xmlns=\"" + kNsNFe + "\" versao=\"4.00\">" + nfe + prot + "</nfeProc>");
+    GravaProcessado(chave + "-nfe.xml", DocumentoProcessado(kAutorizadoNFe, nfe, TextoXml(protNFe)));
 }
 
 std::string TspdCustomNFe::ConsultarRecibo(const std::string& Recibo) {
@@ -231,7 +223,7 @@ std::string TspdCustomNFe::ConsultarRecibo(const std::string& Recibo) {
     std::string ret = ElementoDaResposta(r, "retConsReciNFe", "NFeRetAutorizacao4");
     pugi::xml_document d;
     if (d.load_string(ret.c_str()))
-        for (pugi::xml_node p : d.document_element().children("protNFe")) GravaAutorizada(Raw(p));
+        for (pugi::xml_node p : d.document_element().children("protNFe")) GravaAutorizada(TextoXml(p));
     return ret;
 }
 
@@ -265,7 +257,7 @@ std::string TspdCustomNFe::ConsultarNF(const std::string& ChaveAcesso) {
     std::string ret = ElementoDaResposta(r, "retConsSitNFe", "NFeConsultaProtocolo4");
     pugi::xml_document d;
     if (d.load_string(ret.c_str()))
-        if (pugi::xml_node p = d.document_element().child("protNFe")) GravaAutorizada(Raw(p));
+        if (pugi::xml_node p = d.document_element().child("protNFe")) GravaAutorizada(TextoXml(p));
     return ret;
 }
 
@@ -302,7 +294,7 @@ std::string TspdCustomNFe::CancelarNFeEvento(const std::string& ChaveAcesso, con
         pugi::xml_node ret = d.document_element().child("retEnvEvento").child("retEvento");
         std::string cStat = ret.child("infEvento").child_value("cStat");
         if (cStat == "135" || cStat == "155") {
-            std::string r = Raw(ret);
+            std::string r = TextoXml(ret);
             if (!ret.attribute("xmlns")) r.insert(r.find(' '), " xmlns=\"" + kNsNFe + "\"");
             GravaProcessado(ChaveAcesso + "-caneve.xml",
                             "<procEventoNFe xmlns=\"" + kNsNFe + "\" versao=\"1.00\">" + assinado + r + "</procEventoNFe>");

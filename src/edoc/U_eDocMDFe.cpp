@@ -587,6 +587,8 @@ void TF_eDoc::btnEncerraClick(TObject*) { encerrarFacade(); }
 
 void TF_eDoc::encerrarFacade() {
     if (!abaMDFeAtiva()) return;
+    TQuery* sel = selecionarMDFe();
+    if (!edoc_mdfe::VerificaSelecaoEncerramentoMDFe(sel)) return;
     if (MessageDlg("Deseja realmente Encerrar esta(s) MDFe(s)?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;
     limparLog();
     habilitarBotoes(false, false);
@@ -594,7 +596,6 @@ void TF_eDoc::encerrarFacade() {
         TF_eDoc* f;
         ~Religa() { f->habilitarBotoes(true, false); }
     } religa{this};
-    TQuery* sel = selecionarMDFe();
     try {
         gerenciaEncerramentoMDFe(sel);
     } catch (const EAbort&) {

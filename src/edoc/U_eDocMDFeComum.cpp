@@ -49,6 +49,12 @@ void VerificaSelecaoObservacaoMDFe(TQuery* sel) {
     sel->First();
 }
 
+bool VerificaSelecaoEncerramentoMDFe(TQuery* sel) {
+    if (!sel->IsEmpty()) return true;
+    Aviso("Atenção! Selecione uma MDFe para prosseguir! ");
+    return false;
+}
+
 void AbreObservacoesMDFe(TComponent* tela, IImplementsEdoc* edoc, TQuery* sel, TQuery* observacoes, TDataSource* fonte) {
     VerificaSelecaoObservacaoMDFe(sel);
     observacoes->Close();

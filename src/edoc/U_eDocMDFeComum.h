@@ -1,6 +1,6 @@
 #pragma once
-// The MDF-e follow-up steps both e-document managers take alike: the observation check of the
-// selected manifests and the inclusion of a driver in authorised manifests (an event posted to
+// The MDF-e follow-up steps both e-document managers take alike: the closing's and the
+// observation's checks of the selected manifests and the inclusion of a driver in authorised manifests (an event posted to
 // the vendor's manager service). Each screen hands in its own queries, client and log.
 
 #include <functional>
@@ -17,6 +17,10 @@ namespace edoc_mdfe {
 // Refuses an empty selection and one holding a manifest that is not in typing (warning, then a
 // silent abort); the selection ends on its first row.
 void VerificaSelecaoObservacaoMDFe(TQuery* selecao);
+
+// The closing's selection: false, after the warning that none is selected, when it is empty, so
+// the question about closing is never asked of no manifest.
+bool VerificaSelecaoEncerramentoMDFe(TQuery* selecao);
 
 // The observation button: the check above, then the shared observation editor over the first
 // selected manifest's observations (Observacoes reopened by :ID_MDFE, shown through Fonte).

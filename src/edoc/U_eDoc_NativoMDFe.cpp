@@ -329,6 +329,8 @@ void TF_eDoc_Nativo::setarSituacaoMDFeCancelado(const TRetornoManager& r) {
 
 void TF_eDoc_Nativo::encerrarFacade() {
     if (!abaMDFeAtiva()) return;
+    TQuery* sel = selecionarMDFe();
+    if (!edoc_mdfe::VerificaSelecaoEncerramentoMDFe(sel)) return;
     if (MessageDlg("Deseja realmente Encerrar esta(s) MDFe(s)?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;
     limparLog();
     habilitarBotoes(false, false);
@@ -336,7 +338,6 @@ void TF_eDoc_Nativo::encerrarFacade() {
         TF_eDoc_Nativo* f;
         ~Religa() { f->habilitarBotoes(true, false); }
     } religa{this};
-    TQuery* sel = selecionarMDFe();
     try {
         for (sel->First(); !sel->Eof(); sel->Next()) encerrarMDFe(sel->FieldByName("ID_MDFE")->AsInteger());
         atualizarGradeMDFe(sel);

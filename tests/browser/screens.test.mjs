@@ -700,6 +700,19 @@ test('the e-document managers open on the entries\' own NF-e: the plant\'s in-pr
       assert.match(await s.ctl(gerenciador, 'lblAmbiente').innerText(), /Homologação/);
       assert.match(await s.ctl(gerenciador, 'lblSefaz').innerText(), /Em operação/);
       assert.doesNotMatch(await s.form(gerenciador).innerText(), /Falha de comunicação|Not Found/);
+      // The service keeps the branch's authorised note and draws its DANFE: "Preview" opens it.
+      const antes = await page.locator('a', { hasText: /\.pdf$/ }).count();
+      await s.ctl(gerenciador, 'btnPreview').locator('button').click();
+      await s.settle();
+      await semErro(`${numero}: Preview`);
+      await page.waitForFunction((n) => [...document.querySelectorAll('a')].filter((a) => /\.pdf$/.test(a.textContent)).length > n, antes);
+      const link = page.locator('a', { hasText: /\.pdf$/ }).last();
+      const pdf = await page.request.get(new URL(await link.getAttribute('href'), page.url()).toString());
+      assert.equal(pdf.headers()['content-type'], 'application/pdf');
+      const texto = pdfText(await pdf.body());
+      assert.match(texto, /\b307\b/, 'the branch\'s DANFE: the number');
+      const chave = '41261241552780000240550010000003071529173488';
+      assert.ok(texto.includes(chave) || texto.includes(chave.replace(/(\d{4})(?=\d)/g, '$1 ')), 'the branch\'s DANFE: the access key');
     }
     await s.shot(`20-${gerenciador}`);
     await s.ctl(gerenciador, 'B_Sair').locator('button').click();
@@ -881,6 +894,39 @@ test('"Imprime" on the trip\'s CT-e 512 and MDF-e 88 prints the DACTE and the DA
     }
     await s.ctl(EDOC, 'B_Sair').locator('button').click();
     await s.settle();
+  } finally {
+    await page.setViewportSize(tela);
+  }
+});
+
+test('"Imprime" and "Preview" on the plant\'s NF-e 1201 and 1202 print and show the DANFE from the XML kept with each: the PDF shows the note\'s number and key', async () => {
+  const EDOC = 'F_eDoc_Nativo';
+  const tela = page.viewportSize();
+  await page.setViewportSize({ width: 1366, height: 768 });
+  try {
+    for (const [numero, chave] of [['1201', '41261241552780000160550010000012011730182647'],
+      ['1202', '41261241552780000160550010000012021528409170']]) {
+      await abreEdoc(' 01)', numero, EDOC);
+      assert.equal(await s.ctl(EDOC, 'LblDanfeDacte').innerText(), 'DANFE');
+      for (const botao of ['btnImprime', 'btnPreview']) {
+        const antes = await page.locator('a', { hasText: /\.pdf$/ }).count();
+        await s.ctl(EDOC, botao).locator('button').click();
+        await s.settle();
+        await semErroOuAviso(`${numero}: ${botao}`, /Documentos impressos na impressora padrão!/);
+        await page.waitForFunction((n) => [...document.querySelectorAll('a')].filter((a) => /\.pdf$/.test(a.textContent)).length > n, antes);
+        const link = page.locator('a', { hasText: /\.pdf$/ }).last();
+        const pdf = await page.request.get(new URL(await link.getAttribute('href'), page.url()).toString());
+        assert.equal(pdf.headers()['content-type'], 'application/pdf');
+        const texto = pdfText(await pdf.body());
+        assert.doesNotMatch(texto, /Nenhum documento a imprimir/, `${numero}: ${botao}`);
+        assert.match(texto, new RegExp(`\\b${numero}\\b`), `${numero}: ${botao}: the number`);
+        assert.ok(texto.includes(chave) || texto.includes(chave.replace(/(\d{4})(?=\d)/g, '$1 ')), `${numero}: ${botao}: the access key`);
+        await semErro(`${numero}: ${botao}`);
+        await s.shot(`23-edoc-danfe-${numero}-${botao}`);
+      }
+      await s.ctl(EDOC, 'B_Sair').locator('button').click();
+      await s.settle();
+    }
   } finally {
     await page.setViewportSize(tela);
   }

@@ -1,6 +1,6 @@
-// The demo's own authorised CT-e and manifest as the set-up leaves them: the XML the builders make
-// of the demo's rows, signed with the company's certificate, valid against the authority's schema,
-// with the protocol number and date each row keeps; made once per database.
+// The demo's own authorised CT-e, manifest and NF-e as the set-up leaves them: the XML the builders
+// make of the demo's rows, signed with the company's certificate, valid against the authority's
+// schema, with the protocol number and date each row keeps; made once per database.
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -10,6 +10,8 @@
 #include "erpdb/demo/DemoData.h"
 #include "erpdb/engine/Engine.h"
 #include "host/client/DemoAutorizados.h"
+#include "host/client/Host.h"
+#include "platform/net/Http.h"
 #include "platform/edoc_vendor/Verificacao.h"
 #include "tests/platform/edoc_vendor/Apoio.h"
 #include "tests/support/ErpDb.h"
@@ -52,7 +54,7 @@ protected:
 
 TEST_F(DemoDocumentos, TheTripsManifestIsTheSignedValidXmlOfItsRowsWithItsProtocol) {
     ASSERT_TRUE(erp.Value("SELECT ARQUIVO_MDFE FROM KODRU_FIS.MDFE WHERE NUMERO_MDFE = 88").IsNullOrEmpty());
-    ASSERT_EQ(Grava(), 2);
+    ASSERT_EQ(Grava(), 5);
     const std::string xml = Xml();
     EXPECT_EQ(ValidaEsquema(xml, "mdfe-v3_0/procMDFe_v3.00.xsd"), "");
     pugi::xml_document d;
@@ -88,7 +90,7 @@ TEST_F(DemoDocumentos, TheTripsManifestIsTheSignedValidXmlOfItsRowsWithItsProtoc
 }
 
 TEST_F(DemoDocumentos, TheTripsCTeIsTheSignedValidXmlOfItsRowsWithItsProtocol) {
-    ASSERT_EQ(Grava(), 2);
+    ASSERT_EQ(Grava(), 5);
     const std::string xml = erp.Value("SELECT ARQUIVO_CTE FROM KODRU_FIS.CTE WHERE NUMERO_DOCUMENTO = 512").AsString();
     EXPECT_EQ(ValidaEsquema(xml, "cte-v4_0/procCTe_v4.00.xsd"), "");
     pugi::xml_document d;
@@ -116,6 +118,106 @@ TEST_F(DemoDocumentos, TheTripsCTeIsTheSignedValidXmlOfItsRowsWithItsProtocol) {
     // 0.26 of a day: 06:14:24
     EXPECT_EQ(T(prot, "dhRecbto"), dia + "T06:14:24-03:00");
     EXPECT_EQ(T(prot, "digVal"), T(cte, "Signature/SignedInfo/Reference/DigestValue"));
+}
+
+TEST_F(DemoDocumentos, TheReturnsNFeAreTheSignedValidXmlOfTheirRowsWithTheirProtocols) {
+    ASSERT_TRUE(erp.Value("SELECT ARQUIVO_NFE FROM KODRU_NFE.NOTA_FISCAL WHERE NUMERO_DOCUMENTO = 1201").IsNullOrEmpty());
+    ASSERT_EQ(Grava(), 5);
+    struct Caso {
+        const char* numero;
+        const char* chave;
+        const char* emit;
+        const char* cfop;
+        const char* dest;
+        const char* qCom;
+        const char* vNF;
+        const char* nProt;
+        int dias;
+        const char* hora;  // the authorisation's fraction of its day
+    };
+    const Caso casos[] = {
+        // the supermarket's return: 120 kg at R$ 27,00, authorised at 0.4 of its day
+        {"1201", vs::erpdb::demo::kChavesNFeAutorizadas[0], "41552780000160", "1201", "23456789000195", "120.0000", "3240.00",
+         "141260000412018", 3, "T09:36:00-03:00"},
+        // the butcher's shop's: 20 kg, authorised at 0.42 of its day
+        {"1202", vs::erpdb::demo::kChavesNFeAutorizadas[1], "41552780000160", "1201", "34567891000184", "20.0000", "540.00",
+         "141260000413506", 2, "T10:04:48-03:00"},
+        // the butcher's shop's to the branch in Maringá, of goods it had bought: 32 kg, at 0.45 of its day
+        {"307", vs::erpdb::demo::kChavesNFeAutorizadas[2], "41552780000240", "1202", "34567891000184", "32.0000", "864.00",
+         "141260000415327", 1, "T10:48:00-03:00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.numero);
+        const std::string xml =
+            erp.Value("SELECT ARQUIVO_NFE FROM KODRU_NFE.NOTA_FISCAL WHERE CHAVE_ACESSO = '" + std::string(c.chave) + "'")
+                .AsString();
+        EXPECT_EQ(ValidaEsquema(xml, "nfe-v4_0/procNFe_v4.00.xsd"), "");
+        pugi::xml_document d;
+        ASSERT_TRUE(d.load_string(xml.c_str()));
+        pugi::xml_node proc = d.document_element();
+        pugi::xml_node nfe = proc.child("NFe");
+        const std::string chave = c.chave;
+        EXPECT_EQ(vs::edoc_vendor::VerificaAssinaturaXml(Documento(nfe), "NFe" + chave), "");
+        // the key's parts: state 41, the issuer, model 55, series 1, the number, its code and digit
+        EXPECT_EQ(T(nfe, "infNFe/ide/cUF"), "41");
+        EXPECT_EQ(T(nfe, "infNFe/ide/mod"), "55");
+        EXPECT_EQ(T(nfe, "infNFe/ide/nNF"), c.numero);
+        EXPECT_EQ(T(nfe, "infNFe/ide/cNF"), chave.substr(35, 8));
+        EXPECT_EQ(T(nfe, "infNFe/ide/cDV"), chave.substr(43));
+        // the plant's own entry of a return of sale
+        EXPECT_EQ(T(nfe, "infNFe/ide/tpNF"), "0");
+        EXPECT_EQ(T(nfe, "infNFe/ide/finNFe"), "4");
+        EXPECT_EQ(T(nfe, "infNFe/emit/CNPJ"), c.emit);
+        EXPECT_EQ(chave.substr(6, 14), c.emit);
+        EXPECT_EQ(T(nfe, "infNFe/dest/CNPJ"), c.dest);
+        EXPECT_EQ(T(nfe, "infNFe/det/prod/CFOP"), c.cfop);
+        EXPECT_EQ(T(nfe, "infNFe/det/prod/qCom"), c.qCom);
+        EXPECT_EQ(T(nfe, "infNFe/det/prod/vProd"), c.vNF);
+        EXPECT_EQ(T(nfe, "infNFe/total/ICMSTot/vNF"), c.vNF);
+        // a return is paid by nothing
+        EXPECT_EQ(T(nfe, "infNFe/pag/detPag/tPag"), "90");
+        pugi::xml_node prot = proc.child("protNFe").child("infProt");
+        EXPECT_EQ(T(prot, "chNFe"), chave);
+        EXPECT_EQ(T(prot, "nProt"), c.nProt);
+        EXPECT_EQ(T(prot, "cStat"), "100");
+        const std::string dia =
+            erp.Value("SELECT TO_CHAR(TRUNC(SYSDATE) - " + std::to_string(c.dias) + ", 'YYYY-MM-DD') FROM DUAL").AsString();
+        EXPECT_EQ(T(prot, "dhRecbto"), dia + c.hora);
+        EXPECT_EQ(T(prot, "digVal"), T(nfe, "Signature/SignedInfo/Reference/DigestValue"));
+    }
+    // the branch's is what its manager service keeps, the plant's are not
+    const auto servico = vs::host::XmlAutorizadosGerenciadorDemo(*erp.Db().OpenSession("KODRU"));
+    ASSERT_EQ(servico.size(), 1u);
+    EXPECT_EQ(servico[0].first, vs::erpdb::demo::kChavesNFeAutorizadas[2]);
+    EXPECT_EQ(servico[0].second,
+              erp.Value("SELECT ARQUIVO_NFE FROM KODRU_NFE.NOTA_FISCAL WHERE NUMERO_DOCUMENTO = 307").AsString());
+    // once: a later start leaves them as they are
+    const std::string antes = erp.Value("SELECT ARQUIVO_NFE FROM KODRU_NFE.NOTA_FISCAL WHERE NUMERO_DOCUMENTO = 1202").AsString();
+    EXPECT_EQ(Grava(), 0);
+    EXPECT_EQ(erp.Value("SELECT ARQUIVO_NFE FROM KODRU_NFE.NOTA_FISCAL WHERE NUMERO_DOCUMENTO = 1202").AsString(), antes);
+}
+
+// The branch issues through the manager service: the service keeps its authorised note and draws
+// its DANFE when the manager asks for the PDF, with the field names as the manager writes them.
+TEST_F(DemoDocumentos, TheBranchsNFeIsKeptByItsManagerServiceWhichDrawsItsDanfe) {
+    ASSERT_EQ(Grava(), 5);
+    auto dono = erp.Db().OpenSession("KODRU");
+    vs::host::ManagerService servico;
+    servico.Start(*dono);
+    for (const auto& [chave, xml] : vs::host::XmlAutorizadosGerenciadorDemo(*dono)) servico.Publish(chave, xml);
+    const std::string chave = vs::erpdb::demo::kChavesNFeAutorizadas[2];
+    vs::net::THttpClient http;
+    const std::string endereco =
+        http.Get(servico.BaseUrl() + "/ManagerAPIWeb/nfe/imprime?ChaveNota=" + chave + "&url=1&ModoImpressao=PDF").Body;
+    ASSERT_EQ(endereco, servico.BaseUrl() + "/danfe/" + chave + ".pdf");
+    const auto pdf = http.Get(endereco);
+    EXPECT_EQ(pdf.StatusCode, 200);
+    EXPECT_EQ(pdf.Body.substr(0, 5), "%PDF-");
+    // the plant's notes print in-process, not through the service
+    EXPECT_NE(http.Get(servico.BaseUrl() + "/ManagerAPIWeb/nfe/imprime?ChaveNota=" +
+                       std::string(vs::erpdb::demo::kChavesNFeAutorizadas[0]) + "&url=1")
+                  .Body.find("Documento nao encontrado"),
+              std::string::npos);
 }
 
 }  // namespace

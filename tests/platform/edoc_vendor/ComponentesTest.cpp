@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "platform/edoc_vendor/Componentes.h"
+#include "platform/edoc_vendor/Processado.h"
 #include "platform/edoc_vendor/XmlSec.h"
 #include "platform/net/Http.h"
 #include "tests/support/fakes/SefazFake.h"
@@ -18,6 +19,61 @@ using vs::fakes::SefazCertificados;
 using vs::fakes::SefazFake;
 
 namespace {
+
+// The authorisation protocol in the layout's order (tpAmb, verAplic, the key, dhRecbto, nProt,
+// digVal, cStat, xMotivo), its optional parts left out when not given, its texts escaped.
+TEST(ProtocoloAutorizacao, WritesTheLayoutsOrderWithItsOptionalPartsAndEscapedTexts) {
+    using namespace vs::edoc_vendor;
+    TProtocoloAutorizacao nfe;
+    nfe.comNamespace = true;
+    nfe.id = "NFe141260000412018";
+    nfe.chave = "41261241552780000160550010000012011730182647";
+    nfe.dhRecbto = "2026-12-26T09:36:00-03:00";
+    nfe.nProt = "141260000412018";
+    nfe.digVal = "q1w2e3r4t5y6u7i8o9p0a1s2d3f=";
+    nfe.xMotivo = kAutorizadoNFe.autorizado;
+    TProtocoloAutorizacao mdfe;  // refused: no number, no digest
+    mdfe.chave = "41261241552780000160580010000000881000000014";
+    mdfe.dhRecbto = "2026-12-24T06:28:48-03:00";
+    mdfe.cStat = 611;
+    mdfe.xMotivo = "Rejeição: <infMunCarrega> & <infPercurso> fora de ordem";
+    TProtocoloAutorizacao cte;  // a document of another version of its layout
+    cte.versao = "3.00";
+    cte.chave = "41261241552780000160570010000005121305182740";
+    cte.dhRecbto = "2026-12-24T06:14:24-03:00";
+    cte.nProt = "";
+    cte.xMotivo = kAutorizadoCTe.autorizado;
+    const struct {
+        const TTipoAutorizado& tipo;
+        const TProtocoloAutorizacao& p;
+        const char* esperado;
+    } casos[] = {
+        {kAutorizadoNFe, nfe,
+         "<protNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><infProt Id=\"NFe141260000412018\"><tpAmb>2</tpAmb>"
+         "<verAplic>SVRS202401</verAplic><chNFe>41261241552780000160550010000012011730182647</chNFe><dhRecbto>"
+         "2026-12-26T09:36:00-03:00</dhRecbto><nProt>141260000412018</nProt><digVal>q1w2e3r4t5y6u7i8o9p0a1s2d3f=</digVal>"
+         "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>"},
+        {kAutorizadoMDFe, mdfe,
+         "<protMDFe versao=\"3.00\"><infProt><tpAmb>2</tpAmb><verAplic>SVRS202401</verAplic><chMDFe>"
+         "41261241552780000160580010000000881000000014</chMDFe><dhRecbto>2026-12-24T06:28:48-03:00</dhRecbto><cStat>611"
+         "</cStat><xMotivo>Rejeição: &lt;infMunCarrega&gt; &amp; &lt;infPercurso&gt; fora de ordem</xMotivo></infProt></protMDFe>"},
+        {kAutorizadoCTe, cte,
+         "<protCTe versao=\"3.00\"><infProt><tpAmb>2</tpAmb><verAplic>SVRS202401</verAplic><chCTe>"
+         "41261241552780000160570010000005121305182740</chCTe><dhRecbto>2026-12-24T06:14:24-03:00</dhRecbto><nProt></nProt>"
+         "<cStat>100</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo></infProt></protCTe>"},
+    };
+    for (const auto& c : casos) {
+        const std::string texto = EscreveProtocolo(c.tipo, c.p);
+        EXPECT_EQ(texto, c.esperado);
+        pugi::xml_document d;
+        ASSERT_TRUE(d.load_string(texto.c_str())) << texto;
+        EXPECT_EQ(std::string(d.document_element().child("infProt").child_value("xMotivo")), c.p.xMotivo);
+        // the text goes out as it was read (an empty element aside, which pugixml closes at once)
+        if (!c.p.nProt || !c.p.nProt->empty()) {
+            EXPECT_EQ(TextoXml(d.document_element()), texto);
+        }
+    }
+}
 
 const std::string kCnpj = "12345678000199";
 const std::string kSenha = "s3nh@-do-A1";

@@ -265,6 +265,19 @@ TEST_F(EDocMDFe, ClosingSendsTheEventAndStoresTheClosedState) {
     EXPECT_EQ(e[0].Campo("DataEncerramento").size(), 10u);
 }
 
+TEST_F(EDocMDFe, ClosingWithNoManifestTickedSaysSoAndAsksNothing) {
+    Manifesto(1, kChave1, "1", "A");
+    Tela([&](TF_eDoc& f) {
+        user::Click(f.b_DesmarcarTodos);
+        // no question about closing: the warning alone
+        ui.ExpectMessage("Atenção! Selecione uma MDFe para prosseguir! ");
+        user::Click(f.btnEncerra);
+        EXPECT_TRUE(f.btnEncerra->Enabled());
+    });
+    EXPECT_EQ(Situacao(1), "A");
+    EXPECT_TRUE(manager.Pedidos("/ManagerAPIWeb/mdfe/encerra").empty());
+}
+
 TEST_F(EDocMDFe, DriverAddedToAnAuthorisedManifestOnlyWhenTheServiceTakesIt) {
     Manifesto(1, kChave1, "1", "A");
     if (erp.Value("SELECT COUNT(*) FROM KODRU.CONFIG_KODRU").AsInteger() == 0) erp.Exec("INSERT INTO KODRU.CONFIG_KODRU (ATIVA_LOG_AUDITORIA) VALUES (0)");

@@ -311,6 +311,21 @@ TEST_F(NativoSefazMDFe, AManifestIsAuthorisedAndThenClosed) {
     EXPECT_EQ(SituacaoMDFe(), "E") << Juntos(log);
 }
 
+TEST_F(NativoSefazMDFe, ClosingWithNoManifestTickedSaysSoAndAsksNothing) {
+    NaAbaMDFe([&](TF_eDoc_Nativo& f) { user::Click(f.btnEnvia); });
+    ASSERT_EQ(SituacaoMDFe(), "A");
+    erp.Insert(*session, "KODRU.CLAUSULA_IN", {{"CHAVE", 16}, {"NUMERO", 45}});
+    NaAbaMDFe([&](TF_eDoc_Nativo& f) {
+        user::Click(f.b_DesmarcarTodos);
+        // no question about closing: the warning alone
+        ui.ExpectMessage("Atenção! Selecione uma MDFe para prosseguir! ");
+        user::Click(f.btnEncerra);
+        EXPECT_TRUE(f.btnEncerra->Enabled());
+    });
+    EXPECT_EQ(SituacaoMDFe(), "A");
+    for (const std::string& e : sefaz.EventosRegistrados()) EXPECT_NE(e.rfind("110112 ", 0), 0u) << e;
+}
+
 TEST_F(NativoSefazMDFe, AnAuthorisedManifestIsCancelled) {
     NaAbaMDFe([&](TF_eDoc_Nativo& f) { user::Click(f.btnEnvia); });
     ASSERT_EQ(SituacaoMDFe(), "A");

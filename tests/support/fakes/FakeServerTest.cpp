@@ -114,6 +114,16 @@ TEST(ManagerApiFake, DrawsADanfeWhenFirstAskedForAndAgainWhenItsKeyIsGivenAgain)
     EXPECT_EQ(pdf.Body, "%PDF-1 primeira 1");
   }
   EXPECT_EQ(desenhos, 1) << "drawn again for the same document";
+  // the managers' preview first says whether the DANFE prints the taxable unit
+  auto unidade = http.Get(base + "/ManagerAPIWeb/nfe/modo?ImprimirUnidadeTributada=0");
+  EXPECT_EQ(unidade.StatusCode, 200);
+  EXPECT_EQ(unidade.Body.find("EXCEPTION"), std::string::npos);
+  EXPECT_EQ(http.Get(base + "/ManagerAPIWeb/nfe/modo?ImprimirUnidadeTributada=sim").StatusCode, 400);
+  // the service reads its fields in any case, as the managers' PDF request writes them
+  EXPECT_EQ(http.Get(base + "/ManagerAPIWeb/nfe/imprime?chavenota=" + chave + "&url=1&ModoImpressao=PDF").Body,
+            base + "/danfe/" + chave + ".pdf");
+  EXPECT_NE(http.Get(base + "/ManagerAPIWeb/nfe/imprime?ChaveNota=" + chave + "&url=0").Body.find("Documento nao encontrado"),
+            std::string::npos);
 
   manager.Danfe(chave, [] { return std::string("%PDF-1 segunda"); });
   EXPECT_EQ(http.Get(base + "/danfe/" + chave + ".pdf").Body, "%PDF-1 segunda");

@@ -37,6 +37,18 @@ std::map<std::string, std::string> Campos(const std::string& texto, bool formula
     return m;
 }
 
+// A query field by its name in any case: the service reads "Url" and "url", "ChaveNota" and
+// "chavenota" alike.
+std::string Campo(const Request& q, const std::string& nome) {
+    auto minusculas = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    for (const auto& [k, v] : Campos(q.query, false))
+        if (minusculas(k) == minusculas(nome)) return v;
+    return "";
+}
+
 }  // namespace
 
 ManagerApiFake::ManagerApiFake() {
@@ -66,10 +78,11 @@ ManagerApiFake::ManagerApiFake() {
         std::unique_lock lock(mu_);
         Reply r;
         r.contentType = "text/plain; charset=utf-8";
-        const bool pronta = q.Param("Url") == "1" && DanfePronta(q.Param("ChaveNota"), lock);
-        auto it = danfes_.find(q.Param("ChaveNota"));
+        const std::string chave = Campo(q, "ChaveNota");
+        const bool pronta = Campo(q, "Url") == "1" && DanfePronta(chave, lock);
+        auto it = danfes_.find(chave);
         if (!pronta || it == danfes_.end()) {
-            r.body = "br.com.vendor.manager.EspdManNFeHandleNotFoundException|Documento nao encontrado|" + q.Param("ChaveNota");
+            r.body = "br.com.vendor.manager.EspdManNFeHandleNotFoundException|Documento nao encontrado|" + chave;
             return r;
         }
         r.body = it->second.endereco.empty() ? "http://127.0.0.1:" + std::to_string(server_.Port()) + "/danfe/" + it->first + ".pdf"
@@ -79,7 +92,7 @@ ManagerApiFake::ManagerApiFake() {
     // The company certificate's expiry the service keeps, asked by the manager screens as
     // "modo?GETVENCIMENTOCERTIFICADO" ("dd/mm/yyyy hh:mm:ss"); "" when none was given. The mode
     // of each kind: "modo?getconfig" (also "GetConfig=1") answers its name and value lines,
-    // "modo?Modo=" changes it.
+    // "modo?Modo=" changes it; "modo?ImprimirUnidadeTributada=" 0 or 1 sets the DANFE's unit.
     server_.On("GET", "/ManagerAPIWeb/[a-z]+/modo", [this](const Request& q) {
         std::lock_guard lock(mu_);
         Reply r;
@@ -93,6 +106,17 @@ ManagerApiFake::ManagerApiFake() {
         }
         if (consulta.rfind("getconfig", 0) == 0) {
             r.body = "ModoOperacao=" + Modo(tipo) + "\r\nAMBIENTE=2\r\nNumeroAutomatico=0\r\n";
+            return r;
+        }
+        // whether the DANFE prints the taxable unit: kept for the next print, answered as taken
+        if (consulta.rfind("imprimirunidadetributada=", 0) == 0) {
+            const std::string valor = q.query.substr(25);
+            if (valor != "0" && valor != "1") {
+                r.status = 400;
+                return r;
+            }
+            unidadeTributada_[tipo] = valor;
+            r.body = "OK|ImprimirUnidadeTributada=" + valor;
             return r;
         }
         if (consulta.rfind("modo=", 0) == 0) {

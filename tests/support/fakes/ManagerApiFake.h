@@ -71,6 +71,7 @@ private:
     bool DanfePronta(const std::string& chave, std::unique_lock<std::mutex>& lock);
     std::string vencimento_;
     std::map<std::string, std::string> modos_;  // kind ("nfe", "cte"...): mode as sent
+    std::map<std::string, std::string> unidadeTributada_;  // kind: "0" or "1", as last set
     std::string Modo(const std::string& tipo) const;
 };
 

@@ -24,12 +24,14 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "erpdb/demo/DemoData.h"
+#include "platform/edoc_vendor/Processado.h"
 #include "platform/edoc_vendor/XmlSec.h"
 #include "platform/os/Zip.h"
 #include "tests/support/fakes/DocumentoAssinado.h"
@@ -123,12 +125,6 @@ pugi::xml_node Filho(pugi::xml_node n, const std::string& local) {
     for (pugi::xml_node c : n.children())
         if (c.type() == pugi::node_element && Local(c.name()) == local) return c;
     return {};
-}
-
-std::string Texto(pugi::xml_node n) {
-    std::ostringstream out;
-    n.print(out, "", pugi::format_raw);
-    return out.str();
 }
 
 std::string Agora() {
@@ -503,6 +499,18 @@ struct SefazFake::Impl {
         std::string xMotivo, nProt, dhRecbto, protCancelamento, protEncerramento;
         std::string digVal;  // the digest of the document authorised, where it was told
         bool cancelado = false, encerrado = false;
+        // Its protocol, as the authority recorded it.
+        std::string Protocolo(const vs::edoc_vendor::TTipoAutorizado& tipo, const std::string& chave,
+                              std::optional<std::string> numero, const std::string& digest) const {
+            vs::edoc_vendor::TProtocoloAutorizacao p;
+            p.chave = chave;
+            p.dhRecbto = dhRecbto;
+            p.nProt = std::move(numero);
+            p.digVal = digest;
+            p.cStat = cStat;
+            p.xMotivo = xMotivo;
+            return vs::edoc_vendor::EscreveProtocolo(tipo, p);
+        }
     };
     std::map<std::string, Emitido> emitidos;
     std::map<std::string, std::vector<std::string>> recibos;  // nRec -> keys
@@ -544,6 +552,17 @@ struct SefazFake::Impl {
 };
 
 namespace {
+
+using vs::edoc_vendor::kAutorizadoCTe;
+using vs::edoc_vendor::kAutorizadoMDFe;
+using vs::edoc_vendor::kAutorizadoNFe;
+using vs::edoc_vendor::TextoXml;
+using vs::edoc_vendor::TTipoAutorizado;
+
+// The protocol number of an outcome that has one.
+std::optional<std::string> SeHouver(const std::string& nProt) {
+    return nProt.empty() ? std::nullopt : std::optional<std::string>(nProt);
+}
 
 // The SOAP 1.2 message: Envelope/Body/<operation element in wsdlNs>[/<dados>]/<message>.
 pugi::xml_node Mensagem(pugi::xml_document& d, const Request& rq, const std::string& wsdlNs,
@@ -609,7 +628,7 @@ SefazFake::SefazFake(const SefazCertificados& c, std::string xsdDir)
             int cStat = 0;
             std::string xMotivo, lote, ultNSU = "000000000000000", maxNSU = ultNSU;
             std::string esquema = im->esquemas.Valida(
-                Texto(msg), cte ? "cte_dist_dfe-v1_0/distDFeInt_v1.00.xsd" : "nfe_dist_dfe-v1_0/distDFeInt_v1.01.xsd");
+                TextoXml(msg), cte ? "cte_dist_dfe-v1_0/distDFeInt_v1.00.xsd" : "nfe_dist_dfe-v1_0/distDFeInt_v1.01.xsd");
             std::lock_guard<std::mutex> lock(im->mutex);
             im->recusa.clear();
             if (Local(msg.name()) != "distDFeInt" || Ns(msg) != ns) {
@@ -658,7 +677,7 @@ SefazFake::SefazFake(const SefazCertificados& c, std::string xsdDir)
             im->Recusa(erro);
             return Falha(400, erro);
         }
-        std::string xml = Texto(msg);
+        std::string xml = TextoXml(msg);
         std::string tp0 = msg.child("evento").child("infEvento").child_value("tpEvento");
         const char* arquivo = tp0 == "110111"   ? "nfe_evento_cancel-v1_0/envEventoCancNFe_v1.00.xsd"
                               : tp0 == "110140" ? "nfe_epec-v1_0/envEPEC_v1.00.xsd"
@@ -758,7 +777,7 @@ SefazFake::SefazFake(const SefazCertificados& c, std::string xsdDir)
             im->Recusa(erro);
             return Falha(400, erro);
         }
-        std::string esquema = im->esquemas.Valida(Texto(msg), "cte-v4_0/consSitCTe_v4.00.xsd");
+        std::string esquema = im->esquemas.Valida(TextoXml(msg), "cte-v4_0/consSitCTe_v4.00.xsd");
         std::string chave = msg.child_value("chCTe");
         std::lock_guard<std::mutex> lock(im->mutex);
         im->recusa = esquema;
@@ -772,10 +791,7 @@ SefazFake::SefazFake(const SefazCertificados& c, std::string xsdDir)
             xMotivo = e->second.cancelado ? "Cancelamento do CT-e homologado" : e->second.xMotivo;
         // The protocol of a CT-e the authority authorised, as it recorded it.
         if (esquema.empty() && e != im->emitidos.end() && !e->second.nProt.empty())
-            prot = "<protCTe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SVRS202401</verAplic><chCTe>" + chave +
-                   "</chCTe><dhRecbto>" + e->second.dhRecbto + "</dhRecbto><nProt>" + e->second.nProt + "</nProt>" +
-                   (e->second.digVal.empty() ? "" : "<digVal>" + e->second.digVal + "</digVal>") + "<cStat>" +
-                   std::to_string(e->second.cStat) + "</cStat><xMotivo>" + e->second.xMotivo + "</xMotivo></infProt></protCTe>";
+            prot = e->second.Protocolo(kAutorizadoCTe, chave, e->second.nProt, e->second.digVal);
         Reply r = Resposta("<cteConsultaCTResult xmlns=\"" + wsdl + "\"><retConsSitCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" "
                            "versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SVRS202401</verAplic><cStat>" +
                            std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><cUF>" +
@@ -794,7 +810,7 @@ SefazFake::SefazFake(const SefazCertificados& c, std::string xsdDir)
             im->Recusa(erro);
             return Falha(400, erro);
         }
-        std::string xml = Texto(msg);
+        std::string xml = TextoXml(msg);
         pugi::xml_node inf = msg.child("infEvento");
         std::string id = inf.attribute("Id").value();
         std::string chave = inf.child_value("chCTe"), tp = inf.child_value("tpEvento"), seq = inf.child_value("nSeqEvento");
@@ -807,7 +823,7 @@ SefazFake::SefazFake(const SefazCertificados& c, std::string xsdDir)
             pugi::xml_document detalhe;
             pugi::xml_node copia = detalhe.append_copy(det);
             copia.append_attribute("xmlns") = "http://www.portalfiscal.inf.br/cte";
-            esquema = im->esquemas.Valida(Texto(copia), tp == "610111"   ? "cte-v4_0/evCancPrestDesacordo_v4.00.xsd"
+            esquema = im->esquemas.Valida(TextoXml(copia), tp == "610111"   ? "cte-v4_0/evCancPrestDesacordo_v4.00.xsd"
                                                          : tp == "110111" ? "cte-v4_0/evCancCTe_v4.00.xsd"
                                                                           : "cte-v4_0/evPrestDesacordo_v4.00.xsd");
         }
@@ -880,7 +896,7 @@ void SefazFake::RegistraEmissaoNFe() {
                 im->Recusa(erro);
                 return Falha(400, erro);
             }
-            const std::string xml = Texto(msg);
+            const std::string xml = TextoXml(msg);
             std::string esquema = im->esquemas.Valida(xml, "nfe-v4_0/enviNFe_v4.00.xsd");
             const std::string edicao = CaracteresDeEdicao(xml);
             std::string assinatura;
@@ -888,7 +904,7 @@ void SefazFake::RegistraEmissaoNFe() {
             for (pugi::xml_node nfe : msg.children("NFe")) {
                 std::string id = nfe.child("infNFe").attribute("Id").value();
                 chaves.push_back(id.size() == 47 ? id.substr(3) : id);
-                if (assinatura.empty()) assinatura = VerificaAssinatura(Texto(nfe), id, im->ca);
+                if (assinatura.empty()) assinatura = VerificaAssinatura(TextoXml(nfe), id, im->ca);
                 std::string tpEmis = nfe.child("infNFe").child("ide").child_value("tpEmis");
                 if (!tpEmisExigido.empty() && tpEmis != tpEmisExigido && assinatura.empty())
                     assinatura = "tpEmis " + tpEmis + " no serviço de contingência";
@@ -931,7 +947,7 @@ void SefazFake::RegistraEmissaoNFe() {
                 im->Recusa(erro);
                 return Falha(400, erro);
             }
-            std::string esquema = im->esquemas.Valida(Texto(msg), "nfe-v4_0/consReciNFe_v4.00.xsd");
+            std::string esquema = im->esquemas.Valida(TextoXml(msg), "nfe-v4_0/consReciNFe_v4.00.xsd");
             std::lock_guard<std::mutex> lock(im->mutex);
             im->recusa = esquema;
             ++im->consultasRecibo;
@@ -952,10 +968,7 @@ void SefazFake::RegistraEmissaoNFe() {
                     Impl::Emitido e;
                     if (auto j = im->emitidos.find(chave); j != im->emitidos.end()) e = j->second;
                     else e = im->Processa(chave, "Autorizado o uso da NF-e");
-                    prots += "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SVRS202401</verAplic><chNFe>" +
-                             chave + "</chNFe><dhRecbto>" + e.dhRecbto + "</dhRecbto>" +
-                             (e.nProt.empty() ? "" : "<nProt>" + e.nProt + "</nProt>") + "<cStat>" +
-                             std::to_string(e.cStat) + "</cStat><xMotivo>" + e.xMotivo + "</xMotivo></infProt></protNFe>";
+                    prots += e.Protocolo(kAutorizadoNFe, chave, SeHouver(e.nProt), "");
                 }
             }
             Reply r = Resposta("<nfeResultMsg xmlns=\"" + wsdl + "\"><retConsReciNFe xmlns=\"" + ns + "\" versao=\"4.00\">"
@@ -975,7 +988,7 @@ void SefazFake::RegistraEmissaoNFe() {
             im->Recusa(erro);
             return Falha(400, erro);
         }
-        std::string esquema = im->esquemas.Valida(Texto(msg), "nfe-v4_0/consSitNFe_v4.00.xsd");
+        std::string esquema = im->esquemas.Valida(TextoXml(msg), "nfe-v4_0/consSitNFe_v4.00.xsd");
         std::lock_guard<std::mutex> lock(im->mutex);
         im->recusa = esquema;
         const std::string chave = msg.child_value("chNFe");
@@ -988,10 +1001,7 @@ void SefazFake::RegistraEmissaoNFe() {
             const Impl::Emitido& e = it->second;
             cStat = e.cancelado ? 101 : e.cStat;
             xMotivo = e.cancelado ? "Cancelamento de NF-e homologado" : e.xMotivo;
-            prot = "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SVRS202401</verAplic><chNFe>" + chave +
-                   "</chNFe><dhRecbto>" + e.dhRecbto + "</dhRecbto><nProt>" + e.nProt + "</nProt>" +
-                   (e.digVal.empty() ? "" : "<digVal>" + e.digVal + "</digVal>") + "<cStat>" +
-                   std::to_string(e.cStat) + "</cStat><xMotivo>" + e.xMotivo + "</xMotivo></infProt></protNFe>";
+            prot = e.Protocolo(kAutorizadoNFe, chave, e.nProt, e.digVal);
         }
         Reply r = Resposta("<nfeResultMsg xmlns=\"" + wsdl + "\"><retConsSitNFe xmlns=\"" + ns + "\" versao=\"4.00\">"
                            "<tpAmb>2</tpAmb><verAplic>SVRS202401</verAplic><cStat>" + std::to_string(cStat) +
@@ -1010,7 +1020,7 @@ void SefazFake::RegistraEmissaoNFe() {
                 im->Recusa(erro);
                 return Falha(400, erro);
             }
-            std::string esquema = im->esquemas.Valida(Texto(msg), "nfe-v4_0/consStatServ_v4.00.xsd");
+            std::string esquema = im->esquemas.Valida(TextoXml(msg), "nfe-v4_0/consStatServ_v4.00.xsd");
             std::lock_guard<std::mutex> lock(im->mutex);
             im->recusa = esquema;
             im->mensagens.push_back(rq.path);
@@ -1032,7 +1042,7 @@ void SefazFake::RegistraEmissaoNFe() {
             im->Recusa(erro);
             return Falha(400, erro);
         }
-        const std::string xml = Texto(msg);
+        const std::string xml = TextoXml(msg);
         pugi::xml_node inf = msg.child("infInut");
         std::string esquema = im->esquemas.Valida(xml, "nfe-v4_0/inutNFe_v4.00.xsd");
         std::string assinatura = VerificaAssinatura(xml, inf.attribute("Id").value(), im->ca);
@@ -1116,7 +1126,7 @@ std::string ValidaDetalhe(Esquemas& esquemas, pugi::xml_node detEvento, const st
     pugi::xml_document detalhe;
     pugi::xml_node copia = detalhe.append_copy(det);
     if (!copia.attribute("xmlns")) copia.append_attribute("xmlns") = ns.c_str();
-    return esquemas.Valida(Texto(copia), arquivo);
+    return esquemas.Valida(TextoXml(copia), arquivo);
 }
 
 }  // namespace
@@ -1124,15 +1134,16 @@ std::string ValidaDetalhe(Esquemas& esquemas, pugi::xml_node detEvento, const st
 void SefazFake::RegistraEmissaoCTeMDFe() {
     Impl* im = impl_.get();
     struct Sinc {
-        std::string servico, wsdl, dados, ns, raiz, esquema, modal, modalEsquema, ret, versao, prot, ch, autorizado;
+        std::string servico, wsdl, dados, ns, raiz, esquema, modal, modalEsquema, ret, versao;
+        const TTipoAutorizado* tipo;
     };
     const Sinc sincronos[] = {
         {"CTeRecepcaoSinc", "http://www.portalfiscal.inf.br/cte/wsdl/CTeRecepcaoSincV4", "cteDadosMsg",
          "http://www.portalfiscal.inf.br/cte", "CTe", "cte-v4_0/cte_v4.00.xsd", "rodo", "cte-v4_0/cteModalRodoviario_v4.00.xsd",
-         "retCTe", "4.00", "protCTe", "chCTe", "Autorizado o uso do CT-e"},
+         "retCTe", "4.00", &kAutorizadoCTe},
         {"MDFeRecepcaoSinc", "http://www.portalfiscal.inf.br/mdfe/wsdl/MDFeRecepcaoSinc", "mdfeDadosMsg",
          "http://www.portalfiscal.inf.br/mdfe", "MDFe", "mdfe-v3_0/mdfe_v3.00.xsd", "rodo",
-         "mdfe-v3_0/mdfeModalRodoviario_v3.00.xsd", "retMDFe", "3.00", "protMDFe", "chMDFe", "Autorizado o uso do MDF-e"},
+         "mdfe-v3_0/mdfeModalRodoviario_v3.00.xsd", "retMDFe", "3.00", &kAutorizadoMDFe},
     };
     for (const Sinc& sc : sincronos) {
         for (std::string prefixo : {"", "SVCSP_", "SVCRS_"}) {
@@ -1170,12 +1181,9 @@ void SefazFake::RegistraEmissaoCTeMDFe() {
                 } else if (!assinatura.empty()) {
                     cStat = 297, xMotivo = "Rejeição: Assinatura difere do calculado", im->recusa = assinatura;
                 } else {
-                    Impl::Emitido e = im->Processa(chave, sc.autorizado.c_str());
+                    Impl::Emitido e = im->Processa(chave, sc.tipo->autorizado);
                     cStat = e.cStat, xMotivo = e.xMotivo;
-                    prot = "<" + sc.prot + " versao=\"" + sc.versao + "\"><infProt><tpAmb>2</tpAmb><verAplic>SVRS202401</verAplic><" +
-                           sc.ch + ">" + chave + "</" + sc.ch + "><dhRecbto>" + e.dhRecbto + "</dhRecbto>" +
-                           (e.nProt.empty() ? "" : "<nProt>" + e.nProt + "</nProt>") + "<cStat>" + std::to_string(e.cStat) +
-                           "</cStat><xMotivo>" + e.xMotivo + "</xMotivo></infProt></" + sc.prot + ">";
+                    prot = e.Protocolo(*sc.tipo, chave, SeHouver(e.nProt), "");
                 }
                 Reply r = Resposta("<" + sc.dados.substr(0, sc.dados.size() - 8) + "RecepcaoResult xmlns=\"" + sc.wsdl + "\"><" +
                                    sc.ret + " xmlns=\"" + sc.ns + "\" versao=\"" + sc.versao + "\"><tpAmb>2</tpAmb><cUF>" +
@@ -1211,7 +1219,7 @@ void SefazFake::RegistraEmissaoCTeMDFe() {
                 im->Recusa(erro);
                 return Falha(400, erro);
             }
-            std::string esquema = Local(msg.name()) == st.msg ? im->esquemas.Valida(Texto(msg), st.esquema) : "mensagem não é " + st.msg;
+            std::string esquema = Local(msg.name()) == st.msg ? im->esquemas.Valida(TextoXml(msg), st.esquema) : "mensagem não é " + st.msg;
             std::lock_guard<std::mutex> lock(im->mutex);
             im->recusa = esquema;
             im->mensagens.push_back(rq.path);
@@ -1236,7 +1244,7 @@ void SefazFake::RegistraEmissaoCTeMDFe() {
             im->Recusa(erro);
             return Falha(400, erro);
         }
-        std::string esquema = im->esquemas.Valida(Texto(msg), "mdfe-v3_0/consSitMDFe_v3.00.xsd");
+        std::string esquema = im->esquemas.Valida(TextoXml(msg), "mdfe-v3_0/consSitMDFe_v3.00.xsd");
         std::lock_guard<std::mutex> lock(im->mutex);
         im->recusa = esquema;
         const std::string chave = msg.child_value("chMDFe");
@@ -1249,9 +1257,7 @@ void SefazFake::RegistraEmissaoCTeMDFe() {
             const Impl::Emitido& e = it->second;
             cStat = e.cancelado ? 101 : e.encerrado ? 132 : e.cStat;
             xMotivo = e.cancelado ? "Cancelamento de MDF-e homologado" : e.encerrado ? "Encerramento de MDF-e homologado" : e.xMotivo;
-            extra = "<protMDFe versao=\"3.00\"><infProt><tpAmb>2</tpAmb><verAplic>SVRS202401</verAplic><chMDFe>" + chave +
-                    "</chMDFe><dhRecbto>" + e.dhRecbto + "</dhRecbto><nProt>" + e.nProt + "</nProt><cStat>" +
-                    std::to_string(e.cStat) + "</cStat><xMotivo>" + e.xMotivo + "</xMotivo></infProt></protMDFe>";
+            extra = e.Protocolo(kAutorizadoMDFe, chave, e.nProt, "");
             auto evento = [&](const char* tp, const std::string& nProt) {
                 extra += "<procEventoMDFe versao=\"3.00\"><retEventoMDFe versao=\"3.00\"><infEvento><tpAmb>2</tpAmb>"
                          "<verAplic>SVRS202401</verAplic><cOrgao>" + chave.substr(0, 2) + "</cOrgao><cStat>135</cStat>"
@@ -1279,7 +1285,7 @@ void SefazFake::RegistraEmissaoCTeMDFe() {
             im->Recusa(erro);
             return Falha(400, erro);
         }
-        const std::string xml = Texto(msg);
+        const std::string xml = TextoXml(msg);
         pugi::xml_node inf = msg.child("infEvento");
         std::string id = inf.attribute("Id").value();
         std::string chave = inf.child_value("chMDFe"), tp = inf.child_value("tpEvento"), seq = inf.child_value("nSeqEvento");
@@ -1475,14 +1481,16 @@ std::string DocumentoAutorizado(SefazFake& sefaz, const std::string& Xml) {
         const std::string fim = cte ? "</cteProc>" : "</nfeProc>";
         const size_t f = xml.rfind(fim);
         if (f == std::string::npos) throw std::runtime_error("DocumentoAutorizado: documento não processado");
-        const std::string k = cte ? "chCTe" : "chNFe", tag = cte ? "protCTe" : "protNFe";
         // The protocol of the document's own layout (its version is what a reader looks for).
         const size_t v = xml.find("versao=\"");
-        const std::string versao = v == std::string::npos ? "4.00" : xml.substr(v + 8, xml.find('"', v + 8) - v - 8);
-        xml.insert(f, "<" + tag + " versao=\"" + versao + "\"><infProt><tpAmb>2</tpAmb><verAplic>SVRS202401</verAplic><" + k + ">" +
-                          id.substr(3) + "</" + k + "><dhRecbto>2024-03-14T10:05:00-03:00</dhRecbto><nProt>135240000000001"
-                          "</nProt><digVal>-</digVal><cStat>100</cStat><xMotivo>Autorizado o uso</xMotivo></infProt></" +
-                          tag + ">");
+        vs::edoc_vendor::TProtocoloAutorizacao p;
+        p.versao = v == std::string::npos ? "4.00" : xml.substr(v + 8, xml.find('"', v + 8) - v - 8);
+        p.chave = id.substr(3);
+        p.dhRecbto = "2024-03-14T10:05:00-03:00";
+        p.nProt = "135240000000001";
+        p.digVal = "-";
+        p.xMotivo = "Autorizado o uso";
+        xml.insert(f, vs::edoc_vendor::EscreveProtocolo(cte ? kAutorizadoCTe : kAutorizadoNFe, p));
     }
     xml = AssinaDocumento(xml, id);
     sefaz.AutorizaDocumento(xml);
