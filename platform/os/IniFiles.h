@@ -59,7 +59,10 @@ protected:
 
 private:
     std::string fileName_;
-    std::unique_ptr<Content> content_;
+    // Shared with every reader of the same bytes of the file (see Load); a change works on a
+    // copy of its own.
+    std::shared_ptr<Content> content_;
+    Content& Writable();
 };
 
 class TIniFile : public TCustomIniFile {
