@@ -205,6 +205,15 @@ void TCustomIniFile::ReadSectionValues(const std::string& Section, TStringList& 
             if (l.isValue) Strings.Add(l.key + "=" + l.value);
 }
 
+void TCustomIniFile::ForEachValue(const std::string& Section,
+                                  const std::function<void(const std::string&, const std::string&)>& f) {
+    BeforeAccess();
+    const std::shared_ptr<Content> c = content_;  // (kept should f change this file)
+    if (auto* s = c->Find(Section))
+        for (const auto& l : s->lines)
+            if (l.isValue) f(l.key, l.value);
+}
+
 void TCustomIniFile::EraseSection(const std::string& Section) {
     BeforeAccess();
     auto& v = Writable().sections;

@@ -7,6 +7,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/os/Files.h"
 #include "platform/os/Folders.h"
@@ -39,6 +42,10 @@ TEST(IniFile, ReadsWhatWindowsWroteAndKeepsItsComments) {
     TStringList values;
     ini.ReadSectionValues("nfe", values);
     EXPECT_EQ(values.CommaText(), "IntervaloConsulta=7000,\"Nome=São Paulo\",NumeroTentativas=2");
+    std::vector<std::pair<std::string, std::string>> pares;
+    ini.ForEachValue("nfe", [&](const std::string& k, const std::string& v) { pares.emplace_back(k, v); });
+    EXPECT_EQ(pares, (std::vector<std::pair<std::string, std::string>>{
+                         {"IntervaloConsulta", "7000"}, {"Nome", "São Paulo"}, {"NumeroTentativas", "2"}}));
 
     // Another writer's change is seen by the next read.
     TIniFile other(f);
