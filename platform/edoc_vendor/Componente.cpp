@@ -175,12 +175,10 @@ void TspdComponente::LoadConfig(const std::string& Pedido) {
     ConnectTimeoutMs = ini.ReadInteger(g, "ConnectTimeoutMs", ConnectTimeoutMs);
     if (ini.ValueExists(secaoImpressao_, "LogotipoEmitente"))
         LeImpressao(ini.ReadString(secaoImpressao_, "LogotipoEmitente", ""));
-    for (int i = 0; i < 2; ++i) {
-        TStringList valores;
-        ini.ReadSectionValues(kSecaoAmbiente[i], valores);
-        for (int k = 0; k < valores.Count(); ++k)
-            servicos_[i][valores.Names(k)] = Trim(valores.ValueFromIndex(k));
-    }
+    for (int i = 0; i < 2; ++i)
+        ini.ForEachValue(kSecaoAmbiente[i], [&](const std::string& chave, const std::string& valor) {
+            servicos_[i][chave] = Trim(valor);
+        });
     LeConfiguracao([&ini](const std::string& secao, const std::string& chave) { return Trim(ini.ReadString(secao, chave, "")); });
 }
 

@@ -1,6 +1,8 @@
 #include "platform/os/IniFiles.h"
 
 #include <fstream>
+#include <mutex>
+#include <unordered_map>
 
 #include "platform/os/Files.h"
 #include "platform/rtl/Encoding.h"
@@ -31,16 +33,41 @@ struct TCustomIniFile::Content {
 };
 
 TCustomIniFile::TCustomIniFile(std::string FileName)
-    : fileName_(std::move(FileName)), content_(std::make_unique<Content>()) {}
+    : fileName_(std::move(FileName)), content_(std::make_shared<Content>()) {}
 
 TCustomIniFile::~TCustomIniFile() = default;
 
 TMemIniFile::TMemIniFile(const std::string& FileName) : TCustomIniFile(FileName) { Load(); }
 
+TCustomIniFile::Content& TCustomIniFile::Writable() {
+    if (content_.use_count() > 1) content_ = std::make_shared<Content>(*content_);
+    return *content_;
+}
+
 void TCustomIniFile::Load() {
-    Content c;
-    if (FileExists(fileName_)) {
-        std::string text = DecodeText(vs::os::ReadAllText(fileName_));
+    if (!FileExists(fileName_)) {
+        content_ = std::make_shared<Content>();
+        return;
+    }
+    std::string bytes = vs::os::ReadAllText(fileName_);
+    // The last parse of each file by the bytes it was made from: a settings file read again as
+    // it was (a component reads its kind's file each time one is made) is not parsed again.
+    struct TLidos {
+        std::mutex mutex;
+        std::unordered_map<std::string, std::pair<std::string, std::shared_ptr<Content>>> porArquivo;
+    };
+    static TLidos& lidos = *new TLidos();  // (never destroyed: read by threads up to the exit)
+    {
+        std::lock_guard lock(lidos.mutex);
+        auto it = lidos.porArquivo.find(fileName_);
+        if (it != lidos.porArquivo.end() && it->second.first == bytes) {
+            content_ = it->second.second;
+            return;
+        }
+    }
+    auto c = std::make_shared<Content>();
+    {
+        std::string text = DecodeText(bytes);
         Content::Section* current = nullptr;
         std::size_t pos = 0;
         while (pos <= text.size()) {
@@ -52,8 +79,8 @@ void TCustomIniFile::Load() {
             std::string t = Trim(raw);
             Content::Line line;
             if (t.size() >= 2 && t.front() == '[' && t.back() == ']') {
-                c.sections.push_back({Trim(t.substr(1, t.size() - 2)), {}});
-                current = &c.sections.back();
+                c->sections.push_back({Trim(t.substr(1, t.size() - 2)), {}});
+                current = &c->sections.back();
                 continue;
             }
             auto eq = t.find('=');
@@ -64,10 +91,15 @@ void TCustomIniFile::Load() {
             } else {
                 line.value = raw;
             }
-            (current ? current->lines : c.preamble).push_back(std::move(line));
+            (current ? current->lines : c->preamble).push_back(std::move(line));
         }
     }
-    *content_ = std::move(c);
+    if (bytes.size() <= 64 * 1024) {  // (settings files; a large one is not kept)
+        std::lock_guard lock(lidos.mutex);
+        if (lidos.porArquivo.size() >= 64) lidos.porArquivo.clear();
+        lidos.porArquivo[fileName_] = {std::move(bytes), c};
+    }
+    content_ = std::move(c);
 }
 
 void TCustomIniFile::Save() {
@@ -99,10 +131,11 @@ std::string TCustomIniFile::ReadString(const std::string& Section, const std::st
 
 void TCustomIniFile::WriteString(const std::string& Section, const std::string& Ident, const std::string& Value) {
     BeforeAccess();
-    auto* s = content_->Find(Section);
+    Content& c = Writable();
+    auto* s = c.Find(Section);
     if (!s) {
-        content_->sections.push_back({Section, {}});
-        s = &content_->sections.back();
+        c.sections.push_back({Section, {}});
+        s = &c.sections.back();
     }
     if (auto* l = Content::Find(*s, Ident)) {
         l->value = Trim(Value);
@@ -172,9 +205,18 @@ void TCustomIniFile::ReadSectionValues(const std::string& Section, TStringList& 
             if (l.isValue) Strings.Add(l.key + "=" + l.value);
 }
 
+void TCustomIniFile::ForEachValue(const std::string& Section,
+                                  const std::function<void(const std::string&, const std::string&)>& f) {
+    BeforeAccess();
+    const std::shared_ptr<Content> c = content_;  // (kept should f change this file)
+    if (auto* s = c->Find(Section))
+        for (const auto& l : s->lines)
+            if (l.isValue) f(l.key, l.value);
+}
+
 void TCustomIniFile::EraseSection(const std::string& Section) {
     BeforeAccess();
-    auto& v = content_->sections;
+    auto& v = Writable().sections;
     std::size_t before = v.size();
     std::erase_if(v, [&](const Content::Section& s) { return SameText(s.name, Section); });
     if (v.size() != before) Changed();
@@ -183,13 +225,14 @@ void TCustomIniFile::EraseSection(const std::string& Section) {
 void TCustomIniFile::CreateSection(const std::string& Section) {
     BeforeAccess();
     if (content_->Find(Section)) return;
-    content_->sections.push_back({Section, {}});
+    Writable().sections.push_back({Section, {}});
     Changed();
 }
 
 void TCustomIniFile::DeleteKey(const std::string& Section, const std::string& Ident) {
     BeforeAccess();
-    if (auto* s = content_->Find(Section)) {
+    if (content_->Find(Section)) {
+        auto* s = Writable().Find(Section);
         std::size_t before = s->lines.size();
         std::erase_if(s->lines, [&](const Content::Line& l) { return l.isValue && SameText(l.key, Ident); });
         if (s->lines.size() != before) Changed();

@@ -8,6 +8,7 @@
 // routines do; TMemIniFile reads it once and writes it on UpdateFile. A missing file reads as
 // empty; a file that cannot be written raises EIniFileException.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ public:
     void ReadSection(const std::string& Section, TStringList& Strings);        // the keys
     void ReadSections(TStringList& Strings);                                    // in file order
     void ReadSectionValues(const std::string& Section, TStringList& Strings);  // "key=value"
+    // Each key of the section with its value, in file order, without making "key=value" texts.
+    void ForEachValue(const std::string& Section, const std::function<void(const std::string&, const std::string&)>& f);
     void EraseSection(const std::string& Section);
     // Adds an empty section when the file has none of that name (the registry's empty keys).
     void CreateSection(const std::string& Section);
@@ -59,7 +62,10 @@ protected:
 
 private:
     std::string fileName_;
-    std::unique_ptr<Content> content_;
+    // Shared with every reader of the same bytes of the file (see Load); a change works on a
+    // copy of its own.
+    std::shared_ptr<Content> content_;
+    Content& Writable();
 };
 
 class TIniFile : public TCustomIniFile {

@@ -661,6 +661,13 @@ std::string SubstituiTexto(const std::string& Texto, const std::string& Antigo, 
 }
 
 void SubstituiTextoSQL(TQuery& Consulta, const std::string& Antigo, const std::string& Novo) {
+    // A text kept whole is replaced in one pass when neither text holds a line break: no match
+    // then crosses a line, and the lines stay where they were.
+    auto semQuebra = [](const std::string& t) { return t.find_first_of("\r\n") == std::string::npos; };
+    if (const std::string* inteiro = Consulta.SQL.KeptWhole(); inteiro && !Antigo.empty() && semQuebra(Antigo) && semQuebra(Novo)) {
+        Consulta.SQL.SetText(SubstituiTexto(*inteiro, Antigo, Novo));
+        return;
+    }
     TStringList linhas;
     for (const std::string& l : Consulta.SQL) linhas.Add(SubstituiTexto(l, Antigo, Novo));
     Consulta.SQL.Assign(linhas);

@@ -291,10 +291,13 @@ void AjustaLarguraColunas(TcxGridTableView* View) {
     View->DataController()->BeginUpdate();
     View->DataController()->EndUpdate();
     const int linhas = std::min(View->RowCount(), JanelaNotasEntrada);
-    for (int c = 0; c < View->VisibleColumnCount(); ++c) {
+    // The rows' texts read in one pass (the fields the columns show worked out once, not per cell).
+    const std::vector<std::vector<std::string>> textos = View->Rows(0, linhas);
+    const int colunas = View->VisibleColumnCount();
+    for (int c = 0; c < colunas; ++c) {
         TcxGridColumn* col = View->VisibleColumns(c);
         std::size_t largura = col->Caption().size();
-        for (int r = 0; r < linhas; ++r) largura = std::max(largura, View->CellText(r, c).size());
+        for (const auto& linha : textos) largura = std::max(largura, linha[static_cast<std::size_t>(c)].size());
         col->SetWidth(static_cast<int>(largura) * 7 + 12);
     }
 }
@@ -984,6 +987,12 @@ void PreparaPesquisaAba(TQuery* q, const std::string& Original) {
     q->Close();
     q->SQL.SetText(Original);
 }
+
+// Whether the query has no text, without joining its lines to see.
+bool SemTexto(const TQuery* q) {
+    const std::string* inteiro = q->SQL.KeptWhole();
+    return inteiro ? inteiro->empty() : q->SQL.Count() == 0;
+}
 }  // namespace
 
 void TF_Nota_Entrada_Novo::PesquisaImportaXML(bool PeloUsuario) {
@@ -991,7 +1000,7 @@ void TF_Nota_Entrada_Novo::PesquisaImportaXML(bool PeloUsuario) {
     Ampulheta a;
     if (vLimpaMemo && PeloUsuario) redtResultado->Lines()->Clear();
     PreparaPesquisaAba(Q_ImportaXML, SQLOriginalImportaXML);
-    if (Q_ImportaXML->SQL.Text().empty()) return;
+    if (SemTexto(Q_ImportaXML)) return;
     Q_ImportaXML->ParamByName("CNPJ")->SetAsString(Q_Empresa->FieldByName("CNPJ")->AsString());
     if (!CondicaoPesquisa(Q_ImportaXML, 1)) return;
     bool chave = ComboCampo->ItemIndex() == cChave && !Trim(Word_Search->Text()).empty();
@@ -1007,7 +1016,7 @@ void TF_Nota_Entrada_Novo::PesquisaMultiCTE() {
     if (RecusaTodas()) return;
     Ampulheta a;
     PreparaPesquisaAba(Q_MultiCTE, SQLOriginalMultiCTE);
-    if (Q_MultiCTE->SQL.Text().empty()) return;
+    if (SemTexto(Q_MultiCTE)) return;
     if (!CondicaoPesquisa(Q_MultiCTE, 2)) return;
     bool chave = ComboCampo->ItemIndex() == cChave && !Trim(Word_Search->Text()).empty();
     Q_MultiCTE->ParamByName("ELIMINAR_FILTRO_DATA")->SetAsInteger(chave ? 1 : 0);

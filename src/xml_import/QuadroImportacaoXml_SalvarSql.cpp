@@ -1,5 +1,6 @@
 #include "src/xml_import/QuadroImportacaoXml_SalvarSql.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -14,9 +15,16 @@ namespace importacao_xml::sql {
 
 namespace {
 
+// What a parameter is as the text made it, before any use bound it.
+struct TParametroLimpo {
+    TFieldType tipo;
+    TParamType direcao;
+    int tamanho;
+};
+
 struct TGuardada {
-    std::vector<TQuery*>* livres;  // its text's list below (a map's entries stay where they are)
-    TParams limpos;                // the parameters as the text made them
+    std::vector<TQuery*>* livres;           // its text's list below (a map's entries stay where they are)
+    std::vector<TParametroLimpo> limpos;    // the parameters as the text made them (not a copy of each)
 };
 
 struct TGuarda {
@@ -51,19 +59,26 @@ TQuery* Toma(const std::string& Sql) {
         TQuery* q = livres.back();
         livres.pop_back();
         // The values, types and directions of the last use go: each use binds as on a new query.
-        const TParams& limpos = guarda->todas.at(q).limpos;
-        for (int i = 0; i < q->Params.Count() && i < limpos.Count(); ++i) {
+        const std::vector<TParametroLimpo>& limpos = guarda->todas.at(q).limpos;
+        const int n = std::min(q->Params.Count(), static_cast<int>(limpos.size()));
+        for (int i = 0; i < n; ++i) {
             TParam& p = q->Params[i];
-            const TParam& l = limpos[i];
+            const TParametroLimpo& l = limpos[static_cast<std::size_t>(i)];
             p.Clear();
-            p.DataType = l.DataType;
-            p.ParamType = l.ParamType;
-            p.Size = l.Size;
+            p.DataType = l.tipo;
+            p.ParamType = l.direcao;
+            p.Size = l.tamanho;
         }
         return q;
     }
     TQuery* q = Nova(Sql);
-    guarda->todas.emplace(q, TGuardada{&livres, q->Params});
+    std::vector<TParametroLimpo> limpos;
+    limpos.reserve(static_cast<std::size_t>(q->Params.Count()));
+    for (int i = 0; i < q->Params.Count(); ++i) {
+        const TParam& p = q->Params[i];
+        limpos.push_back({p.DataType, p.ParamType, p.Size});
+    }
+    guarda->todas.emplace(q, TGuardada{&livres, std::move(limpos)});
     return q;
 }
 

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/os/Files.h"
 #include "platform/os/Folders.h"
@@ -38,6 +42,10 @@ TEST(IniFile, ReadsWhatWindowsWroteAndKeepsItsComments) {
     TStringList values;
     ini.ReadSectionValues("nfe", values);
     EXPECT_EQ(values.CommaText(), "IntervaloConsulta=7000,\"Nome=São Paulo\",NumeroTentativas=2");
+    std::vector<std::pair<std::string, std::string>> pares;
+    ini.ForEachValue("nfe", [&](const std::string& k, const std::string& v) { pares.emplace_back(k, v); });
+    EXPECT_EQ(pares, (std::vector<std::pair<std::string, std::string>>{
+                         {"IntervaloConsulta", "7000"}, {"Nome", "São Paulo"}, {"NumeroTentativas", "2"}}));
 
     // Another writer's change is seen by the next read.
     TIniFile other(f);
@@ -61,6 +69,46 @@ TEST(IniFile, MemIniWritesOnlyOnUpdateAndUnwritableFilesRaise) {
 
     TIniFile bad(t / "sem/pasta.ini");
     EXPECT_THROW(bad.WriteString("A", "B", "C"), EIniFileException);
+}
+
+// Files read again as they were share one reading: each reader still sees the file as it is when
+// it reads, and its own changes alone.
+TEST(IniFile, ReadersOfTheSameFileSeeItsBytesAndOnlyTheirOwnChanges) {
+    TempFolder t;
+    std::string f = t / "nfeConfig.ini";
+    vs::os::WriteAllText(f, "[Geral]\nAmbiente=2\nUF=SP\n");
+    TMemIniFile primeiro(f);
+    TMemIniFile segundo(f);
+    primeiro.WriteString("Geral", "UF", "RS");
+    primeiro.DeleteKey("Geral", "Ambiente");
+    primeiro.CreateSection("Nova");
+    segundo.EraseSection("Geral");
+    EXPECT_EQ(primeiro.ReadString("Geral", "UF", ""), "RS");
+    EXPECT_FALSE(primeiro.ValueExists("Geral", "Ambiente"));
+    EXPECT_TRUE(primeiro.SectionExists("Nova"));
+    EXPECT_FALSE(segundo.SectionExists("Geral"));
+    EXPECT_FALSE(segundo.SectionExists("Nova"));
+    TMemIniFile terceiro(f);  // the file itself as written, not as the others changed it
+    EXPECT_EQ(terceiro.ReadString("Geral", "UF", ""), "SP");
+    EXPECT_EQ(terceiro.ReadString("Geral", "Ambiente", ""), "2");
+    EXPECT_FALSE(terceiro.SectionExists("Nova"));
+
+    // Rewritten with as many bytes at once (the same size, the same second): the next reader
+    // takes the new text.
+    vs::os::WriteAllText(f, "[Geral]\nAmbiente=1\nUF=PR\n");
+    EXPECT_EQ(TMemIniFile(f).ReadString("Geral", "UF", ""), "PR");
+    EXPECT_EQ(TMemIniFile(f).ReadString("Geral", "Ambiente", ""), "1");
+    EXPECT_EQ(terceiro.ReadString("Geral", "UF", ""), "SP");  // (read before)
+
+    // A file written through one TIniFile is read anew by the others at their next call.
+    TIniFile escritor(f);
+    TIniFile leitor(f);
+    EXPECT_EQ(leitor.ReadString("Geral", "UF", ""), "PR");
+    escritor.WriteString("Geral", "UF", "MG");
+    EXPECT_EQ(leitor.ReadString("Geral", "UF", ""), "MG");
+    EXPECT_EQ(TMemIniFile(f).ReadString("Geral", "UF", ""), "MG");
+    std::remove(f.c_str());
+    EXPECT_EQ(TMemIniFile(f).ReadString("Geral", "UF", "nenhuma"), "nenhuma");
 }
 
 TEST(Registry, KeysAndValuesLiveInTheUserConfigurationFolder) {

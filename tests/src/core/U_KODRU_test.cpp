@@ -384,6 +384,24 @@ TEST(KodruSql, AlternaTrechoSQL) {
     SubstituiTextoSQL(q, "a", "b");
     EXPECT_EQ(q.SQL.Text(), "select :b from t\r\nwhere t.b = t.bb\r\n");
     EXPECT_EQ(q.Params[0].Name, "b");
+
+    // Line by line, whatever breaks the text had; a break in either text stays inside its line.
+    const struct {
+        std::string texto, antigo, novo, esperado;
+    } casos[] = {{"select x\nfrom t\rwhere /*F*/\r\nand /*F*/", "/*F*/", "y = :y", "select x\r\nfrom t\r\nwhere y = :y\r\nand y = :y\r\n"},
+                 {"a /*F*/\nb", "/*F*/", "c\nd", "a c\nd\r\nb\r\n"},
+                 {"a\nb", "a\nb", "x", "a\r\nb\r\n"},
+                 {"a\nb", "", "x", "a\r\nb\r\n"}};
+    for (const auto& c : casos) {
+        q.SQL.SetText(c.texto);
+        SubstituiTextoSQL(q, c.antigo, c.novo);
+        EXPECT_EQ(q.SQL.Text(), c.esperado) << c.texto;
+    }
+    EXPECT_EQ(q.SQL.Count(), 2);  // (the last case's lines)
+    q.SQL.SetText("select :a from t where /*F*/");
+    SubstituiTextoSQL(q, "/*F*/", "t.c = :c");
+    EXPECT_EQ(q.Params.Count(), 2);
+    EXPECT_EQ(q.Params[1].Name, "c");
 }
 
 // A statement is there when its text holds anything but blanks: the lines and the break that
