@@ -22,6 +22,26 @@ struct TGuardada {
 struct TGuarda {
     std::unordered_map<TQuery*, TGuardada> todas;
     std::unordered_map<std::string, std::vector<TQuery*>> livres;  // by text, not in use
+    // The texts taken last, the latest first: the items' rows take the same few long texts in
+    // turns, compared as they are instead of hashed (a map's keys stay where they are).
+    struct TRecente {
+        const std::string* texto = nullptr;
+        std::vector<TQuery*>* lista = nullptr;
+    };
+    TRecente recentes[2];
+    std::vector<TQuery*>& Livres(const std::string& Sql) {
+        for (int i = 0; i < 2; ++i) {
+            const TRecente r = recentes[i];
+            if (r.texto && r.texto->size() == Sql.size() && *r.texto == Sql) {
+                if (i) std::swap(recentes[0], recentes[1]);
+                return *r.lista;
+            }
+        }
+        auto& [texto, lista] = *livres.try_emplace(Sql).first;
+        recentes[1] = recentes[0];
+        recentes[0] = {&texto, &lista};
+        return lista;
+    }
     // A query still taken is freed by whoever holds it.
     ~TGuarda() {
         for (auto& [texto, lista] : livres)
@@ -46,7 +66,7 @@ TQuery* Nova(const std::string& Sql) {
 TQuery* Toma(const std::string& Sql) {
     if (!guarda) return Nova(Sql);
     // The text is looked up once per use: a query goes back to its list by the list's address.
-    std::vector<TQuery*>& livres = guarda->livres[Sql];
+    std::vector<TQuery*>& livres = guarda->Livres(Sql);
     if (!livres.empty()) {
         TQuery* q = livres.back();
         livres.pop_back();
