@@ -153,7 +153,7 @@ int Executa(const std::string& Sql, const TValores& Valores) {
     return c.q->RowsAffected();
 }
 
-void InsereItemEntrada(TColunasItem Colunas) {
+void InsereItemEntrada(TColunasItem Colunas, std::string_view Sequencia) {
     // Written once in place: an invoice of many items names the same columns for every one of
     // them, and the last text made is kept for the same names.
     static constexpr std::string_view kInicio = "INSERT INTO KODRU_MAT.ITEM_ENTRADA (";
@@ -163,8 +163,8 @@ void InsereItemEntrada(TColunasItem Colunas) {
         ":CODIGO_NATUREZA_OPERACAO), (SELECT MIN(B.CODIGO_BASE_CREDITO) FROM KODRU_FIS.BASE_CREDITO_CFOP B WHERE "
         "B.CODIGO_NATUREZA_OPERACAO = :CODIGO_NATUREZA_OPERACAO))";
     thread_local std::vector<std::string> nomes;
-    thread_local std::string sql;
-    bool igual = !sql.empty() && nomes.size() == Colunas.size();
+    thread_local std::string sequencia, sql;
+    bool igual = !sql.empty() && nomes.size() == Colunas.size() && sequencia == Sequencia;
     for (std::size_t i = 0; igual && i < nomes.size(); ++i) igual = nomes[i] == (std::begin(Colunas) + i)->first;
     if (!igual) {
         nomes.clear();
@@ -173,11 +173,14 @@ void InsereItemEntrada(TColunasItem Colunas) {
             nomes.emplace_back(c.first);
             tamanho += c.first.size();
         }
+        sequencia = Sequencia;
         sql.clear();
-        sql.reserve(kInicio.size() + kMeio.size() + kFim.size() + 2 * tamanho + 5 * Colunas.size());
+        sql.reserve(kInicio.size() + kMeio.size() + kFim.size() + 2 * tamanho + 5 * Colunas.size() + 64);
         sql += kInicio;
+        if (!Sequencia.empty()) sql += "SEQUENCIAL_ITEM_ENTRADA, ";
         for (const auto& c : Colunas) sql.append(c.first).append(", ");
         sql += kMeio;
+        if (!Sequencia.empty()) sql.append(Sequencia).append(".NEXTVAL, ");
         for (const auto& c : Colunas) sql.append(":").append(c.first).append(", ");
         sql += kFim;
     }
