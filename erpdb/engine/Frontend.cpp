@@ -191,8 +191,8 @@ int64_t RunDml(Session& s, Session::Impl::Statement& st, const Translation& t, c
     auto& impl = s.impl();
     int64_t n = 0;
     // One statement calling nothing that runs SQL, outside any statement of ours.
-    const bool plain = !t.callsRoutines && !st.drawsSequence && impl.savepoints.empty() && impl.running == 0;
-    if (plain && !impl.conn.InTransaction() && !impl.explicitTx) {
+    const bool plain = !t.callsRoutines && impl.savepoints.empty() && impl.running == 0;
+    if (plain && !st.drawsSequence && !impl.conn.InTransaction() && !impl.explicitTx) {
         // One statement on its own, calling nothing that runs SQL: SQLite's own autocommit
         // makes it all or nothing and commits it.
         n = impl.Run(t, binds, false, SIZE_MAX, &st).changes;
@@ -212,9 +212,12 @@ int64_t RunDml(Session& s, Session::Impl::Statement& st, const Translation& t, c
         // One statement inside the user's transaction (its first write begins it): SQLite backs
         // out a failed statement's own changes and keeps the transaction, so no savepoint is
         // needed.
+        // A NEXTVAL inside it draws in the transaction's write: a failed statement's rollback
+        // takes the drawn positions back with its rows, and they are written again.
         try {
             n = impl.Run(t, binds, false, SIZE_MAX, &st).changes;
         } catch (...) {
+            if (st.drawsSequence) impl.KeepDrawn();
             impl.NoteWriteState();
             throw;
         }

@@ -338,6 +338,16 @@ void Session::Impl::BeforeCommit() {
         if (t.deleteOnCommit) conn.Exec("DELETE FROM temp.\"" + t.sqliteName + "\"");
 }
 
+void Session::Impl::KeepDrawn() {
+    if (drawn.empty() || !conn.InTransaction()) return;
+    drawnUndone = true;  // (and again at the commit, should this fail)
+    try {
+        for (auto& [schema, seqs] : drawn)
+            for (auto& [name, next] : seqs) KeepSequenceAt(conn, schema, name, next);
+    } catch (const sqlite::Failure&) {
+    }
+}
+
 void Session::Impl::BeginWrite(bool nowait) {
     if (nowait) conn.WaitWhenBusy(0);
     try {
@@ -433,7 +443,7 @@ void Session::Impl::Atomic(const std::function<void()>& work) {
             if (conn.InTransaction()) {
                 conn.ExecKept("ROLLBACK TO " + sp);
                 conn.ExecKept("RELEASE " + sp);
-                if (!drawn.empty()) drawnUndone = true;
+                KeepDrawn();
                 if (own && !explicitTx) EndTransaction(false);
             }
         } catch (const sqlite::Failure&) {

@@ -193,6 +193,9 @@ struct Session::Impl {
     [[noreturn]] void Fail(const sqlite::Failure& f);
 
     void BeforeCommit();
+    // A statement's rollback took drawn positions back: they are written again at once, so that
+    // no later draw of the transaction gives one of those values again.
+    void KeepDrawn();
 };
 
 // Role check used by SET ROLE (Database.cpp).

@@ -30,6 +30,26 @@ struct TGuardada {
 struct TGuarda {
     std::unordered_map<TQuery*, TGuardada> todas;
     std::unordered_map<std::string, std::vector<TQuery*>> livres;  // by text, not in use
+    // The texts taken last, the latest first: the items' rows take the same few long texts in
+    // turns, compared as they are instead of hashed (a map's keys stay where they are).
+    struct TRecente {
+        const std::string* texto = nullptr;
+        std::vector<TQuery*>* lista = nullptr;
+    };
+    TRecente recentes[2];
+    std::vector<TQuery*>& Livres(const std::string& Sql) {
+        for (int i = 0; i < 2; ++i) {
+            const TRecente r = recentes[i];
+            if (r.texto && r.texto->size() == Sql.size() && *r.texto == Sql) {
+                if (i) std::swap(recentes[0], recentes[1]);
+                return *r.lista;
+            }
+        }
+        auto& [texto, lista] = *livres.try_emplace(Sql).first;
+        recentes[1] = recentes[0];
+        recentes[0] = {&texto, &lista};
+        return lista;
+    }
     // A query still taken is freed by whoever holds it.
     ~TGuarda() {
         for (auto& [texto, lista] : livres)
@@ -54,7 +74,7 @@ TQuery* Nova(const std::string& Sql) {
 TQuery* Toma(const std::string& Sql) {
     if (!guarda) return Nova(Sql);
     // The text is looked up once per use: a query goes back to its list by the list's address.
-    std::vector<TQuery*>& livres = guarda->livres[Sql];
+    std::vector<TQuery*>& livres = guarda->Livres(Sql);
     if (!livres.empty()) {
         TQuery* q = livres.back();
         livres.pop_back();
@@ -148,7 +168,7 @@ int Executa(const std::string& Sql, const TValores& Valores) {
     return c.q->RowsAffected();
 }
 
-void InsereItemEntrada(TColunasItem Colunas) {
+void InsereItemEntrada(TColunasItem Colunas, std::string_view Sequencia) {
     // Written once in place: an invoice of many items names the same columns for every one of
     // them, and the last text made is kept for the same names.
     static constexpr std::string_view kInicio = "INSERT INTO KODRU_MAT.ITEM_ENTRADA (";
@@ -158,8 +178,8 @@ void InsereItemEntrada(TColunasItem Colunas) {
         ":CODIGO_NATUREZA_OPERACAO), (SELECT MIN(B.CODIGO_BASE_CREDITO) FROM KODRU_FIS.BASE_CREDITO_CFOP B WHERE "
         "B.CODIGO_NATUREZA_OPERACAO = :CODIGO_NATUREZA_OPERACAO))";
     thread_local std::vector<std::string> nomes;
-    thread_local std::string sql;
-    bool igual = !sql.empty() && nomes.size() == Colunas.size();
+    thread_local std::string sequencia, sql;
+    bool igual = !sql.empty() && nomes.size() == Colunas.size() && sequencia == Sequencia;
     for (std::size_t i = 0; igual && i < nomes.size(); ++i) igual = nomes[i] == (std::begin(Colunas) + i)->first;
     if (!igual) {
         nomes.clear();
@@ -168,11 +188,14 @@ void InsereItemEntrada(TColunasItem Colunas) {
             nomes.emplace_back(c.first);
             tamanho += c.first.size();
         }
+        sequencia = Sequencia;
         sql.clear();
-        sql.reserve(kInicio.size() + kMeio.size() + kFim.size() + 2 * tamanho + 5 * Colunas.size());
+        sql.reserve(kInicio.size() + kMeio.size() + kFim.size() + 2 * tamanho + 5 * Colunas.size() + 64);
         sql += kInicio;
+        if (!Sequencia.empty()) sql += "SEQUENCIAL_ITEM_ENTRADA, ";
         for (const auto& c : Colunas) sql.append(c.first).append(", ");
         sql += kMeio;
+        if (!Sequencia.empty()) sql.append(Sequencia).append(".NEXTVAL, ");
         for (const auto& c : Colunas) sql.append(":").append(c.first).append(", ");
         sql += kFim;
     }

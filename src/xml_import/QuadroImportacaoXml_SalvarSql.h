@@ -52,9 +52,11 @@ int Executa(const std::string& Sql, const TValores& Valores = {});
 // type and base of the item's CFOP (CODIGO_NATUREZA_OPERACAO, one of the columns) read by the
 // statement itself.
 // The columns are named by literals: a row of many columns, written for every item, builds no
-// name, and the statement's text is made again only for other names.
+// name.
+// Sequencia (when given) makes the row's SEQUENCIAL_ITEM_ENTRADA, first of its columns, by its
+// NEXTVAL inside the same statement.
 using TColunasItem = std::initializer_list<std::pair<std::string_view, Variant>>;
-void InsereItemEntrada(TColunasItem Colunas);
+void InsereItemEntrada(TColunasItem Colunas, std::string_view Sequencia = {});
 // The materials (ProdutoPara) of the rows as the list :M1 .. :Mn of a statement, each once, and
 // the list's text.
 std::string ListaMateriais(TDataSet* Linhas, TValores& Valores);

@@ -477,7 +477,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaItens(double Chave) {
         return it->second;
     };
     for (RxMemoryDataAux->First(); !RxMemoryDataAux->Eof(); RxMemoryDataAux->Next()) {
-        const double chaveItem = ProximoValor("KODRU_MAT.SQ_ITEM_ENTRADA");
         const double material = StrToFloat(Txt(aux("ProdutoPara")));
         const double almox = Num(aux("CodigoAlmoxarifado"));
         if (!estoques.count({almox, material}) && !AlmoxarifadoPermitido(almox, material)) Abort();
@@ -574,8 +573,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaItens(double Chave) {
         const double notaSaida = vRealizaApontamentoRetornoNotaRemessa == 1 ? Num(aux("SequencialNotaSaida")) : 0.0;
         const Variant zero(0.0);
         InsereItemEntrada(
-            {{"SEQUENCIAL_ITEM_ENTRADA", Variant(chaveItem)},
-             {"SEQUENCIAL_NOTA_ENTRADA", Variant(Chave)},
+            {{"SEQUENCIAL_NOTA_ENTRADA", Variant(Chave)},
              {"CODIGO_MATERIAL", Variant(material)},
              {"CODIGO_ALMOXARIFADO", Variant(almox)},
              {"APLICACAO_DIRETA", Variant(Num(aux("AplicacaoDireta")))},
@@ -651,7 +649,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaItens(double Chave) {
              {"NUMERO_PARCELA_CIAP_BEM", zero}, {"VALOR_ORIGINAL_CIAP_BEM", zero}, {"DESPESAS_ADUANEIRAS", zero},
              {"BASE_CALCULO_IMPORTACAO", zero}, {"VALOR_IMPOSTO_IMPORTACAO", zero}, {"IOF", zero},
              {"LIBERADO_VALOR_PIS_NFE", zero}, {"LIBERADO_VALOR_COFINS_NFE", zero},
-             {"CODIGO_EMPRESA", Variant(CodigoEmpresa)}});
+             {"CODIGO_EMPRESA", Variant(CodigoEmpresa)}},
+            "KODRU_MAT.SQ_ITEM_ENTRADA");
         if (cte) gravaParametrosCte();
     }
 }

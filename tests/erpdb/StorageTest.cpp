@@ -273,6 +273,60 @@ TEST(ErpdbSequences, SharedBySessionsAndNeverRolledBack) {
     EXPECT_EQ(a->QueryValue(curr).AsInteger(), 20);
 }
 
+// A NEXTVAL inside an INSERT that fails still takes its values, as in Oracle: the next draw in the
+// same transaction, after its commit or after its rollback gives the next one, never one of them
+// again. One row that fails before it is written, and rows of which the last fails after the
+// first were written (the statement's own rollback takes those back).
+TEST(ErpdbSequences, AValueDrawnByAFailedInsertIsNeverDrawnAgain) {
+    ErpDb erp;
+    erp.Exec("CREATE SEQUENCE KODRU_MAT.SQ_TESTE START WITH 10 INCREMENT BY 5");
+    erp.Exec("CREATE TABLE KODRU_MAT.TESTE_SEQ (ID NUMBER PRIMARY KEY, X NUMBER NOT NULL)");
+    erp.Exec("CREATE TABLE KODRU_MAT.TESTE_FONTE (ORDEM NUMBER, X NUMBER)");
+    erp.Exec("INSERT INTO KODRU_MAT.TESTE_FONTE (ORDEM, X) VALUES (1, 3)");
+    erp.Exec("INSERT INTO KODRU_MAT.TESTE_FONTE (ORDEM, X) VALUES (2, NULL)");
+    auto a = erp.Connect();
+    auto b = erp.Connect();
+    auto Executa = [&](const std::string& sql, const Variant& x) {
+        vs::data::Params p{{"X", x}};
+        return a->Execute(sql, p);
+    };
+    const std::string umaLinha = "INSERT INTO KODRU_MAT.TESTE_SEQ (ID, X) VALUES (KODRU_MAT.SQ_TESTE.NEXTVAL, :X)";
+    const std::string linhas = "INSERT INTO KODRU_MAT.TESTE_SEQ (ID, X) SELECT KODRU_MAT.SQ_TESTE.NEXTVAL, F.X + :X "
+                               "FROM KODRU_MAT.TESTE_FONTE F ORDER BY F.ORDEM";
+    const char* next = "SELECT KODRU_MAT.SQ_TESTE.NEXTVAL FROM DUAL";
+    const char* ultimo = "SELECT MAX(ID) FROM KODRU_MAT.TESTE_SEQ";
+    struct Caso {
+        const char* nome;
+        std::string falha;
+        int tiradas;  // the values the failed statement drew
+    } casos[] = {{"one row", umaLinha, 1},
+                 {"rows, the last failing", linhas, 2},
+                 {"rows, the last failing, inside a block", "BEGIN " + linhas + "; END;", 2}};
+    int linhasFicam = 0;
+    for (const Caso& c : casos) {
+        for (bool confirma : {true, false}) {
+            SCOPED_TRACE(std::string(c.nome) + (confirma ? ", committed" : ", rolled back"));
+            a->StartTransaction();
+            EXPECT_EQ(Executa(umaLinha, Variant(1.0)), 1);
+            const int64_t primeiro = a->QueryValue(ultimo).AsInteger();
+            EXPECT_EQ(OraCode([&] { Executa(c.falha, c.tiradas == 1 ? Variant::Null() : Variant(0.0)); }), 1400);
+            EXPECT_EQ(Executa(umaLinha, Variant(2.0)), 1);
+            EXPECT_EQ(a->QueryValue(ultimo).AsInteger(), primeiro + 5 * (c.tiradas + 1));
+            EXPECT_EQ(a->QueryValue("SELECT COUNT(*) FROM KODRU_MAT.TESTE_SEQ WHERE ID > :P", {{"P", Variant(primeiro)}}).AsInteger(), 1);
+            if (confirma) {
+                a->Commit();
+                linhasFicam += 2;
+            } else {
+                a->Rollback();
+            }
+            EXPECT_EQ(b->QueryValue(next).AsInteger(), primeiro + 5 * (c.tiradas + 2));
+        }
+    }
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.TESTE_SEQ").AsInteger(), linhasFicam);
+    erp.Exec("DROP TABLE KODRU_MAT.TESTE_SEQ");
+    erp.Exec("DROP TABLE KODRU_MAT.TESTE_FONTE");
+}
+
 class ErpdbFile : public ::testing::Test {
 protected:
     void SetUp() override {

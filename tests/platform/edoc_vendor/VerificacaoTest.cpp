@@ -728,6 +728,9 @@ TEST_F(Verificacao, OnTheCallersParseTheVerdictIsTheSame) {
         Troca(doc, "<infNFe ", "<infNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" "),
         Troca(doc, "<emit>", "<emit><?velmorra conferido?>"),
         Troca(doc, "<xNome>", "<xNome>  "),
+        // Attributes out of their canonical order: two, and more than an element usually has.
+        Troca(doc, "<cUF>", "<cUF z=\"1\" b=\"&lt;2&gt;\">"),
+        Troca(doc, "<cUF>", "<cUF l=\"1\" k=\"2\" j=\"3\" i=\"4\" h=\"5\" g=\"6\" f=\"7\" e=\"8\" d=\"9\" c=\"a&#9;b\" bb=\"\" b=\"x\">"),
         // Canonical forms longer than any buffer: one long text, and many short elements.
         Troca(doc, "EMBALAGENS PAULISTA", std::string(70000, 'x') + "&amp;" + std::string(5000, 'y')),
         Troca(doc, "</emit>", [] {

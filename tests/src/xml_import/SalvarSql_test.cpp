@@ -76,6 +76,29 @@ TEST_F(ConsultasGuardadas, TheSameTextTwiceAtOnceAndAQueryHeldPastTheRun) {
     EXPECT_EQ(c->Fields[0]->AsString(), "Unidade");
 }
 
+// Texts of one length taken in turns, as the items' rows take theirs: each use of a text finds
+// that text's own query and reads its own value, however the others came between.
+TEST_F(ConsultasGuardadas, TextsOfOneLengthTakenInTurnsKeepTheirOwnQueries) {
+    erp.Insert("KODRU_MAT.UNIDADE_MEDIDA", {{"CODIGO_UNIDADE_MEDIDA", "UN"}, {"DESCRICAO", "Unidade"}});
+    const std::string textos[] = {
+        "SELECT 'a' || DESCRICAO FROM KODRU_MAT.UNIDADE_MEDIDA WHERE CODIGO_UNIDADE_MEDIDA = :CODIGO",
+        "SELECT 'b' || DESCRICAO FROM KODRU_MAT.UNIDADE_MEDIDA WHERE CODIGO_UNIDADE_MEDIDA = :CODIGO",
+        "SELECT 'c' || DESCRICAO FROM KODRU_MAT.UNIDADE_MEDIDA WHERE CODIGO_UNIDADE_MEDIDA = :CODIGO",
+    };
+    TConsultasGuardadas run;
+    TQuery* deCada[3] = {};
+    for (int i : {0, 1, 0, 2, 1, 0, 2, 2, 1}) {
+        SCOPED_TRACE(i);
+        TConsulta q(textos[i], {{"CODIGO", Variant("UN")}});
+        EXPECT_EQ(q->Fields[0]->AsString(), std::string(1, static_cast<char>('a' + i)) + "Unidade");
+        if (!deCada[i]) deCada[i] = q.q;
+        EXPECT_EQ(q.q, deCada[i]);
+    }
+    EXPECT_NE(deCada[0], deCada[1]);
+    EXPECT_NE(deCada[1], deCada[2]);
+    EXPECT_NE(deCada[0], deCada[2]);
+}
+
 // The items' keys are drawn on one kept query: each use draws the next value, from the same
 // sequence ProximaSequencia draws from, and a missing sequence says so as ProximaSequencia does.
 TEST_F(ConsultasGuardadas, EachUseOfAKeptSequenceQueryDrawsTheNextValue) {
