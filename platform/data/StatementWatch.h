@@ -17,4 +17,9 @@ public:
 };
 void SetStatementWatch(IStatementWatch* watch);  // nullptr: none
 
+// Told, on this thread, of the text of each statement a query executes (opens only read): what
+// was kept of a table's rows for an action is dropped when the action writes the table.
+using ExecHook = void (*)(const std::string& sql);
+ExecHook SetExecHook(ExecHook hook);  // the one set before; nullptr: none
+
 }  // namespace vs::data
