@@ -297,6 +297,8 @@ const char* const kCatalogos[] = {
     "KODRU_FIS.SITUACAO_TRIBUTARIA_IPI",
     "KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS",
     "KODRU_FIS.EMPRESA",
+    "KODRU_MAT.NOTA_ENTRADA_PARAMETROS",
+    "KODRU_MAT.PARAMETRO_MATERIAIS",
     // Nothing of this system writes states or entities.
     "KODRU_MAT.ESTADO",
     "KODRU_VEN.ENTIDADE",
@@ -415,6 +417,27 @@ TLeituraUnicaCatalogos::~TLeituraUnicaCatalogos() {
     linhasLidas = nullptr;
     delete registrosLidos;
     registrosLidos = nullptr;
+}
+
+TPausaLeituraUnica::TPausaLeituraUnica() {
+    guardados_[0] = lidos;
+    guardados_[1] = linhasLidas;
+    guardados_[2] = registrosLidos;
+    lidos = nullptr;
+    linhasLidas = nullptr;
+    registrosLidos = nullptr;
+    gancho_ = vs::data::SetExecHook(nullptr);
+}
+
+TPausaLeituraUnica::~TPausaLeituraUnica() {
+    lidos = static_cast<std::unordered_map<std::string, Variant>*>(guardados_[0]);
+    linhasLidas = static_cast<std::unordered_map<std::string, std::vector<Variant>>*>(guardados_[1]);
+    registrosLidos = static_cast<std::unordered_map<std::string, RegistroLido>*>(guardados_[2]);
+    vs::data::SetExecHook(gancho_);
+    if (!lidos) return;
+    lidos->clear();
+    linhasLidas->clear();
+    registrosLidos->clear();
 }
 
 namespace {

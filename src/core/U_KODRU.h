@@ -97,6 +97,20 @@ private:
     void (*ganchoAntes_)(const std::string&) = nullptr;  // the statement hook set before
 };
 
+// While one lives, a screen shown in the middle of a run (where the user acts) reads the
+// catalogues as outside any run; after it the run reads them again.
+class TPausaLeituraUnica {
+public:
+    TPausaLeituraUnica();
+    ~TPausaLeituraUnica();
+    TPausaLeituraUnica(const TPausaLeituraUnica&) = delete;
+    TPausaLeituraUnica& operator=(const TPausaLeituraUnica&) = delete;
+
+private:
+    void* guardados_[3] = {};
+    void (*gancho_)(const std::string&) = nullptr;
+};
+
 // Columns of a catalogue's row by its key (without a key column, the table's one row), in the
 // order asked; empty without a row. While a TLeituraUnicaCatalogos lives the whole row is read
 // once per key and serves every column asked of it; a write of the table from this session in

@@ -210,6 +210,30 @@ TEST_F(Kodru, ARunReadsACataloguesRowOnceUntilItWritesTheCatalogue) {
     EXPECT_EQ(reads() - before, 2u);
 }
 
+// A screen shown in the middle of a run reads the settings as outside one (its own runs afresh),
+// and the run reads them again after it: the user may have changed them meanwhile.
+TEST_F(Kodru, AScreenInTheMiddleOfARunReadsAfreshAndSoDoesTheRunAfterIt) {
+    Answer("CONFIG_KODRU", {Col("GERAR_ITEM_ENTRADA", DbType::Float)}, {{1}});
+    TLeituraUnicaCatalogos run;
+    ValorConfiguracao("GERAR_ITEM_ENTRADA");
+    const size_t before = session.calls.size();
+    {
+        TPausaLeituraUnica screen;
+        ValorConfiguracao("GERAR_ITEM_ENTRADA");
+        EXPECT_EQ(Last().sql, "SELECT GERAR_ITEM_ENTRADA FROM KODRU.CONFIG_KODRU\r\n");
+        {
+            TLeituraUnicaCatalogos itsOwn;
+            ValorConfiguracao("GERAR_ITEM_ENTRADA");
+            ValorConfiguracao("GERAR_ITEM_ENTRADA");
+        }
+        EXPECT_EQ(session.calls.size(), before + 2);
+    }
+    ValorConfiguracao("GERAR_ITEM_ENTRADA");
+    ValorConfiguracao("GERAR_ITEM_ENTRADA");
+    EXPECT_EQ(session.calls.size(), before + 3);
+    EXPECT_EQ(Last().sql, "SELECT * FROM KODRU.CONFIG_KODRU\r\n");
+}
+
 // What a session cannot change (its user, a package's own answers) is read once per session,
 // and anew on every other one: another login, or the same one connected again.
 TEST_F(Kodru, ASessionsOwnValuesAreReadOncePerSession) {
