@@ -1297,7 +1297,7 @@ void TQuery::ExecSQL() {
     // (a statement of IN parameters only has nothing to take back)
     const bool writable = ToDriver(Params, cache.plsqlBlock ? ParamDir::InOut : ParamDir::In, params, keptStale_);
     TellKept(cache.kept);
-    if (execHook) execHook(text);
+    if (execHook) execHook(text, parsedHash_);
     rowsAffected_ = db.Session().ExecuteKept(text, params, cache.kept);
     if (writable) FromDriver(Params, params);
 }

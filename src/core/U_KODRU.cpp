@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -283,7 +284,7 @@ thread_local std::unordered_map<std::string, Variant>* lidos = nullptr;
 thread_local std::unordered_map<std::string, std::vector<Variant>>* linhasLidas = nullptr;
 // Whole catalogue rows by table and key: the columns' names beside their values, none without a row.
 struct RegistroLido {
-    std::vector<std::string> colunas;
+    std::shared_ptr<const std::vector<vs::data::ColumnInfo>> colunas;
     std::vector<Variant> valores;
 };
 thread_local std::unordered_map<std::string, RegistroLido>* registrosLidos = nullptr;
@@ -311,7 +312,12 @@ bool Catalogo(const std::string& Tabela) {
 }
 
 bool LetraDeNome(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#';
+    static const auto tabela = [] {
+        std::array<bool, 256> t{};
+        for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = std::isalnum(i) || i == '_' || i == '$' || i == '#';
+        return t;
+    }();
+    return tabela[static_cast<unsigned char>(c)];
 }
 
 std::size_t PulaBrancos(const std::string& t, std::size_t i) {
@@ -370,28 +376,60 @@ bool EscreveCatalogo(const std::string& sql) {
     for (char c : alvo)
         if (c != '"') nome += c;
     if (!nome.empty()) return NomeDeCatalogo(nome);
-    const std::string texto = UpperCase(sql);
-    for (const char* c : kCatalogos) {
-        const std::string proprio = UpperCase(SemDono(c));
-        for (std::size_t p = texto.find(proprio); p != std::string::npos; p = texto.find(proprio, p + 1)) {
-            const std::size_t fim = p + proprio.size();
-            if ((p == 0 || !LetraDeNome(texto[p - 1])) && (fim >= texto.size() || !LetraDeNome(texto[fim]))) return true;
+    // Word by word: a catalogue's own name standing as a word (alone or after its owner's).
+    static const std::vector<std::string_view> proprios = [] {
+        std::vector<std::string_view> v;
+        for (const char* c : kCatalogos) v.push_back(SemDono(c));
+        return v;
+    }();
+    for (std::size_t p = 0; p < sql.size();) {
+        if (!LetraDeNome(sql[p])) {
+            ++p;
+            continue;
         }
+        std::size_t fim = p;
+        while (fim < sql.size() && LetraDeNome(sql[fim])) ++fim;
+        const std::string_view palavra = std::string_view(sql).substr(p, fim - p);
+        for (std::string_view proprio : proprios)
+            if (palavra.size() == proprio.size() && SameText(palavra, proprio)) return true;
+        p = fim;
     }
     return false;
 }
 
-// A write of a catalogue while a run keeps what it read: everything kept is read again.
-void EsqueceSeEscreveCatalogo(const std::string& sql) {
-    if (!lidos || !EscreveCatalogo(sql)) return;
+void EsqueceLidos() {
     lidos->clear();
     linhasLidas->clear();
     registrosLidos->clear();
 }
 
+// A write of a catalogue while a run keeps what it read: everything kept is read again.
+void EsqueceSeEscreveCatalogo(const std::string& sql, std::size_t hash) {
+    if (!lidos || (lidos->empty() && linhasLidas->empty() && registrosLidos->empty())) return;
+    // The same few texts run over and over: each is looked at once.
+    thread_local std::unordered_map<std::size_t, std::pair<std::size_t, bool>> vistos;
+    auto it = vistos.find(hash);
+    if (it == vistos.end() || it->second.first != sql.size()) {
+        if (vistos.size() > 4096) vistos.clear();
+        it = vistos.insert_or_assign(hash, std::pair{sql.size(), EscreveCatalogo(sql)}).first;
+    }
+    if (it->second.second) EsqueceLidos();
+}
+
+// What a run keeps is of the session it was read on: on another (connected again) it is read again.
+thread_local unsigned long long sessaoDosLidos = 0;
+void ConfereSessaoDosLidos() {
+    const TDatabase* banco = TDatabase::FindDatabase("Data_Base");
+    const unsigned long long sessao = banco ? banco->SessionSerial() : 0;
+    if (sessao == sessaoDosLidos) return;
+    sessaoDosLidos = sessao;
+    EsqueceLidos();
+}
+
 template <class F>
 Variant LeUmaVez(const std::string& Tabela, const std::string& chave, F le) {
     if (!lidos || !Catalogo(Tabela)) return le();
+    ConfereSessaoDosLidos();
     if (auto it = lidos->find(chave); it != lidos->end()) return it->second;
     Variant v = le();
     lidos->emplace(chave, v);
@@ -434,10 +472,7 @@ TPausaLeituraUnica::~TPausaLeituraUnica() {
     linhasLidas = static_cast<std::unordered_map<std::string, std::vector<Variant>>*>(guardados_[1]);
     registrosLidos = static_cast<std::unordered_map<std::string, RegistroLido>*>(guardados_[2]);
     vs::data::SetExecHook(gancho_);
-    if (!lidos) return;
-    lidos->clear();
-    linhasLidas->clear();
-    registrosLidos->clear();
+    if (lidos) EsqueceLidos();
 }
 
 namespace {
@@ -447,16 +482,13 @@ std::vector<Variant> CamposDoRegistro(const std::string& Tabela, const std::stri
     ValidaTabelas(Tabela);
     if (!ColunaChave.empty()) ValidaColuna(ColunaChave);
     const std::string onde = ColunaChave.empty() ? std::string() : " WHERE " + ColunaChave + " = :1";
-    auto le = [&](const std::string& campos, std::vector<std::string>* nomes) {
+    auto le = [&](const std::string& campos) {
         QueryPtr q = NovaConsulta({"SELECT " + campos + " FROM " + Tabela + onde});
         if (!ColunaChave.empty()) q->ParamByName("1")->SetValue(Chave);
         q->Open();
         std::vector<Variant> linha;
         if (q->IsEmpty()) return linha;
-        for (int i = 0; i < q->FieldCount(); ++i) {
-            linha.push_back(q->Fields[i]->Value());
-            if (nomes) nomes->push_back(q->Fields[i]->FieldName);
-        }
+        for (int i = 0; i < q->FieldCount(); ++i) linha.push_back(q->Fields[i]->Value());
         return linha;
     };
     auto soAsPedidas = [&] {
@@ -465,23 +497,36 @@ std::vector<Variant> CamposDoRegistro(const std::string& Tabela, const std::stri
             ValidaColuna(std::string(Colunas[i]));
             campos += (campos.empty() ? "" : ", ") + std::string(Colunas[i]);
         }
-        return le(campos, nullptr);
+        return le(campos);
     };
     if (!registrosLidos || !Catalogo(Tabela)) return soAsPedidas();
-    std::string chave = UpperCase(Tabela) + '\n' + UpperCase(ColunaChave) + '\n' + VarToStr(Chave);
+    ConfereSessaoDosLidos();
+    std::string chave = Tabela + '\n' + ColunaChave + '\n';
+    for (char& c : chave) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    chave += VarToStr(Chave);
     auto it = registrosLidos->find(chave);
     if (it == registrosLidos->end()) {
+        // The whole row straight from the session: its columns' names are all it needs of them.
         RegistroLido r;
-        r.valores = le("*", &r.colunas);
+        TDatabase* banco = TDatabase::FindDatabase("Data_Base");
+        if (!banco) return soAsPedidas();
+        vs::data::Params liga;
+        if (!ColunaChave.empty()) liga.push_back({"1", Chave});
+        std::unique_ptr<vs::data::ICursor> c = banco->Session().OpenCursor("SELECT * FROM " + Tabela + onde, liga);
+        r.colunas = c->SharedColumns();
+        if (!r.colunas) r.colunas = std::make_shared<const std::vector<vs::data::ColumnInfo>>(c->Columns());
+        std::vector<Variant> linha;
+        if (c->Fetch(linha)) r.valores = std::move(linha);
         it = registrosLidos->emplace(std::move(chave), std::move(r)).first;
     }
     const RegistroLido& r = it->second;
     if (r.valores.empty()) return {};
+    const std::vector<vs::data::ColumnInfo>& colunas = *r.colunas;
     std::vector<Variant> pedidas;
     for (std::size_t p = 0; p < Quantas; ++p) {
         std::size_t i = 0;
-        while (i < r.colunas.size() && !SameText(r.colunas[i], Colunas[p])) ++i;
-        if (i == r.colunas.size()) return soAsPedidas();  // not a column of it: the database says so
+        while (i < colunas.size() && !SameText(colunas[i].name, Colunas[p])) ++i;
+        if (i == colunas.size()) return soAsPedidas();  // not a column of it: the database says so
         pedidas.push_back(r.valores[i]);
     }
     return pedidas;
@@ -552,6 +597,7 @@ std::vector<Variant> LinhaCatalogo(const std::string& Tabela, const std::string&
         return linha;
     };
     if (!linhasLidas || !Catalogo(Tabela)) return le();
+    ConfereSessaoDosLidos();
     std::string chave = Sql + '\n' + Chave;
     if (auto it = linhasLidas->find(chave); it != linhasLidas->end()) return it->second;
     std::vector<Variant> linha = le();

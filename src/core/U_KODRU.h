@@ -11,6 +11,7 @@
 // travel as bound parameters. An extra condition (Condicao) is a fragment written by the
 // program; it may not end the statement or open a comment.
 
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -94,7 +95,7 @@ public:
 
 private:
     bool primeira_;
-    void (*ganchoAntes_)(const std::string&) = nullptr;  // the statement hook set before
+    void (*ganchoAntes_)(const std::string&, std::size_t) = nullptr;  // the statement hook set before
 };
 
 // While one lives, a screen shown in the middle of a run (where the user acts) reads the
@@ -108,7 +109,7 @@ public:
 
 private:
     void* guardados_[3] = {};
-    void (*gancho_)(const std::string&) = nullptr;
+    void (*gancho_)(const std::string&, std::size_t) = nullptr;
 };
 
 // Columns of a catalogue's row by its key (without a key column, the table's one row), in the

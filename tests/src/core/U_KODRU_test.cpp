@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -155,7 +156,7 @@ TEST_F(Kodru, ARunReadsACataloguesRowOnceUntilItWritesTheCatalogue) {
         EXPECT_EQ(ValorConfiguracao("GERAR_ITEM_ENTRADA").AsInteger(), 1);
         EXPECT_EQ(ValorConfiguracao("data_sistema_custo_ne").AsInteger(), 7);
         EXPECT_EQ(reads(), 1u);
-        EXPECT_EQ(Last().sql, "SELECT * FROM KODRU.CONFIG_KODRU\r\n");
+        EXPECT_EQ(Last().sql, "SELECT * FROM KODRU.CONFIG_KODRU");
         std::vector<Variant> c = CamposCatalogo("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", "SEQUENCIAL_CATEGORIA_ENTRADA", 3, {"IMPORTACAO", "DEVOLUCAO"});
         ASSERT_EQ(c.size(), 2u);
         EXPECT_EQ(c[0].AsInteger(), 1);
@@ -210,6 +211,28 @@ TEST_F(Kodru, ARunReadsACataloguesRowOnceUntilItWritesTheCatalogue) {
     EXPECT_EQ(reads() - before, 2u);
 }
 
+// What a run read is of its session: connected again (another session) it reads anew.
+TEST_F(Kodru, ARunReadsAgainOnAnotherSession) {
+    Answer("CONFIG_KODRU", {Col("GERAR_ITEM_ENTRADA", DbType::Float)}, {{1}});
+    FakeSession outra;
+    outra.results = session.results;
+    auto reads = [](const FakeSession& s) {
+        return std::count_if(s.calls.begin(), s.calls.end(), [](const vs::test::FakeCall& c) { return c.kind == "cursor"; });
+    };
+    TLeituraUnicaCatalogos run;
+    ValorConfiguracao("GERAR_ITEM_ENTRADA");
+    BuscaValor("KODRU_FIS.EMPRESA", "UF", "CODIGO_EMPRESA", "", 1);
+    const auto antes = reads(session);
+    db.SetHandle(&outra);
+    ValorConfiguracao("GERAR_ITEM_ENTRADA");
+    BuscaValor("KODRU_FIS.EMPRESA", "UF", "CODIGO_EMPRESA", "", 1);
+    ValorConfiguracao("GERAR_ITEM_ENTRADA");
+    EXPECT_EQ(reads(outra), 2);
+    db.SetHandle(&session);
+    ValorConfiguracao("GERAR_ITEM_ENTRADA");
+    EXPECT_EQ(reads(session), antes + 1);
+}
+
 // A screen shown in the middle of a run reads the settings as outside one (its own runs afresh),
 // and the run reads them again after it: the user may have changed them meanwhile.
 TEST_F(Kodru, AScreenInTheMiddleOfARunReadsAfreshAndSoDoesTheRunAfterIt) {
@@ -231,7 +254,7 @@ TEST_F(Kodru, AScreenInTheMiddleOfARunReadsAfreshAndSoDoesTheRunAfterIt) {
     ValorConfiguracao("GERAR_ITEM_ENTRADA");
     ValorConfiguracao("GERAR_ITEM_ENTRADA");
     EXPECT_EQ(session.calls.size(), before + 3);
-    EXPECT_EQ(Last().sql, "SELECT * FROM KODRU.CONFIG_KODRU\r\n");
+    EXPECT_EQ(Last().sql, "SELECT * FROM KODRU.CONFIG_KODRU");
 }
 
 // What a session cannot change (its user, a package's own answers) is read once per session,
