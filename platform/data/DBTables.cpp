@@ -281,6 +281,16 @@ void WatchRun(const TComponent& by, bool blank, const std::string& text) {
 void vs::data::SetStatementWatch(IStatementWatch* watch) { statementWatch = watch; }
 
 namespace {
+thread_local vs::data::ExecHook execHook = nullptr;
+}  // namespace
+
+vs::data::ExecHook vs::data::SetExecHook(ExecHook hook) {
+    ExecHook before = execHook;
+    execHook = hook;
+    return before;
+}
+
+namespace {
 
 // What a query reads of its text: screens set the same few texts over and over, so each is
 // read once per thread.
@@ -1292,6 +1302,7 @@ void TQuery::ExecSQL() {
     // (a statement of IN parameters only has nothing to take back)
     const bool writable = ToDriver(Params, cache.plsqlBlock ? ParamDir::InOut : ParamDir::In, params, keptStale_);
     TellKept(cache.kept);
+    if (execHook) execHook(text, parsedHash_);
     rowsAffected_ = db.Session().ExecuteKept(text, params, cache.kept);
     if (writable) FromDriver(Params, params);
 }

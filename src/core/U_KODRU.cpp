@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/data/StatementWatch.h"
 #include "platform/rtl/SysUtils.h"
 
 bool AuditoriaLiberada = false;
@@ -280,29 +282,154 @@ Variant PrimeiroValor(TQuery& q) {
 // The values (and first rows) read once while a TLeituraUnicaCatalogos lives, by statement and key.
 thread_local std::unordered_map<std::string, Variant>* lidos = nullptr;
 thread_local std::unordered_map<std::string, std::vector<Variant>>* linhasLidas = nullptr;
+// Whole catalogue rows by table and key: the columns' names beside their values, none without a row.
+struct RegistroLido {
+    std::shared_ptr<const std::vector<vs::data::ColumnInfo>> colunas;
+    std::vector<Variant> valores;
+};
+thread_local std::unordered_map<std::string, RegistroLido>* registrosLidos = nullptr;
+
+const char* const kCatalogos[] = {
+    "KODRU.CONFIG_KODRU",
+    "KODRU_MAT.CATEGORIA_NOTA_ENTRADA",
+    "KODRU_FIS.MODELO_DOCUMENTO_EFD",
+    "KODRU_MAT.NATUREZA_OPERACAO",
+    "KODRU_FIS.SITUACAO_TRIBUTARIA",
+    "KODRU_FIS.SITUACAO_TRIBUTARIA_IPI",
+    "KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS",
+    "KODRU_FIS.EMPRESA",
+    "KODRU_MAT.NOTA_ENTRADA_PARAMETROS",
+    "KODRU_MAT.PARAMETRO_MATERIAIS",
+    // Nothing of this system writes states or entities.
+    "KODRU_MAT.ESTADO",
+    "KODRU_VEN.ENTIDADE",
+};
 
 bool Catalogo(const std::string& Tabela) {
-    static const char* const kCatalogos[] = {
-        "KODRU.CONFIG_KODRU",
-        "KODRU_MAT.CATEGORIA_NOTA_ENTRADA",
-        "KODRU_FIS.MODELO_DOCUMENTO_EFD",
-        "KODRU_MAT.NATUREZA_OPERACAO",
-        "KODRU_FIS.SITUACAO_TRIBUTARIA",
-        "KODRU_FIS.SITUACAO_TRIBUTARIA_IPI",
-        "KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS",
-        "KODRU_FIS.EMPRESA",
-        // Nothing of this system writes states or entities.
-        "KODRU_MAT.ESTADO",
-        "KODRU_VEN.ENTIDADE",
-    };
     for (const char* c : kCatalogos)
         if (SameText(Tabela, c)) return true;
     return false;
 }
 
+bool LetraDeNome(char c) {
+    static const auto tabela = [] {
+        std::array<bool, 256> t{};
+        for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = std::isalnum(i) || i == '_' || i == '$' || i == '#';
+        return t;
+    }();
+    return tabela[static_cast<unsigned char>(c)];
+}
+
+std::size_t PulaBrancos(const std::string& t, std::size_t i) {
+    while (i < t.size()) {
+        if (std::isspace(static_cast<unsigned char>(t[i]))) {
+            ++i;
+        } else if (t.compare(i, 2, "/*") == 0) {
+            std::size_t f = t.find("*/", i + 2);
+            i = f == std::string::npos ? t.size() : f + 2;
+        } else if (t.compare(i, 2, "--") == 0) {
+            std::size_t f = t.find('\n', i);
+            i = f == std::string::npos ? t.size() : f + 1;
+        } else {
+            break;
+        }
+    }
+    return i;
+}
+
+std::string_view PalavraEm(const std::string& t, std::size_t& i) {
+    i = PulaBrancos(t, i);
+    std::size_t ini = i;
+    while (i < t.size() && (LetraDeNome(t[i]) || t[i] == '.' || t[i] == '"')) ++i;
+    return std::string_view(t).substr(ini, i - ini);
+}
+
+// The table's own name, without its owner.
+std::string_view SemDono(std::string_view nome) {
+    std::size_t ponto = nome.rfind('.');
+    return ponto == std::string_view::npos ? nome : nome.substr(ponto + 1);
+}
+
+bool NomeDeCatalogo(std::string_view nome) {
+    for (const char* c : kCatalogos)
+        if (SameText(SemDono(nome), SemDono(c))) return true;
+    return false;
+}
+
+// Whether a statement may write a catalogue: an INSERT, UPDATE, DELETE or MERGE by the table it
+// names; anything else (a block, a call) by any catalogue's name standing anywhere as a word.
+bool EscreveCatalogo(const std::string& sql) {
+    std::size_t i = 0;
+    std::string_view verbo = PalavraEm(sql, i);
+    std::string_view alvo;
+    if (SameText(verbo, "INSERT") || SameText(verbo, "MERGE")) {
+        if (SameText(PalavraEm(sql, i), "INTO")) alvo = PalavraEm(sql, i);
+    } else if (SameText(verbo, "UPDATE")) {
+        alvo = PalavraEm(sql, i);
+    } else if (SameText(verbo, "DELETE")) {
+        alvo = PalavraEm(sql, i);
+        if (SameText(alvo, "FROM")) alvo = PalavraEm(sql, i);
+    } else if (SameText(verbo, "SELECT") || SameText(verbo, "LOCK")) {
+        return false;
+    }
+    std::string nome;
+    for (char c : alvo)
+        if (c != '"') nome += c;
+    if (!nome.empty()) return NomeDeCatalogo(nome);
+    // Word by word: a catalogue's own name standing as a word (alone or after its owner's).
+    static const std::vector<std::string_view> proprios = [] {
+        std::vector<std::string_view> v;
+        for (const char* c : kCatalogos) v.push_back(SemDono(c));
+        return v;
+    }();
+    for (std::size_t p = 0; p < sql.size();) {
+        if (!LetraDeNome(sql[p])) {
+            ++p;
+            continue;
+        }
+        std::size_t fim = p;
+        while (fim < sql.size() && LetraDeNome(sql[fim])) ++fim;
+        const std::string_view palavra = std::string_view(sql).substr(p, fim - p);
+        for (std::string_view proprio : proprios)
+            if (palavra.size() == proprio.size() && SameText(palavra, proprio)) return true;
+        p = fim;
+    }
+    return false;
+}
+
+void EsqueceLidos() {
+    lidos->clear();
+    linhasLidas->clear();
+    registrosLidos->clear();
+}
+
+// A write of a catalogue while a run keeps what it read: everything kept is read again.
+void EsqueceSeEscreveCatalogo(const std::string& sql, std::size_t hash) {
+    if (!lidos || (lidos->empty() && linhasLidas->empty() && registrosLidos->empty())) return;
+    // The same few texts run over and over: each is looked at once.
+    thread_local std::unordered_map<std::size_t, std::pair<std::size_t, bool>> vistos;
+    auto it = vistos.find(hash);
+    if (it == vistos.end() || it->second.first != sql.size()) {
+        if (vistos.size() > 4096) vistos.clear();
+        it = vistos.insert_or_assign(hash, std::pair{sql.size(), EscreveCatalogo(sql)}).first;
+    }
+    if (it->second.second) EsqueceLidos();
+}
+
+// What a run keeps is of the session it was read on: on another (connected again) it is read again.
+thread_local unsigned long long sessaoDosLidos = 0;
+void ConfereSessaoDosLidos() {
+    const TDatabase* banco = TDatabase::FindDatabase("Data_Base");
+    const unsigned long long sessao = banco ? banco->SessionSerial() : 0;
+    if (sessao == sessaoDosLidos) return;
+    sessaoDosLidos = sessao;
+    EsqueceLidos();
+}
+
 template <class F>
 Variant LeUmaVez(const std::string& Tabela, const std::string& chave, F le) {
     if (!lidos || !Catalogo(Tabela)) return le();
+    ConfereSessaoDosLidos();
     if (auto it = lidos->find(chave); it != lidos->end()) return it->second;
     Variant v = le();
     lidos->emplace(chave, v);
@@ -315,14 +442,147 @@ TLeituraUnicaCatalogos::TLeituraUnicaCatalogos() : primeira_(lidos == nullptr) {
     if (!primeira_) return;
     lidos = new std::unordered_map<std::string, Variant>();
     linhasLidas = new std::unordered_map<std::string, std::vector<Variant>>();
+    registrosLidos = new std::unordered_map<std::string, RegistroLido>();
+    ganchoAntes_ = vs::data::SetExecHook(&EsqueceSeEscreveCatalogo);
 }
 
 TLeituraUnicaCatalogos::~TLeituraUnicaCatalogos() {
     if (!primeira_) return;
+    vs::data::SetExecHook(ganchoAntes_);
     delete lidos;
     lidos = nullptr;
     delete linhasLidas;
     linhasLidas = nullptr;
+    delete registrosLidos;
+    registrosLidos = nullptr;
+}
+
+TPausaLeituraUnica::TPausaLeituraUnica() {
+    guardados_[0] = lidos;
+    guardados_[1] = linhasLidas;
+    guardados_[2] = registrosLidos;
+    lidos = nullptr;
+    linhasLidas = nullptr;
+    registrosLidos = nullptr;
+    gancho_ = vs::data::SetExecHook(nullptr);
+}
+
+TPausaLeituraUnica::~TPausaLeituraUnica() {
+    lidos = static_cast<std::unordered_map<std::string, Variant>*>(guardados_[0]);
+    linhasLidas = static_cast<std::unordered_map<std::string, std::vector<Variant>>*>(guardados_[1]);
+    registrosLidos = static_cast<std::unordered_map<std::string, RegistroLido>*>(guardados_[2]);
+    vs::data::SetExecHook(gancho_);
+    if (lidos) EsqueceLidos();
+}
+
+namespace {
+
+std::vector<Variant> CamposDoRegistro(const std::string& Tabela, const std::string& ColunaChave, const Variant& Chave,
+                                      const std::string_view* Colunas, std::size_t Quantas) {
+    ValidaTabelas(Tabela);
+    if (!ColunaChave.empty()) ValidaColuna(ColunaChave);
+    const std::string onde = ColunaChave.empty() ? std::string() : " WHERE " + ColunaChave + " = :1";
+    auto le = [&](const std::string& campos) {
+        QueryPtr q = NovaConsulta({"SELECT " + campos + " FROM " + Tabela + onde});
+        if (!ColunaChave.empty()) q->ParamByName("1")->SetValue(Chave);
+        q->Open();
+        std::vector<Variant> linha;
+        if (q->IsEmpty()) return linha;
+        for (int i = 0; i < q->FieldCount(); ++i) linha.push_back(q->Fields[i]->Value());
+        return linha;
+    };
+    auto soAsPedidas = [&] {
+        std::string campos;
+        for (std::size_t i = 0; i < Quantas; ++i) {
+            ValidaColuna(std::string(Colunas[i]));
+            campos += (campos.empty() ? "" : ", ") + std::string(Colunas[i]);
+        }
+        return le(campos);
+    };
+    if (!registrosLidos || !Catalogo(Tabela)) return soAsPedidas();
+    ConfereSessaoDosLidos();
+    std::string chave = Tabela + '\n' + ColunaChave + '\n';
+    for (char& c : chave) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    chave += VarToStr(Chave);
+    auto it = registrosLidos->find(chave);
+    if (it == registrosLidos->end()) {
+        // The whole row straight from the session: its columns' names are all it needs of them.
+        RegistroLido r;
+        TDatabase* banco = TDatabase::FindDatabase("Data_Base");
+        if (!banco) return soAsPedidas();
+        vs::data::Params liga;
+        if (!ColunaChave.empty()) liga.push_back({"1", Chave});
+        std::unique_ptr<vs::data::ICursor> c = banco->Session().OpenCursor("SELECT * FROM " + Tabela + onde, liga);
+        r.colunas = c->SharedColumns();
+        if (!r.colunas) r.colunas = std::make_shared<const std::vector<vs::data::ColumnInfo>>(c->Columns());
+        std::vector<Variant> linha;
+        if (c->Fetch(linha)) r.valores = std::move(linha);
+        it = registrosLidos->emplace(std::move(chave), std::move(r)).first;
+    }
+    const RegistroLido& r = it->second;
+    if (r.valores.empty()) return {};
+    const std::vector<vs::data::ColumnInfo>& colunas = *r.colunas;
+    std::vector<Variant> pedidas;
+    for (std::size_t p = 0; p < Quantas; ++p) {
+        std::size_t i = 0;
+        while (i < colunas.size() && !SameText(colunas[i].name, Colunas[p])) ++i;
+        if (i == colunas.size()) return soAsPedidas();  // not a column of it: the database says so
+        pedidas.push_back(r.valores[i]);
+    }
+    return pedidas;
+}
+
+bool SoNome(std::string_view t) {
+    if (t.empty()) return false;
+    for (char c : t)
+        if (!LetraDeNome(c)) return false;
+    return true;
+}
+
+std::string_view SemBrancos(std::string_view t) {
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
+    return t;
+}
+
+// "COLUNA" or "NVL(COLUNA, 0)": the column, and whether a Null reads 0.
+bool ColunaDoRegistro(std::string_view t, std::string_view& coluna, bool& nuloZero) {
+    t = SemBrancos(t);
+    nuloZero = false;
+    if (SoNome(t)) {
+        coluna = t;
+        return true;
+    }
+    if (t.size() < 4 || !SameText(t.substr(0, 3), "NVL")) return false;
+    t = SemBrancos(t.substr(3));
+    if (t.size() < 2 || t.front() != '(' || t.back() != ')') return false;
+    t = t.substr(1, t.size() - 2);
+    const std::size_t virgula = t.find(',');
+    if (virgula == std::string_view::npos || SemBrancos(t.substr(virgula + 1)) != "0") return false;
+    coluna = SemBrancos(t.substr(0, virgula));
+    nuloZero = true;
+    return SoNome(coluna);
+}
+
+// "" or "COLUNA = 'texto'": the column and the text it must hold.
+bool CondicaoDoRegistro(std::string_view t, std::string_view& coluna, std::string_view& texto) {
+    t = SemBrancos(t);
+    coluna = texto = {};
+    if (t.empty()) return true;
+    const std::size_t igual = t.find('=');
+    if (igual == std::string_view::npos) return false;
+    coluna = SemBrancos(t.substr(0, igual));
+    std::string_view lit = SemBrancos(t.substr(igual + 1));
+    if (!SoNome(coluna) || lit.size() < 2 || lit.front() != '\'' || lit.back() != '\'') return false;
+    texto = lit.substr(1, lit.size() - 2);
+    return texto.find('\'') == std::string_view::npos;
+}
+
+}  // namespace
+
+std::vector<Variant> CamposCatalogo(const std::string& Tabela, const std::string& ColunaChave, const Variant& Chave,
+                                    std::initializer_list<std::string_view> Colunas) {
+    return CamposDoRegistro(Tabela, ColunaChave, Chave, Colunas.begin(), Colunas.size());
 }
 
 std::vector<Variant> LinhaCatalogo(const std::string& Tabela, const std::string& Sql, const std::string& Chave,
@@ -337,6 +597,7 @@ std::vector<Variant> LinhaCatalogo(const std::string& Tabela, const std::string&
         return linha;
     };
     if (!linhasLidas || !Catalogo(Tabela)) return le();
+    ConfereSessaoDosLidos();
     std::string chave = Sql + '\n' + Chave;
     if (auto it = linhasLidas->find(chave); it != linhasLidas->end()) return it->second;
     std::vector<Variant> linha = le();
@@ -376,6 +637,16 @@ Variant BuscaValor(const std::string& Tabela, const std::string& Coluna, const s
         for (const auto& l : comando) lido += l + '\n';
         lido += chave;
     }
+    std::string_view coluna, condicao, texto;
+    bool nuloZero = false;
+    if (registrosLidos && Catalogo(Tabela) && SoNome(CampoChave) && ColunaDoRegistro(Coluna, coluna, nuloZero) &&
+        CondicaoDoRegistro(Condicao, condicao, texto)) {
+        // In a run the catalogue's row is read once by its key and serves every column asked.
+        const std::string_view colunas[] = {coluna, condicao};
+        const std::vector<Variant> r = CamposDoRegistro(Tabela, CampoChave, Variant(chave), colunas, condicao.empty() ? 1 : 2);
+        if (r.empty() || (!condicao.empty() && (r[1].IsNull() || VarToStr(r[1]) != texto))) return Variant::Null();
+        return nuloZero && r[0].IsNullOrEmpty() ? Variant(0) : r[0];
+    }
     return LeUmaVez(Tabela, lido, [&] {
         QueryPtr q = NovaConsulta(comando);
         q->ParamByName("1")->SetAsString(chave);
@@ -401,11 +672,13 @@ std::unique_ptr<TParams> BuscaRegistro(const std::string& Tabela, const std::str
 
 Variant ValorConfiguracao(const std::string& Coluna) {
     ValidaColuna(Coluna);
-    const std::string comando = "SELECT " + Coluna + " FROM KODRU.CONFIG_KODRU";
-    return LeUmaVez("KODRU.CONFIG_KODRU", comando, [&] {
-        QueryPtr q = NovaConsulta({comando});
-        return PrimeiroValor(*q);
-    });
+    if (registrosLidos) {
+        // In a run the settings' row is read once and serves every setting asked.
+        std::vector<Variant> v = CamposCatalogo("KODRU.CONFIG_KODRU", "", Variant::Null(), {Coluna});
+        return v.empty() ? Variant::Null() : v[0];
+    }
+    QueryPtr q = NovaConsulta({"SELECT " + Coluna + " FROM KODRU.CONFIG_KODRU"});
+    return PrimeiroValor(*q);
 }
 
 double ProximaSequencia(const std::string& Sequencia, const std::function<double(const std::string& Sql)>& Le) {

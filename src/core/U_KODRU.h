@@ -11,9 +11,12 @@
 // travel as bound parameters. An extra condition (Condicao) is a fragment written by the
 // program; it may not end the statement or open a comment.
 
+#include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/data/DBTables.h"
@@ -81,8 +84,8 @@ Variant ValorConfiguracao(const std::string& Coluna);  // of KODRU.CONFIG_KODRU;
 
 // While one lives on this thread, BuscaValor and ValorConfiguracao read each value of the
 // settings and of the catalogues a run of steps never writes (entry categories, document
-// models, operations, tax situations, companies, states, entities) once. For a run
-// without the user in between.
+// models, operations, tax situations, companies, states, entities) once; a statement of the
+// run that writes one of them has everything read again. For a run without the user in between.
 class TLeituraUnicaCatalogos {
 public:
     TLeituraUnicaCatalogos();
@@ -92,7 +95,29 @@ public:
 
 private:
     bool primeira_;
+    void (*ganchoAntes_)(const std::string&, std::size_t) = nullptr;  // the statement hook set before
 };
+
+// While one lives, a screen shown in the middle of a run (where the user acts) reads the
+// catalogues as outside any run; after it the run reads them again.
+class TPausaLeituraUnica {
+public:
+    TPausaLeituraUnica();
+    ~TPausaLeituraUnica();
+    TPausaLeituraUnica(const TPausaLeituraUnica&) = delete;
+    TPausaLeituraUnica& operator=(const TPausaLeituraUnica&) = delete;
+
+private:
+    void* guardados_[3] = {};
+    void (*gancho_)(const std::string&, std::size_t) = nullptr;
+};
+
+// Columns of a catalogue's row by its key (without a key column, the table's one row), in the
+// order asked; empty without a row. While a TLeituraUnicaCatalogos lives the whole row is read
+// once per key and serves every column asked of it; a write of the table from this session in
+// the meantime has it read again.
+std::vector<Variant> CamposCatalogo(const std::string& Tabela, const std::string& ColunaChave, const Variant& Chave,
+                                    std::initializer_list<std::string_view> Colunas);
 
 // The first row of a catalogue statement with one key (empty without a row), through a query
 // of its own bound by Liga; read once per Chave while a TLeituraUnicaCatalogos lives.

@@ -533,14 +533,11 @@ std::optional<double> CustoMedioUnitarioLinha(const TLinhaItem& L, double Solici
 
 TModoPatrimonio ModoPatrimonioCategoria(const Variant& Categoria) {
     TModoPatrimonio m;
-    QueryPtr q = Consulta(
-        "SELECT /*PRG #1757*/ NVL(controle_patrimonial, 0), operacao_controle_patrimonial"
-        "  FROM kodru_mat.categoria_nota_entrada WHERE sequencial_categoria_entrada = :categoria");
-    q->ParamByName("categoria")->SetValue(Categoria);
-    q->Open();
-    if (q->IsEmpty()) return m;
-    m.controle_patrimonial = static_cast<int>(Num(q->Fields[0]->Value()));
-    if (m.controle_patrimonial == 1) m.operacao = VarToStr(q->Fields[1]->Value()).substr(0, 1);
+    const std::vector<Variant> c = CamposCatalogo("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", "SEQUENCIAL_CATEGORIA_ENTRADA", Categoria,
+                                                  {"CONTROLE_PATRIMONIAL", "OPERACAO_CONTROLE_PATRIMONIAL"});
+    if (c.empty()) return m;
+    m.controle_patrimonial = static_cast<int>(Num(c[0]));
+    if (m.controle_patrimonial == 1) m.operacao = VarToStr(c[1]).substr(0, 1);
     return m;
 }
 
@@ -772,27 +769,17 @@ bool VerificaSituacaoLinha(const TLinhaItem& L, const TFlagsSituacao& F, TEstado
     e.situacaoIcms = L.T("CODIGO_SITUACAO_TRIBUTARIA");
     e.situacaoIpi = L.T("SITUACAO_TRIBUTARIA_IPI");
     e.situacaoPisCofins = L.T("SITUACAO_TRIBUTARIA_PIS");
-    auto porSituacao = [](const char* tabela, const std::string& sql, const std::string& cst) {
-        return LinhaCatalogo(tabela, sql, cst, [&](TQuery& q) { q.ParamByName("cst")->SetAsString(cst); });
-    };
     auto inteiro = [](const Variant& v) { return static_cast<int>(Num(v)); };
-    if (auto r = porSituacao("kodru_fis.situacao_tributaria",
-                             "SELECT /*PRG #1757*/ NVL(codigo_tipo_tributacao, 0), NVL(substituicao_tributaria, 0),"
-                             " NVL(codigo_tipo_reducao, 0), NVL(diferimento, 0) FROM kodru_fis.situacao_tributaria"
-                             " WHERE codigo_situacao_tributaria = :cst",
-                             e.situacaoIcms);
+    if (auto r = CamposCatalogo("KODRU_FIS.SITUACAO_TRIBUTARIA", "CODIGO_SITUACAO_TRIBUTARIA", Variant(e.situacaoIcms),
+                                {"CODIGO_TIPO_TRIBUTACAO", "SUBSTITUICAO_TRIBUTARIA", "CODIGO_TIPO_REDUCAO", "DIFERIMENTO"});
         !r.empty())
         e.icms = {inteiro(r[0]), inteiro(r[1]), inteiro(r[2]), inteiro(r[3])};
-    if (auto r = porSituacao("kodru_fis.situacao_tributaria_ipi",
-                             "SELECT /*PRG #1757*/ NVL(codigo_tipo_tributacao, 0) FROM kodru_fis.situacao_tributaria_ipi"
-                             " WHERE codigo_situacao_ipi = :cst",
-                             e.situacaoIpi);
+    if (auto r = CamposCatalogo("KODRU_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_SITUACAO_IPI", Variant(e.situacaoIpi),
+                                {"CODIGO_TIPO_TRIBUTACAO"});
         !r.empty())
         e.ipi.tipoTributacao = inteiro(r[0]);
-    if (auto r = porSituacao("kodru_fis.situacao_tributaria_pis_cofins",
-                             "SELECT /*PRG #1757*/ NVL(codigo_tipo_tributacao, 0), NVL(incide_custo_medio, 0)"
-                             " FROM kodru_fis.situacao_tributaria_pis_cofins WHERE codigo_situacao_pis_cofins = :cst",
-                             e.situacaoPisCofins);
+    if (auto r = CamposCatalogo("KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "CODIGO_SITUACAO_PIS_COFINS", Variant(e.situacaoPisCofins),
+                                {"CODIGO_TIPO_TRIBUTACAO", "INCIDE_CUSTO_MEDIO"});
         !r.empty())
         e.pisCofins = {inteiro(r[0]), inteiro(r[1])};
     if (TField* cfop = L.Campo("CODIGO_NATUREZA_OPERACAO"); cfop && !cfop->IsNull()) {
@@ -809,10 +796,8 @@ bool VerificaSituacaoLinha(const TLinhaItem& L, const TFlagsSituacao& F, TEstado
         e.nota.casasMoeda = VarToStr(L.Cabecalho("CODIGO_INDICE")) == VarToStr(ValorConfiguracao("moeda_nacional")) ? 0 : 2;
     {
         const double categoria = L.NC("SEQUENCIAL_CATEGORIA_ENTRADA");
-        auto r = LinhaCatalogo("kodru_mat.categoria_nota_entrada",
-                               "SELECT /*PRG #1757*/ NVL(c.nota_transferencia_icms, 0), NVL(c.possui_regime_especial, 0)"
-                               "  FROM kodru_mat.categoria_nota_entrada c WHERE c.sequencial_categoria_entrada = :categoria",
-                               FloatToStr(categoria), [&](TQuery& q) { q.ParamByName("categoria")->SetAsFloat(categoria); });
+        auto r = CamposCatalogo("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", "SEQUENCIAL_CATEGORIA_ENTRADA", Variant(categoria),
+                                {"NOTA_TRANSFERENCIA_ICMS", "POSSUI_REGIME_ESPECIAL"});
         if (!r.empty()) {
             e.categoria.transferenciaIcms = inteiro(r[0]);
             e.categoria.regimeEspecial = inteiro(r[1]);

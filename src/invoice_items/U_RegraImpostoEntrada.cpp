@@ -48,25 +48,27 @@ void Comuns(TQuery& q, int Categoria, TDateTime DataEntrada) {
 
 }  // namespace
 
+namespace {
+// The day the automatic entry taxes start (Null when off); empty without the settings' row.
+std::vector<Variant> InicioImpostoEntradaAutomatico() {
+    return CamposCatalogo("KODRU.CONFIG_KODRU", "", Variant::Null(), {"INICIO_IMPOSTO_ENTRADA_AUTO"});
+}
+}  // namespace
+
 bool ImpostoEntradaAutomaticoAtivo() {
-    QueryPtr q = Consulta(
-        "SELECT /*PRG #1757*/ CASE WHEN inicio_imposto_entrada_auto IS NOT NULL THEN 1 ELSE 0 END ativo"
-        "  FROM kodru.config_kodru");
-    q->Open();
-    return !q->IsEmpty() && q->Fields[0]->AsInteger() == 1;
+    const std::vector<Variant> c = InicioImpostoEntradaAutomatico();
+    return !c.empty() && !c[0].IsNull();
 }
 
 Variant DataInicioImpostoEntradaAutomatico() {
-    QueryPtr q = Consulta("SELECT /*PRG #1757*/ inicio_imposto_entrada_auto FROM kodru.config_kodru");
-    q->Open();
-    if (q->IsEmpty()) return Variant::Null();
-    return Variant(q->Fields[0]->AsDateTime());
+    const std::vector<Variant> c = InicioImpostoEntradaAutomatico();
+    if (c.empty()) return Variant::Null();
+    return Variant(c[0].IsNullOrEmpty() ? TDateTime(0) : c[0].AsDateTime());
 }
 
 bool ImpostoEntradaAutomaticoEmVigor(TDateTime DataDocumento) {
     // Switched on is a start day given: one read answers both.
-    const std::vector<Variant> c = LinhaCatalogo(
-        "KODRU.CONFIG_KODRU", "SELECT /*PRG #1757*/ inicio_imposto_entrada_auto FROM kodru.config_kodru", "", [](TQuery&) {});
+    const std::vector<Variant> c = InicioImpostoEntradaAutomatico();
     if (c.empty() || c[0].IsNull()) return false;
     return Trunc(DataDocumento) >= Trunc(c[0].AsDateTime());
 }
@@ -162,11 +164,8 @@ std::optional<Variant> FormaDifalPorRegra(const std::string& Cst, const std::str
                                           double Cfop, TDateTime DataEntrada) {
     // The rules' block counts only while the unified invoice runs with a start day (read once
     // per run of the closing).
-    const std::vector<Variant> c = LinhaCatalogo(
-        "KODRU.CONFIG_KODRU",
-        "SELECT /*PRG #1757*/ inicio_imposto_entrada_auto, NVL(ativa_nota_entrada_unificada, 0) unificada"
-        "  FROM kodru.config_kodru",
-        "", [](TQuery&) {});
+    const std::vector<Variant> c = CamposCatalogo("KODRU.CONFIG_KODRU", "", Variant::Null(),
+                                                  {"INICIO_IMPOSTO_ENTRADA_AUTO", "ATIVA_NOTA_ENTRADA_UNIFICADA"});
     const bool regras = !c.empty() && !Trim(VarToStr(c[0])).empty() && !c[1].IsNullOrEmpty() && c[1].AsFloat() > 0;
     if (!regras) return std::nullopt;
     // A rule attribute matches when either side is empty or 0, or both are equal.

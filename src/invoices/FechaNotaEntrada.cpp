@@ -112,9 +112,9 @@ struct TNota {
 };
 
 int ConsoleDivergencia(double Empresa) {
-    TConsultaTemp q("SELECT NVL(UTILIZA_CONSOLE_DIVERGENCIA,0) C FROM KODRU_MAT.NOTA_ENTRADA_PARAMETROS WHERE CODIGO_EMPRESA = :E",
-                    {{"E", Variant(Empresa)}});
-    return q.q->IsEmpty() ? 0 : static_cast<int>(q.q->Fields[0]->AsInteger());
+    const std::vector<Variant> c =
+        CamposCatalogo("KODRU_MAT.NOTA_ENTRADA_PARAMETROS", "CODIGO_EMPRESA", Variant(Empresa), {"UTILIZA_CONSOLE_DIVERGENCIA"});
+    return c.empty() || c[0].IsNullOrEmpty() ? 0 : static_cast<int>(c[0].AsInteger());
 }
 
 // The category's flags the close reads.
@@ -122,14 +122,14 @@ struct TCategoria {
     bool complemento = false, boletim = false, animais = false;
     static TCategoria De(const Variant& Categoria) {
         TCategoria c;
-        TConsultaTemp q("SELECT NVL(NOTA_COMPLEMENTO,0) NOTA_COMPLEMENTO, NVL(SOLICITAR_BOLETIM_OCORRENCIA,0) BOLETIM, "
-                        "NVL(EXIGE_ORDEM_COMPRA_ANIMAIS,0) ANIMAIS FROM KODRU_MAT.CATEGORIA_NOTA_ENTRADA "
-                        "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C",
-                        {{"C", Categoria}});
-        if (q.q->IsEmpty()) return c;
-        c.complemento = Num(q.q, "NOTA_COMPLEMENTO") == 1;
-        c.boletim = Num(q.q, "BOLETIM") == 1;
-        c.animais = Num(q.q, "ANIMAIS") == 1;
+        const std::vector<Variant> r =
+            CamposCatalogo("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", "SEQUENCIAL_CATEGORIA_ENTRADA", Categoria,
+                           {"NOTA_COMPLEMENTO", "SOLICITAR_BOLETIM_OCORRENCIA", "EXIGE_ORDEM_COMPRA_ANIMAIS"});
+        if (r.empty()) return c;
+        auto um = [](const Variant& v) { return !v.IsNullOrEmpty() && v.AsFloat() == 1; };
+        c.complemento = um(r[0]);
+        c.boletim = um(r[1]);
+        c.animais = um(r[2]);
         return c;
     }
     // The incident-report group shows for a report category that does not ask for cattle orders.
@@ -317,9 +317,9 @@ std::string SQLRessarcimentoNota() {
 }
 
 std::string RessarcimentoAutomaticoEmpresa(double Empresa) {
-    TConsultaTemp r("SELECT NVL(RESSARCIMENTO_AUTOMATICO,'N') R FROM KODRU_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = :E",
-                    {{"E", Variant(Empresa)}});
-    return r.q->IsEmpty() ? "N" : r.q->FieldByName("R")->AsString();
+    const std::vector<Variant> r =
+        CamposCatalogo("KODRU_MAT.PARAMETRO_MATERIAIS", "CODIGO_EMPRESA", Variant(Empresa), {"RESSARCIMENTO_AUTOMATICO"});
+    return r.empty() || r[0].IsNullOrEmpty() ? "N" : VarToStr(r[0]);
 }
 
 double RessarcimentoAutomaticoNota(const std::string& Ajuste, double Nota, const std::string& CgcFornecedor, double Empresa,
@@ -512,11 +512,12 @@ TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita,
     TEstadoItens estado = EstadoItensCategoria(categoria, metodoM);
     TPostagemLinha p;
     {
-        TConsultaTemp c("SELECT NVL(SOLICITAR_BOLETIM_OCORRENCIA,0) B, NVL(EXIGE_ORDEM_COMPRA_ANIMAIS,0) A, "
-                        "NVL(CREDITO_ICMS_ATIVO_PERMANENTE,0) P FROM KODRU_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C",
-                        {{"C", categoria}});
-        const bool creditoAtivo = !c.q->IsEmpty() && Num(c.q, "P") == 1;
-        p.solicitaBoletim = !c.q->IsEmpty() && Num(c.q, "B") == 1 && Num(c.q, "A") != 1 ? 1 : 0;
+        const std::vector<Variant> c =
+            CamposCatalogo("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", "SEQUENCIAL_CATEGORIA_ENTRADA", categoria,
+                           {"SOLICITAR_BOLETIM_OCORRENCIA", "EXIGE_ORDEM_COMPRA_ANIMAIS", "CREDITO_ICMS_ATIVO_PERMANENTE"});
+        auto um = [&](size_t i) { return !c.empty() && !c[i].IsNullOrEmpty() && c[i].AsFloat() == 1; };
+        const bool creditoAtivo = um(2);
+        p.solicitaBoletim = um(0) && !um(1) ? 1 : 0;
         // The header's discount is typed on the header while no item carries one of its own.
         TConsultaTemp d("SELECT NVL(SUM(NVL(valor_desconto_item, 0)), 0) FROM kodru_mat.item_entrada WHERE sequencial_nota_entrada = :N",
                         {{"N", Variant(Nota)}});
@@ -701,8 +702,10 @@ TAvaliacaoNota Avalia(const TPedidoFechamento& Pedido, bool TributacaoFeita, boo
         a.Ressarciu = true;
         a.Ressarcimento = RessarcimentoAutomaticoNota(ajuste, nota, n.cgcFornecedor, n.empresa, n.valorRessarcimento, n.valorTotal);
     }
-    if ((a.Obrigatorias || a.Advertencias) && !Pedido.Importacao && ConsoleDivergencia(n.empresa) == 0 && tela.MostraDivergencias)
+    if ((a.Obrigatorias || a.Advertencias) && !Pedido.Importacao && ConsoleDivergencia(n.empresa) == 0 && tela.MostraDivergencias) {
+        TPausaLeituraUnica pausa;  // the user works on that screen
         tela.MostraDivergencias(nota);
+    }
     return a;
 }
 
@@ -827,6 +830,8 @@ void MarcaLotesDevolucao(double Nota, bool Fim) {
 }
 
 TResultadoFechamento FechaNotaEntrada(const TPedidoFechamento& Pedido) {
+    // The closing runs without the user: each catalogue row it asks of is read once.
+    TLeituraUnicaCatalogos catalogos;
     TResultadoFechamento r;
     const TTelaFechamento& tela = Pedido.Tela;
     const double nota = Pedido.Nota;

@@ -47,11 +47,10 @@ double NumCategoria(TDataSet* cab, const char* coluna) {
                                  cab->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA")->Value()));
 }
 
-// The row of a statement on the item's ICMS situation (its key :CST).
-std::vector<Variant> SituacaoIcms(TDataSet* d, const std::string& sql) {
-    const Variant cst = d->FieldByName("CODIGO_SITUACAO_TRIBUTARIA")->Value();
-    return LinhaCatalogo("KODRU_FIS.SITUACAO_TRIBUTARIA", sql, VarToStr(cst),
-                         [&](TQuery& q) { q.ParamByName("CST")->SetValue(cst); });
+// A column of the item's ICMS situation (empty without the situation).
+std::vector<Variant> SituacaoIcms(TDataSet* d, std::string_view coluna) {
+    return CamposCatalogo("KODRU_FIS.SITUACAO_TRIBUTARIA", "CODIGO_SITUACAO_TRIBUTARIA",
+                          d->FieldByName("CODIGO_SITUACAO_TRIBUTARIA")->Value(), {coluna});
 }
 
 }  // namespace
@@ -274,8 +273,7 @@ void TRegrasItemEntrada::AntesDeGravar() {
                                                   Num(d, "CODIGO_NATUREZA_OPERACAO")));
 
     if (!Nulo(d, "CODIGO_SITUACAO_TRIBUTARIA")) {
-        auto st = SituacaoIcms(d, "SELECT /*PRG #1754*/ NVL(CODIGO_TIPO_REDUCAO, 0) FROM KODRU_FIS.SITUACAO_TRIBUTARIA "
-                                  "WHERE CODIGO_SITUACAO_TRIBUTARIA = :CST");
+        auto st = SituacaoIcms(d, "CODIGO_TIPO_REDUCAO");
         if (st.empty()) Refusa("Código Situação Tributária ICMS inválido!", mtError, nullptr);
         if (Numero(st[0]) > 0 && Num(d, "REDUCAO_ICMS") == 0)
             Refusa("Atenção! Para CST de ICMS que utilize Redução da Base de Cálculo, é necessário informar a Aliquota de Redução.", mtError,
@@ -303,8 +301,7 @@ void TRegrasItemEntrada::Completa() {
         }
     }
     if (NumCategoria(cab, "RESSARCIMENTO_ST") == 0) {
-        auto st = SituacaoIcms(d, "SELECT /*PRG #1754*/ NVL(SUBSTITUICAO_TRIBUTARIA, 0) FROM KODRU_FIS.SITUACAO_TRIBUTARIA "
-                                  "WHERE CODIGO_SITUACAO_TRIBUTARIA = :CST");
+        auto st = SituacaoIcms(d, "SUBSTITUICAO_TRIBUTARIA");
         auto recusaST = [&](const std::string& m, TWinControl* foco) {
             if (it) it->PageControl4->SetActivePage(it->TSICMSST);
             Recusa(m, mtError, foco && foco->CanFocus() ? foco : nullptr);
@@ -446,25 +443,22 @@ bool TItensNotaEntrada::Verifica_RateioItem() {
 
 TEstadoItens EstadoItensCategoria(const Variant& Categoria, bool MetodoM) {
     TEstadoItens s;
-    TConsultaTemp c("SELECT /*PRG #1754*/ NVL(ESTOQUE, 0) ESTOQUE, NVL(OBRIGATORIO_ORDEM_COMPRA, 0) OBRIGATORIO_ORDEM_COMPRA, "
-                    "NVL(CONTRATO_DESPESA, 0) CONTRATO_DESPESA, NVL(NOTA_TRANSFERENCIA_ICMS, 0) NOTA_TRANSFERENCIA_ICMS, "
-                    "NVL(SOLICITAR_BOLETIM_OCORRENCIA, 0) SOLICITAR_BOLETIM_OCORRENCIA, "
-                    "NVL(EXIGE_ORDEM_ABASTECIMENTO, 0) EXIGE_ORDEM_ABASTECIMENTO, "
-                    "NVL(UTILIZA_QUANTIDADE_CAIXA, 0) UTILIZA_QUANTIDADE_CAIXA, "
-                    "NVL(INFORMAR_QTDE_AUX_MOV_ESTOQUE, 0) INFORMAR_QTDE_AUX_MOV_ESTOQUE, "
-                    "NVL(REALIZAR_APONTAMENTO_RET_REM, 0) REALIZAR_APONTAMENTO_RET_REM "
-                    "FROM KODRU_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C",
-                    {{"C", Categoria}});
-    if (c.q->IsEmpty()) return s;
-    auto n = [&](const char* campo) { return static_cast<int>(Num(c.q, campo)); };
-    s.Estoque = n("ESTOQUE");
-    s.obriga_ordem_compra = n("OBRIGATORIO_ORDEM_COMPRA");
-    s.NFE_transferenciaICMS = n("NOTA_TRANSFERENCIA_ICMS");
-    s.utilizaQuantidadeCaixa = n("UTILIZA_QUANTIDADE_CAIXA");
-    s.vInformarQtdeAuxMovEstoque = MetodoM ? n("INFORMAR_QTDE_AUX_MOV_ESTOQUE") : 0;
-    s.vRealizaApontamentoRetornoNotaRemessa = n("REALIZAR_APONTAMENTO_RET_REM");
+    enum { ESTOQUE, OBRIGATORIO_ORDEM_COMPRA, CONTRATO_DESPESA, NOTA_TRANSFERENCIA_ICMS, SOLICITAR_BOLETIM_OCORRENCIA,
+           EXIGE_ORDEM_ABASTECIMENTO, UTILIZA_QUANTIDADE_CAIXA, INFORMAR_QTDE_AUX_MOV_ESTOQUE, REALIZAR_APONTAMENTO_RET_REM };
+    const std::vector<Variant> c = CamposCatalogo(
+        "KODRU_MAT.CATEGORIA_NOTA_ENTRADA", "SEQUENCIAL_CATEGORIA_ENTRADA", Categoria,
+        {"ESTOQUE", "OBRIGATORIO_ORDEM_COMPRA", "CONTRATO_DESPESA", "NOTA_TRANSFERENCIA_ICMS", "SOLICITAR_BOLETIM_OCORRENCIA",
+         "EXIGE_ORDEM_ABASTECIMENTO", "UTILIZA_QUANTIDADE_CAIXA", "INFORMAR_QTDE_AUX_MOV_ESTOQUE", "REALIZAR_APONTAMENTO_RET_REM"});
+    if (c.empty()) return s;
+    auto n = [&](int campo) { return static_cast<int>(Numero(c[static_cast<size_t>(campo)])); };
+    s.Estoque = n(ESTOQUE);
+    s.obriga_ordem_compra = n(OBRIGATORIO_ORDEM_COMPRA);
+    s.NFE_transferenciaICMS = n(NOTA_TRANSFERENCIA_ICMS);
+    s.utilizaQuantidadeCaixa = n(UTILIZA_QUANTIDADE_CAIXA);
+    s.vInformarQtdeAuxMovEstoque = MetodoM ? n(INFORMAR_QTDE_AUX_MOV_ESTOQUE) : 0;
+    s.vRealizaApontamentoRetornoNotaRemessa = n(REALIZAR_APONTAMENTO_RET_REM);
     // The order group's first match wins: a report, a fuel order, then an expense contract.
-    s.contrato_despesa = n("SOLICITAR_BOLETIM_OCORRENCIA") != 1 && n("EXIGE_ORDEM_ABASTECIMENTO") != 1 && n("CONTRATO_DESPESA") == 1;
+    s.contrato_despesa = n(SOLICITAR_BOLETIM_OCORRENCIA) != 1 && n(EXIGE_ORDEM_ABASTECIMENTO) != 1 && n(CONTRATO_DESPESA) == 1;
     return s;
 }
 

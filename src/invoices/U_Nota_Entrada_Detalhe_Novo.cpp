@@ -462,9 +462,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(TObject* Sender) {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::LeRessarcimentoAutomatico(std::string& Valor) {
-    TConsultaTemp r("SELECT NVL(RESSARCIMENTO_AUTOMATICO,'N') R FROM KODRU_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = :E",
-                    {{"E", Cabecalho()->FieldByName("CODIGO_EMPRESA")->Value()}});
-    Valor = r.q->IsEmpty() ? "N" : r.q->FieldByName("R")->AsString();
+    Valor = RessarcimentoAutomaticoEmpresa(Cabecalho()->FieldByName("CODIGO_EMPRESA")->AsFloat());
 }
 
 // ---------------------------------------------------------------- close

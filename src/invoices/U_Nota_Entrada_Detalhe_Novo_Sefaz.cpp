@@ -265,9 +265,9 @@ void TF_Nota_Entrada_Detalhe_Novo::TimerSefazTimer(TObject*) {
 bool TF_Nota_Entrada_Detalhe_Novo::ConsultaChaveAcessoAtiva() {
     TDataSet* cab = Cabecalho();
     if (Txt(cab, "CODIGO_MODELO_DOCUMENTO") != "55") return false;
-    TConsultaTemp p("SELECT NVL(consulta_chave_acesso_sefaz,0) C FROM kodru_mat.nota_entrada_parametros WHERE codigo_empresa = :E",
-                    {{"E", cab->FieldByName("CODIGO_EMPRESA")->Value()}});
-    return !p.q->IsEmpty() && Num(p.q, "C") > 0;
+    const std::vector<Variant> p = CamposCatalogo("KODRU_MAT.NOTA_ENTRADA_PARAMETROS", "CODIGO_EMPRESA",
+                                                  cab->FieldByName("CODIGO_EMPRESA")->Value(), {"CONSULTA_CHAVE_ACESSO_SEFAZ"});
+    return !p.empty() && !p[0].IsNullOrEmpty() && p[0].AsFloat() > 0;
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::exibeConsultaChaveAcesso() {

@@ -167,6 +167,13 @@ const char* const kConsultaCompra =
     "AND (NVL(:console,0) = 0 OR NOT EXISTS (SELECT 1 FROM KODRU_MAT.NOTA_ENTRADA_OCORR_ITEM I "
     "WHERE I.ID_NOTA_ENTRADA_DIVERGENCIA = D.ID_NOTA_ENTRADA_DIVERGENCIA)) ORDER BY D.ID_NOTA_ENTRADA_DIVERGENCIA";
 
+// How the company's divergences are written off (0: they are not).
+int64_t FormaBaixarDivergencia(const Variant& Empresa) {
+    const std::vector<Variant> f =
+        CamposCatalogo("KODRU_MAT.NOTA_ENTRADA_PARAMETROS", "CODIGO_EMPRESA", Empresa, {"FORMA_BAIXAR_DIVERGENCIA"});
+    return f.empty() || f[0].IsNullOrEmpty() ? 0 : f[0].AsInteger();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- colours
@@ -1047,9 +1054,7 @@ void TFechamentoNotaEntrada::b_baixarClick(TObject*) {
                        mtWarning, TMsgDlgButtons{mbOK});
         if (!permitido) Abort();
     }
-    TConsultaTemp forma("SELECT NVL(FORMA_BAIXAR_DIVERGENCIA,0) F FROM KODRU_MAT.NOTA_ENTRADA_PARAMETROS WHERE CODIGO_EMPRESA = :E",
-                        {{"E", empresa}});
-    if (!forma.q->IsEmpty() && forma.q->Fields[0]->AsInteger() != 0) {
+    if (FormaBaixarDivergencia(empresa) != 0) {
         verificaAdvertencia();
         verificaWorkflow();
         return;
@@ -1144,9 +1149,7 @@ void TFechamentoNotaEntrada::Trava(bool Travar) {
 
 void TFechamentoNotaEntrada::verificaWorkflow() {
     for (TDBText* t : textosBaixa_) t->SetDataSource(E.Lista().DS_Nota_Entrada);
-    TConsultaTemp forma("SELECT NVL(FORMA_BAIXAR_DIVERGENCIA,0) F FROM KODRU_MAT.NOTA_ENTRADA_PARAMETROS WHERE CODIGO_EMPRESA = :E",
-                        {{"E", E.Cabecalho()->FieldByName("CODIGO_EMPRESA")->Value()}});
-    if (forma.q->IsEmpty() || forma.q->Fields[0]->AsInteger() == 0) {
+    if (FormaBaixarDivergencia(E.Cabecalho()->FieldByName("CODIGO_EMPRESA")->Value()) == 0) {
         E.b_reabrir->SetEnabled(false);
         E.b_reabrir->SetVisible(false);
         E.btnProtocolo->SetLeft(510);

@@ -461,6 +461,23 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaItens(double Chave) {
             for (m->First(); !m->Eof(); m->Next()) destacaIpi[m->Fields[0]->AsFloat()] = m->Fields[1]->Value();
         }
     }
+    // The items' units that exist, read at once (the save writes no units); one not among them
+    // is asked, and refused, as before.
+    std::set<std::string> unidadesExistentes;
+    {
+        TValores unidades;
+        std::set<std::string> vistas;
+        for (RxMemoryDataAux->First(); !RxMemoryDataAux->Eof(); RxMemoryDataAux->Next()) {
+            const std::string u = AnsiUpperCase(Txt(RxMemoryDataAux, "UnidadeMaterial"));
+            if (!u.empty() && vistas.insert(u).second) unidades.push_back({"U" + std::to_string(unidades.size() + 1), Variant(u)});
+        }
+        if (!unidades.empty()) {
+            TConsulta q("SELECT CODIGO_UNIDADE_MEDIDA FROM KODRU_MAT.UNIDADE_MEDIDA WHERE CODIGO_UNIDADE_MEDIDA IN (" +
+                            vs::xml_import::Marcadores("U", static_cast<int>(unidades.size())) + ")",
+                        unidades);
+            for (q->First(); !q->Eof(); q->Next()) unidadesExistentes.insert(q->Fields[0]->AsString());
+        }
+    }
     // The work table's fields, found once per name: nothing in the walk closes or reopens it.
     std::unordered_map<const char*, TField*> campos;
     auto aux = [&](const char* c) {
@@ -481,7 +498,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaItens(double Chave) {
         const double almox = Num(aux("CodigoAlmoxarifado"));
         if (!estoques.count({almox, material}) && !AlmoxarifadoPermitido(almox, material)) Abort();
         const std::string unidade = Txt(aux("UnidadeMaterial"));
-        if (unidadesConferidas.insert(unidade).second) validaUnidadeMedida(unidade);
+        if (unidadesConferidas.insert(unidade).second && !unidadesExistentes.count(AnsiUpperCase(unidade))) validaUnidadeMedida(unidade);
 
         const double valor = Num(aux("ProdutoValor")), desconto = Num(aux("DescontoItem"));
         const double despesas = Num(aux("DespesasAcessorias")), frete = Num(aux("ValorFrete"));

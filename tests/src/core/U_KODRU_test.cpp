@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -136,6 +137,124 @@ TEST_F(Kodru, ARunReadsEachCatalogueValueOnceAndOtherTablesEveryTime) {
     }
     EXPECT_EQ(ipi("50").size(), 2u);
     EXPECT_EQ(session.calls.size(), antes + 10);
+}
+
+// In a run the settings' row and a category's row are read whole once and serve every column
+// asked of them; a statement of the run that writes one of the catalogues has them read again,
+// a write of any other table does not.
+TEST_F(Kodru, ARunReadsACataloguesRowOnceUntilItWritesTheCatalogue) {
+    Answer("CONFIG_KODRU", {Col("GERAR_ITEM_ENTRADA", DbType::Float), Col("DATA_SISTEMA_CUSTO_NE", DbType::Float)}, {{1, 7}});
+    Answer("CATEGORIA_NOTA_ENTRADA", {Col("SEQUENCIAL_CATEGORIA_ENTRADA", DbType::Float), Col("DEVOLUCAO", DbType::Float),
+                                      Col("IMPORTACAO", DbType::Float)}, {{3, Variant::Null(), 1}});
+    auto reads = [&] {
+        size_t n = 0;
+        for (const auto& c : session.calls) n += c.kind == "cursor";
+        return n;
+    };
+    {
+        TLeituraUnicaCatalogos run;
+        EXPECT_EQ(ValorConfiguracao("GERAR_ITEM_ENTRADA").AsInteger(), 1);
+        EXPECT_EQ(ValorConfiguracao("data_sistema_custo_ne").AsInteger(), 7);
+        EXPECT_EQ(reads(), 1u);
+        EXPECT_EQ(Last().sql, "SELECT * FROM KODRU.CONFIG_KODRU");
+        std::vector<Variant> c = CamposCatalogo("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", "SEQUENCIAL_CATEGORIA_ENTRADA", 3, {"IMPORTACAO", "DEVOLUCAO"});
+        ASSERT_EQ(c.size(), 2u);
+        EXPECT_EQ(c[0].AsInteger(), 1);
+        EXPECT_TRUE(c[1].IsNull());
+        EXPECT_EQ(Last().Bind("1").AsInteger(), 3);
+        EXPECT_EQ(CamposCatalogo("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", "SEQUENCIAL_CATEGORIA_ENTRADA", 3, {"DEVOLUCAO"}).size(), 1u);
+        // A look-up of one column of the row, bare or as NVL(column, 0), with or without a
+        // column's text to match, is served by the row read.
+        auto categoria = [](const char* coluna, const char* condicao) {
+            return BuscaValor("kodru_mat.categoria_nota_entrada", coluna, "sequencial_categoria_entrada", condicao, 3);
+        };
+        EXPECT_EQ(categoria("NVL( devolucao ,0)", "").AsInteger(), 0);
+        EXPECT_TRUE(categoria("DEVOLUCAO", "").IsNull());
+        EXPECT_EQ(categoria("IMPORTACAO", "IMPORTACAO = '1'").AsInteger(), 1);
+        EXPECT_TRUE(categoria("IMPORTACAO", "IMPORTACAO = '2'").IsNull());
+        EXPECT_EQ(reads(), 2u);
+
+        struct Case {
+            const char* sql;
+            bool readAgain;
+        };
+        const Case cases[] = {
+            {"UPDATE KODRU.CONFIG_KODRU SET GERAR_ITEM_ENTRADA = 0", true},
+            {"/*PRG*/ update kodru_mat.categoria_nota_entrada set devolucao = 1 where sequencial_categoria_entrada = 3", true},
+            {"DELETE FROM KODRU_FIS.SITUACAO_TRIBUTARIA_IPI WHERE CODIGO_SITUACAO_IPI = '99'", true},
+            {"INSERT INTO \"KODRU\".\"CONFIG_KODRU\" (GERAR_ITEM_ENTRADA) VALUES (1)", true},
+            {"BEGIN UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET ATIVA = 1; COMMIT; END;", true},
+            {"BEGIN KODRU_MAT.PKG_X.GRAVA(:N); UPDATE kodru_fis.empresa SET UF = 'PR'; END;", true},
+            {"UPDATE KODRU_MAT.NOTA_ENTRADA SET CODIGO_EMPRESA = 1, SEQUENCIAL_CATEGORIA_ENTRADA = 3", false},
+            {"DELETE KODRU_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 3", false},
+            {"BEGIN UPDATE KODRU_MAT.NOTA_ENTRADA SET CODIGO_EMPRESA = 1; COMMIT; END;", false},
+            {"LOCK TABLE KODRU.CONFIG_KODRU IN EXCLUSIVE MODE", false},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.sql);
+            TQuery q;
+            q.DatabaseName = "Data_Base";
+            q.SQL.SetText(c.sql);
+            q.ExecSQL();
+            const size_t before = reads();
+            ValorConfiguracao("GERAR_ITEM_ENTRADA");
+            CamposCatalogo("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", "SEQUENCIAL_CATEGORIA_ENTRADA", 3, {"DEVOLUCAO"});
+            EXPECT_EQ(reads() - before, c.readAgain ? 2u : 0u);
+        }
+    }
+    // Outside a run only the columns asked are read, every time.
+    const size_t before = reads();
+    CamposCatalogo("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", "SEQUENCIAL_CATEGORIA_ENTRADA", 3, {"DEVOLUCAO", "IMPORTACAO"});
+    EXPECT_EQ(Last().sql, "SELECT DEVOLUCAO, IMPORTACAO FROM KODRU_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :1\r\n");
+    ValorConfiguracao("GERAR_ITEM_ENTRADA");
+    EXPECT_EQ(Last().sql, "SELECT GERAR_ITEM_ENTRADA FROM KODRU.CONFIG_KODRU\r\n");
+    EXPECT_EQ(reads() - before, 2u);
+}
+
+// What a run read is of its session: connected again (another session) it reads anew.
+TEST_F(Kodru, ARunReadsAgainOnAnotherSession) {
+    Answer("CONFIG_KODRU", {Col("GERAR_ITEM_ENTRADA", DbType::Float)}, {{1}});
+    FakeSession outra;
+    outra.results = session.results;
+    auto reads = [](const FakeSession& s) {
+        return std::count_if(s.calls.begin(), s.calls.end(), [](const vs::test::FakeCall& c) { return c.kind == "cursor"; });
+    };
+    TLeituraUnicaCatalogos run;
+    ValorConfiguracao("GERAR_ITEM_ENTRADA");
+    BuscaValor("KODRU_FIS.EMPRESA", "UF", "CODIGO_EMPRESA", "", 1);
+    const auto antes = reads(session);
+    db.SetHandle(&outra);
+    ValorConfiguracao("GERAR_ITEM_ENTRADA");
+    BuscaValor("KODRU_FIS.EMPRESA", "UF", "CODIGO_EMPRESA", "", 1);
+    ValorConfiguracao("GERAR_ITEM_ENTRADA");
+    EXPECT_EQ(reads(outra), 2);
+    db.SetHandle(&session);
+    ValorConfiguracao("GERAR_ITEM_ENTRADA");
+    EXPECT_EQ(reads(session), antes + 1);
+}
+
+// A screen shown in the middle of a run reads the settings as outside one (its own runs afresh),
+// and the run reads them again after it: the user may have changed them meanwhile.
+TEST_F(Kodru, AScreenInTheMiddleOfARunReadsAfreshAndSoDoesTheRunAfterIt) {
+    Answer("CONFIG_KODRU", {Col("GERAR_ITEM_ENTRADA", DbType::Float)}, {{1}});
+    TLeituraUnicaCatalogos run;
+    ValorConfiguracao("GERAR_ITEM_ENTRADA");
+    const size_t before = session.calls.size();
+    {
+        TPausaLeituraUnica screen;
+        ValorConfiguracao("GERAR_ITEM_ENTRADA");
+        EXPECT_EQ(Last().sql, "SELECT GERAR_ITEM_ENTRADA FROM KODRU.CONFIG_KODRU\r\n");
+        {
+            TLeituraUnicaCatalogos itsOwn;
+            ValorConfiguracao("GERAR_ITEM_ENTRADA");
+            ValorConfiguracao("GERAR_ITEM_ENTRADA");
+        }
+        EXPECT_EQ(session.calls.size(), before + 2);
+    }
+    ValorConfiguracao("GERAR_ITEM_ENTRADA");
+    ValorConfiguracao("GERAR_ITEM_ENTRADA");
+    EXPECT_EQ(session.calls.size(), before + 3);
+    EXPECT_EQ(Last().sql, "SELECT * FROM KODRU.CONFIG_KODRU");
 }
 
 // What a session cannot change (its user, a package's own answers) is read once per session,
@@ -588,6 +707,22 @@ TEST_F(KodruDb, LookUps) {
     EXPECT_EQ(TraduzMensagemErro("ORA-20001: Nota já fechada\nORA-06512: at line 3"), "Nota já fechada");
     erp.Insert("KODRU.PARAMETERS", {{"NAME", "cliente7"}});
     EXPECT_EQ(CodigoClienteInstalacao(), "CLIENTE7");
+}
+
+// A run's settings row gives each setting as its own read would; the run's own write of the
+// settings is seen by its next read, and a column the table lacks is still the database's error.
+TEST_F(KodruDb, ARunSeesItsOwnWriteOfTheSettings) {
+    erp.SetConfig({{"ATIVA_NOTA_ENTRADA_UNIFICADA", 1}, {"CODIGO_PAIS_EMPRESA", 1058}});
+    TLeituraUnicaCatalogos run;
+    EXPECT_EQ(ValorConfiguracao("ativa_nota_entrada_unificada").AsInteger(), 1);
+    EXPECT_EQ(ValorConfiguracao("CODIGO_PAIS_EMPRESA").AsInteger(), 1058);
+    EXPECT_TRUE(ValorConfiguracao("DATA_SISTEMA_CUSTO_NE").IsNull());
+    EXPECT_THROW(ValorConfiguracao("COLUNA_QUE_NAO_EXISTE"), vs::data::EOraError);
+    TQuery q;
+    q.DatabaseName = "Data_Base";
+    q.SQL.SetText("UPDATE KODRU.CONFIG_KODRU SET ATIVA_NOTA_ENTRADA_UNIFICADA = 0");
+    q.ExecSQL();
+    EXPECT_EQ(ValorConfiguracao("ATIVA_NOTA_ENTRADA_UNIFICADA").AsInteger(), 0);
 }
 
 TEST_F(KodruDb, SequencesAndKeyLists) {

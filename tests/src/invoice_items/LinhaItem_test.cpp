@@ -207,17 +207,23 @@ TEST_F(CustoLinha, TheCategorysReturnFlagIsReadOncePerWalkAndAnewInTheNext) {
         return r;
     };
     const std::vector<bool> todos(3, true), nenhum(3, false);
+    // The category's row, read whole for every flag asked of it in the walk.
+    auto categoria = [&] {
+        return std::count_if(contada->textos.begin(), contada->textos.end(), [](const std::string& t) {
+            return UpperCase(t).find("SELECT * FROM KODRU_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA") != std::string::npos;
+        });
+    };
     {
         TLeituraUnicaCatalogos catalogos;
         TLeituraUnicaNota walk;
         contada->textos.clear();
         EXPECT_EQ(automaticos(), todos);
-        EXPECT_EQ(contada->Contem("NVL(devolucao,0)"), 1u);
+        EXPECT_EQ(categoria(), 1);
         // The header now of the return category: its own flag.
         erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET SEQUENCIAL_CATEGORIA_ENTRADA = 2 WHERE SEQUENCIAL_NOTA_ENTRADA = 100");
         reabre();
         EXPECT_EQ(automaticos(), nenhum);
-        EXPECT_EQ(contada->Contem("NVL(devolucao,0)"), 2u);
+        EXPECT_EQ(categoria(), 2);
     }
     // Between the walks the return category stops being one.
     erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET DEVOLUCAO = 0 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 2");

@@ -449,6 +449,35 @@ TEST_F(Save, AFailureHalfwayLeavesNothing) {
     EXPECT_EQ(Conta("KODRU_NFE.HISTORICO_MANIFESTO"), 1);  // only the earlier confirmation
 }
 
+// The items' units are known whatever their case; a unit the registry lacks refuses the save
+// before anything stays written.
+TEST_F(Save, AnItemsUnitMustExist) {
+    struct Case {
+        const char* segunda;  // the second item's unit
+        bool importa;
+    };
+    for (const Case& c : {Case{"ZZ", false}, Case{"kg", true}}) {
+        SCOPED_TRACE(c.segunda);
+        auto* f = Importacao({kItem10, kItem11}, {{80.0, 10}}, "80.00");
+        TDataSet* d = f->RxMemoryData;
+        d->Last();
+        d->Edit();
+        d->FieldByName("UnidadeEstoque")->SetValue(Variant(c.segunda));
+        d->FieldByName("UnidadeMaterial")->SetValue(Variant(c.segunda));
+        d->Post();
+        if (c.importa) EsperaSucesso();
+        std::string erro = Importa(f);
+        if (c.importa) {
+            EXPECT_EQ(erro, "");
+            EXPECT_EQ(Conta("KODRU_MAT.ITEM_ENTRADA"), 2);
+        } else {
+            EXPECT_NE(erro.find("Unidade de Medida informada não existe! Por Favor verifique!"), std::string::npos) << erro;
+            EXPECT_EQ(Conta("KODRU_MAT.NOTA_ENTRADA"), 0);
+        }
+        f->Free();
+    }
+}
+
 TEST_F(Save, ACategoryTheUserMayNotUseIsRefusedWhereItIsPickedAndBeforeTheSaveWrites) {
     const std::string recusa = "Usuário não possui permissão para a Categoria escolhida! Por favor, verifique!";
     struct Caso {
