@@ -3,7 +3,8 @@
 // by side: the embedded engine on a file, and a private PostgreSQL server over a Unix socket
 // with the schema and the demo company made as `velmorra-host --db` makes them. Each engine runs
 // in a process of its own (the plug-in is loaded once per process): N imports (default 20), each
-// with its own number and key; the first apart, then imports 2..N as mean and median of wall
+// with its own number and key; the plug-in's idle steps after the login apart (VS_BENCH_SEM_OCIOSO=1
+// leaves them to the first import), the first import apart, then imports 2..N as mean and median of wall
 // time and of the plug-in thread's CPU (the host's own steps on that thread kept apart), the
 // part of it spent in the ERP database's calls, and on the server the backend's own CPU (another
 // process's, not the plug-in's). The server plans each statement anew for its first few runs
