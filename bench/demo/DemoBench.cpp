@@ -173,6 +173,7 @@ int main(int argc, char** argv) {
     // account read back after the import) run on the plug-in's thread: their CPU is kept apart.
     double cpuDoHost = 0;
     Estrada e = vs::bench::EstradaDoBench(plugin, sessao.get(), autoridade, gerenciador, home, cpuDoHost);
+    const vs::bench::Ocioso ocioso = vs::bench::OciosoAposLogin(e);
 
     // `vezes` imports of the document with `itens` items (0: the demo's own 4).
     struct Serie {
@@ -251,8 +252,9 @@ int main(int argc, char** argv) {
     if (contagem) {
         const Serie s = contagem == 1 ? Mede(2, 0) : contagem == 4 ? Mede(n, 0) : Mede(3, vs::fakes::kMaximoItensNFe);
         plugin.LibExit();
-        std::printf("bench_demo under callgrind: %d %s of %d items counted on the plug-in's thread%s%s\n", contadas,
+        std::printf("bench_demo under callgrind: %d %s of %d items counted on the plug-in's thread%s%s%s\n", contadas,
                     contagem == 1 ? "first import" : "steady imports", contagem <= 4 ? 4 : vs::fakes::kMaximoItensNFe,
+                    ocioso.passos ? " (after the idle steps at login, not counted)" : "",
                     s.falta.empty() ? "" : "; stopped: ", s.falta.c_str());
         fs::remove_all(home);
         return 0;
@@ -289,6 +291,9 @@ int main(int argc, char** argv) {
     std::printf("bench_demo: end-to-end import of the demo NF-e (4 items, 2 installments) into a file database, "
                 "one thread\n");
     if (quatro.Steady()) {
+        std::printf("  idle at login  %8.1f ms plug-in CPU in %d steps before the first import (the statements it runs made "
+                    "ready; VS_BENCH_SEM_OCIOSO=1 leaves it to the first import)\n",
+                    ocioso.cpu * 1000, ocioso.passos);
         std::printf("  first import   %8.1f ms wall, %6.1f ms plug-in CPU\n", quatro.tempos[0] * 1000, quatro.cpus[0] * 1000);
         std::printf("  steady state   %8.1f ms wall, %6.1f ms plug-in CPU  (%.1f imports/s, imports 2..%zu; median %.1f ms wall, "
                     "%.1f ms CPU)\n",

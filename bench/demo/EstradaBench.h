@@ -6,6 +6,7 @@
 #include <time.h>
 #include <valgrind/callgrind.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "host/client/Demo.h"
 #include "host/client/Host.h"
 #include "host/client/Settings.h"
+#include "platform/ui/Automacao.h"
 
 namespace vs::bench {
 
@@ -58,6 +60,24 @@ inline vs::host::Estrada EstradaDoBench(vs::host::Plugin& plugin, vs::erpdb::Pac
         }
     };
     return e;
+}
+
+// What the plug-in does while its person does nothing after the login (the department server's
+// worker runs it a step at a time between the person's events), run whole now as on a worker left
+// idle long enough; its CPU seconds on this thread and its steps. VS_BENCH_SEM_OCIOSO=1 leaves it
+// out: the first import then pays it, as on a session given no idle moment.
+struct Ocioso {
+    double cpu = 0;
+    int passos = 0;
+};
+inline Ocioso OciosoAposLogin(vs::host::Estrada& e) {
+    Ocioso o;
+    const char* sem = std::getenv("VS_BENCH_SEM_OCIOSO");
+    if (!e.maos || (sem && *sem && *sem != '0')) return o;
+    const double c0 = CpuFio();
+    while (e.maos->Ocioso()) ++o.passos;
+    o.cpu = CpuFio() - c0;
+    return o;
 }
 
 // The demo company's file database in `home`, made as `velmorra-host demo` makes it.

@@ -18,12 +18,32 @@
 
 namespace vs::bench {
 
+// With VS_DEMO_SQL_TEXTS naming a file, the same calls' kinds and texts as they are, one a line
+// with "\\", "\n", "\r" and "\t" written for those characters (no parameters).
+inline void AnotaTexto(const char* tipo, const std::string& sql) {
+    static FILE* arquivo = std::getenv("VS_DEMO_SQL_TEXTS") ? std::fopen(std::getenv("VS_DEMO_SQL_TEXTS"), "w") : nullptr;
+    if (!arquivo) return;
+    std::string linha;
+    for (char c : sql) {
+        switch (c) {
+            case '\\': linha += "\\\\"; break;
+            case '\n': linha += "\\n"; break;
+            case '\r': linha += "\\r"; break;
+            case '\t': linha += "\\t"; break;
+            default: linha += c;
+        }
+    }
+    std::fprintf(arquivo, "%s\t%s\n", tipo, linha.c_str());
+    std::fflush(arquivo);
+}
+
 // With VS_DEMO_SQL_LOG naming a file, every call the plug-in makes into the ERP database is
 // written there, one a line: its kind (Q query, K kept statement, E statement, C cursor, P
 // procedure, T/M/R transaction), its text on one line and its parameters' names, each with a
 // digest of its value (never the value), so that a statement repeated with the same parameters
 // is seen as the same line. The bench marks each import with a "#" line.
 inline void AnotaChamada(const char* tipo, const std::string& sql, const vs::data::Params& params) {
+    AnotaTexto(tipo, sql);
     static FILE* arquivo = std::getenv("VS_DEMO_SQL_LOG") ? std::fopen(std::getenv("VS_DEMO_SQL_LOG"), "w") : nullptr;
     if (!arquivo) return;
     std::string linha = sql;
@@ -159,6 +179,11 @@ public:
         AnotaChamada("K", sql, params);
         Cronometro::Dentro d(t_);
         return s_.ExecuteKept(sql, params, kept);
+    }
+    void Prepare(const std::string& sql) override {
+        t_.Conta("prepare: ", sql);
+        Cronometro::Dentro d(t_);
+        s_.Prepare(sql);
     }
     void CallProcedure(const std::string& name, vs::data::Params& params) override {
         t_.Conta("call: ", name);

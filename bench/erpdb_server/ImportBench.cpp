@@ -3,7 +3,8 @@
 // by side: the embedded engine on a file, and a private PostgreSQL server over a Unix socket
 // with the schema and the demo company made as `velmorra-host --db` makes them. Each engine runs
 // in a process of its own (the plug-in is loaded once per process): N imports (default 20), each
-// with its own number and key; the first apart, then imports 2..N as mean and median of wall
+// with its own number and key; the plug-in's idle steps after the login apart (VS_BENCH_SEM_OCIOSO=1
+// leaves them to the first import), the first import apart, then imports 2..N as mean and median of wall
 // time and of the plug-in thread's CPU (the host's own steps on that thread kept apart), the
 // part of it spent in the ERP database's calls, and on the server the backend's own CPU (another
 // process's, not the plug-in's). The server plans each statement anew for its first few runs
@@ -116,6 +117,7 @@ void WriteCalls(std::ostream& out, const std::unordered_map<std::string, int>& c
 // What one engine's run measured: per import, seconds.
 struct Series {
     std::vector<double> wall, cpu, db, backend;
+    double idle = 0;      // the plug-in's idle steps after the login, before the first import
     std::string stopped;  // why the imports stopped, when they did
 };
 
@@ -135,6 +137,7 @@ Series Imports(int n, const fs::path& home, vs::erpdb::PackageSession& sql, vs::
     Estrada e = vs::bench::EstradaDoBench(lib, &sql, authority, manager, home, hostCpu);
     const std::string log = (home / "imports.log").string();
     Series s;
+    s.idle = vs::bench::OciosoAposLogin(e).cpu;
     for (int i = 0; i < n; ++i) {
         const int number = 40000 + i;
         std::string key;
@@ -295,7 +298,7 @@ int Child(const std::string& engine, int n, const std::string& out, const std::s
         s.stopped = e.what();
     }
     std::ofstream f(out);
-    f << s.wall.size() << "\n";
+    f << s.wall.size() << "\n" << s.idle << "\n";
     for (const auto* v : {&s.wall, &s.cpu, &s.db, &s.backend})
         for (double x : *v) f << x << "\n";
     std::string why = s.stopped;
@@ -320,7 +323,7 @@ Figures Run(const char* self, const std::string& engine, int n, const std::strin
     const int rc = std::system(cmd.c_str());
     std::ifstream f(out);
     std::size_t count = 0;
-    if (!(f >> count)) {
+    if (!(f >> count >> r.s.idle)) {
         r.failed = "the run ended with status " + std::to_string(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1) + " and no figures";
         return r;
     }
@@ -367,6 +370,7 @@ int main(int argc, char** argv) {
     };
     const bool both = Steady(e.s.wall).size() > 0 && Steady(s.s.wall).size() > 0;
     if (both) {
+        line("idle at login, plug-in CPU", e.s.idle, s.s.idle, true);
         line("first import, wall", e.s.wall[0], s.s.wall[0], true);
         line("first import, plug-in CPU", e.s.cpu[0], s.s.cpu[0], true);
         line("steady, wall (mean)", Mean(Steady(e.s.wall)), Mean(Steady(s.s.wall)), true);

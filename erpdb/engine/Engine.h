@@ -181,6 +181,7 @@ public:
     int64_t Execute(const std::string& sql, vs::data::Params& params) override;
     int64_t ExecuteKept(const std::string& sql, vs::data::Params& params,
                         std::unique_ptr<vs::data::IKeptStatement>& kept) override;
+    void Prepare(const std::string& sql) override;
     void CallProcedure(const std::string& name, vs::data::Params& params) override;
     vs::data::Params DescribeProcedure(const std::string& name) override;
 

@@ -473,6 +473,34 @@ int64_t Execute(Session& s, const std::string& sql, Params& params) {
     }
 }
 
+void Prepare(Session& s, const std::string& sql) {
+    auto& impl = s.impl();
+    // (a statement stepping on the connection may hold the caches' entries)
+    if (impl.running != 0 || !impl.link.empty()) return;
+    impl.AttachLinks();
+    vs::sql::TranslationPtr t = Translate(s, sql).translation;
+    auto ready = [&](const Translation& one) {
+        if (!one.links.empty() || one.truncate) return;  // a link is attached only when a run needs it
+        impl.InstallTableFunctions();
+        // as most runs bind it: the engine storing each value as its column keeps it
+        std::unique_ptr<Session::Impl::Prepared> once;
+        impl.PreparedFor(one.storedBinds ? *one.storedBinds : one, once);
+    };
+    switch (t->kind) {
+        case StatementKind::Select:
+        case StatementKind::Insert:
+        case StatementKind::Update:
+        case StatementKind::Delete:
+            ready(*t);
+            break;
+        case StatementKind::Block:
+            vs::sql::ForEachInBlock(*t, ready, [](const std::string&) {});
+            break;
+        default:
+            break;  // DDL, LOCK TABLE, COMMIT ...: nothing is prepared for them
+    }
+}
+
 namespace {
 
 // ExecuteKept's run of a text anew, as QueryIntoAnew's.

@@ -25,6 +25,9 @@ ResultSet Query(Session& s, const std::string& sql, const vs::data::Params& para
 void QueryInto(Session& s, const std::string& sql, const vs::data::Params& params,
                std::unique_ptr<vs::data::IKeptStatement>& kept, vs::data::IRowSink& sink);
 int64_t Execute(Session& s, const std::string& sql, vs::data::Params& params);
+// Session::Prepare: the session's translation of `sql` and the prepared statements it runs with
+// (a block's too), made and kept without running; nothing while a statement runs on the session.
+void Prepare(Session& s, const std::string& sql);
 // Session::ExecuteKept: an INSERT, UPDATE or DELETE run again from the caller's kept statement
 // binds its parameters by their known places and runs its prepared statement again; anything else
 // runs as Execute and keeps what such a statement of this session can run again so.

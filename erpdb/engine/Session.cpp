@@ -587,6 +587,10 @@ int64_t Session::ExecuteKept(const std::string& sql, Params& params, std::unique
     return Guarded([&] { return frontend::ExecuteKept(*this, sql, params, kept); });
 }
 
+void Session::Prepare(const std::string& sql) {
+    Guarded([&] { frontend::Prepare(*this, sql); });
+}
+
 int64_t Session::Execute(const std::string& sql) {
     Params none;
     return Execute(sql, none);

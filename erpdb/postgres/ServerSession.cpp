@@ -648,6 +648,12 @@ std::unique_ptr<vs::data::ICursor> ServerSession::OpenCursor(const std::string& 
     return std::make_unique<Cursor>(r.r);
 }
 
+void ServerSession::Prepare(const std::string& sql) {
+    Alive();
+    FollowSchemaChanges();
+    (void)translator_.Translate(sql);
+}
+
 int64_t ServerSession::Execute(const std::string& sql, Params& params) {
     using K = vs::sql::StatementKind;
     Alive();

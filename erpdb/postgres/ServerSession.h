@@ -73,6 +73,9 @@ public:
 
     std::unique_ptr<vs::data::ICursor> OpenCursor(const std::string& sql, const vs::data::Params& params) override;
     int64_t Execute(const std::string& sql, vs::data::Params& params) override;
+    // The translation, with the catalog it reads; the server prepares a text at its first run,
+    // when its binds' types are known.
+    void Prepare(const std::string& sql) override;
     void CallProcedure(const std::string& name, vs::data::Params& params) override;
     vs::data::Params DescribeProcedure(const std::string& name) override;
 

@@ -171,6 +171,12 @@ public:
         (void)kept;
         return Execute(sql, params);
     }
+    // Makes ready what a later run of `sql` would make first (its translation, the engine's
+    // prepared statement, the catalog it reads), running nothing: no row read or written, no
+    // sequence drawn, no lock taken. A session may keep nothing: then this does nothing. A text
+    // that cannot be made ready raises what its run would (one that does not parse; what the
+    // schema lacks, where the engine prepares before a run).
+    virtual void Prepare(const std::string& sql) { (void)sql; }
     // Calls a stored procedure or function by its Oracle name ("KODRU.PKG_KODRU.SET_EMPRESA").
     // Params are matched by name, or by position when the names are empty; a function's value
     // goes to the Param whose dir is Result.

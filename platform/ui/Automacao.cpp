@@ -131,6 +131,7 @@ public:
     }
 
     web::IWebWorker* TelaWeb(const web::TWebOptions& Opcoes) override { return web::CreateWebWorker(Opcoes).release(); }
+    bool Ocioso() override { return !Application->DoIdle(); }
 };
 
 }  // namespace

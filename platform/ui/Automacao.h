@@ -55,6 +55,9 @@ public:
 
     // The screens of this copy drawn in a web browser: a new worker (the caller owns it).
     virtual web::IWebWorker* TelaWeb(const web::TWebOptions& Opcoes) = 0;
+    // One step of the work the library does while the person does nothing (Application's
+    // OnIdle), as a waiting screen runs it; false once nothing is left.
+    virtual bool Ocioso() = 0;
 };
 
 // This copy's automation (the plug-in hands it to the host).

@@ -542,6 +542,17 @@ void TApplication::ProcessMessages() {
     vs::ui::FireDueTimers();
 }
 
+bool TApplication::DoIdle() {
+    if (!OnIdle) return true;
+    bool done = true;
+    try {
+        OnIdle(this, done);
+    } catch (...) {
+        HandleException(this);
+    }
+    return done;
+}
+
 // ---------------------------------------------------------------- TScreen
 
 TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {}

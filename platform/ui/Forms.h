@@ -160,6 +160,7 @@ private:
 };
 
 using TExceptionEvent = std::function<void(TObject* Sender, Exception& E)>;
+using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
 
 class TApplication : public TComponent {
 public:
@@ -181,6 +182,12 @@ public:
 
     // Frees released forms and fires the timers that are due.
     void ProcessMessages();
+    // Fired while no action of the person waits: one short step of work each time; Done left
+    // false asks for another step at the next such moment.
+    TIdleEvent OnIdle;
+    // One OnIdle step (an error it raises goes to HandleException); whether the work is done
+    // (true without a handler). A driver that waits for a person calls it instead of sleeping.
+    bool DoIdle();
 
     template <class T>
     void CreateForm(T*& Reference) {

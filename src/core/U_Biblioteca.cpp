@@ -11,6 +11,7 @@
 #include "src/core/C_PesquisaGlobal2.h"
 #include "src/core/C_PesquisaGlobal5.h"
 #include "src/core/C_PesquisaGlobal5Report.h"
+#include "src/core/PreparoOcioso.h"
 #include "src/core/U_DataModule_Library.h"
 #include "src/core/U_Erro.h"
 #include "src/core/U_KODRU.h"
@@ -83,6 +84,9 @@ extern "C" void DBSync(void*, vs::data::ISession* Handle, void*) {
     db->Params.SetText(texto);
     db->SetHandle(Handle);
     DataModule_Library->siLangDispatcher_Main->SetActiveLanguage(StrToIntDef(db->Params.Values("LANGUAGE"), 1));
+    // The import's statements made ready while the person has not yet acted.
+    ReiniciaPreparoOcioso();
+    Application->OnIdle = PreparoOcioso;
 }
 
 void AbreNotaEntrada(TCustomForm* Form, bool Modal) {
@@ -113,6 +117,7 @@ extern "C" void Ex_F_Nota_Entrada_Novo(void*, bool Modal) {
 }
 
 extern "C" void LibExit() {
+    Application->OnIdle = nullptr;
     FreeAndNil(F_PesquisaGlobal);
     FreeAndNil(F_PesquisaGlobal2);
     FreeAndNil(F_PesquisaGlobal5);

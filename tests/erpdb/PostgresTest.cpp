@@ -896,6 +896,62 @@ TEST_P(BothEngines, KeptStatementsFollowTheTablesChanging) {
     EXPECT_EQ(CountLog(*b), 2);
 }
 
+// A text made ready ahead runs nothing: no row written, no sequence drawn, no lock taken; run
+// later it follows DDL that another session made meanwhile.
+TEST_P(BothEngines, APreparedTextRunsNothingAndFollowsTheSchema) {
+    Engine().SetLockWait(200);
+    auto a = Engine().Connect();
+    auto b = Engine().Connect();
+    Params none;
+    a->Execute(kLogTable, none);
+    a->Execute("CREATE SEQUENCE KODRU.SQ_TESTE_LOG START WITH 1 INCREMENT BY 1", none);
+    Log(*a, 1, "A");
+    const char* select = "SELECT * FROM KODRU.TESTE_LOG ORDER BY ID";
+    const char* insert = "INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (KODRU.SQ_TESTE_LOG.NEXTVAL + 1, :form)";
+    a->StartTransaction();
+    for (const char* sql : {select, insert, "SELECT KODRU.SQ_TESTE_LOG.NEXTVAL FROM DUAL",
+                            "UPDATE KODRU.TESTE_LOG SET FORM = :f WHERE ID = :id", "DELETE KODRU.TESTE_LOG WHERE ID = :id",
+                            "BEGIN DELETE KODRU.TESTE_LOG; INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (9, 'B'); COMMIT; END;",
+                            "LOCK TABLE KODRU.TESTE_LOG IN EXCLUSIVE MODE", "COMMIT", "DROP TABLE KODRU.TESTE_LOG"})
+        a->Prepare(sql);
+    // another session writes at once: nothing holds a lock
+    EXPECT_EQ(OraCode([&] { Log(*b, 2, "B"); }), 0);
+    a->Rollback();
+    EXPECT_EQ(CountLog(*b), 2);
+
+    auto run = [&] {
+        auto c = a->OpenCursor(select, {});
+        std::string out;
+        for (const auto& col : c->Columns()) out += col.name + " ";
+        std::vector<Variant> row;
+        while (c->Fetch(row))
+            for (const Variant& v : row) out += "=" + VarToStr(v);
+        return out;
+    };
+    b->Execute("ALTER TABLE KODRU.TESTE_LOG ADD (VALOR NUMBER(15,2))", none);
+    EXPECT_EQ(run(), "ID FORM VALOR =1=A==2=B=");
+    // the sequence was never drawn: its first value makes the row 2 again
+    Params form{{"form", Variant(std::string("C"))}};
+    EXPECT_EQ(OraCode([&] { a->Execute(insert, form); }), 1);  // ORA-00001: the key is taken
+    EXPECT_EQ(a->Execute(insert, form), 1);
+    EXPECT_EQ(run(), "ID FORM VALOR =1=A==2=B==3=C=");
+
+    // made ready again after another session made the table anew, it reads the new one
+    b->Execute("DROP TABLE KODRU.TESTE_LOG", none);
+    b->Execute("CREATE TABLE KODRU.TESTE_LOG (ID VARCHAR2(5))", none);
+    b->Execute("INSERT INTO KODRU.TESTE_LOG (ID) VALUES ('x')", none);
+    a->Prepare(select);
+    EXPECT_EQ(run(), "ID =x");
+    EXPECT_NE(OraCode([&] { a->Prepare("SELEC ID FROM KODRU.TESTE_LOG"); }), 0);
+    // the embedded engine prepares it; the server, at its first run with the binds' types
+    if (std::string(GetParam()) == "embedded") {
+        EXPECT_EQ(OraCode([&] { a->Prepare("SELECT * FROM KODRU.TESTE_NENHUMA"); }), 942);
+        EXPECT_EQ(OraCode([&] { a->Prepare("SELECT NADA FROM KODRU.TESTE_LOG"); }), 904);
+    }
+    b->Execute("DROP TABLE KODRU.TESTE_LOG", none);
+    b->Execute("DROP SEQUENCE KODRU.SQ_TESTE_LOG", none);
+}
+
 // A long result read a window at a time and ordered by the database gives its rows in the order a
 // grid sorts them: Null first (last when descending), numbers and dates by value, texts by the
 // platform's collation (letters by their base letter, case aside, signs before digits before

@@ -412,13 +412,20 @@ private:
         }
     }
 
-    // Answers the request whose events ran, then waits a little for the next one.
+    // Answers the request whose events ran, then waits a little for the next one; while the
+    // application has idle work, one step of it runs instead of the wait (a request that came
+    // meanwhile goes first).
     std::shared_ptr<Request> Next() {
         if (answering_) {
             Answer(*answering_);
             answering_.reset();
         }
         std::unique_lock<std::mutex> l(m_);
+        if (idleWork_ && queue_.empty() && !stopped_) {
+            l.unlock();
+            idleWork_ = !Application->DoIdle();
+            return nullptr;
+        }
         cv_.wait_for(l, std::chrono::milliseconds(50), [&] { return stopped_ || !queue_.empty(); });
         if (stopped_ || queue_.empty()) return nullptr;
         auto r = queue_.front();
@@ -766,6 +773,7 @@ private:
     bool installed_ = false;
     std::mutex m_;
     std::condition_variable cv_;
+    bool idleWork_ = true;  // the application's OnIdle has not said it is done (screens' thread)
     std::deque<std::shared_ptr<Request>> queue_;
     bool stopped_ = false;
     std::shared_ptr<Request> answering_;

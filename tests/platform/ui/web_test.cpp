@@ -7,6 +7,7 @@
 #include <fstream>
 #include <chrono>
 #include <functional>
+#include <atomic>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -399,6 +400,39 @@ TEST_F(WebScreen, ATimerFiresWhileThePersonOnlyLooks) {
         }
         EXPECT_EQ(b.Node("lbRelogio")["t"], "Atualizado");
     });
+}
+
+// The application's idle work runs a step at a time on the screens' thread while the person does
+// nothing; an event that comes meanwhile is taken before the next step, and once the work says
+// it is done no further step runs.
+TEST_F(WebScreen, IdleWorkRunsBetweenThePersonsEventsWhichGoFirst) {
+    constexpr int kPassos = 100;
+    std::atomic<int> passos{0};
+    std::atomic<bool> foraDaTela{false};
+    const std::thread::id tela = std::this_thread::get_id();
+    Application->OnIdle = [&](TObject*, bool& Done) {
+        if (std::this_thread::get_id() != tela) foraDaTela = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Done = ++passos >= kPassos;
+    };
+    int passosAoClicar = -1;
+    Run([&](Browser& b) {
+        for (auto ate = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+             passos < 2 && std::chrono::steady_clock::now() < ate;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        b.Send({{{"t", "click"}, {"id", b.Id("B_Soma")}}});
+        passosAoClicar = passos;
+        for (auto ate = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+             passos < kPassos && std::chrono::steady_clock::now() < ate;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        b.Send({{{"t", "poll"}}});
+    });
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(form_->soma, 1);
+    EXPECT_GE(passosAoClicar, 2);
+    EXPECT_LT(passosAoClicar, kPassos) << "the click waited for the idle work to end";
+    EXPECT_EQ(passos, kPassos);
+    EXPECT_FALSE(foraDaTela);
 }
 
 // A cxGrid on the form over its rows, with the one column NUMERO.

@@ -19,6 +19,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "src/Registros.h"
 #include "src/core/C_Global_Form.h"
+#include "src/core/PreparoOcioso.h"
 #include "src/core/U_Biblioteca.h"
 #include "src/core/U_DataModule_Library.h"
 #include "src/edoc/Webhooks.API.Reclassificacao.h"
@@ -401,6 +402,23 @@ TEST_F(WholePlugin, EveryStatementPreparesAgainstTheSchema) {
     EXPECT_TRUE(open.empty()) << open.size() << " statements fail against the schema:\n" << Lines(open);
     EXPECT_TRUE(stale.empty()) << "exceptions that no longer fail (remove them):\n" << Lines(stale);
     EXPECT_GT(r.counts[Outcome::Good], 1000);
+}
+
+// The statements the library makes ready while its person does nothing are whole statements the
+// schema takes, each once: one that fails here is never ready for the import.
+TEST_F(WholePlugin, TheStatementsMadeReadyWhileIdlePrepareAgainstTheSchema) {
+    std::vector<Found> idle;
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < QuantidadePreparoOcioso(); ++i) {
+        idle.push_back({TextoPreparoOcioso(i), {"PreparoOcioso_Textos.cpp #" + std::to_string(i)}});
+        EXPECT_TRUE(seen.insert(idle.back().text).second) << "twice: " << idle.back().text;
+    }
+    EXPECT_EQ(TextoPreparoOcioso(QuantidadePreparoOcioso()), nullptr);
+    Report r = JudgeAll(*world->session, idle, false);
+    std::vector<std::string> faults;
+    for (const auto& [found, verdict] : r.faults) faults.push_back(found.places.front() + ": " + verdict.error);
+    EXPECT_TRUE(faults.empty()) << Lines(faults);
+    EXPECT_EQ(r.counts[Outcome::Good], static_cast<int>(idle.size()));
 }
 
 TEST_F(WholePlugin, EveryFormIsBuiltAndEachOfItsControlsDoesWhatItShows) {
