@@ -45,12 +45,21 @@ bool FicaForaDaLista(const std::string& sql) {
            std::regex_search(sql, umPorItem);
 }
 
-// One text a line, its line breaks and tabs written out as the list's literals write them.
+// One text a line, written as the list's literals write it.
 std::string Linhas(const std::vector<std::string>& textos) {
     std::string s;
     for (const std::string& t : textos) {
         s += "  \"";
-        for (char c : t) s += c == '\r' ? "\\r" : c == '\n' ? "\\n" : c == '\t' ? "\\t" : std::string(1, c);
+        for (char c : t) {
+            switch (c) {
+                case '\\': s += "\\\\"; break;
+                case '"': s += "\\\""; break;
+                case '\r': s += "\\r"; break;
+                case '\n': s += "\\n"; break;
+                case '\t': s += "\\t"; break;
+                default: s += c;
+            }
+        }
         s += "\"\n";
     }
     return s;
