@@ -23,7 +23,7 @@
 #include "bench/demo/SessaoCronometrada.h"
 #include "tests/support/fakes/DocumentoAssinado.h"
 
-// src/core/PreparoOcioso_Textos.cpp, built into this program (the plug-in keeps its copy to itself).
+// The list (src/core/PreparoOcioso_Textos.cpp) from vs_core; the plug-in keeps its own copy to itself.
 extern const char* const kTextosPreparoOcioso[];
 extern const std::size_t kQuantidadeTextosPreparoOcioso;
 
