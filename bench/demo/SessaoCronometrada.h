@@ -18,21 +18,30 @@
 
 namespace vs::bench {
 
-// With VS_DEMO_SQL_TEXTS naming a file, the same calls' kinds and texts as they are, one a line
-// with "\\", "\n", "\r" and "\t" written for those characters (no parameters).
-inline void AnotaTexto(const char* tipo, const std::string& sql) {
-    static FILE* arquivo = std::getenv("VS_DEMO_SQL_TEXTS") ? std::fopen(std::getenv("VS_DEMO_SQL_TEXTS"), "w") : nullptr;
-    if (!arquivo) return;
+// A text on one line, "\\", "\n", "\r" and "\t" written for those characters (and "\"" for a
+// quote, as a C++ literal writes it, when `aspas`).
+inline std::string EscapaLinha(const std::string& texto, bool aspas = false) {
     std::string linha;
-    for (char c : sql) {
+    linha.reserve(texto.size());
+    for (char c : texto) {
         switch (c) {
             case '\\': linha += "\\\\"; break;
             case '\n': linha += "\\n"; break;
             case '\r': linha += "\\r"; break;
             case '\t': linha += "\\t"; break;
+            case '"': linha += aspas ? "\\\"" : "\""; break;
             default: linha += c;
         }
     }
+    return linha;
+}
+
+// With VS_DEMO_SQL_TEXTS naming a file, the same calls' kinds and texts as they are, one a line
+// (EscapaLinha; no parameters).
+inline void AnotaTexto(const char* tipo, const std::string& sql) {
+    static FILE* arquivo = std::getenv("VS_DEMO_SQL_TEXTS") ? std::fopen(std::getenv("VS_DEMO_SQL_TEXTS"), "w") : nullptr;
+    if (!arquivo) return;
+    const std::string linha = EscapaLinha(sql);
     std::fprintf(arquivo, "%s\t%s\n", tipo, linha.c_str());
     std::fflush(arquivo);
 }

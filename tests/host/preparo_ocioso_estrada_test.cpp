@@ -48,20 +48,7 @@ bool FicaForaDaLista(const std::string& sql) {
 // One text a line, written as the list's literals write it.
 std::string Linhas(const std::vector<std::string>& textos) {
     std::string s;
-    for (const std::string& t : textos) {
-        s += "  \"";
-        for (char c : t) {
-            switch (c) {
-                case '\\': s += "\\\\"; break;
-                case '"': s += "\\\""; break;
-                case '\r': s += "\\r"; break;
-                case '\n': s += "\\n"; break;
-                case '\t': s += "\\t"; break;
-                default: s += c;
-            }
-        }
-        s += "\"\n";
-    }
+    for (const std::string& t : textos) s += "  \"" + vs::bench::EscapaLinha(t, true) + "\"\n";
     return s;
 }
 
