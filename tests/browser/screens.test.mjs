@@ -899,6 +899,46 @@ test('"Imprime" on the trip\'s CT-e 512 and MDF-e 88 prints the DACTE and the DA
   }
 });
 
+test('"Encerra" on the MDF-e page with no manifest ticked says so and asks nothing; ticked, it asks, and "Não" closes nothing', async () => {
+  const EDOC = 'F_eDoc_Nativo';
+  const tela = page.viewportSize();
+  await page.setViewportSize({ width: 1366, height: 768 });
+  try {
+    await abreEdoc(' 01)', '1201', EDOC);
+    await s.form(EDOC).locator('.tabs button[data-tab="TabSheetMDFe"]').click();
+    await s.settle();
+    const linha = s.ctl(EDOC, 'cxGridMDFe').locator('.row', { hasText: '88' });
+    const situacao = await linha.innerText();
+    if (await linha.locator('input.cb').first().isChecked()) await linha.locator('.cell').first().click();
+    await s.settle();
+    assert.ok(!(await linha.locator('input.cb').first().isChecked()), '88 unticked');
+    await s.ctl(EDOC, 'btnEncerra').locator('button').click();
+    const aviso = s.dialog('message');
+    await aviso.waitFor();
+    assert.match(await aviso.innerText(), /Atenção! Selecione uma MDFe para prosseguir!/);
+    assert.equal(await aviso.locator('[data-button=Yes]').count(), 0, 'no question with nothing ticked');
+    await s.shot('23-edoc-encerra-sem-selecao');
+    await aviso.locator('[data-button=OK]').click();
+    await s.settle();
+    await semErro('Encerra with nothing ticked');
+    // Ticked, the question comes; answered "Não", the manifest stays as it was.
+    await linha.locator('.cell').first().click();
+    await s.settle();
+    await s.ctl(EDOC, 'btnEncerra').locator('button').click();
+    const pergunta = s.dialog('message');
+    await pergunta.waitFor();
+    assert.match(await pergunta.innerText(), /Deseja realmente Encerrar esta\(s\) MDFe\(s\)\?/);
+    await pergunta.locator('[data-button=No]').click();
+    await s.settle();
+    await semErro('Encerra answered Não');
+    assert.equal(await s.ctl(EDOC, 'cxGridMDFe').locator('.row', { hasText: '88' }).innerText(), situacao);
+    await s.ctl(EDOC, 'B_Sair').locator('button').click();
+    await s.settle();
+  } finally {
+    await page.setViewportSize(tela);
+  }
+});
+
 test('"Imprime" and "Preview" on the plant\'s NF-e 1201 and 1202 print and show the DANFE from the XML kept with each: the PDF shows the note\'s number and key', async () => {
   const EDOC = 'F_eDoc_Nativo';
   const tela = page.viewportSize();
