@@ -279,15 +279,25 @@ Variant PrimeiroValor(TQuery& q) {
     return q.Fields[0]->Value();
 }
 
-// The values (and first rows) read once while a TLeituraUnicaCatalogos lives, by statement and key.
-thread_local std::unordered_map<std::string, Variant>* lidos = nullptr;
-thread_local std::unordered_map<std::string, std::vector<Variant>>* linhasLidas = nullptr;
 // Whole catalogue rows by table and key: the columns' names beside their values, none without a row.
 struct RegistroLido {
     std::shared_ptr<const std::vector<vs::data::ColumnInfo>> colunas;
     std::vector<Variant> valores;
 };
-thread_local std::unordered_map<std::string, RegistroLido>* registrosLidos = nullptr;
+
+}  // namespace
+
+// What a run read once while a TLeituraUnicaCatalogos lives: values and first rows by statement
+// and key, whole catalogue rows by table and key.
+struct TLidosCatalogo {
+    std::unordered_map<std::string, Variant> valores;
+    std::unordered_map<std::string, std::vector<Variant>> linhas;
+    std::unordered_map<std::string, RegistroLido> registros;
+};
+
+namespace {
+
+thread_local TLidosCatalogo* lidos = nullptr;  // none outside a run
 
 const char* const kCatalogos[] = {
     "KODRU.CONFIG_KODRU",
@@ -398,14 +408,14 @@ bool EscreveCatalogo(const std::string& sql) {
 }
 
 void EsqueceLidos() {
-    lidos->clear();
-    linhasLidas->clear();
-    registrosLidos->clear();
+    lidos->valores.clear();
+    lidos->linhas.clear();
+    lidos->registros.clear();
 }
 
 // A write of a catalogue while a run keeps what it read: everything kept is read again.
 void EsqueceSeEscreveCatalogo(const std::string& sql, std::size_t hash) {
-    if (!lidos || (lidos->empty() && linhasLidas->empty() && registrosLidos->empty())) return;
+    if (!lidos || (lidos->valores.empty() && lidos->linhas.empty() && lidos->registros.empty())) return;
     // The same few texts run over and over: each is looked at once.
     thread_local std::unordered_map<std::size_t, std::pair<std::size_t, bool>> vistos;
     auto it = vistos.find(hash);
@@ -430,47 +440,35 @@ template <class F>
 Variant LeUmaVez(const std::string& Tabela, const std::string& chave, F le) {
     if (!lidos || !Catalogo(Tabela)) return le();
     ConfereSessaoDosLidos();
-    if (auto it = lidos->find(chave); it != lidos->end()) return it->second;
+    if (auto it = lidos->valores.find(chave); it != lidos->valores.end()) return it->second;
     Variant v = le();
-    lidos->emplace(chave, v);
+    lidos->valores.emplace(chave, v);
     return v;
 }
 
 }  // namespace
 
-TLeituraUnicaCatalogos::TLeituraUnicaCatalogos() : primeira_(lidos == nullptr) {
-    if (!primeira_) return;
-    lidos = new std::unordered_map<std::string, Variant>();
-    linhasLidas = new std::unordered_map<std::string, std::vector<Variant>>();
-    registrosLidos = new std::unordered_map<std::string, RegistroLido>();
+TLeituraUnicaCatalogos::TLeituraUnicaCatalogos() {
+    if (lidos) return;  // (inside another run: that one keeps what is read)
+    proprios_ = std::make_unique<TLidosCatalogo>();
+    lidos = proprios_.get();
     ganchoAntes_ = vs::data::SetExecHook(&EsqueceSeEscreveCatalogo);
 }
 
 TLeituraUnicaCatalogos::~TLeituraUnicaCatalogos() {
-    if (!primeira_) return;
+    if (!proprios_) return;
     vs::data::SetExecHook(ganchoAntes_);
-    delete lidos;
     lidos = nullptr;
-    delete linhasLidas;
-    linhasLidas = nullptr;
-    delete registrosLidos;
-    registrosLidos = nullptr;
 }
 
 TPausaLeituraUnica::TPausaLeituraUnica() {
-    guardados_[0] = lidos;
-    guardados_[1] = linhasLidas;
-    guardados_[2] = registrosLidos;
+    guardados_ = lidos;
     lidos = nullptr;
-    linhasLidas = nullptr;
-    registrosLidos = nullptr;
     gancho_ = vs::data::SetExecHook(nullptr);
 }
 
 TPausaLeituraUnica::~TPausaLeituraUnica() {
-    lidos = static_cast<std::unordered_map<std::string, Variant>*>(guardados_[0]);
-    linhasLidas = static_cast<std::unordered_map<std::string, std::vector<Variant>>*>(guardados_[1]);
-    registrosLidos = static_cast<std::unordered_map<std::string, RegistroLido>*>(guardados_[2]);
+    lidos = guardados_;
     vs::data::SetExecHook(gancho_);
     if (lidos) EsqueceLidos();
 }
@@ -499,13 +497,13 @@ std::vector<Variant> CamposDoRegistro(const std::string& Tabela, const std::stri
         }
         return le(campos);
     };
-    if (!registrosLidos || !Catalogo(Tabela)) return soAsPedidas();
+    if (!lidos || !Catalogo(Tabela)) return soAsPedidas();
     ConfereSessaoDosLidos();
     std::string chave = Tabela + '\n' + ColunaChave + '\n';
     for (char& c : chave) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     chave += VarToStr(Chave);
-    auto it = registrosLidos->find(chave);
-    if (it == registrosLidos->end()) {
+    auto it = lidos->registros.find(chave);
+    if (it == lidos->registros.end()) {
         // The whole row straight from the session: its columns' names are all it needs of them.
         RegistroLido r;
         TDatabase* banco = TDatabase::FindDatabase("Data_Base");
@@ -517,7 +515,7 @@ std::vector<Variant> CamposDoRegistro(const std::string& Tabela, const std::stri
         if (!r.colunas) r.colunas = std::make_shared<const std::vector<vs::data::ColumnInfo>>(c->Columns());
         std::vector<Variant> linha;
         if (c->Fetch(linha)) r.valores = std::move(linha);
-        it = registrosLidos->emplace(std::move(chave), std::move(r)).first;
+        it = lidos->registros.emplace(std::move(chave), std::move(r)).first;
     }
     const RegistroLido& r = it->second;
     if (r.valores.empty()) return {};
@@ -596,12 +594,12 @@ std::vector<Variant> LinhaCatalogo(const std::string& Tabela, const std::string&
             for (int i = 0; i < q->FieldCount(); ++i) linha.push_back(q->Fields[i]->Value());
         return linha;
     };
-    if (!linhasLidas || !Catalogo(Tabela)) return le();
+    if (!lidos || !Catalogo(Tabela)) return le();
     ConfereSessaoDosLidos();
     std::string chave = Sql + '\n' + Chave;
-    if (auto it = linhasLidas->find(chave); it != linhasLidas->end()) return it->second;
+    if (auto it = lidos->linhas.find(chave); it != lidos->linhas.end()) return it->second;
     std::vector<Variant> linha = le();
-    linhasLidas->emplace(std::move(chave), linha);
+    lidos->linhas.emplace(std::move(chave), linha);
     return linha;
 }
 
@@ -639,7 +637,7 @@ Variant BuscaValor(const std::string& Tabela, const std::string& Coluna, const s
     }
     std::string_view coluna, condicao, texto;
     bool nuloZero = false;
-    if (registrosLidos && Catalogo(Tabela) && SoNome(CampoChave) && ColunaDoRegistro(Coluna, coluna, nuloZero) &&
+    if (lidos && Catalogo(Tabela) && SoNome(CampoChave) && ColunaDoRegistro(Coluna, coluna, nuloZero) &&
         CondicaoDoRegistro(Condicao, condicao, texto)) {
         // In a run the catalogue's row is read once by its key and serves every column asked.
         const std::string_view colunas[] = {coluna, condicao};
@@ -672,7 +670,7 @@ std::unique_ptr<TParams> BuscaRegistro(const std::string& Tabela, const std::str
 
 Variant ValorConfiguracao(const std::string& Coluna) {
     ValidaColuna(Coluna);
-    if (registrosLidos) {
+    if (lidos) {
         // In a run the settings' row is read once and serves every setting asked.
         std::vector<Variant> v = CamposCatalogo("KODRU.CONFIG_KODRU", "", Variant::Null(), {Coluna});
         return v.empty() ? Variant::Null() : v[0];

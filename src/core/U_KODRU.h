@@ -82,6 +82,8 @@ std::unique_ptr<TParams> BuscaRegistro(const std::string& Tabela, const std::str
                                        const Variant& Valor);
 Variant ValorConfiguracao(const std::string& Coluna);  // of KODRU.CONFIG_KODRU; Null when empty
 
+struct TLidosCatalogo;
+
 // While one lives on this thread, BuscaValor and ValorConfiguracao read each value of the
 // settings and of the catalogues a run of steps never writes (entry categories, document
 // models, operations, tax situations, companies, states, entities) once; a statement of the
@@ -94,7 +96,7 @@ public:
     TLeituraUnicaCatalogos& operator=(const TLeituraUnicaCatalogos&) = delete;
 
 private:
-    bool primeira_;
+    std::unique_ptr<TLidosCatalogo> proprios_;  // none inside another run
     void (*ganchoAntes_)(const std::string&, std::size_t) = nullptr;  // the statement hook set before
 };
 
@@ -108,7 +110,7 @@ public:
     TPausaLeituraUnica& operator=(const TPausaLeituraUnica&) = delete;
 
 private:
-    void* guardados_[3] = {};
+    TLidosCatalogo* guardados_ = nullptr;
     void (*gancho_)(const std::string&, std::size_t) = nullptr;
 };
 
