@@ -27,7 +27,9 @@ vs::sql::Translator& TranslatorOf(Session& s) { return *s.Db().impl().translator
 class Context final : public vs::sql::SessionContext {
 public:
     explicit Context(Session& s) : s_(s) {}
-    const vs::sql::Nls& NlsSettings() override { return s_.State().nls; }
+    // ([[gnu::hot]]: a step of a statement run again and again, row after row: the linker places
+    // such steps together, apart from the code run once, in fewer instruction-cache lines)
+    [[gnu::hot]] const vs::sql::Nls& NlsSettings() override { return s_.State().nls; }
     std::string User() override { return s_.State().user; }
     std::int64_t Uid() override { return s_.State().uid; }
     Variant NextVal(const std::string& seq) override {
@@ -187,7 +189,7 @@ Session::Impl::Statement& Translate(Session& s, const std::string& sql) {
 }
 
 // An INSERT, UPDATE or DELETE of `st` (not a TRUNCATE) with its binds.
-int64_t RunDml(Session& s, Session::Impl::Statement& st, const Translation& t, const BindList& binds) {
+[[gnu::hot]] int64_t RunDml(Session& s, Session::Impl::Statement& st, const Translation& t, const BindList& binds) {
     auto& impl = s.impl();
     int64_t n = 0;
     // One statement calling nothing that runs SQL, outside any statement of ours.
@@ -356,7 +358,7 @@ struct Kept final : vs::data::IKeptStatement {
 // The caller's kept statement of `kind` when it runs again as it is: on its session at the top,
 // under the same schema, for the same text and parameters (its binds are then the parameters at
 // k->paramAt). A caller that tells its text and names are its last run's is taken at its word.
-Kept* RunnableAgain(Session& s, std::unique_ptr<vs::data::IKeptStatement>& kept, const char* kind,
+[[gnu::hot]] Kept* RunnableAgain(Session& s, std::unique_ptr<vs::data::IKeptStatement>& kept, const char* kind,
                     const std::string& sql, const Params& params) {
     auto& impl = s.impl();
     auto* k = kept && kept->maker == kind ? static_cast<Kept*>(kept.get()) : nullptr;
@@ -406,7 +408,7 @@ namespace {
 
 }  // namespace
 
-void QueryInto(Session& s, const std::string& sql, const Params& params,
+[[gnu::hot]] void QueryInto(Session& s, const std::string& sql, const Params& params,
                             std::unique_ptr<vs::data::IKeptStatement>& kept, vs::data::IRowSink& sink) {
     if (Kept* k = RunnableAgain(s, kept, &kKeptQuery, sql, params)) {
         // (the kept statement holds its translation while it runs)
@@ -529,7 +531,7 @@ namespace {
 
 }  // namespace
 
-int64_t ExecuteKept(Session& s, const std::string& sql, Params& params,
+[[gnu::hot]] int64_t ExecuteKept(Session& s, const std::string& sql, Params& params,
                                  std::unique_ptr<vs::data::IKeptStatement>& kept) {
     if (Kept* k = RunnableAgain(s, kept, &kKeptDml, sql, params)) {
         vs::sql::TranslationPtr t = k->statement.translation;  // held: a routine it calls may translate more

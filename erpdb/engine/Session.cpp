@@ -158,7 +158,9 @@ Session::Impl::Prepared* Session::Impl::PreparedFor(const vs::sql::Translation& 
     }
 }
 
-ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const BindList& binds, bool wantRows,
+// ([[gnu::hot]]: a step of a statement run again and again, row after row: the linker places
+// such steps together, apart from the code run once, in fewer instruction-cache lines)
+[[gnu::hot]] ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const BindList& binds, bool wantRows,
                                           size_t maxRows, Statement* st, vs::data::IRowSink* sink) {
     const vs::sql::Nls* nls = &context->NlsSettings();  // (binding runs no SQL: it stays the same)
     // (most statements have neither tests on their binds nor a form for numbers)
@@ -543,7 +545,7 @@ namespace {
 class CallerSink final : public vs::data::IRowSink {
 public:
     explicit CallerSink(vs::data::IRowSink& to) : to_(to) {}
-    void Columns(const std::vector<ColumnInfo>& columns,
+    [[gnu::hot]] void Columns(const std::vector<ColumnInfo>& columns,
                  const std::shared_ptr<const std::vector<ColumnInfo>>& shared) override {
         try {
             to_.Columns(columns, shared);
@@ -552,7 +554,7 @@ public:
             throw;
         }
     }
-    std::vector<Variant>& Row() override {
+    [[gnu::hot]] std::vector<Variant>& Row() override {
         try {
             return to_.Row();
         } catch (...) {
@@ -568,7 +570,7 @@ private:
 
 }  // namespace
 
-void Session::OpenInto(const std::string& sql, const Params& params, std::unique_ptr<vs::data::IKeptStatement>& kept,
+[[gnu::hot]] void Session::OpenInto(const std::string& sql, const Params& params, std::unique_ptr<vs::data::IKeptStatement>& kept,
                        vs::data::IRowSink& sink) {
     CallerSink guarded(sink);
     try {
@@ -583,7 +585,7 @@ int64_t Session::Execute(const std::string& sql, Params& params) {
     return Guarded([&] { return frontend::Execute(*this, sql, params); });
 }
 
-int64_t Session::ExecuteKept(const std::string& sql, Params& params, std::unique_ptr<vs::data::IKeptStatement>& kept) {
+[[gnu::hot]] int64_t Session::ExecuteKept(const std::string& sql, Params& params, std::unique_ptr<vs::data::IKeptStatement>& kept) {
     return Guarded([&] { return frontend::ExecuteKept(*this, sql, params, kept); });
 }
 

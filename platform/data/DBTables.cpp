@@ -150,7 +150,9 @@ TParamType ParamTypeOf(ParamDir d) {
 // count or a name is not the last run's (`renamed`: set, never cleared).
 [[gnu::noinline]] void SizeTo(vs::data::Params& out, std::size_t n) { out.resize(n); }
 
-bool ToDriver(const TParams& params, ParamDir unknown, vs::data::Params& out, bool& renamed) {
+// ([[gnu::hot]]: a step of a statement run again and again, row after row: the linker places
+// such steps together, apart from the code run once, in fewer instruction-cache lines)
+[[gnu::hot]] bool ToDriver(const TParams& params, ParamDir unknown, vs::data::Params& out, bool& renamed) {
     const std::size_t n = static_cast<std::size_t>(params.Count());
     if (out.size() != n) [[unlikely]] {  // (the same count as the last run's, mostly)
         SizeTo(out, n);
@@ -376,7 +378,7 @@ unsigned long long NextSessionSerial() {
 }
 }  // namespace
 
-void TDatabase::Open() {
+[[gnu::hot]] void TDatabase::Open() {
     if (Connected()) return;
     if (BeforeConnect) BeforeConnect(this);
     std::string server = Params.Values("SERVER NAME");
@@ -531,7 +533,7 @@ TDatabase* TDBDataSet::Database() const {
 
 bool TDBDataSet::CanModify() const { return CachedUpdates || updateObject_ != nullptr || bool(OnUpdateRecord); }
 
-TDatabase& TDBDataSet::ConnectedDatabase() const {
+[[gnu::hot]] TDatabase& TDBDataSet::ConnectedDatabase() const {
     TDatabase* db = Database();
     if (!db) DatabaseError("Unknown database. Alias: " + DatabaseName);
     if (!db->Connected()) [[unlikely]] db->Open();
@@ -693,7 +695,7 @@ void TQuery::SyncText() {
     Params.Swap(fresh);  // the new list itself: a copy of it would be made only to drop it
 }
 
-TParam* TQuery::ParamByName(std::string_view name) {
+[[gnu::hot]] TParam* TQuery::ParamByName(std::string_view name) {
     SyncParams();
     TParam* p = Params.FindParam(name);
     if (!p) DatabaseError("Parameter '" + std::string(name) + "' not found");
@@ -781,7 +783,7 @@ std::string WindowStatement(const std::string& sql, const std::string& keyField,
 
 }  // namespace
 
-void TQuery::InternalClose() {
+[[gnu::hot]] void TQuery::InternalClose() {
     if (windows_) windows_->open = false;
 }
 
@@ -1215,7 +1217,7 @@ void TQuery::ReadKeyed(const std::vector<vs::data::RecordBuffer*>& records) {
             }
 }
 
-void TQuery::InternalOpen() {
+[[gnu::hot]] void TQuery::InternalOpen() {
     SyncParams();
     const std::string& text = parsedText_;  // SyncParams leaves the statement's current text here
     vs::data::DataSetCache& last = Cache();
@@ -1244,7 +1246,7 @@ void TQuery::InternalOpen() {
         };
         std::unique_ptr<Held> buffered;
         Rows(TQuery& q, vs::data::DataSetCache& last) : q(q), last(last) {}
-        void Columns(const std::vector<vs::data::ColumnInfo>& columns,
+        [[gnu::hot]] void Columns(const std::vector<vs::data::ColumnInfo>& columns,
                      const std::shared_ptr<const std::vector<vs::data::ColumnInfo>>& shared) override {
             // the list of the last run again: its columns, typed as they were
             bool same = shared && shared == last.sharedColumns;
@@ -1270,7 +1272,7 @@ void TQuery::InternalOpen() {
             columnFields = &q.BindFields(last.defs);
             inPlace = last.columnsInPlace;
         }
-        std::vector<Variant>& Row() override {
+        [[gnu::hot]] std::vector<Variant>& Row() override {
             if (inPlace) return q.AddRecordInPlace();
             if (buffered) return buffered->rows.emplace_back();
             if (pending) q.AddFetchedRecord(last.row, *columnFields);
@@ -1290,7 +1292,7 @@ void TQuery::InternalOpen() {
     rowsAffected_ = -1;
 }
 
-void TQuery::ExecSQL() {
+[[gnu::hot]] void TQuery::ExecSQL() {
     if (Active()) Close();
     SyncParams();
     const std::string& text = parsedText_;  // SyncParams leaves the statement's current text here

@@ -133,8 +133,10 @@ bool SparesFitInOrder(const std::vector<TField*>& spare, const std::vector<TFiel
 // At most this many records of a closing dataset are kept for its next open.
 constexpr std::size_t kSpareRecords = 64;
 
+// ([[gnu::hot]]: a step of a statement run again and again, row after row: the linker places
+// such steps together, apart from the code run once, in fewer instruction-cache lines)
 // The records given up, a few of them emptied into `spare` for the next rows.
-void SpareRecords(std::vector<std::unique_ptr<RecordBuffer>>& records, std::vector<std::unique_ptr<RecordBuffer>>& spare) {
+[[gnu::hot]] void SpareRecords(std::vector<std::unique_ptr<RecordBuffer>>& records, std::vector<std::unique_ptr<RecordBuffer>>& spare) {
     for (auto& r : records) {
         if (spare.size() >= kSpareRecords) break;
         r->values.clear();
@@ -294,7 +296,7 @@ void TDataSet::FreeDynamicFields() {
 // A closing dataset whose fields are all still those of its last bind leaves them in place,
 // bound, for a reopen on the same columns; to anyone else they are gone as FreeDynamicFields
 // takes them (and the first look at one does take them so).
-void TDataSet::ParkOrFreeDynamicFields() {
+[[gnu::hot]] void TDataSet::ParkOrFreeDynamicFields() {
     auto& list = Fields.list_;
     // (a list changed since its bind has its bound version cleared: by AttachField, DetachField
     // or CreateFieldsFromDefs)
@@ -324,7 +326,7 @@ void TDataSet::UnparkFields() {
 
 // The parked fields bound again to `columns`, the definitions they were bound to: false when one
 // given out since has another name or size now.
-bool TDataSet::RebindParked(const std::vector<TFieldDef>& columns) {
+[[gnu::hot]] bool TDataSet::RebindParked(const std::vector<TFieldDef>& columns) {
     vs::data::DataSetCache& cache = *cache_;
     std::vector<TField*>& list = Fields.list_;
     const std::size_t n = list.size();
@@ -431,7 +433,7 @@ void TDataSet::CreateFieldsFromDefs() {
     }
 }
 
-const std::vector<TField*>& TDataSet::BindFields(const std::vector<TFieldDef>& columns) {
+[[gnu::hot]] const std::vector<TField*>& TDataSet::BindFields(const std::vector<TFieldDef>& columns) {
     if (Fields.parked_) {
         if (RebindParked(columns)) return cache_->columnFields;
         UnparkFields();
@@ -605,7 +607,7 @@ bool TDataSet::TakeRowValues(RecordBuffer* rec, std::vector<Variant>& columnValu
     return inPlace;
 }
 
-std::vector<Variant>& TDataSet::AddRecordInPlace() {
+[[gnu::hot]] std::vector<Variant>& TDataSet::AddRecordInPlace() {
     std::unique_ptr<RecordBuffer> rec;
     if (!cache_->spareRecords.empty()) {
         rec = std::move(cache_->spareRecords.back());
@@ -618,7 +620,7 @@ std::vector<Variant>& TDataSet::AddRecordInPlace() {
     return records_.back()->values;
 }
 
-void TDataSet::Open() {
+[[gnu::hot]] void TDataSet::Open() {
     if (state_ != dsInactive) return;
     DoEvent(BeforeOpen);
     try {
@@ -654,7 +656,7 @@ void TDataSet::Open() {
     if (!view_.empty()) DoEvent(AfterScroll);
 }
 
-void TDataSet::Close() {
+[[gnu::hot]] void TDataSet::Close() {
     if (state_ == dsInactive) return;
     DoEvent(BeforeClose);
     editBuffer_.reset();
@@ -675,7 +677,7 @@ void TDataSet::Close() {
 
 // ---------------------------------------------------------------- the active record
 
-RecordBuffer* TDataSet::CurrentRecord() const {
+[[gnu::hot]] RecordBuffer* TDataSet::CurrentRecord() const {
     if (cur_ < 0 || static_cast<std::size_t>(cur_) >= view_.size()) return nullptr;
     RecordBuffer* r = view_[static_cast<std::size_t>(cur_)];
     // (a row not read yet is read with its window the first time anything looks at it)
@@ -683,7 +685,7 @@ RecordBuffer* TDataSet::CurrentRecord() const {
     return r;
 }
 
-std::vector<Variant>* TDataSet::ActiveValues() const {
+[[gnu::hot]] std::vector<Variant>* TDataSet::ActiveValues() const {
     if (override_) return override_;
     if ((state_ == dsEdit || state_ == dsInsert) && editBuffer_) return &editBuffer_->values;
     RecordBuffer* r = CurrentRecord();
@@ -828,7 +830,7 @@ bool TDataSet::RecordVisible(RecordBuffer* record) {
     return accept;
 }
 
-void TDataSet::RebuildView(RecordBuffer* keep, int fallbackIndex) {
+[[gnu::hot]] void TDataSet::RebuildView(RecordBuffer* keep, int fallbackIndex) {
     // A filter or a kept order looks at every row's values.
     if (waiting_ && (filtered_ || (keepSorted_ && !sortKeys_.empty()))) ReadAllWaiting();
     view_.clear();
@@ -902,7 +904,7 @@ void TDataSet::SetFilterOptions(TFilterOptions options) {
 
 // ---------------------------------------------------------------- state and notification
 
-void TDataSet::SetState(TDataSetState state) {
+[[gnu::hot]] void TDataSet::SetState(TDataSetState state) {
     if (state_ == state) return;
     state_ = state;
     DataEvent(deUpdateState);

@@ -107,7 +107,9 @@ void TFields::MakeIndex() const {
     indexedLast_ = list_.back();
 }
 
-TField* TFields::Find(std::string_view name) const {
+// ([[gnu::hot]]: a step of a statement run again and again, row after row: the linker places
+// such steps together, apart from the code run once, in fewer instruction-cache lines)
+[[gnu::hot]] TField* TFields::Find(std::string_view name) const {
     if (parked_) return nullptr;
     if (list_.size() >= kIndexedFields) {
         if (indexedSize_ != list_.size() || list_.front() != indexedFirst_ || list_.back() != indexedLast_) MakeIndex();
@@ -127,7 +129,7 @@ TField* TFields::FindField(std::string_view name) const {
     return f;
 }
 
-TField* TFields::FieldByName(std::string_view name) const {
+[[gnu::hot]] TField* TFields::FieldByName(std::string_view name) const {
     TField* f = FindField(name);
     if (!f) owner_->DatabaseError("Field '" + std::string(name) + "' not found");
     return f;
@@ -311,7 +313,7 @@ static std::string BytesText(const Variant& v) {
     return v.AsString();
 }
 
-std::string TField::AsString() const {
+[[gnu::hot]] std::string TField::AsString() const {
     TDataSet* ds = Owner();
     if (ds && slot_ >= 0 && ds->validating_ != this && (IsText() || IsBlob())) {
         // Text read in place from the active record (what screens read most), without a copy
@@ -486,7 +488,7 @@ void TParam::SetValue(const Variant& value) {
     Bound = true;
 }
 
-void TParam::SetAsString(const std::string& value) {
+[[gnu::hot]] void TParam::SetAsString(const std::string& value) {
     DataType = ftString;
     value_ = Variant(value);
     Bound = true;
@@ -494,7 +496,7 @@ void TParam::SetAsString(const std::string& value) {
 
 double TParam::AsFloat() const { return value_.IsNullOrEmpty() ? 0.0 : value_.AsFloat(); }
 
-void TParam::SetAsFloat(double value) {
+[[gnu::hot]] void TParam::SetAsFloat(double value) {
     DataType = ftFloat;
     value_ = Variant(value);
     Bound = true;
@@ -508,7 +510,7 @@ void TParam::SetAsCurrency(double value) {
 
 std::int64_t TParam::AsInteger() const { return value_.IsNullOrEmpty() ? 0 : value_.AsInteger(); }
 
-void TParam::SetAsInteger(std::int64_t value) {
+[[gnu::hot]] void TParam::SetAsInteger(std::int64_t value) {
     DataType = ftInteger;
     value_ = Variant(value);
     Bound = true;
@@ -524,7 +526,7 @@ void TParam::SetAsBoolean(bool value) {
 
 TDateTime TParam::AsDateTime() const { return value_.IsNullOrEmpty() ? TDateTime(0) : value_.AsDateTime(); }
 
-void TParam::SetAsDateTime(TDateTime value) {
+[[gnu::hot]] void TParam::SetAsDateTime(TDateTime value) {
     DataType = ftDateTime;
     value_ = Variant(value);
     Bound = true;
@@ -585,7 +587,7 @@ TParam& TParams::Items(int index) const {
     return *items_[static_cast<std::size_t>(index)];
 }
 
-TParam* TParams::FindParam(std::string_view name) const {
+[[gnu::hot]] TParam* TParams::FindParam(std::string_view name) const {
     Use();
     // the first letters, case aside, tell most names apart without a call
     for (const auto& p : items_)

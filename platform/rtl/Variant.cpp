@@ -33,7 +33,9 @@ void Variant::CastError(const char* target) const {
                                 target + ")");
 }
 
-std::string Variant::AsString() const {
+// ([[gnu::hot]]: a step of a statement run again and again, row after row: the linker places
+// such steps together, apart from the code run once, in fewer instruction-cache lines)
+[[gnu::hot]] std::string Variant::AsString() const {
     switch (Type()) {
         case varEmpty: return "";
         case varBoolean: return std::get<bool>(data_) ? "True" : "False";
@@ -49,7 +51,7 @@ std::string Variant::AsString() const {
     }
 }
 
-double Variant::AsFloat() const {
+[[gnu::hot]] double Variant::AsFloat() const {
     switch (Type()) {
         case varEmpty: return 0;
         case varBoolean: return std::get<bool>(data_) ? -1 : 0;
@@ -65,7 +67,7 @@ double Variant::AsFloat() const {
     }
 }
 
-std::int64_t Variant::AsInteger() const {
+[[gnu::hot]] std::int64_t Variant::AsInteger() const {
     switch (Type()) {
         case varEmpty: return 0;
         case varBoolean: return std::get<bool>(data_) ? -1 : 0;

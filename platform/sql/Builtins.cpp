@@ -37,7 +37,9 @@ Variant SessionContext::CallFunction(const std::string& name, const std::vector<
 
 // ---------------------------------------------------------------- values
 
-const std::string& BindableText(const std::string& s, std::string& spare) {
+// ([[gnu::hot]]: a step of a statement run again and again, row after row: the linker places
+// such steps together, apart from the code run once, in fewer instruction-cache lines)
+[[gnu::hot]] const std::string& BindableText(const std::string& s, std::string& spare) {
     // A bind may hold a whole document: both questions are asked eight bytes a step, the last
     // step overlapping the one before (no byte-by-byte tail). A short text, as most binds are,
     // is asked for its NUL in the same words rather than by a call.
@@ -74,7 +76,7 @@ const std::string& BindableText(const std::string& s, std::string& spare) {
     return spare;
 }
 
-void BindValue(::sqlite3_stmt* stmt, int index, const Variant& v) {
+[[gnu::hot]] void BindValue(::sqlite3_stmt* stmt, int index, const Variant& v) {
     switch (v.Type()) {
         case varEmpty:
         case varNull: sqlite3_bind_null(stmt, index); break;
@@ -108,7 +110,7 @@ void BindValue(::sqlite3_stmt* stmt, int index, const Variant& v) {
 }
 
 // Oracle's NUMBER holds magnitudes below 1e126; beyond is ORA-01426.
-void CheckNumberRange(double v) {
+[[gnu::hot]] void CheckNumberRange(double v) {
     if (!std::isfinite(v) || std::fabs(v) >= 1e126) throw ESqlError::Make(1426, "numeric overflow");
 }
 
@@ -159,7 +161,7 @@ void AppendColumnValue(::sqlite3_stmt* stmt, int i, SqlType type, std::vector<Va
     AppendValue(sqlite3_column_value(stmt, i), type, row);
 }
 
-void AppendRowValues(::sqlite3_stmt* stmt, const SqlType* types, int columns, std::vector<Variant>& row) {
+[[gnu::hot]] void AppendRowValues(::sqlite3_stmt* stmt, const SqlType* types, int columns, std::vector<Variant>& row) {
     // a whole row per call: a query reads a few columns per row, and a call per column cost more
     // than reading most of them
     row.reserve(row.size() + static_cast<std::size_t>(columns));
@@ -1218,7 +1220,7 @@ void Keep(const Variant& v, const BindStore& r, Out& out, const Nls* nls) {
     }
 }
 
-void BindStored(::sqlite3_stmt* stmt, int index, const Variant& v, const BindStore& r, const Nls* nls) {
+[[gnu::hot]] void BindStored(::sqlite3_stmt* stmt, int index, const Variant& v, const BindStore& r, const Nls* nls) {
     struct {
         ::sqlite3_stmt* stmt;
         int index;
