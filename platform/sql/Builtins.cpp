@@ -845,8 +845,9 @@ double Pow10(int n) {
 }
 
 // v as a NUMBER column of this scale and precision keeps it (hasScale false: a column without
-// either); ORA-01438 when it is too large. A whole number is kept as it is.
-inline double KeptNumber(double v, bool integer, bool hasScale, int scale, int precision) {
+// either); ORA-01438 when it is too large. A whole number is kept as it is. (Inlined: every stored
+// number bind of an INSERT or UPDATE runs it.)
+[[gnu::always_inline]] inline double KeptNumber(double v, bool integer, bool hasScale, int scale, int precision) {
     if (!hasScale) return v;
     if (!integer) {
         // (an amount with no more decimals than the column keeps is kept as it is: RoundDecimal's
