@@ -2139,7 +2139,9 @@ private:
                 std::string columns;
                 for (const std::string& c : lookups.columns) columns += (columns.empty() ? "" : ", ") + c;
                 if (columns.empty()) columns = "NULL AS " + Quote(lookups.alias + "_none");
-                from.replace(from.find(lookups.marker), lookups.marker.size(), columns);
+                const std::size_t at = from.find(lookups.marker);
+                if (at == std::string::npos) Unsupported("these joins on this engine");
+                from.replace(at, lookups.marker.size(), columns);
             }
             o += " FROM " + from + where;
         } else {
