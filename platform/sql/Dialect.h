@@ -76,6 +76,10 @@ public:
     virtual std::string ArithmeticInteger(const std::string& literal) const = 0;
     // What LIKE without ESCAPE is given, so that no character escapes another (Oracle's).
     virtual std::string LikeWithoutEscape() const = 0;
+    // Whether a query's long run of LEFT JOINs to tables is written as one lateral subquery, so
+    // that the columns of the tables before it are carried through one join instead of one per
+    // table: a server that builds each join's row type at every run pays for width times depth.
+    virtual bool NarrowsLookups() const = 0;
     // A bind compared with a number (a column's when `column`): read as a number, also when the
     // caller gives a text.
     virtual std::string NumberComparedBind(const std::string& bind, bool column) const = 0;

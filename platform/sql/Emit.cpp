@@ -99,9 +99,22 @@ struct Source {
     const FromItem* item = nullptr;
 };
 
+// A run of LEFT JOINs to tables written as one lateral subquery (SqlDialect::NarrowsLookups):
+// its tables' columns read outside it are its own columns, each named once.
+struct Lookups {
+    std::vector<bool> member;          // per source of the scope
+    const FromItem* first = nullptr;   // the join that brings in the run's first table
+    const FromItem* last = nullptr;    // ... and its last
+    int inside = 0;                    // writing the run itself: its tables are named as they are
+    std::string alias, marker;         // the subquery's name; where its column list goes
+    std::vector<std::string> columns;  // "T"."C" AS "alias_n"
+    std::map<std::pair<int, std::string>, std::string> named;  // (source, column): its name outside
+};
+
 struct Scope {
     std::vector<Source> sources;
     Scope* parent = nullptr;
+    Lookups* lookups = nullptr;
 };
 
 const std::set<std::string>& Aggregates() {
@@ -181,7 +194,9 @@ public:
             case SK::Query: {
                 t.kind = StatementKind::Select;
                 queryStart_ = 0;
+                narrowLookups_ = d_.NarrowsLookups() && !s.query->forUpdate;
                 Shape shape = Query(*s.query, o, nullptr);
+                narrowLookups_ = false;
                 std::size_t n = shape.complete ? shape.cols.size() : shape.positional;
                 for (std::size_t i = 0; i < n; ++i) t.columnTypes.push_back(shape.cols[i].type);
                 t.forUpdate = s.query->forUpdate;
@@ -297,6 +312,8 @@ private:
     std::vector<std::string> hoisted_;  // "name" AS (...), innermost first
     std::size_t queryStart_ = std::string::npos;  // where the statement's query begins in its text
     bool callsRoutines_ = false;
+    bool narrowLookups_ = false;  // a query's lookups may become a lateral subquery (not FOR UPDATE)
+    int lookupRuns_ = 0;
     std::vector<std::size_t> textComparedBinds_;
     int queryDepth_ = 0, maxQueryDepth_ = 0;
 
@@ -589,7 +606,7 @@ private:
                     o += "'X'";
                     return SqlType::Text;
                 }
-                o += Quote(p[0]) + "." + Quote(p[1]);
+                if (!LookupColumn(r, p[1], o)) o += Quote(p[0]) + "." + Quote(p[1]);
                 return ColumnType(*r.source, p[1], nullptr);
             }
             if (!q[1] && (p[1] == "NEXTVAL" || p[1] == "CURRVAL")) {
@@ -1582,8 +1599,16 @@ private:
     // Emits one FROM item; sources are consumed in the order AddSources pushed them.
     void FromSql(const FromItem& f, std::size_t& next, std::string& o) {
         if (f.kind == FK::Join) {
+            Lookups* lookups = scope_->lookups;
             FromSql(*f.left, next, o);
-            o += f.joinType == "INNER" ? std::string(" JOIN ") : " " + f.joinType + " JOIN ";
+            if (lookups && &f == lookups->first) {
+                // each row of what comes before meets the run's rows as the run joined to one row
+                o += " CROSS JOIN LATERAL (SELECT " + lookups->marker + " FROM (SELECT 1) AS " +
+                     Quote(lookups->alias + "_row") + " LEFT JOIN ";
+                ++lookups->inside;
+            } else {
+                o += f.joinType == "INNER" ? std::string(" JOIN ") : " " + f.joinType + " JOIN ";
+            }
             std::size_t rightIndex = next;
             FromSql(*f.right, next, o);
             if (scope_->sources[rightIndex].dual) Unsupported("JOIN with DUAL");
@@ -1594,6 +1619,11 @@ private:
                 o += " USING (";
                 for (std::size_t i = 0; i < f.usingCols.size(); ++i) o += (i ? ", " : "") + Quote(f.usingCols[i]);
                 o += ")";
+            }
+            // planned apart (OFFSET 0), not pulled back into the joins around it
+            if (lookups && &f == lookups->last) {
+                o += " OFFSET 0) AS " + Quote(lookups->alias);
+                --lookups->inside;
             }
             return;
         }
@@ -1783,6 +1813,155 @@ private:
         return r;
     }
 
+    // Every name and star of an expression, its subqueries' included.
+    template <typename F>
+    static void EachName(const vs::sql::Expr& e, F& fn) {
+        if (e.kind == EK::Name || e.kind == EK::Star) fn(e);
+        for (const auto& a : e.args)
+            if (a) EachName(*a, fn);
+        if (e.query) EachName(*e.query, fn);
+        if (e.over) {
+            for (const auto& p : e.over->partition)
+                if (p) EachName(*p, fn);
+            for (const auto& o : e.over->order)
+                if (o.expr) EachName(*o.expr, fn);
+        }
+    }
+    template <typename F>
+    static void EachName(const FromItem& f, F& fn) {
+        if (f.on) EachName(*f.on, fn);
+        if (f.query) EachName(*f.query, fn);
+        if (f.func) EachName(*f.func, fn);
+        if (f.left) EachName(*f.left, fn);
+        if (f.right) EachName(*f.right, fn);
+    }
+    template <typename F>
+    static void EachName(const vs::sql::Query& q, F& fn) {
+        for (const auto& c : q.with)
+            if (c.query) EachName(*c.query, fn);
+        if (q.core) {
+            for (const auto& it : q.core->items)
+                if (it.expr) EachName(*it.expr, fn);
+            for (const auto& f : q.core->from) EachName(*f, fn);
+            for (const auto* x : {q.core->where.get(), q.core->having.get()})
+                if (x) EachName(*x, fn);
+            for (const auto& g : q.core->groupBy)
+                if (g) EachName(*g, fn);
+        }
+        if (q.left) EachName(*q.left, fn);
+        if (q.right) EachName(*q.right, fn);
+        for (const auto& o : q.orderBy)
+            if (o.expr) EachName(*o.expr, fn);
+    }
+
+    // The joins of a FROM of one chain, `N JOIN A ... LEFT JOIN B ...`: the longest run of at
+    // least kLookupRun LEFT JOINs to tables becomes a lateral subquery when nothing would read
+    // differently: the run's tables are named outside it only by alias, in the select list and
+    // in the ON of a later join; no column without a table's name is one of theirs.
+    static constexpr std::size_t kLookupRun = 8;
+    bool PlanLookups(const Core& c, const std::vector<OrderItem>* orderBy, const Scope& scope, Lookups& lookups) {
+        if (c.from.size() != 1 || c.from[0]->kind != FK::Join) return false;
+        std::vector<const FromItem*> joins;
+        const FromItem* f = c.from[0].get();
+        for (; f->kind == FK::Join; f = f->left.get()) {
+            if (!f->right || f->right->kind == FK::Join) return false;
+            joins.push_back(f);
+        }
+        std::reverse(joins.begin(), joins.end());
+        if (scope.sources.size() != joins.size() + 1) return false;
+        auto lookup = [&](std::size_t i) {
+            const FromItem& j = *joins[i];
+            const Source& s = scope.sources[i + 1];
+            return j.joinType == "LEFT" && j.right->kind == FK::Table && j.on && j.usingCols.empty() && !s.dual && s.known;
+        };
+        std::size_t best = 0, at = 0;
+        for (std::size_t i = 0; i < joins.size(); ++i) {
+            std::size_t end = i;
+            while (end < joins.size() && lookup(end)) ++end;
+            if (end - i > best) {
+                best = end - i;
+                at = i;
+            }
+            if (end > i) i = end;
+        }
+        if (best < kLookupRun) return false;
+        std::set<std::string> aliases, columns, anyColumn;
+        for (std::size_t i = 0; i < scope.sources.size(); ++i) {
+            const bool member = i > at && i <= at + best;
+            if (member) aliases.insert(scope.sources[i].name);
+            for (const auto& col : scope.sources[i].Columns()) {
+                anyColumn.insert(col.name);
+                if (member) columns.insert(col.name);
+            }
+        }
+        bool ok = true;
+        // where the run's tables may be named (by alias): the run itself, the select list, a later ON
+        bool named = false;
+        const std::set<std::string>* unnamed = &columns;
+        auto check = [&](const vs::sql::Expr& n) {
+            const auto& p = n.path.parts;
+            if (n.kind == EK::Star) {
+                if (!p.empty() && aliases.count(p.back())) ok = false;
+                return;
+            }
+            if (p.size() == 1 && unnamed->count(p[0])) ok = false;
+            if (p.size() == 2 && aliases.count(p[0]) && !named) ok = false;
+            if (p.size() >= 3 && aliases.count(p[1])) ok = false;
+        };
+        named = true;
+        for (const auto& it : c.items) {
+            if (it.expr->kind == EK::Star && it.expr->path.empty()) return false;
+            EachName(*it.expr, check);
+        }
+        for (std::size_t i = 0; i < joins.size(); ++i) {
+            const bool member = i >= at && i < at + best;
+            // inside the run a column without a table's name could mean a table outside it too
+            unnamed = member ? &anyColumn : &columns;
+            named = member || i >= at + best;
+            if (joins[i]->on) EachName(*joins[i]->on, check);
+            if (joins[i]->right->query) EachName(*joins[i]->right->query, check);
+        }
+        unnamed = &columns;
+        named = false;
+        for (const auto* x : {c.where.get(), c.having.get()})
+            if (x) EachName(*x, check);
+        for (const auto& g : c.groupBy) EachName(*g, check);
+        // ORDER BY is written after the run's columns are: it names a select list's column or
+        // a table outside the run
+        std::set<std::string> outputs;
+        for (const auto& it : c.items)
+            if (!it.alias.empty()) outputs.insert(it.alias);
+        if (orderBy)
+            for (const auto& item : *orderBy) {
+                const vs::sql::Expr& x = *item.expr;
+                if (x.kind == EK::Name && x.path.size() == 1 && outputs.count(x.path.parts[0])) continue;
+                EachName(x, check);
+            }
+        if (!ok) return false;
+        lookups.member.assign(scope.sources.size(), false);
+        for (std::size_t i = at; i < at + best; ++i) lookups.member[i + 1] = true;
+        lookups.first = joins[at];
+        lookups.last = joins[at + best - 1];
+        lookups.alias = "vs_lookups" + std::to_string(++lookupRuns_);
+        lookups.marker = "\x01" + lookups.alias + "\x01";
+        return true;
+    }
+
+    // A column of a table of the scope's lateral run, read outside it: the run's own column.
+    bool LookupColumn(const Resolved& r, const std::string& column, std::string& o) {
+        Lookups* l = r.scope ? r.scope->lookups : nullptr;
+        if (!l || l->inside || r.sourceIndex < 0 || !l->member[static_cast<std::size_t>(r.sourceIndex)]) return false;
+        const auto key = std::make_pair(r.sourceIndex, column);
+        auto it = l->named.find(key);
+        if (it == l->named.end()) {
+            std::string name = l->alias + "_" + std::to_string(l->columns.size() + 1);
+            l->columns.push_back(Quote(r.source->name) + "." + Quote(column) + " AS " + Quote(name));
+            it = l->named.emplace(key, std::move(name)).first;
+        }
+        o += Quote(l->alias) + "." + Quote(it->second);
+        return true;
+    }
+
     Shape CoreQuery(const Core& c, const std::vector<OrderItem>* orderBy, std::string& o, Scope* parent,
                     bool* limitedOut = nullptr) {
         std::set<std::string> seenOuter;
@@ -1869,6 +2048,9 @@ private:
             });
             groupedDistinct = derived && plain;
         }
+        Lookups lookups;
+        if (narrowLookups_ && !anyOuter && !limit.any && !groupedDistinct && PlanLookups(c, orderBy, scope, lookups))
+            scope.lookups = &lookups;
         o += "SELECT ";
         FlushComments(o, c.tok);
         if (c.distinct && !groupedDistinct) o += "DISTINCT ";
@@ -1952,6 +2134,15 @@ private:
             o += " FROM (SELECT * FROM " + from + where + (table ? " ORDER BY " + Quote(only.name) + ".rowid" : std::string()) +
                  " LIMIT " + limit.sql + ") AS " + Quote(only.name.empty() ? std::string("vs_rownum") : only.name);
         } else if (!onlyDual) {
+            if (scope.lookups) {
+                // every column of the run read outside it has been named by now
+                std::string columns;
+                for (const std::string& c : lookups.columns) columns += (columns.empty() ? "" : ", ") + c;
+                if (columns.empty()) columns = "NULL AS " + Quote(lookups.alias + "_none");
+                const std::size_t at = from.find(lookups.marker);
+                if (at == std::string::npos) Unsupported("these joins on this engine");
+                from.replace(at, lookups.marker.size(), columns);
+            }
             o += " FROM " + from + where;
         } else {
             o += where;

@@ -131,6 +131,7 @@ public:
     // (the server's integers stop at 32 bits, its numeric does not)
     std::string ArithmeticInteger(const std::string& literal) const override { return "CAST(" + literal + " AS numeric)"; }
     std::string LikeWithoutEscape() const override { return " ESCAPE ''"; }
+    bool NarrowsLookups() const override { return true; }
     std::string NumberComparedBind(const std::string& bind, bool) const override { return "vs_num(" + bind + ")"; }
     // an untyped column (a NULL) leaves the server's subquery as a text: it is told the type
     std::string UntypedColumn(const std::string& column, SqlType first) const override {

@@ -58,6 +58,7 @@ public:
     std::string ArithmeticInteger(const std::string& literal) const override { return literal; }
     // (the engine's own LIKE has no escape character)
     std::string LikeWithoutEscape() const override { return {}; }
+    bool NarrowsLookups() const override { return false; }
     // (a column's affinity converts a text bind, which its index then serves)
     std::string NumberComparedBind(const std::string& bind, bool column) const override {
         return column ? bind : "vs_num(" + bind + ")";

@@ -470,6 +470,68 @@ ALTER TABLE KODRU_MAT.CONVERSAO ADD (NOTA VARCHAR2(20), PESO NUMBER(10,3));
         {"SELECT TEXTO || PESO || NOTA FROM KODRU_MAT.CONVERSAO WHERE ID = 2", {}, "Maria2,25"},
     }});
 
+    // A long run of LEFT JOINs to lookup tables (the lists' and the item grid's shape): each row
+    // of the base table meets the same rows however an engine joins them, a lookup matching
+    // twice included, a lookup reached through another and one read again after the run.
+    {
+        // LEFT JOIN L1 ... L9, each on its own column of the base unless `on` says otherwise
+        auto joins = [](std::initializer_list<std::pair<int, const char*>> on = {}) {
+            std::string r = " FROM KODRU_MAT.LK_BASE N";
+            for (int i = 1; i <= 9; ++i) {
+                std::string cond = "L" + std::to_string(i) + ".ID = N.A" + std::to_string(i);
+                for (const auto& [k, c] : on)
+                    if (k == i) cond = c;
+                r += " LEFT JOIN KODRU_MAT.LK_ITEM L" + std::to_string(i) + " ON " + cond;
+            }
+            return r;
+        };
+        std::string all = "SELECT N.ID";
+        for (int i = 1; i <= 9; ++i) all += ", L" + std::to_string(i) + ".DESCR D" + std::to_string(i);
+        s.push_back({"LongRunsOfLookups", R"(
+CREATE TABLE KODRU_MAT.LK_BASE (ID NUMBER(10) NOT NULL PRIMARY KEY, A1 NUMBER(10), A2 NUMBER(10), A3 NUMBER(10),
+  A4 NUMBER(10), A5 NUMBER(10), A6 NUMBER(10), A7 NUMBER(10), A8 NUMBER(10), A9 NUMBER(10), NOME VARCHAR2(20));
+CREATE TABLE KODRU_MAT.LK_ITEM (ID NUMBER(10), DESCR VARCHAR2(20), GRUPO NUMBER(10));
+INSERT INTO KODRU_MAT.LK_BASE VALUES (1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 'um');
+INSERT INTO KODRU_MAT.LK_BASE VALUES (2, 2, NULL, 99, 1, 1, 1, 1, 1, 1, 'dois');
+INSERT INTO KODRU_MAT.LK_BASE (ID, NOME) VALUES (3, 'três');
+INSERT INTO KODRU_MAT.LK_ITEM VALUES (1, 'a', 2);
+INSERT INTO KODRU_MAT.LK_ITEM VALUES (2, 'b', 3);
+INSERT INTO KODRU_MAT.LK_ITEM VALUES (3, 'c', NULL);
+INSERT INTO KODRU_MAT.LK_ITEM VALUES (3, 'c2', 1);
+INSERT INTO KODRU_MAT.LK_ITEM VALUES (4, 'd', 1);
+INSERT INTO KODRU_MAT.LK_ITEM VALUES (5, 'e', 1);
+INSERT INTO KODRU_MAT.LK_ITEM VALUES (6, 'f', 1);
+INSERT INTO KODRU_MAT.LK_ITEM VALUES (7, 'g', 1);
+INSERT INTO KODRU_MAT.LK_ITEM VALUES (8, 'h', 1);
+INSERT INTO KODRU_MAT.LK_ITEM VALUES (9, 'i', 1);
+)", {
+            {all + joins() + " ORDER BY N.ID, D3", {},
+             "1|a|b|c|d|e|f|g|h|i;1|a|b|c2|d|e|f|g|h|i;2|b|NULL|NULL|a|a|a|a|a|a;"
+             "3|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL"},
+            // a lookup on another lookup's column
+            {"SELECT N.ID, L2.DESCR D2, L9.DESCR D9" + joins({{2, "L2.ID = L1.GRUPO"}}) + " ORDER BY N.ID, D2", {},
+             "1|b|i;1|b|i;2|c|a;2|c2|a;3|NULL|NULL"},
+            // a join after the run on a lookup's column, which drops the rows it does not meet
+            {"SELECT N.ID, X.DESCR XD, L5.DESCR D5" + joins() + " JOIN KODRU_MAT.LK_ITEM X ON X.ID = L1.GRUPO ORDER BY N.ID, XD",
+             {}, "1|b|e;1|b|e;2|c|a;2|c2|a"},
+            // a lookup's column in WHERE
+            {"SELECT N.ID, L3.DESCR D3" + joins() + " WHERE L9.DESCR = 'i' ORDER BY D3", {}, "1|c;1|c2"},
+            // the base's every column, and a bind in a lookup's ON
+            {"SELECT N.*, L2.DESCR D2, L3.DESCR D3" + joins({{2, "L2.ID = N.A2 AND L2.GRUPO = :G"}}) +
+                 " WHERE N.ID = :I ORDER BY D3",
+             {{"G", 3}, {"I", 1}}, "1|1|2|3|4|5|6|7|8|9|um|b|c;1|1|2|3|4|5|6|7|8|9|um|b|c2"},
+            {"SELECT N.*, L2.DESCR D2, L3.DESCR D3" + joins({{2, "L2.ID = N.A2 AND L2.GRUPO = :G"}}) +
+                 " WHERE N.ID = :I ORDER BY D3",
+             {{"G", 1}, {"I", 1}}, "1|1|2|3|4|5|6|7|8|9|um|NULL|c;1|1|2|3|4|5|6|7|8|9|um|NULL|c2"},
+            // aggregates over the lookups, and a lookup read inside a subquery of the select list
+            {"SELECT COUNT(*), COUNT(L3.DESCR), MAX(L9.DESCR), MIN(L1.DESCR || L2.DESCR)" + joins(), {}, "4|2|i|ab"},
+            {"SELECT N.ID, (SELECT COUNT(*) FROM KODRU_MAT.LK_ITEM Z WHERE Z.GRUPO = L1.ID) C" + joins() +
+                 " WHERE N.ID = 1", {}, "1|7;1|7"},
+            // a column of the base named without its table
+            {"SELECT NOME, L9.DESCR D9" + joins() + " WHERE N.ID > 1 ORDER BY NOME", {}, "dois|a;três|NULL"},
+        }});
+    }
+
     // What each engine once answered otherwise, and the server's errors as the embedded engine's.
     s.push_back({"ErrorsAsOracles", BaseTables(), {
         {"SELECT * FROM KODRU_MAT.FORNECEDOR@MATRIZ", {},

@@ -358,6 +358,42 @@ TEST(SqliteCatalogColumns, ListsHandedOutStayAsTheyWereAndTheNextSeesTheChange) 
     sqlite3_close(mem);
 }
 
+// On the server a long run of LEFT JOINs to tables is one lateral subquery, so that the base
+// table's columns cross one join instead of one per table; only where every name still means
+// what it meant (the answers are the corpus's, LongRunsOfLookups).
+TEST_F(Translate, TheServerReadsALongRunOfLookupsAsOneLateralSubquery) {
+    auto lookups = [](int n, const char* extra = "") {
+        std::string r = " FROM KODRU_MAT.NOTA_ENTRADA N";
+        for (int i = 1; i <= n; ++i)
+            r += " LEFT JOIN KODRU_MAT.FORNECEDOR F" + std::to_string(i) + " ON F" + std::to_string(i) +
+                 ".CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR + " + std::to_string(i);
+        return r + extra;
+    };
+    const std::string nine = lookups(9);
+    const struct {
+        std::string sql;
+        bool lateral;
+    } cases[] = {
+        {"SELECT N.*, F1.RAZAO_SOCIAL, F9.UF" + nine, true},
+        {"SELECT N.*, F1.RAZAO_SOCIAL" + nine + " WHERE N.SEQUENCIAL_NOTA_ENTRADA = :S ORDER BY N.DATA_ENTRADA", true},
+        {"SELECT N.SEQUENCIAL_NOTA_ENTRADA, F1.UF" + lookups(9, " JOIN KODRU_MAT.FORNECEDOR X ON X.UF = F2.UF"), true},
+        {"SELECT N.*, F1.RAZAO_SOCIAL" + lookups(7), false},                        // too short a run to pay
+        {"SELECT N.*, F1.RAZAO_SOCIAL" + nine + " WHERE F2.UF = 'SP'", false},      // a lookup that filters
+        {"SELECT N.*, F1.RAZAO_SOCIAL" + nine + " ORDER BY F3.UF", false},          // ... that sorts
+        {"SELECT F1.UF, COUNT(*)" + nine + " GROUP BY F1.UF", false},               // ... that groups
+        {"SELECT N.*, RAZAO_SOCIAL" + nine, false},                                 // a column without its table
+        {"SELECT N.*, F4.*" + nine, false},                                         // a lookup's every column
+        {"SELECT *" + nine, false},
+        {"SELECT N.*, F1.RAZAO_SOCIAL" + nine + " FOR UPDATE", false},              // rows locked where they are
+    };
+    Translator server(catalog.get(), Dialect::PostgreSQL);
+    for (const auto& c : cases) {
+        const std::string pg = server.Translate(c.sql)->sql;
+        EXPECT_EQ(pg.find("CROSS JOIN LATERAL") != std::string::npos, c.lateral) << c.sql << "\n" << pg;
+        EXPECT_EQ(translator->Translate(c.sql)->sql.find("LATERAL"), std::string::npos) << c.sql;  // the file's engine
+    }
+}
+
 }  // namespace
 }  // namespace vs::sql::test
 
