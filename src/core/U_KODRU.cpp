@@ -315,8 +315,24 @@ const char* const kCatalogos[] = {
     "KODRU_VEN.ENTIDADE",
 };
 
+// Tables a run reads once only through LinhaCatalogo, by a statement of its own (never a single
+// column looked up by BuscaValor, which reads them every time): suppliers and rural properties
+// (the supplier's rural-property check). Nothing of this system writes them; a write in the run
+// has everything read again, as a catalogue's does.
+const char* const kLidasPorLinha[] = {
+    "KODRU_MAT.FORNECEDOR",
+    "KODRU_VEN.PROPRIEDADE_RURAL",
+};
+
 bool Catalogo(const std::string& Tabela) {
     for (const char* c : kCatalogos)
+        if (SameText(Tabela, c)) return true;
+    return false;
+}
+
+bool LidaPorLinha(const std::string& Tabela) {
+    if (Catalogo(Tabela)) return true;
+    for (const char* c : kLidasPorLinha)
         if (SameText(Tabela, c)) return true;
     return false;
 }
@@ -363,6 +379,8 @@ std::string_view SemDono(std::string_view nome) {
 bool NomeDeCatalogo(std::string_view nome) {
     for (const char* c : kCatalogos)
         if (SameText(SemDono(nome), SemDono(c))) return true;
+    for (const char* c : kLidasPorLinha)
+        if (SameText(SemDono(nome), SemDono(c))) return true;
     return false;
 }
 
@@ -390,6 +408,7 @@ bool EscreveCatalogo(const std::string& sql) {
     static const std::vector<std::string_view> proprios = [] {
         std::vector<std::string_view> v;
         for (const char* c : kCatalogos) v.push_back(SemDono(c));
+        for (const char* c : kLidasPorLinha) v.push_back(SemDono(c));
         return v;
     }();
     for (std::size_t p = 0; p < sql.size();) {
@@ -594,7 +613,7 @@ std::vector<Variant> LinhaCatalogo(const std::string& Tabela, const std::string&
             for (int i = 0; i < q->FieldCount(); ++i) linha.push_back(q->Fields[i]->Value());
         return linha;
     };
-    if (!lidos || !Catalogo(Tabela)) return le();
+    if (!lidos || !LidaPorLinha(Tabela)) return le();
     ConfereSessaoDosLidos();
     std::string chave = Sql + '\n' + Chave;
     if (auto it = lidos->linhas.find(chave); it != lidos->linhas.end()) return it->second;
