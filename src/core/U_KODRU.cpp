@@ -432,8 +432,12 @@ void EsqueceLidos() {
     lidos->registros.clear();
 }
 
+// Statements the hook was told of, and screens shown in the middle of a run (MarcaComandos).
+thread_local unsigned long long comandosExecutados = 0;
+
 // A write of a catalogue while a run keeps what it read: everything kept is read again.
 void EsqueceSeEscreveCatalogo(const std::string& sql, std::size_t hash) {
+    ++comandosExecutados;
     if (!lidos || (lidos->valores.empty() && lidos->linhas.empty() && lidos->registros.empty())) return;
     // The same few texts run over and over: each is looked at once.
     thread_local std::unordered_map<std::size_t, std::pair<std::size_t, bool>> vistos;
@@ -480,13 +484,21 @@ TLeituraUnicaCatalogos::~TLeituraUnicaCatalogos() {
     lidos = nullptr;
 }
 
+unsigned long long MarcaComandos() {
+    // Outside a run nothing is watched: two marks are never the same.
+    if (!lidos) return ++comandosExecutados;
+    return comandosExecutados;
+}
+
 TPausaLeituraUnica::TPausaLeituraUnica() {
+    ++comandosExecutados;  // the user may act there
     guardados_ = lidos;
     lidos = nullptr;
     gancho_ = vs::data::SetExecHook(nullptr);
 }
 
 TPausaLeituraUnica::~TPausaLeituraUnica() {
+    ++comandosExecutados;
     lidos = guardados_;
     vs::data::SetExecHook(gancho_);
     if (lidos) EsqueceLidos();

@@ -100,6 +100,11 @@ private:
     void (*ganchoAntes_)(const std::string&, std::size_t) = nullptr;  // the statement hook set before
 };
 
+// While a run lives, the same mark twice means no query of this thread executed a statement in
+// between and no screen was shown in the middle of the run (a row read in between stands as it
+// was read, but for other sessions' writes); outside a run two marks always differ.
+unsigned long long MarcaComandos();
+
 // While one lives, a screen shown in the middle of a run (where the user acts) reads the
 // catalogues as outside any run; after it the run reads them again.
 class TPausaLeituraUnica {

@@ -274,6 +274,47 @@ TEST_F(Kodru, ARunReadsASuppliersRowOnceUntilItWritesSuppliersOrProperties) {
     EXPECT_EQ(reads() - before, 2u);
 }
 
+// A mark taken in a run is the same later only while no statement was executed and no screen
+// was shown in between; outside a run two marks always differ.
+TEST_F(Kodru, TheMarkOfARunMovesWithEveryStatementExecutedAndEveryScreenShown) {
+    Answer("CONFIG_KODRU", {Col("GERAR_ITEM_ENTRADA", DbType::Float)}, {{1}});
+    auto executa = [](const char* sql) {
+        TQuery q;
+        q.DatabaseName = "Data_Base";
+        q.SQL.SetText(sql);
+        q.ExecSQL();
+    };
+    EXPECT_NE(MarcaComandos(), MarcaComandos());
+    TLeituraUnicaCatalogos run;
+    unsigned long long m = MarcaComandos();
+    ValorConfiguracao("GERAR_ITEM_ENTRADA");  // reads do not move it
+    {
+        TQuery q;
+        q.DatabaseName = "Data_Base";
+        q.SQL.SetText("SELECT 1 FROM DUAL");
+        q.Open();
+    }
+    EXPECT_EQ(MarcaComandos(), m);
+    for (const char* sql : {"UPDATE KODRU_MAT.ITEM_COMPRA SET QUANTIDADE_RECEBIDA = 1", "BEGIN KODRU_MAT.PKG_X.GRAVA(:N); END;",
+                            "LOCK TABLE KODRU_MAT.NOTA_ENTRADA IN EXCLUSIVE MODE"}) {
+        SCOPED_TRACE(sql);
+        executa(sql);
+        EXPECT_NE(MarcaComandos(), m);
+        m = MarcaComandos();
+    }
+    {
+        TPausaLeituraUnica pausa;
+        EXPECT_NE(MarcaComandos(), MarcaComandos());  // the screen's own time is outside the run
+    }
+    EXPECT_NE(MarcaComandos(), m);
+    {
+        TLeituraUnicaCatalogos dentro;  // an inner run counts for the outer one
+        m = MarcaComandos();
+        executa("DELETE KODRU.CLAUSULA_IN WHERE CHAVE = 80");
+    }
+    EXPECT_NE(MarcaComandos(), m);
+}
+
 // What a run read is of its session: connected again (another session) it reads anew.
 TEST_F(Kodru, ARunReadsAgainOnAnotherSession) {
     Answer("CONFIG_KODRU", {Col("GERAR_ITEM_ENTRADA", DbType::Float)}, {{1}});
