@@ -317,11 +317,13 @@ const char* const kCatalogos[] = {
 
 // Tables a run reads once only through LinhaCatalogo, by a statement of its own (never a single
 // column looked up by BuscaValor, which reads them every time): suppliers and rural properties
-// (the supplier's rural-property check). Nothing of this system writes them; a write in the run
-// has everything read again, as a catalogue's does.
+// (the supplier's rural-property check), the company's e-document settings. Nothing of this
+// system writes them inside a run; a write in the run has everything read again, as a
+// catalogue's does.
 const char* const kLidasPorLinha[] = {
     "KODRU_MAT.FORNECEDOR",
     "KODRU_VEN.PROPRIEDADE_RURAL",
+    "KODRU_NFE.PARAMETROS",
 };
 
 bool Catalogo(const std::string& Tabela) {

@@ -128,8 +128,9 @@ std::vector<Variant> CamposCatalogo(const std::string& Tabela, const std::string
 
 // The first row of a catalogue statement with one key (empty without a row), through a query
 // of its own bound by Liga; read once per Chave while a TLeituraUnicaCatalogos lives. Tabela is
-// a catalogue, or KODRU_MAT.FORNECEDOR or KODRU_VEN.PROPRIEDADE_RURAL, whose writes in the run
-// have it read again as well; a statement reads only such tables (or views over them).
+// a catalogue, or KODRU_MAT.FORNECEDOR, KODRU_VEN.PROPRIEDADE_RURAL or KODRU_NFE.PARAMETROS,
+// whose writes in the run have it read again as well; a statement reads only such tables (or
+// views over them).
 std::vector<Variant> LinhaCatalogo(const std::string& Tabela, const std::string& Sql, const std::string& Chave,
                                    const std::function<void(TQuery&)>& Liga);
 // What cannot change while one session of the ERP database lasts (its user, what a package

@@ -212,8 +212,8 @@ TEST_F(Kodru, ARunReadsACataloguesRowOnceUntilItWritesTheCatalogue) {
 }
 
 // A supplier's row or its rural property, read by a statement of its own through LinhaCatalogo,
-// is read once in a run until a statement of the run writes suppliers or rural properties; a
-// look-up of a supplier's column by BuscaValor is still read every time.
+// is read once in a run until a statement of the run writes suppliers, rural properties or the
+// e-document settings; a look-up of a supplier's column by BuscaValor is still read every time.
 TEST_F(Kodru, ARunReadsASuppliersRowOnceUntilItWritesSuppliersOrProperties) {
     const std::string rural = "SELECT MAX(P.ID_PROPRIEDADE_RURAL) FROM KODRU_MAT.FORNECEDOR F, KODRU_VEN.V_PROPRIEDADE_RURAL P "
                               "WHERE P.ID_ENTIDADE = F.ID_ENTIDADE AND F.CODIGO_FORNECEDOR = :F";
@@ -252,6 +252,7 @@ TEST_F(Kodru, ARunReadsASuppliersRowOnceUntilItWritesSuppliersOrProperties) {
             {"INSERT INTO KODRU_VEN.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ID_ENTIDADE) VALUES (42, 7)", true},
             {"DELETE FROM kodru_ven.propriedade_rural WHERE ID_PROPRIEDADE_RURAL = 41", true},
             {"BEGIN UPDATE KODRU_MAT.FORNECEDOR SET ID_ENTIDADE = 8; COMMIT; END;", true},
+            {"UPDATE KODRU_NFE.PARAMETROS SET MENSAGEIRO = 'M' WHERE CODIGO_EMPRESA = 1", true},
             {"UPDATE KODRU_MAT.MATERIAL_FORNECEDOR SET CODIGO_FORNECEDOR = 12", false},
             {"BEGIN KODRU_FIN.PKG_ADIANTAMENTO_FORNECEDOR.GRAVA(:N); END;", false},
         };
