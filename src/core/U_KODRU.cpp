@@ -315,8 +315,26 @@ const char* const kCatalogos[] = {
     "KODRU_VEN.ENTIDADE",
 };
 
+// Tables a run reads once only through LinhaCatalogo, by a statement of its own (never a single
+// column looked up by BuscaValor, which reads them every time): suppliers and rural properties
+// (the supplier's rural-property check), the company's e-document settings. Nothing of this
+// system writes them inside a run; a write in the run has everything read again, as a
+// catalogue's does.
+const char* const kLidasPorLinha[] = {
+    "KODRU_MAT.FORNECEDOR",
+    "KODRU_VEN.PROPRIEDADE_RURAL",
+    "KODRU_NFE.PARAMETROS",
+};
+
 bool Catalogo(const std::string& Tabela) {
     for (const char* c : kCatalogos)
+        if (SameText(Tabela, c)) return true;
+    return false;
+}
+
+bool LidaPorLinha(const std::string& Tabela) {
+    if (Catalogo(Tabela)) return true;
+    for (const char* c : kLidasPorLinha)
         if (SameText(Tabela, c)) return true;
     return false;
 }
@@ -363,6 +381,8 @@ std::string_view SemDono(std::string_view nome) {
 bool NomeDeCatalogo(std::string_view nome) {
     for (const char* c : kCatalogos)
         if (SameText(SemDono(nome), SemDono(c))) return true;
+    for (const char* c : kLidasPorLinha)
+        if (SameText(SemDono(nome), SemDono(c))) return true;
     return false;
 }
 
@@ -390,6 +410,7 @@ bool EscreveCatalogo(const std::string& sql) {
     static const std::vector<std::string_view> proprios = [] {
         std::vector<std::string_view> v;
         for (const char* c : kCatalogos) v.push_back(SemDono(c));
+        for (const char* c : kLidasPorLinha) v.push_back(SemDono(c));
         return v;
     }();
     for (std::size_t p = 0; p < sql.size();) {
@@ -413,8 +434,12 @@ void EsqueceLidos() {
     lidos->registros.clear();
 }
 
+// Statements the hook was told of, and screens shown in the middle of a run (MarcaComandos).
+thread_local unsigned long long comandosExecutados = 0;
+
 // A write of a catalogue while a run keeps what it read: everything kept is read again.
 void EsqueceSeEscreveCatalogo(const std::string& sql, std::size_t hash) {
+    ++comandosExecutados;
     if (!lidos || (lidos->valores.empty() && lidos->linhas.empty() && lidos->registros.empty())) return;
     // The same few texts run over and over: each is looked at once.
     thread_local std::unordered_map<std::size_t, std::pair<std::size_t, bool>> vistos;
@@ -461,13 +486,21 @@ TLeituraUnicaCatalogos::~TLeituraUnicaCatalogos() {
     lidos = nullptr;
 }
 
+unsigned long long MarcaComandos() {
+    // Outside a run nothing is watched: two marks are never the same.
+    if (!lidos) return ++comandosExecutados;
+    return comandosExecutados;
+}
+
 TPausaLeituraUnica::TPausaLeituraUnica() {
+    ++comandosExecutados;  // the user may act there
     guardados_ = lidos;
     lidos = nullptr;
     gancho_ = vs::data::SetExecHook(nullptr);
 }
 
 TPausaLeituraUnica::~TPausaLeituraUnica() {
+    ++comandosExecutados;
     lidos = guardados_;
     vs::data::SetExecHook(gancho_);
     if (lidos) EsqueceLidos();
@@ -594,7 +627,7 @@ std::vector<Variant> LinhaCatalogo(const std::string& Tabela, const std::string&
             for (int i = 0; i < q->FieldCount(); ++i) linha.push_back(q->Fields[i]->Value());
         return linha;
     };
-    if (!lidos || !Catalogo(Tabela)) return le();
+    if (!lidos || !LidaPorLinha(Tabela)) return le();
     ConfereSessaoDosLidos();
     std::string chave = Sql + '\n' + Chave;
     if (auto it = lidos->linhas.find(chave); it != lidos->linhas.end()) return it->second;

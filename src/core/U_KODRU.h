@@ -100,6 +100,11 @@ private:
     void (*ganchoAntes_)(const std::string&, std::size_t) = nullptr;  // the statement hook set before
 };
 
+// While a run lives, the same mark twice means no query of this thread executed a statement in
+// between and no screen was shown in the middle of the run (a row read in between stands as it
+// was read, but for other sessions' writes); outside a run two marks always differ.
+unsigned long long MarcaComandos();
+
 // While one lives, a screen shown in the middle of a run (where the user acts) reads the
 // catalogues as outside any run; after it the run reads them again.
 class TPausaLeituraUnica {
@@ -122,7 +127,10 @@ std::vector<Variant> CamposCatalogo(const std::string& Tabela, const std::string
                                     std::initializer_list<std::string_view> Colunas);
 
 // The first row of a catalogue statement with one key (empty without a row), through a query
-// of its own bound by Liga; read once per Chave while a TLeituraUnicaCatalogos lives.
+// of its own bound by Liga; read once per Chave while a TLeituraUnicaCatalogos lives. Tabela is
+// a catalogue, or KODRU_MAT.FORNECEDOR, KODRU_VEN.PROPRIEDADE_RURAL or KODRU_NFE.PARAMETROS,
+// whose writes in the run have it read again as well; a statement reads only such tables (or
+// views over them).
 std::vector<Variant> LinhaCatalogo(const std::string& Tabela, const std::string& Sql, const std::string& Chave,
                                    const std::function<void(TQuery&)>& Liga);
 // What cannot change while one session of the ERP database lasts (its user, what a package

@@ -10,6 +10,7 @@
 #include "platform/edoc_vendor/Componentes.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/SysUtils.h"
+#include "src/core/U_KODRU.h"
 #include "src/edoc/U_GeraNFe.h"
 
 namespace {
@@ -23,22 +24,25 @@ QueryPtr NovaConsulta(const std::string& sql) {
     return q;
 }
 
-// The settings query of the company, shared by the load and MensageiroEmpresa.
-QueryPtr ConsultaParametros(double codigo_empresa) {
-    QueryPtr q = NovaConsulta(
-        "SELECT E.UF, KODRU.SO_NUMERO(E.CGC) CNPJ, P.ARQUIVO_SERVIDORES_HOM as ArquivoServidoresHom,\r\n"
-        "       P.ARQUIVO_SERVIDORES_PROD as ArquivoServidoresProd, P.DIRETORIO_ESQUEMAS as DiretorioEsquemas,\r\n"
-        "       P.DIRETORIO_TEMPLATES as DiretorioTemplates, P.DIRETORIO_LOG as DiretorioLog,\r\n"
-        "       P.DIRETORIO_XML_DEST as Destinatario, P.TIPO_CERTIFICADO as TipoCertificado,\r\n"
-        "       P.CAMINHO_CERTIFICADO as CaminhoCertificado, P.SENHA_CERTIFICADO as SenhaCertificado,\r\n"
-        "       P.IDENTIFICACAO_AMBIENTE_NFE as Ambiente, P.MENSAGEIRO, ES.FUSO_HORARIO, P.ARQUIVO_LOGO\r\n"
-        "  FROM KODRU_NFE.PARAMETROS P, KODRU_FIS.EMPRESA E, KODRU_MAT.ESTADO ES\r\n"
-        " WHERE P.CODIGO_EMPRESA = E.CODIGO_EMPRESA\r\n"
-        "   AND P.CODIGO_EMPRESA = :P_CODIGO_EMPRESA\r\n"
-        "   AND E.UF = ES.UF (+)");
-    q->ParamByName("P_CODIGO_EMPRESA")->SetAsFloat(codigo_empresa);
-    q->Open();
-    return q;
+// The settings of the company, shared by the load and MensageiroEmpresa: the columns of
+// kParametros in their order, empty without a row. A run (one action without the user) reads them
+// once.
+const char* const kParametros =
+    "SELECT E.UF, KODRU.SO_NUMERO(E.CGC) CNPJ, P.ARQUIVO_SERVIDORES_HOM as ArquivoServidoresHom,\r\n"
+    "       P.ARQUIVO_SERVIDORES_PROD as ArquivoServidoresProd, P.DIRETORIO_ESQUEMAS as DiretorioEsquemas,\r\n"
+    "       P.DIRETORIO_TEMPLATES as DiretorioTemplates, P.DIRETORIO_LOG as DiretorioLog,\r\n"
+    "       P.DIRETORIO_XML_DEST as Destinatario, P.TIPO_CERTIFICADO as TipoCertificado,\r\n"
+    "       P.CAMINHO_CERTIFICADO as CaminhoCertificado, P.SENHA_CERTIFICADO as SenhaCertificado,\r\n"
+    "       P.IDENTIFICACAO_AMBIENTE_NFE as Ambiente, P.MENSAGEIRO, ES.FUSO_HORARIO, P.ARQUIVO_LOGO\r\n"
+    "  FROM KODRU_NFE.PARAMETROS P, KODRU_FIS.EMPRESA E, KODRU_MAT.ESTADO ES\r\n"
+    " WHERE P.CODIGO_EMPRESA = E.CODIGO_EMPRESA\r\n"
+    "   AND P.CODIGO_EMPRESA = :P_CODIGO_EMPRESA\r\n"
+    "   AND E.UF = ES.UF (+)";
+enum { kUF = 0, kCNPJ = 1, kCaminhoCertificado = 9, kSenhaCertificado = 10, kMensageiro = 12, kArquivoLogo = 14 };
+
+std::vector<Variant> ParametrosEmpresa(double codigo_empresa) {
+    return LinhaCatalogo("KODRU_NFE.PARAMETROS", kParametros, FloatToStr(codigo_empresa),
+                         [&](TQuery& q) { q.ParamByName("P_CODIGO_EMPRESA")->SetAsFloat(codigo_empresa); });
 }
 
 TConfiguracaoEdoc g_configuracao;
@@ -77,22 +81,22 @@ C* CriaComponente(int codigo_empresa, void (*configura)(C&)) {
 // ---------------------------------------------------------------- settings
 
 void CarregaConfiguracaoEdoc(double codigo_empresa) {
-    QueryPtr q = ConsultaParametros(codigo_empresa);
+    const std::vector<Variant> p = ParametrosEmpresa(codigo_empresa);
     TConfiguracaoEdoc c;
-    if (!q->IsEmpty()) {
-        c.Mensageiro = q->FieldByName("MENSAGEIRO")->AsString();
-        c.CNPJ = q->FieldByName("CNPJ")->AsString();
-        c.UF = q->FieldByName("UF")->AsString();
-        c.CaminhoCertificado = q->FieldByName("CaminhoCertificado")->AsString();
-        c.SenhaCertificado = q->FieldByName("SenhaCertificado")->AsString();
-        c.ArquivoLogo = q->FieldByName("ARQUIVO_LOGO")->AsString();
+    if (!p.empty()) {
+        c.Mensageiro = VarToStr(p[kMensageiro]);
+        c.CNPJ = VarToStr(p[kCNPJ]);
+        c.UF = VarToStr(p[kUF]);
+        c.CaminhoCertificado = VarToStr(p[kCaminhoCertificado]);
+        c.SenhaCertificado = VarToStr(p[kSenhaCertificado]);
+        c.ArquivoLogo = VarToStr(p[kArquivoLogo]);
     }
     g_configuracao = std::move(c);
 }
 
 std::string MensageiroEmpresa(int codigo_empresa) {
-    QueryPtr q = ConsultaParametros(codigo_empresa);
-    return q->IsEmpty() ? std::string() : q->FieldByName("MENSAGEIRO")->AsString();
+    const std::vector<Variant> p = ParametrosEmpresa(codigo_empresa);
+    return p.empty() ? std::string() : VarToStr(p[kMensageiro]);
 }
 
 const TConfiguracaoEdoc& ConfiguracaoEdoc() { return g_configuracao; }

@@ -652,10 +652,16 @@ namespace {
 
 // TributacaoFeita: the close has just made the invoice's tax lines from its stored items;
 // TributacaoPendente: they are to be made here, once.
-TAvaliacaoNota Avalia(const TPedidoFechamento& Pedido, bool TributacaoFeita, bool TributacaoPendente = false) {
+// Lida: the stored header as the close read it, with the mark (MarcaComandos) taken then; it is
+// the header here when nothing ran in between.
+TAvaliacaoNota Avalia(const TPedidoFechamento& Pedido, bool TributacaoFeita, bool TributacaoPendente = false,
+                      TQueryPtr* Lida = nullptr, unsigned long long Marca = 0) {
     const TTelaFechamento& tela = Pedido.Tela;
     const double nota = Pedido.Nota;
     if (tela.GravaEdicao) tela.GravaEdicao();
+    // The two calls below write only the divergences and the titles' observation, which the
+    // header does not read: with nothing run since the close read it, it stands as it was read.
+    const bool lidaValida = Lida && *Lida && MarcaComandos() == Marca;
     TAvaliacaoNota a;
     Executa("BEGIN KODRU_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA(:SEQUENCIAL_NOTA); END;", {{"SEQUENCIAL_NOTA", Variant(nota)}});
     Executa("BEGIN KODRU.PKG_RPL.ENABLE_REPLICATION_MODE; KODRU_FIN.PKG_TITULO_PAGAR.CONCATENA_ITENS_OBS_TITULO(:SEQUENCIAL_NOTA); "
@@ -670,7 +676,7 @@ TAvaliacaoNota Avalia(const TPedidoFechamento& Pedido, bool TributacaoFeita, boo
         a.Obrigatorias = q.q->Fields[0]->AsInteger() > 0;
         a.Advertencias = q.q->Fields[1]->AsInteger() > 0;
     }
-    TQueryPtr cab = CabecalhoDaNota(nota);
+    TQueryPtr cab = lidaValida ? std::move(*Lida) : CabecalhoDaNota(nota);
     TNota n = TNota::De(cab.get());
     if (n.importada == 1) {
         bool feita = false;
@@ -836,11 +842,14 @@ TResultadoFechamento FechaNotaEntrada(const TPedidoFechamento& Pedido) {
     const TTelaFechamento& tela = Pedido.Tela;
     const double nota = Pedido.Nota;
     TNota n;
+    TQueryPtr lida;  // the stored header, kept for the evaluation
+    unsigned long long marca = 0;
     if (tela.Registro) {
         n = TNota::De(tela.Registro);
     } else {
-        TQueryPtr cab = CabecalhoDaNota(nota);
-        n = TNota::De(cab.get());
+        lida = CabecalhoDaNota(nota);
+        marca = MarcaComandos();
+        n = TNota::De(lida.get());
     }
     n.chave = nota;
     r.Situacao = n.situacao;
@@ -868,7 +877,7 @@ TResultadoFechamento FechaNotaEntrada(const TPedidoFechamento& Pedido) {
     }
     TPedidoFechamento semGravar = Pedido;
     semGravar.Tela.GravaEdicao = nullptr;  // the record was saved by step 7
-    const TAvaliacaoNota a = Avalia(semGravar, comuns.tributacaoFeita, comuns.tributacaoPendente);
+    const TAvaliacaoNota a = Avalia(semGravar, comuns.tributacaoFeita, comuns.tributacaoPendente, &lida, marca);
     if (Pedido.Importacao && (a.Obrigatorias || a.Advertencias)) r.Inconsistente = true;
     // 11: the status saved; a failure leaves the former one and raises.
     if (tela.GravaSituacao)

@@ -231,10 +231,15 @@ void TF_Nota_Entrada_Detalhe_Novo::VerificaPropriedadeRural() {
     TDataSet* cab = Cabecalho();
     bool tem;
     if (FornecedorLigado()) {
-        tem = !Busca("SELECT /*PRG #1754*/ MAX(P.ID_PROPRIEDADE_RURAL) FROM KODRU_MAT.FORNECEDOR F, KODRU_VEN.V_PROPRIEDADE_RURAL P "
-                     "WHERE P.ID_ENTIDADE = F.ID_ENTIDADE AND F.CODIGO_FORNECEDOR = :F",
-                     {{"F", cab->FieldByName("CODIGO_FORNECEDOR")->Value()}})
-                   .IsNullOrEmpty();
+        // Asked again by every step of the editor's show that touches the party: the show reads
+        // it once (a write of suppliers or properties in between reads it again).
+        const Variant fornecedor = cab->FieldByName("CODIGO_FORNECEDOR")->Value();
+        const std::vector<Variant> linha = LinhaCatalogo(
+            "KODRU_VEN.PROPRIEDADE_RURAL",
+            "SELECT /*PRG #1754*/ MAX(P.ID_PROPRIEDADE_RURAL) FROM KODRU_MAT.FORNECEDOR F, KODRU_VEN.V_PROPRIEDADE_RURAL P "
+            "WHERE P.ID_ENTIDADE = F.ID_ENTIDADE AND F.CODIGO_FORNECEDOR = :F",
+            VarToStr(fornecedor), [&](TQuery& q) { q.ParamByName("F")->SetValue(fornecedor); });
+        tem = !linha.empty() && !linha[0].IsNullOrEmpty();
     } else {
         tem = !Busca("SELECT /*PRG #6753*/ 1 FROM KODRU_FIN.CLIENTE C, KODRU_VEN.V_PROPRIEDADE_RURAL P "
                      "WHERE P.ID_ENTIDADE = C.ID_ENTIDADE AND C.CODIGO_CLIENTE = :C",

@@ -195,6 +195,8 @@ void TQuadroImportacaoXml::FimCargaRegrasImposto() {
 // named dup (text nodes of an indented document in between are skipped). The advances taken
 // are subtracted once over the installments in due order, never from each of them.
 void TQuadroImportacaoXml::LancaDuplicatas(const IXMLNodePtr& cobr, double Adiantamentos) {
+    // Every installment names the same supplier, whose check on each row reads it once.
+    TLeituraUnicaCatalogos catalogos;
     IXMLNodePtr dup = PrimeiroFilho(cobr, "dup");
     double restante = Adiantamentos;
     for (; dup; dup = ProximoIrmao(dup, "dup")) {

@@ -348,10 +348,13 @@ void TQuadroImportacaoXml::cxGrid2DBTableView1FornedeorPropertiesButtonClick(TOb
 
 void TQuadroImportacaoXml::FornecedorDoTitulo(TField* Sender) {
     if (Sender->IsNull() || Trim(Sender->AsString()).empty()) return;
-    TConsulta q("SELECT RAZAO_SOCIAL FROM KODRU_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :F", {{"F", Variant(Sender->AsFloat())}});
-    if (q->IsEmpty()) throw Exception(PrefixoRecusa() + "Fornecedor não existe!");
+    const Variant codigo(Sender->AsFloat());
+    const std::vector<Variant> linha =
+        LinhaCatalogo("KODRU_MAT.FORNECEDOR", "SELECT RAZAO_SOCIAL FROM KODRU_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :F",
+                      VarToStr(codigo), [&](TQuery& q) { q.ParamByName("F")->SetValue(codigo); });
+    if (linha.empty()) throw Exception(PrefixoRecusa() + "Fornecedor não existe!");
     if (RxMTitulos->State() != dsEdit && RxMTitulos->State() != dsInsert) RxMTitulos->Edit();
-    RxMTitulos->FieldByName("RazaoSocial")->SetValue(q->Fields[0]->Value());
+    RxMTitulos->FieldByName("RazaoSocial")->SetValue(linha[0]);
 }
 
 void TQuadroImportacaoXml::BExcluirDistribuicaoClick(TObject*) {

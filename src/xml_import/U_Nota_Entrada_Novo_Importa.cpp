@@ -200,6 +200,9 @@ void TCaixaEntradaXML::b_importa_notaClick(TObject*) {
         return;
     }
     Lista->redtResultado->Lines()->Clear();
+    // Up to the import form (ImportaXmlNotaEntrada pauses it there) nobody acts: the company's
+    // e-document settings, asked by the consultation and by the acceptance, are read once.
+    TLeituraUnicaCatalogos catalogos;
 
     std::string chave, especie, evento, xml;
     double numero = 0;
@@ -306,6 +309,7 @@ void TCaixaEntradaXML::ImportaXmlNotaEntrada(double Empresa, const std::string& 
                     {{"CHAVE", Variant(Trim(Chave))}});
         erro(aceite.motivo);
     }
+    TPausaLeituraUnica pausa;  // the import form: the user works there
     Formulario f;
     if (Especie == "CTE") {
         try {

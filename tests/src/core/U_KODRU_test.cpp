@@ -211,6 +211,111 @@ TEST_F(Kodru, ARunReadsACataloguesRowOnceUntilItWritesTheCatalogue) {
     EXPECT_EQ(reads() - before, 2u);
 }
 
+// A supplier's row or its rural property, read by a statement of its own through LinhaCatalogo,
+// is read once in a run until a statement of the run writes suppliers, rural properties or the
+// e-document settings; a look-up of a supplier's column by BuscaValor is still read every time.
+TEST_F(Kodru, ARunReadsASuppliersRowOnceUntilItWritesSuppliersOrProperties) {
+    const std::string rural = "SELECT MAX(P.ID_PROPRIEDADE_RURAL) FROM KODRU_MAT.FORNECEDOR F, KODRU_VEN.V_PROPRIEDADE_RURAL P "
+                              "WHERE P.ID_ENTIDADE = F.ID_ENTIDADE AND F.CODIGO_FORNECEDOR = :F";
+    Answer("MAX(P.ID_PROPRIEDADE_RURAL)", {Col("MAX", DbType::Float)}, {{41}});
+    Answer("RAZAO_SOCIAL FROM KODRU_MAT.FORNECEDOR", {Col("RAZAO_SOCIAL", DbType::String)}, {{"Frigorífico"}});
+    auto reads = [&] {
+        return static_cast<size_t>(std::count_if(session.calls.begin(), session.calls.end(), [](const vs::test::FakeCall& c) {
+            return c.sql.find("MAX(P.ID_PROPRIEDADE_RURAL)") != std::string::npos;
+        }));
+    };
+    auto propriedade = [&](double fornecedor) {
+        return LinhaCatalogo("KODRU_VEN.PROPRIEDADE_RURAL", rural, VarToStr(Variant(fornecedor)),
+                             [&](TQuery& q) { q.ParamByName("F")->SetValue(Variant(fornecedor)); });
+    };
+    {
+        TLeituraUnicaCatalogos run;
+        std::vector<Variant> r = propriedade(12);
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0].AsInteger(), 41);
+        EXPECT_EQ(Last().Bind("F").AsInteger(), 12);
+        propriedade(12);
+        EXPECT_EQ(reads(), 1u);
+        propriedade(13);  // another supplier is another read
+        EXPECT_EQ(reads(), 2u);
+        const size_t antes = session.calls.size();
+        BuscaValor("KODRU_MAT.FORNECEDOR", "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", "", 12);
+        BuscaValor("KODRU_MAT.FORNECEDOR", "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", "", 12);
+        EXPECT_EQ(session.calls.size(), antes + 2);
+
+        struct Case {
+            const char* sql;
+            bool readAgain;
+        };
+        const Case cases[] = {
+            {"UPDATE KODRU_MAT.FORNECEDOR SET ID_ENTIDADE = 7 WHERE CODIGO_FORNECEDOR = 12", true},
+            {"INSERT INTO KODRU_VEN.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ID_ENTIDADE) VALUES (42, 7)", true},
+            {"DELETE FROM kodru_ven.propriedade_rural WHERE ID_PROPRIEDADE_RURAL = 41", true},
+            {"BEGIN UPDATE KODRU_MAT.FORNECEDOR SET ID_ENTIDADE = 8; COMMIT; END;", true},
+            {"UPDATE KODRU_NFE.PARAMETROS SET MENSAGEIRO = 'M' WHERE CODIGO_EMPRESA = 1", true},
+            {"UPDATE KODRU_MAT.MATERIAL_FORNECEDOR SET CODIGO_FORNECEDOR = 12", false},
+            {"BEGIN KODRU_FIN.PKG_ADIANTAMENTO_FORNECEDOR.GRAVA(:N); END;", false},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.sql);
+            TQuery q;
+            q.DatabaseName = "Data_Base";
+            q.SQL.SetText(c.sql);
+            q.ExecSQL();
+            const size_t before = reads();
+            propriedade(12);
+            propriedade(12);
+            EXPECT_EQ(reads() - before, c.readAgain ? 1u : 0u);
+        }
+    }
+    // Outside a run, every time.
+    const size_t before = reads();
+    propriedade(12);
+    propriedade(12);
+    EXPECT_EQ(reads() - before, 2u);
+}
+
+// A mark taken in a run is the same later only while no statement was executed and no screen
+// was shown in between; outside a run two marks always differ.
+TEST_F(Kodru, TheMarkOfARunMovesWithEveryStatementExecutedAndEveryScreenShown) {
+    Answer("CONFIG_KODRU", {Col("GERAR_ITEM_ENTRADA", DbType::Float)}, {{1}});
+    auto executa = [](const char* sql) {
+        TQuery q;
+        q.DatabaseName = "Data_Base";
+        q.SQL.SetText(sql);
+        q.ExecSQL();
+    };
+    EXPECT_NE(MarcaComandos(), MarcaComandos());
+    TLeituraUnicaCatalogos run;
+    unsigned long long m = MarcaComandos();
+    ValorConfiguracao("GERAR_ITEM_ENTRADA");  // reads do not move it
+    {
+        TQuery q;
+        q.DatabaseName = "Data_Base";
+        q.SQL.SetText("SELECT 1 FROM DUAL");
+        q.Open();
+    }
+    EXPECT_EQ(MarcaComandos(), m);
+    for (const char* sql : {"UPDATE KODRU_MAT.ITEM_COMPRA SET QUANTIDADE_RECEBIDA = 1", "BEGIN KODRU_MAT.PKG_X.GRAVA(:N); END;",
+                            "LOCK TABLE KODRU_MAT.NOTA_ENTRADA IN EXCLUSIVE MODE"}) {
+        SCOPED_TRACE(sql);
+        executa(sql);
+        EXPECT_NE(MarcaComandos(), m);
+        m = MarcaComandos();
+    }
+    {
+        TPausaLeituraUnica pausa;
+        EXPECT_NE(MarcaComandos(), MarcaComandos());  // the screen's own time is outside the run
+    }
+    EXPECT_NE(MarcaComandos(), m);
+    {
+        TLeituraUnicaCatalogos dentro;  // an inner run counts for the outer one
+        m = MarcaComandos();
+        executa("DELETE KODRU.CLAUSULA_IN WHERE CHAVE = 80");
+    }
+    EXPECT_NE(MarcaComandos(), m);
+}
+
 // What a run read is of its session: connected again (another session) it reads anew.
 TEST_F(Kodru, ARunReadsAgainOnAnotherSession) {
     Answer("CONFIG_KODRU", {Col("GERAR_ITEM_ENTRADA", DbType::Float)}, {{1}});

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "platform/data/StatementWatch.h"
 #include "platform/ui/cxGrid.h"
 #include "src/core/U_Login_Confirmacao.h"
 #include "src/core/U_Preview.h"
@@ -805,6 +806,50 @@ TEST_F(FechamentoImportacao, AReturnWithoutItsFinancialRuleStopsTheImportsClose)
         EXPECT_EQ(r.Recusado, c.recusa);
         EXPECT_EQ(r.Inconsistente, c.recusa);
         EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), c.recusa ? "A" : "F");
+    }
+}
+
+// The header the unattended close reads first serves its evaluation when nothing ran in between
+// (the divergence check and the titles' observation write neither the invoice nor its parties);
+// a statement run in between (the invoice's return batches marked) has it read again.
+TEST_F(FechamentoImportacao, TheHeaderReadFirstServesTheEvaluationUnlessAStatementRanSince) {
+    struct Leituras : vs::data::IStatementWatch {
+        int cabecalho = 0;
+        void Runs(const TComponent&, const std::string& sql) override {
+            cabecalho += sql.find("F.CGC CGC_FORNECEDOR, E.UF UF_EMPRESA") != std::string::npos;
+        }
+        void Calls(const TComponent&, const std::string&) override {}
+        void Blank(const TComponent&) override {}
+    } leituras;
+    vs::data::SetStatementWatch(&leituras);
+    struct Fim {
+        ~Fim() { vs::data::SetStatementWatch(nullptr); }
+    } fim;
+    struct Caso {
+        bool lotes;
+        int leituras;
+    } casos[] = {{false, 1}, {true, 2}};
+    int i = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.lotes);
+        double k = Nota({{"IMPORTADA", 1}});
+        if (c.lotes) {
+            erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 60 + i}, {"SEQUENCIAL_PEDIDO", 90 + i}});
+            erp.Insert("KODRU_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 70 + i}, {"SEQUENCIAL_NOTA_ENTRADA", k},
+                                                            {"SEQUENCIAL_PEDIDO", 90 + i}});
+            erp.Insert("KODRU_VEN.LOTE_DEVOLUCAO", {{"ID_LOTE_DEVOLUCAO", 310 + i}, {"ID_BOLETIM_OCORRENCIA_DEV", 70 + i}});
+        }
+        leituras.cabecalho = 0;
+        const TResultadoFechamento r = FechaImportada(k);
+        EXPECT_FALSE(r.Recusado);
+        EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "F");
+        EXPECT_EQ(leituras.cabecalho, c.leituras);
+        if (c.lotes) {
+            EXPECT_FALSE(erp.Value("SELECT DATA_FIM_PROCESSO FROM KODRU_VEN.LOTE_DEVOLUCAO WHERE ID_LOTE_DEVOLUCAO = :L",
+                                   {{"L", Variant(310 + i)}})
+                             .IsNull());
+        }
+        ++i;
     }
 }
 
