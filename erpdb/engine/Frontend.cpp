@@ -1,5 +1,11 @@
 #include "erpdb/engine/Frontend.h"
 
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
+
 #include "erpdb/engine/Errors.h"
 #include "erpdb/engine/Internal.h"
 #include "erpdb/engine/Values.h"
@@ -328,27 +334,116 @@ ResultSet Query(Session& s, const std::string& sql, const Params& params, vs::da
     return impl.Run(*t, binds, true, SIZE_MAX, &st, sink);
 }
 
-namespace {
-
-// The makers of the engine's kept statements: plain queries, and INSERT, UPDATE and DELETE.
-const char kKeptQuery = 0, kKeptDml = 0;
-
 // A statement of one session kept for its caller: its translation, the prepared statement it
 // ran with and where each bind's parameter stood.
-struct Kept final : vs::data::IKeptStatement {
-    explicit Kept(const char* kind) { maker = kind; }
+struct KeptBody {
+    const char* kind = nullptr;
     std::uint64_t session = 0;
     unsigned generation = 0;  // of the schema when translated
     std::string sql;
     Session::Impl::Statement statement;
     std::vector<std::size_t> paramAt;
     std::vector<std::string> names;  // the parameters' names as the caller spelled them
+    std::vector<std::string> callerNames;  // every parameter's name, in the caller's order
 };
+
+// The kept statements of a session's callers that went, by their text. A caller that comes
+// with the same text and the same parameters' names in the same order runs as the one that left
+// it would have run again; a statement of an older schema is dropped when met.
+struct KeptPool {
+    static constexpr std::size_t kMost = 512;  // texts come and go: past this many, all go
+    // A text's length and three of its words: the pool's texts are few and seldom share all
+    // four, and a statement of kilobytes is not read through for it (only compared on a match).
+    struct Ends {
+        std::size_t operator()(std::string_view s) const {
+            std::uint64_t h = s.size() * 0x9E3779B97F4A7C15ull;
+            if (s.size() >= 8) {
+                std::uint64_t a, b, c;
+                std::memcpy(&a, s.data(), 8);
+                std::memcpy(&b, s.data() + (s.size() >= 16 ? s.size() / 2 - 4 : 0), 8);
+                std::memcpy(&c, s.data() + s.size() - 8, 8);
+                h ^= (a * 0xC2B2AE3D27D4EB4Full) ^ (b * 0xFF51AFD7ED558CCDull) ^ (c + (c >> 29));
+            } else {
+                for (char ch : s) h = (h ^ static_cast<unsigned char>(ch)) * 0x100000001B3ull;
+            }
+            h ^= h >> 32;
+            return static_cast<std::size_t>(h);
+        }
+    };
+    std::mutex mutex;
+    std::unordered_multimap<std::string_view, std::unique_ptr<KeptBody>, Ends> bodies;  // keyed by their own sql
+
+    void Give(std::unique_ptr<KeptBody> b) {
+        std::lock_guard lock(mutex);
+        if (bodies.size() >= kMost) bodies.clear();
+        const std::string_view key = b->sql;
+        bodies.emplace(key, std::move(b));
+    }
+    std::unique_ptr<KeptBody> Take(const char* kind, const std::string& sql, const Params& params, std::uint64_t session,
+                                   unsigned generation) {
+        std::lock_guard lock(mutex);
+        auto [it, end] = bodies.equal_range(std::string_view(sql));
+        while (it != end) {
+            KeptBody& b = *it->second;
+            if (b.session != session || b.generation != generation) {
+                it = bodies.erase(it);
+                continue;
+            }
+            if (b.kind == kind && SameNames(b, params)) {
+                std::unique_ptr<KeptBody> r = std::move(it->second);
+                bodies.erase(it);
+                return r;
+            }
+            ++it;
+        }
+        return nullptr;
+    }
+    static bool SameNames(const KeptBody& b, const Params& params) {
+        if (b.callerNames.size() != params.size()) return false;
+        for (std::size_t i = 0; i < params.size(); ++i)
+            if (!vs::SameBytes(params[i].name, b.callerNames[i])) return false;
+        return true;
+    }
+};
+
+namespace {
+
+// The makers of the engine's kept statements: plain queries, and INSERT, UPDATE and DELETE.
+const char kKeptQuery = 0, kKeptDml = 0;
+
+// What the caller holds: its statement goes to the session's pool when the caller lets it go.
+struct Kept final : vs::data::IKeptStatement {
+    Kept(std::unique_ptr<KeptBody> body, std::weak_ptr<KeptPool> to) : b(std::move(body)), pool(std::move(to)) {
+        maker = b->kind;
+    }
+    ~Kept() override {
+        if (b)
+            if (std::shared_ptr<KeptPool> p = pool.lock()) p->Give(std::move(b));
+    }
+    std::unique_ptr<KeptBody> b;
+    std::weak_ptr<KeptPool> pool;
+};
+
+std::weak_ptr<KeptPool> PoolOf(Session::Impl& impl) {
+    if (!impl.keptPool) impl.keptPool = std::make_shared<KeptPool>();
+    return impl.keptPool;
+}
+
+// A freed caller's statement for this text and these parameters, when the pool holds one; only
+// at the top (as statements are kept).
+std::unique_ptr<vs::data::IKeptStatement> Pooled(Session& s, const char* kind, const std::string& sql,
+                                                 const Params& params) {
+    auto& impl = s.impl();
+    if (!impl.keptPool || !impl.link.empty() || impl.running != 0) return nullptr;
+    std::unique_ptr<KeptBody> b = impl.keptPool->Take(kind, sql, params, impl.serial, s.Db().impl().schemaGeneration);
+    if (!b) return nullptr;
+    return std::make_unique<Kept>(std::move(b), impl.keptPool);
+}
 
 // Whether the text and the parameters are those the kept statement was made for: the same
 // text, and its parameters where they were, spelled as they were.
 // (parameter names are short: compared in place rather than by a call)
-[[gnu::noinline]] bool SameTextAndNames(const Kept& k, const std::string& sql, const Params& params) {
+[[gnu::noinline]] bool SameTextAndNames(const KeptBody& k, const std::string& sql, const Params& params) {
     if (k.sql != sql) return false;
     for (std::size_t i = 0; i < k.paramAt.size(); ++i)
         if (k.paramAt[i] >= params.size() || !vs::SameBytes(params[k.paramAt[i]].name, k.names[i])) return false;
@@ -358,26 +453,28 @@ struct Kept final : vs::data::IKeptStatement {
 // The caller's kept statement of `kind` when it runs again as it is: on its session at the top,
 // under the same schema, for the same text and parameters (its binds are then the parameters at
 // k->paramAt). A caller that tells its text and names are its last run's is taken at its word.
-[[gnu::hot]] Kept* RunnableAgain(Session& s, std::unique_ptr<vs::data::IKeptStatement>& kept, const char* kind,
-                    const std::string& sql, const Params& params) {
+[[gnu::hot]] KeptBody* RunnableAgain(Session& s, std::unique_ptr<vs::data::IKeptStatement>& kept, const char* kind,
+                                      const std::string& sql, const Params& params) {
     auto& impl = s.impl();
-    auto* k = kept && kept->maker == kind ? static_cast<Kept*>(kept.get()) : nullptr;
+    auto* k = kept && kept->maker == kind ? static_cast<Kept*>(kept.get())->b.get() : nullptr;
     if (!k || k->session != impl.serial || !impl.link.empty() || impl.running != 0 ||
         k->generation != s.Db().impl().schemaGeneration)
         return nullptr;
-    if (!k->asLastRun && !SameTextAndNames(*k, sql, params)) return nullptr;
+    if (!kept->asLastRun && !SameTextAndNames(*k, sql, params)) return nullptr;
     impl.AttachLinks();
     return k;
 }
 
 // Notes where each of t's binds found its parameter; false when one has none.
-bool PlaceParams(Kept& k, const Translation& t, const Params& params) {
+bool PlaceParams(KeptBody& k, const Translation& t, const Params& params) {
     for (std::size_t i = 0; i < t.binds.size(); ++i) {
         const vs::data::Param* p = ParamOf(t, i, params);
         if (!p) return false;
         k.paramAt.push_back(static_cast<std::size_t>(p - params.data()));
         k.names.push_back(p->name);
     }
+    k.callerNames.reserve(params.size());
+    for (const vs::data::Param& p : params) k.callerNames.push_back(p.name);
     return true;
 }
 
@@ -392,7 +489,18 @@ namespace {
     auto& impl = s.impl();
     kept.reset();
     const bool top = impl.link.empty() && impl.running == 0;
-    auto fresh = std::make_unique<Kept>(&kKeptQuery);
+    if (top) {
+        if (std::unique_ptr<vs::data::IKeptStatement> k = Pooled(s, &kKeptQuery, sql, params)) {
+            // (run as its own caller would have run it again)
+            impl.AttachLinks();
+            KeptBody& b = *static_cast<Kept&>(*k).b;
+            kept = std::move(k);
+            impl.Run(*b.statement.translation, BindList(params, b.paramAt), true, SIZE_MAX, &b.statement, &sink);
+            return;
+        }
+    }
+    auto fresh = std::make_unique<KeptBody>();
+    fresh->kind = &kKeptQuery;
     Query(s, sql, params, &sink, &fresh->statement);
     // Kept: a query that reads this database only, locks nothing and draws no sequence.
     const Session::Impl::Statement& ran = fresh->statement;
@@ -403,14 +511,14 @@ namespace {
     fresh->session = impl.serial;
     fresh->generation = ran.generation;
     fresh->sql = sql;
-    kept = std::move(fresh);
+    kept = std::make_unique<Kept>(std::move(fresh), PoolOf(impl));
 }
 
 }  // namespace
 
 [[gnu::hot]] void QueryInto(Session& s, const std::string& sql, const Params& params,
                             std::unique_ptr<vs::data::IKeptStatement>& kept, vs::data::IRowSink& sink) {
-    if (Kept* k = RunnableAgain(s, kept, &kKeptQuery, sql, params)) {
+    if (KeptBody* k = RunnableAgain(s, kept, &kKeptQuery, sql, params)) {
         // (the kept statement holds its translation while it runs)
         s.impl().Run(*k->statement.translation, BindList(params, k->paramAt), true, SIZE_MAX, &k->statement, &sink);
         return;
@@ -512,11 +620,20 @@ namespace {
     kept.reset();
     const bool top = impl.link.empty() && impl.running == 0;
     impl.AttachLinks();
+    if (top) {
+        if (std::unique_ptr<vs::data::IKeptStatement> k = Pooled(s, &kKeptDml, sql, params)) {
+            KeptBody& b = *static_cast<Kept&>(*k).b;
+            kept = std::move(k);
+            vs::sql::TranslationPtr held = b.statement.translation;  // held: a routine it calls may translate more
+            return RunDml(s, b.statement, *held, BindList(params, b.paramAt));
+        }
+    }
     auto& entry = Translate(s, sql);
     vs::sql::TranslationPtr t = entry.translation;
     const bool dml = t->kind == StatementKind::Insert || t->kind == StatementKind::Update ||
                      t->kind == StatementKind::Delete;
-    auto fresh = std::make_unique<Kept>(&kKeptDml);
+    auto fresh = std::make_unique<KeptBody>();
+    fresh->kind = &kKeptDml;
     if (!top || !dml || t->truncate || !t->links.empty() || entry.generation != s.Db().impl().schemaGeneration ||
         !PlaceParams(*fresh, *t, params))
         return Execute(s, sql, params);  // (its own errors too)
@@ -524,8 +641,8 @@ namespace {
     fresh->session = impl.serial;
     fresh->generation = entry.generation;
     fresh->sql = sql;
-    Kept& mine = *fresh;
-    kept = std::move(fresh);
+    KeptBody& mine = *fresh;
+    kept = std::make_unique<Kept>(std::move(fresh), PoolOf(impl));
     return RunDml(s, mine.statement, *t, BindList(params, mine.paramAt));
 }
 
@@ -533,7 +650,7 @@ namespace {
 
 [[gnu::hot]] int64_t ExecuteKept(Session& s, const std::string& sql, Params& params,
                                  std::unique_ptr<vs::data::IKeptStatement>& kept) {
-    if (Kept* k = RunnableAgain(s, kept, &kKeptDml, sql, params)) {
+    if (KeptBody* k = RunnableAgain(s, kept, &kKeptDml, sql, params)) {
         vs::sql::TranslationPtr t = k->statement.translation;  // held: a routine it calls may translate more
         return RunDml(s, k->statement, *t, BindList(params, k->paramAt));
     }

@@ -43,6 +43,10 @@ private:
     std::size_t n_ = 0;
 };
 
+namespace frontend {
+struct KeptPool;  // Frontend.cpp
+}
+
 struct Session::Impl {
     explicit Impl(Session& s);
     Session& self;
@@ -96,6 +100,9 @@ struct Session::Impl {
         bool drawsSequence = false;  // NEXTVAL: the statement writes the sequence's row
     };
     std::unordered_map<std::string, Statement, vs::BytesHash> statements;
+    // What the callers' kept statements leave when their caller goes (a form freed), for the next
+    // caller of the same text on this session (the same form built again).
+    std::shared_ptr<frontend::KeptPool> keptPool;
     std::pair<const std::string, Statement>* lastStatement = nullptr;  // the entry found last
     int running = 0;          // statements stepping on this connection
     std::vector<Variant> bindRoom;  // the binds of a statement run by its text, made again for each run

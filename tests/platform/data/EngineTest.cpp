@@ -462,6 +462,51 @@ TEST_F(EngineData, AKeptStatementBindsEachBindFromItsOwnParameter) {
     EXPECT_EQ(Stored(), "1:n1:10 2:n2:20 3:n3:30");
 }
 
+// A caller that goes (a form freed) leaves its kept statement to the next caller of the same
+// text on its session (the form built again): taken only when it binds as a statement made anew
+// would, for the table as it stands after another session's DDL, and never by another session.
+TEST_F(EngineData, AStatementLeftByACallerThatWentServesTheNextOnlyAsItWouldRunAnew) {
+    const std::string sql = "UPDATE KODRU_MAT.TESTE_ITEM SET NOME = :NOME, VALOR = :VALOR WHERE ID = :ID";
+    auto write = [&](vs::erpdb::Session& on, vs::data::Params p) {
+        std::unique_ptr<vs::data::IKeptStatement> caller;  // each a caller of its own, gone after its run
+        return on.ExecuteKept(sql, p, caller);
+    };
+    struct Caso {
+        const char* como;
+        vs::data::Params params;
+        const char* gravado;
+    } casos[] = {
+        {"first", {{"NOME", "a"}, {"VALOR", 1}, {"ID", 1}}, "1:a:1 2:dois:2 3:tres:"},
+        {"the same names in another order", {{"ID", 2}, {"VALOR", 20}, {"NOME", "b"}}, "1:a:1 2:b:20 3:tres:"},
+        {"the first order again", {{"NOME", "c"}, {"VALOR", 3}, {"ID", 3}}, "1:a:1 2:b:20 3:c:3"},
+        {"spelled otherwise", {{"valor", 4}, {"id", 1}, {"nome", "d"}}, "1:d:4 2:b:20 3:c:3"},
+        {"a parameter more, in front", {{"X", 9}, {"NOME", "e"}, {"VALOR", 5}, {"ID", 2}}, "1:d:4 2:e:5 3:c:3"},
+        {"the first order once more", {{"NOME", "f"}, {"VALOR", 6}, {"ID", 3}}, "1:d:4 2:e:5 3:f:6"},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(write(*session, c.params), 1) << c.como;
+        EXPECT_EQ(Stored(), c.gravado) << c.como;
+    }
+    // Another session runs the text on its own connection, whatever this one left.
+    auto other = erp.ConnectPrepared();
+    EXPECT_EQ(write(*other, {{"NOME", "g"}, {"VALOR", 7}, {"ID", 1}}), 1);
+    EXPECT_EQ(Stored(), "1:g:7 2:e:5 3:f:6");
+
+    // Another session makes the table anew with a shorter name: the left statement is of the old one.
+    q.Close();
+    erp.Exec("DROP TABLE KODRU_MAT.TESTE_ITEM");
+    erp.Exec("CREATE TABLE KODRU_MAT.TESTE_ITEM (ID NUMBER(10) NOT NULL PRIMARY KEY, NOME VARCHAR2(3), VALOR NUMBER)");
+    erp.Insert("KODRU_MAT.TESTE_ITEM", {{"ID", 3}, {"NOME", "tre"}});
+    try {
+        write(*session, {{"NOME", "quatro"}, {"VALOR", 3}, {"ID", 3}});
+        FAIL() << "wrote a name longer than the new column";
+    } catch (const EOraError& e) {
+        EXPECT_EQ(e.Code(), 12899);
+    }
+    EXPECT_EQ(write(*session, {{"NOME", "tri"}, {"VALOR", 3}, {"ID", 3}}), 1);
+    EXPECT_EQ(Stored(), "3:tri:3");
+}
+
 // An update object's query takes its statement's text again whenever the text changed.
 TEST_F(EngineData, AnUpdateObjectRunsItsStatementsCurrentText) {
     auto rename = [&](const char* name) {
