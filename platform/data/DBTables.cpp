@@ -1348,13 +1348,20 @@ void TUpdateSQL::SetParams(TUpdateKind kind) {
     TQuery* q = Query(kind);
     q->Prepare();
     std::string bare;  // an OLD_ name without its prefix, its room kept from name to name
+    // "OLD_" case aside: an ASCII name's first four letters told in place (the rows of a batch
+    // bind every column again), any other name as StartsText tells.
+    auto antigo = [](const std::string& n) {
+        if (n.size() >= 4 && static_cast<unsigned char>(n[0] | n[1] | n[2] | n[3]) < 0x80)
+            return (n[0] | 0x20) == 'o' && (n[1] | 0x20) == 'l' && (n[2] | 0x20) == 'd' && n[3] == '_';
+        return StartsText("OLD_", n);
+    };
     for (int i = 0; i < q->Params.Count(); ++i) {
         TParam& p = q->Params[i];
-        const bool old = StartsText("OLD_", p.Name);
+        const bool old = antigo(p.Name);
         if (old) bare.assign(p.Name, 4);
         TField* f = dataSet_->FindField(old ? bare : p.Name);
         if (!f) continue;
-        p.AssignFieldValue(f, old ? f->OldValue() : f->Value());
+        p.AssignFieldValue(f, old ? f->OldValueRef() : f->ValueRef());  // (copied into the parameter)
     }
 }
 

@@ -512,9 +512,10 @@ std::vector<Variant> CamposDoRegistro(const std::string& Tabela, const std::stri
                                       const std::string_view* Colunas, std::size_t Quantas) {
     ValidaTabelas(Tabela);
     if (!ColunaChave.empty()) ValidaColuna(ColunaChave);
-    const std::string onde = ColunaChave.empty() ? std::string() : " WHERE " + ColunaChave + " = :1";
+    // (made only for a read: a row a run already holds needs no text)
+    auto onde = [&] { return ColunaChave.empty() ? std::string() : " WHERE " + ColunaChave + " = :1"; };
     auto le = [&](const std::string& campos) {
-        QueryPtr q = NovaConsulta({"SELECT " + campos + " FROM " + Tabela + onde});
+        QueryPtr q = NovaConsulta({"SELECT " + campos + " FROM " + Tabela + onde()});
         if (!ColunaChave.empty()) q->ParamByName("1")->SetValue(Chave);
         q->Open();
         std::vector<Variant> linha;
@@ -532,9 +533,18 @@ std::vector<Variant> CamposDoRegistro(const std::string& Tabela, const std::stri
     };
     if (!lidos || !Catalogo(Tabela)) return soAsPedidas();
     ConfereSessaoDosLidos();
-    std::string chave = Tabela + '\n' + ColunaChave + '\n';
-    for (char& c : chave) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    chave += VarToStr(Chave);
+    // The names case aside (they are ASCII words), then the key's text, made in one piece: every
+    // item of a long invoice asks its rows again.
+    const std::string valor = VarToStr(Chave);
+    std::string chave;
+    chave.reserve(Tabela.size() + ColunaChave.size() + 2 + valor.size());
+    auto maiusculas = [&chave](const std::string& nome) {
+        for (char c : nome) chave += c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
+        chave += '\n';
+    };
+    maiusculas(Tabela);
+    maiusculas(ColunaChave);
+    chave += valor;
     auto it = lidos->registros.find(chave);
     if (it == lidos->registros.end()) {
         // The whole row straight from the session: its columns' names are all it needs of them.
@@ -543,7 +553,7 @@ std::vector<Variant> CamposDoRegistro(const std::string& Tabela, const std::stri
         if (!banco) return soAsPedidas();
         vs::data::Params liga;
         if (!ColunaChave.empty()) liga.push_back({"1", Chave});
-        std::unique_ptr<vs::data::ICursor> c = banco->Session().OpenCursor("SELECT * FROM " + Tabela + onde, liga);
+        std::unique_ptr<vs::data::ICursor> c = banco->Session().OpenCursor("SELECT * FROM " + Tabela + onde(), liga);
         r.colunas = c->SharedColumns();
         if (!r.colunas) r.colunas = std::make_shared<const std::vector<vs::data::ColumnInfo>>(c->Columns());
         std::vector<Variant> linha;
@@ -554,9 +564,10 @@ std::vector<Variant> CamposDoRegistro(const std::string& Tabela, const std::stri
     if (r.valores.empty()) return {};
     const std::vector<vs::data::ColumnInfo>& colunas = *r.colunas;
     std::vector<Variant> pedidas;
+    pedidas.reserve(Quantas);
     for (std::size_t p = 0; p < Quantas; ++p) {
         std::size_t i = 0;
-        while (i < colunas.size() && !SameText(colunas[i].name, Colunas[p])) ++i;
+        while (i < colunas.size() && (colunas[i].name.size() != Colunas[p].size() || !SameText(colunas[i].name, Colunas[p]))) ++i;
         if (i == colunas.size()) return soAsPedidas();  // not a column of it: the database says so
         pedidas.push_back(r.valores[i]);
     }

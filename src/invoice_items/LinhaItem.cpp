@@ -249,7 +249,7 @@ TField* TLinhaItem::Campo(std::string_view Nome) const {
 }
 double TLinhaItem::N(std::string_view Nome) const {
     TField* f = Campo(Nome);
-    return f ? Num(f->Value()) : 0;
+    return f ? Num(f->ValueRef()) : 0;  // (read in place: a figure is all that is kept)
 }
 std::string TLinhaItem::T(std::string_view Nome) const {
     TField* f = Campo(Nome);
@@ -258,17 +258,25 @@ std::string TLinhaItem::T(std::string_view Nome) const {
 void TLinhaItem::Define(std::string_view Nome, const Variant& Valor) const {
     TField* f = Campo(Nome);
     if (!f || !Editando()) return;
-    Variant atual = f->Value();
+    const Variant& atual = f->ValueRef();  // (nothing changes the row before the comparisons end)
     if (atual.IsNullOrEmpty() && Valor.IsNullOrEmpty()) return;
     if (MesmoTexto(atual, Valor)) return;
     if (!atual.IsNullOrEmpty() && !Valor.IsNullOrEmpty() && VarToStr(atual) == VarToStr(Valor)) return;
     f->SetValue(Valor);
 }
+namespace {
+TField* CampoDoCabecalho(TDataSet* Cabecalho, TCamposLinha* Campos, std::string_view Nome) {
+    return Procura(Cabecalho, Campos ? &Campos->doCabecalho : nullptr, Campos ? Campos->linhaCabecalho : 0, Nome);
+}
+}  // namespace
 Variant TLinhaItem::Cabecalho(std::string_view Nome) const {
-    TField* f = Procura(cabecalho_, campos_ ? &campos_->doCabecalho : nullptr, campos_ ? campos_->linhaCabecalho : 0, Nome);
+    TField* f = CampoDoCabecalho(cabecalho_, campos_, Nome);
     return f ? f->Value() : Variant::Null();
 }
-double TLinhaItem::NC(std::string_view Nome) const { return Num(Cabecalho(Nome)); }
+double TLinhaItem::NC(std::string_view Nome) const {
+    TField* f = CampoDoCabecalho(cabecalho_, campos_, Nome);
+    return f ? Num(f->ValueRef()) : 0;
+}
 bool TLinhaItem::Editando() const { return item_ && (item_->State() == dsEdit || item_->State() == dsInsert); }
 char TLinhaItem::Situacao() const {
     std::string s = VarToStr(Cabecalho("SITUACAO"));
@@ -482,7 +490,7 @@ std::optional<double> CustoMedioUnitarioLinha(const TLinhaItem& L, double Solici
     auto linha = [&L](TDataSet& d) {
         auto v = [&](const char* n) {
             TField* f = &d == L.Item() ? L.Campo(n) : d.FindField(n);
-            return f ? Num(f->Value()) : 0;
+            return f ? Num(f->ValueRef()) : 0;
         };
         TCustoLinha r;
         r.QUANTIDADE_UND = v("QUANTIDADE_UND"), r.VALOR_MERCADORIA = v("VALOR_MERCADORIA");
@@ -826,7 +834,7 @@ bool VerificaSituacaoLinha(const TLinhaItem& L, const TFlagsSituacao& F, TEstado
     auto coluna = [&](std::size_t i) {
         if (!motor) return L.N(kLinha[i].coluna);
         TField* f = (*motor)[i];
-        return f && L.Item()->Active() ? Num(f->Value()) : 0.0;
+        return f && L.Item()->Active() ? Num(f->ValueRef()) : 0.0;
     };
     TLinhaImpostos l;
     auto carrega = [&] {

@@ -6,6 +6,7 @@
 // that item.
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,10 +33,13 @@ struct TCamposLinha {
         using is_transparent = void;
         std::size_t operator()(std::string_view Nome) const {
             std::uint64_t inicio = 0, fim = 0;
-            const std::size_t n = Nome.size() < 8 ? Nome.size() : 8;
-            for (std::size_t i = 0; i < n; ++i) {
-                inicio = inicio << 8 | static_cast<unsigned char>(Nome[i]);
-                fim = fim << 8 | static_cast<unsigned char>(Nome[Nome.size() - n + i]);
+            if (Nome.size() >= 8) {
+                // (each end read as one word: the walk asks a hundred names per item)
+                std::memcpy(&inicio, Nome.data(), 8);
+                std::memcpy(&fim, Nome.data() + Nome.size() - 8, 8);
+            } else {
+                for (char c : Nome) inicio = inicio << 8 | static_cast<unsigned char>(c);
+                fim = inicio;
             }
             return static_cast<std::size_t>((inicio * 0x9E3779B97F4A7C15ull) ^ ((fim + Nome.size()) * 0xC2B2AE3D27D4EB4Full));
         }

@@ -222,6 +222,37 @@ TEST_F(Cache, ApplyWritesEveryChangeWithNewAndOldValues) {
     EXPECT_EQ(q.FieldByName("ID")->OldValue().AsInteger(), 10);
 }
 
+// A parameter named OLD_ and a field's name takes the field's value as read, whatever the case
+// of the prefix; any other takes the value as it stands, and one naming no field stays unbound.
+TEST_F(Cache, AnOldParameterTakesTheValueAsReadWhateverTheCaseOfItsPrefix) {
+    q.Locate("ID", 1);
+    q.Edit();
+    q.FieldByName("ID")->SetAsInteger(10);
+    q.FieldByName("NOME")->SetAsString("UM");
+    struct Case {
+        const char* name;
+        const char* bound;  // nullptr: left unbound
+    };
+    const Case cases[] = {{"OLD_ID", "1"},     {"old_id", "1"},  {"Old_Nome", "um"}, {"oLD_NOME", "um"}, {"ID", "10"},
+                          {"NOME", "UM"},      {"OLDNOME", nullptr}, {"OLD_", nullptr}, {"OLD_OLD_ID", nullptr},
+                          {"\xC3\x93LD_ID", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TUpdateSQL u;  // (each its own: nothing bound by the case before)
+        u.SetDataSet(&q);
+        u.ModifySQL.Add(std::string("UPDATE KODRU_MAT.ITEM SET NOME = :") + c.name);
+        u.SetParams(ukModify);
+        const TParam& p = u.Query(ukModify)->Params[0];
+        ASSERT_EQ(p.Name, c.name);
+        EXPECT_EQ(p.Bound, c.bound != nullptr);
+        if (c.bound) {
+            EXPECT_EQ(p.AsString(), c.bound);
+        }
+    }
+    q.SetUpdateObject(&upd);
+    q.Cancel();
+}
+
 TEST_F(Cache, FailingApplyLeavesTheCacheAndTheDatabaseAsTheyWere) {
     ChangeRows();
     int n = 0;
