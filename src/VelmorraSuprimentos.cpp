@@ -1,6 +1,7 @@
 // The plug-in's own exports beside those of the entry module (DBSync, Ex_F_Nota_Entrada_Novo,
-// LibExit): the eighteen customer print entries and a diagnostic for the host stand-in.
+// LibExit): the eighteen customer print entries and diagnostics for the host stand-in.
 
+#include "platform/net/Http.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Automacao.h"
 #include "platform/ui/Forms.h"
@@ -35,6 +36,9 @@ extern "C" void VS_DiagnosticoSessao(double* EmpresaPadrao, int* Idioma) {
     if (EmpresaPadrao) *EmpresaPadrao = empresa;
     if (Idioma) *Idioma = idioma;
 }
+
+// For the department server's worker: nanoseconds the library's outside calls took so far.
+extern "C" long long VS_ChamadasExternasNs() { return static_cast<long long>(vs::net::OutsideCallNsSoFar()); }
 
 // For the host stand-in's UI scripts: the hands that act on this library's own screens.
 extern "C" vs::ui::IAutomacao* VS_AutomacaoUI() { return &vs::ui::Automacao(); }

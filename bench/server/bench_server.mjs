@@ -79,6 +79,8 @@ const users = Array.from({ length: SESSIONS }, (_, i) => [`BENCH${String(i + 1).
 const env = {
   ...process.env, VELMORRA_HOME: home, VS_SERVER_PORT: '0', VS_SERVER_EVENTS: '100000',
   VS_SERVER_SESSIONS: String(SESSIONS + 5), VS_SERVER_DEMO_USERS: users.map(([u, p]) => `${u}:${p}`).join(','),
+  // each worker tells with its replies what it spent on the write lock and its CPU
+  VS_SERVER_LOCK_TIMES: '1',
   // the supplier's signer chains to the helper's CA
   VS_AC_CONFIAVEIS: path.join(home, 'ac'),
 };
@@ -191,10 +193,36 @@ if (BROWSING) console.log(`event to update, browsing:  ${spread(of('browse').fla
 const polls = of('idle').flatMap((r) => r.times);
 if (polls.length) console.log(`an open tab's poll:         ${spread(polls)}`);
 const steps = new Map();
-for (const [label, ms] of clerks.flatMap((r) => r.times)) (steps.get(label) || steps.set(label, []).get(label)).push(ms);
+const told = new Map();  // label: the worker's lock wait, hold, transactions and CPU of each event
+for (const [label, ms, ...w] of clerks.flatMap((r) => r.times)) {
+  (steps.get(label) || steps.set(label, []).get(label)).push(ms);
+  if (w.length) (told.get(label) || told.set(label, []).get(label)).push(w);
+}
 const slowest = [...steps].map(([label, a]) => [label, a.sort((x, y) => x - y)]).sort((x, y) => pct(y[1], 0.99) - pct(x[1], 0.99));
-console.log('the importing steps, slowest p99 first:');
-for (const [label, a] of slowest) console.log(`  ${label.padEnd(22)} ${String(a.length).padStart(6)}  p50 ${f(pct(a, 0.5)).padStart(6)} ms  p99 ${f(pct(a, 0.99)).padStart(6)} ms`);
+const column = (rows, i) => rows.map((w) => w[i]).sort((x, y) => x - y);
+const mean = (a) => a.reduce((x, y) => x + y, 0) / Math.max(1, a.length);
+console.log('the importing steps, slowest p99 first (the worker\'s write lock: waited for, held, in transactions; its CPU):');
+for (const [label, a] of slowest) {
+  const w = told.get(label) || [];
+  const lock = w.length ? `  wait p50 ${f(pct(column(w, 0), 0.5)).padStart(5)} p99 ${f(pct(column(w, 0), 0.99)).padStart(6)}` +
+    `  hold p50 ${f(pct(column(w, 1), 0.5)).padStart(5)} p99 ${f(pct(column(w, 1), 0.99)).padStart(6)} in ${f(mean(column(w, 2)))}` +
+    `  cpu p50 ${f(pct(column(w, 3), 0.5)).padStart(5)} p99 ${f(pct(column(w, 3), 0.99)).padStart(6)}` : '';
+  console.log(`  ${label.padEnd(22)} ${String(a.length).padStart(6)}  p50 ${f(pct(a, 0.5)).padStart(6)} ms  p99 ${f(pct(a, 0.99)).padStart(6)} ms${lock}`);
+}
+// The importing events at or past their p99: what they waited on, by step (means, ms).
+const clerkEvents = clerks.flatMap((r) => r.times).filter((t) => t.length > 2);
+if (clerkEvents.length) {
+  const p99 = pct(clerkEvents.map((t) => t[1]).sort((x, y) => x - y), 0.99);
+  const slow = new Map();
+  for (const t of clerkEvents.filter((x) => x[1] >= p99)) (slow.get(t[0]) || slow.set(t[0], []).get(t[0])).push(t);
+  console.log(`the importing events at or past their p99 (${f(p99)} ms), means in ms: the wall, the worker's wait for the ` +
+    'write lock and its hold, its CPU, its threads\' wait for a CPU, its outside calls');
+  for (const [label, a] of [...slow].sort((x, y) => y[1].length - x[1].length)) {
+    const m = (i) => f(mean(a.map((t) => t[i]))).padStart(6);
+    console.log(`  ${label.padEnd(22)} ${String(a.length).padStart(4)}  wall ${m(1)}  lock wait ${m(2)}  held ${m(3)}  cpu ${m(5)}` +
+      `  run queue ${m(6)}  outside ${m(7)}`);
+  }
+}
 // Each clerk's first import beside the later ones: the worker's one-time work shows there.
 const firsts = new Map();
 for (const [label, ms] of clerks.flatMap((r) => r.first || [])) (firsts.get(label) || firsts.set(label, []).get(label)).push(ms);

@@ -45,7 +45,7 @@ class Person {
   constructor(user, password) {
     this.user = user;
     this.password = password;
-    this.times = [];  // [label, ms]
+    this.times = [];  // [label, ms, and when the worker tells: lock wait, hold, transactions, CPU, run queue, outside calls]
   }
 
   async login() {
@@ -75,12 +75,24 @@ class Person {
     });
     const body = await r.json().catch(() => ({}));
     if (r.status !== 200) throw new Failure(`events answered ${r.status}: ${body.error || ''}`);
+    const lock = r.headers.get('x-vs-lock');
+    if (lock) this.lock = Object.fromEntries(lock.split(' ').map((kv) => kv.split('=')).map(([k, v]) => [k, Number(v)]));
     return body;
+  }
+
+  // What the worker spent since the reply before, when it says (VS_SERVER_LOCK_TIMES): ms waiting
+  // for the database's write lock and holding it, the write transactions, ms of its CPU, of its
+  // threads waiting for a CPU, and of its outside calls.
+  lockSince(before) {
+    if (!before || !this.lock) return [];
+    const d = (k) => this.lock[k] - before[k];
+    return [d('wait') / 1000, d('hold') / 1000, d('held'), d('cpu') / 1000, d('runq') / 1000, d('net') / 1000];
   }
 
   // The events, and the drawing that answers them: kept as the browser keeps it.
   async send(events, label) {
     const t0 = now();
+    const lockBefore = this.lock;
     let r = await this.post(events);
     while (r.busy && !('forms' in r)) r = await this.post([{ t: 'poll' }]);
     // a drawing made while the code still works is drawn, and asked again for the rest
@@ -88,7 +100,7 @@ class Person {
       this.apply(r);
       r = await this.post([{ t: 'poll' }]);
     }
-    this.times.push([label, now() - t0]);
+    this.times.push([label, now() - t0, ...this.lockSince(lockBefore)]);
     this.apply(r);
     const refused = (r.results || []).find((x) => x.refused);
     if (refused) throw new Failure(`${label}: refused (${refused.refused})`);

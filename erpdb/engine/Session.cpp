@@ -501,6 +501,9 @@ void Session::Impl::NoteWriteState() {
     if (now == writeNoted) return;
     writeNoted = now;
     vs::data::NoteWriteTransaction(now);
+    const auto t = std::chrono::steady_clock::now();
+    if (now) writeSince = t;
+    else vs::data::NoteWriteLockHeld(std::chrono::duration_cast<std::chrono::nanoseconds>(t - writeSince).count());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Inside of a session: its SQLite connection and the transaction bookkeeping.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -179,6 +180,7 @@ struct Session::Impl {
     // Tells the process-wide count of write transactions whether this session holds one.
     void NoteWriteState();
     bool writeNoted = false;
+    std::chrono::steady_clock::time_point writeSince;  // when the noted write transaction began
     // COMMIT/ROLLBACK issued by SQL inside a statement (a PL/SQL block) or by the caller.
     void CommitWork();
     void RollbackWork();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "platform/data/WriteTransactions.h"
+
 namespace vs::erpdb::sqlite {
 
 namespace {
@@ -34,6 +36,8 @@ int NapWhileBusy(void* arg, int tries) {
     if (now - b.since >= b.limit) return 0;
     if (tries < 2) std::this_thread::yield();
     else std::this_thread::sleep_for(std::chrono::microseconds(std::min(1000, 50 << std::min(tries - 2, 5))));
+    vs::data::NoteWriteLockWait(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - now).count());
     return 1;
 }
 

@@ -349,6 +349,8 @@ int Run(const Options& o) {
         vs::host::ServeRun run;
         run.hands = plugin.Automation ? plugin.Automation() : nullptr;
         run.openList = [&] { plugin.Ex_F_Nota_Entrada_Novo(nullptr, true); };
+        if (auto outside = reinterpret_cast<long long (*)()>(plugin.Find("VS_ChamadasExternasNs")))
+            run.outsideCallNs = [outside] { return static_cast<std::int64_t>(outside()); };
         run.language = std::atoi(o.language.c_str());
         run.sessionFolder = vs::host::DataFolder() + "/web/" + RandomText(16);
         run.web = vs::host::LoadWebSettings(settings.file);

@@ -965,7 +965,7 @@ private:
         }
         res.status = r->status;
         res.body = r->body;
-        for (const char* k : {"Content-Type", "Content-Disposition", "Content-Security-Policy"}) {
+        for (const char* k : {"Content-Type", "Content-Disposition", "Content-Security-Policy", "X-VS-Lock"}) {
             if (r->has_header(k)) res.set_header(k, r->get_header_value(k));
         }
         if (res.has_header("Content-Security-Policy") && req.path.rfind("/files/", 0) != 0)

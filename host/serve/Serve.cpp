@@ -1,6 +1,7 @@
 #include "host/serve/Serve.h"
 
 #include <signal.h>
+#include <time.h>
 
 #include <atomic>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "erpdb/demo/DemoData.h"
 #include "host/client/Host.h"
 #include "host/client/Settings.h"
+#include "platform/data/WriteTransactions.h"
 #include "platform/ui/Automacao.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/ui/web/WebEvents.h"
@@ -237,6 +239,30 @@ private:
         vs::ui::web::EventsCheck check = vs::ui::web::CheckEvents(req.body);
         if (!check.refusal.empty()) return Bad(req, res, check.refusal);
         res.set_content(session_.worker->Exchange(req.body), "application/json");
+        if (kLockTimes) res.set_header("X-VS-Lock", LockTimes(run_));
+    }
+
+    // The department server's bench asks (VS_SERVER_LOCK_TIMES=1) what the worker spent so far,
+    // in µs, to tell each step's waits from its work: waiting for the database's write lock and
+    // holding it (and the write transactions ended), its CPU, its threads' wait for a CPU (the
+    // scheduler's run queue), and its outside calls.
+    static inline const bool kLockTimes = Env("VS_SERVER_LOCK_TIMES") == "1";
+    static std::string LockTimes(const ServeRun& run) {
+        const vs::data::WriteLockTimes t = vs::data::WriteLockTimesSoFar();
+        timespec cpu{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        const long long cpuUs = static_cast<long long>(cpu.tv_sec) * 1000000 + cpu.tv_nsec / 1000;
+        long long runQueueNs = 0;
+        std::error_code ec;
+        for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
+            std::ifstream in(task.path() / "schedstat");
+            long long ran = 0, waited = 0;
+            if (in >> ran >> waited) runQueueNs += waited;
+        }
+        return "wait=" + std::to_string(t.waitNs / 1000) + " hold=" + std::to_string(t.holdNs / 1000) +
+               " held=" + std::to_string(t.held) + " cpu=" + std::to_string(cpuUs) +
+               " runq=" + std::to_string(runQueueNs / 1000) +
+               " net=" + std::to_string((run.outsideCallNs ? run.outsideCallNs() : 0) / 1000);
     }
 
     void Upload(const httplib::Request& req, httplib::Response& res) {

@@ -50,6 +50,8 @@ struct ServeRun {
     // this secret in X-VS-Worker, on loopback; `listening` is told the port.
     std::string workerSecret;
     std::function<void(int)> listening;
+    // The nanoseconds the plug-in's outside calls took so far (the worker's report of its waits).
+    std::function<std::int64_t()> outsideCallNs;
 };
 
 // Serves until SIGINT or SIGTERM; returns the exit code.

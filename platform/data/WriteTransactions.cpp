@@ -33,6 +33,22 @@ void NoteWriteTransaction(bool open) { openWrites.fetch_add(open ? 1 : -1, std::
 
 int WriteTransactionsOpen() { return openWrites.load(std::memory_order_relaxed); }
 
+namespace {
+std::atomic<std::int64_t> lockWaitNs{0}, lockHoldNs{0}, locksHeld{0};
+}  // namespace
+
+void NoteWriteLockWait(std::int64_t ns) { lockWaitNs.fetch_add(ns, std::memory_order_relaxed); }
+
+void NoteWriteLockHeld(std::int64_t ns) {
+    lockHoldNs.fetch_add(ns, std::memory_order_relaxed);
+    locksHeld.fetch_add(1, std::memory_order_relaxed);
+}
+
+WriteLockTimes WriteLockTimesSoFar() {
+    return {lockWaitNs.load(std::memory_order_relaxed), lockHoldNs.load(std::memory_order_relaxed),
+            locksHeld.load(std::memory_order_relaxed)};
+}
+
 void SetWriteTransactionCheck(bool on) { TheCheck().on = on; }
 
 namespace {

@@ -2,6 +2,7 @@
 // person or an outside service is waited for.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,18 @@ namespace vs::data {
 // is waited for. The driver tells when a session takes and leaves the lock.
 void NoteWriteTransaction(bool open);
 int WriteTransactionsOpen();
+
+// What this process's sessions spent on the database's write lock since the process started:
+// waiting for another writer to let it go, and holding it (a write transaction from its lock to
+// its end). The driver adds to them; the department server's worker reports them (a setting).
+struct WriteLockTimes {
+    std::int64_t waitNs = 0;
+    std::int64_t holdNs = 0;
+    std::int64_t held = 0;  // write transactions ended
+};
+void NoteWriteLockWait(std::int64_t ns);
+void NoteWriteLockHeld(std::int64_t ns);
+WriteLockTimes WriteLockTimesSoFar();
 
 // The debug check of that rule: when on (SetWriteTransactionCheck, or VS_CHECK_WRITE_TX=1 in the
 // environment), a dialog, a modal form or an outside call (`what` says which) that starts while a

@@ -5,7 +5,9 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -14,6 +16,8 @@
 namespace vs::net {
 
 namespace {
+
+std::atomic<std::int64_t> outsideCallNs{0};  // OutsideCallNsSoFar
 
 std::string Trim(std::string_view s) {
   size_t b = 0, e = s.size();
@@ -317,6 +321,15 @@ THttpResponse THttpClient::Send(const THttpRequest& request) const {
     vs::data::CheckNoWriteTransaction("an outside call (" + request.Method + " " +
                                       request.Url.substr(0, request.Url.find('?')) + ")");
   std::string location;
+  const auto since = std::chrono::steady_clock::now();
+  struct Timed {
+    std::chrono::steady_clock::time_point since;
+    ~Timed() {
+      outsideCallNs.fetch_add(
+          std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - since).count(),
+          std::memory_order_relaxed);
+    }
+  } timed{since};
   THttpResponse r = Exchange(request, location);
   if (!request.FollowRedirects) return r;
   THttpRequest rq = request;
@@ -337,6 +350,8 @@ THttpResponse THttpClient::Send(const THttpRequest& request) const {
 }
 
 void CloseIdleConnections() { Idle().Clear(); }
+
+std::int64_t OutsideCallNsSoFar() { return outsideCallNs.load(std::memory_order_relaxed); }
 
 THttpResponse THttpClient::Get(const std::string& url, const THttpHeaders& headers) const {
   THttpRequest rq;

@@ -10,6 +10,7 @@
 // Authorization or Cookie header and no client certificate.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -81,5 +82,9 @@ class THttpClient {
 
 // Closes the connections left open by KeepAlive requests (the library's exit, a peer stopping).
 void CloseIdleConnections();
+
+// Nanoseconds this process's threads spent in outside calls since it started (what the
+// department server's worker waited for its peers).
+std::int64_t OutsideCallNsSoFar();
 
 }  // namespace vs::net
