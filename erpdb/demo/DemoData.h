@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/DateTime.h"
+
 namespace vs::data {
 class ISession;
 }
@@ -37,15 +39,31 @@ constexpr int kEmpresa = 1;
 constexpr const char* kNFeRegular = "nfe-torvale-31457.xml";
 constexpr const char* kNFeSimples = "nfe-higiquimica-2208.xml";
 constexpr const char* kCTeFrete = "cte-rodavia-88214.xml";
-// The access keys of the plant's own authorised CT-e 512 and MDF-e 88 of the trip
-// (dados/13_documentos_viagem.sql).
-constexpr const char* kChaveCTeViagem = "41261241552780000160570010000005121305182740";
-constexpr const char* kChaveMDFeViagem = "41261241552780000160580010000000881000000014";
-// The access keys of the company's own authorised NF-e: the plant's 1201 and 1202 and the branch's
-// 307 (the customers' returns, dados/09_notas_proprias.sql and dados/21_registro_boletos.sql).
-constexpr const char* kChavesNFeAutorizadas[] = {"41261241552780000160550010000012011730182647",
-                                                 "41261241552780000160550010000012021528409170",
-                                                 "41261241552780000240550010000003071529173488"};
+// The company's own e-documents the scripts write, authorised: their access keys are made of their
+// parts and the year and month of their issue, `dias` days before the day the demo is loaded (the
+// scripts' TRUNC(SYSDATE) - dias), so the scripts name each key by a bind (":CHAVE_NFE_1201") that
+// the loader gives them. Each has state 41, series 1 and the normal emission form.
+struct DocumentoProprio {
+    const char* bind;    // the key's bind in the scripts, without the colon
+    const char* cnpj;    // the issuer: the plant or its branch
+    const char* modelo;  // 55 NF-e, 57 CT-e, 58 MDF-e
+    int numero;
+    const char* codigo;  // the key's numeric code (cNF, cCT, cMDF)
+    int dias;
+};
+// The plant's CT-e 512 and MDF-e 88 of the trip, its sale NF-e 10419 of the card's load
+// (dados/13_documentos_viagem.sql, dados/12_carga_cartao.sql) and the customers' returns on the
+// company's own NF-e: the plant's 1201 and 1202 and the branch's 307 (dados/09_notas_proprias.sql
+// and dados/21_registro_boletos.sql).
+extern const DocumentoProprio kCTeViagem, kMDFeViagem, kNFeCarga;
+extern const DocumentoProprio kNFeAutorizadas[3];
+extern const std::vector<const DocumentoProprio*> kDocumentosProprios;
+// The document's access key when issued on `emissao`: its parts, the issue's year and month
+// (YYMM) and the modulo-11 check digit.
+std::string ChaveAcesso(const DocumentoProprio& d, TDateTime emissao);
+// A LIKE pattern of the document's key whatever month it was issued in (a database loaded on
+// another day).
+std::string PadraoChave(const DocumentoProprio& d);
 
 struct Carga {
     bool carregada = false;  // false: the company was there already and nothing was written

@@ -62,25 +62,26 @@ std::string TextoPedido(const TStringList& linhas) {
 
 int GravaXmlAutorizadosDemo(vs::erpdb::PackageSession& dono, const std::string& pfx, const std::string& senha) {
     // Once per database: the queries find nothing once the XML is there.
-    const vs::data::Params chaveMDFe{{"k", Variant(std::string(vs::erpdb::demo::kChaveMDFeViagem))}};
-    const vs::data::Params chaveCTe{{"k", Variant(std::string(vs::erpdb::demo::kChaveCTeViagem))}};
+    // by their keys whatever month the demo was loaded in
+    const vs::data::Params chaveMDFe{{"k", Variant(vs::erpdb::demo::PadraoChave(vs::erpdb::demo::kMDFeViagem))}};
+    const vs::data::Params chaveCTe{{"k", Variant(vs::erpdb::demo::PadraoChave(vs::erpdb::demo::kCTeViagem))}};
     auto manifestos = dono.Query(
         "SELECT m.id_mdfe, m.numero_protocolo, REPLACE(TO_CHAR(m.data_autorizacao, 'YYYY-MM-DD HH24:MI:SS'), ' ', 'T'), "
-        "v.emitente_uf FROM kodru_fis.mdfe m, kodru_fis.v_mdfe v WHERE m.chave_acesso = :k AND m.situacao_mdfe = 'A' "
+        "v.emitente_uf FROM kodru_fis.mdfe m, kodru_fis.v_mdfe v WHERE m.chave_acesso LIKE :k AND m.situacao_mdfe = 'A' "
         "AND m.arquivo_mdfe IS NULL AND v.id_mdfe = m.id_mdfe",
         chaveMDFe);
     auto conhecimentos = dono.Query(
         "SELECT c.id_cte, c.numero_protocolo, REPLACE(TO_CHAR(c.data_autorizacao, 'YYYY-MM-DD HH24:MI:SS'), ' ', 'T'), "
-        "v.fuso_horario FROM kodru_fis.cte c, kodru_fis.v_cte v WHERE c.chave_acesso = :k AND c.situacao = 'A' "
+        "v.fuso_horario FROM kodru_fis.cte c, kodru_fis.v_cte v WHERE c.chave_acesso LIKE :k AND c.situacao = 'A' "
         "AND c.arquivo_cte IS NULL AND v.id_cte = c.id_cte",
         chaveCTe);
     std::vector<std::vector<Variant>> notas;
-    for (const char* k : vs::erpdb::demo::kChavesNFeAutorizadas) {
-        const vs::data::Params chave{{"k", Variant(std::string(k))}};
+    for (const auto& d : vs::erpdb::demo::kNFeAutorizadas) {
+        const vs::data::Params chave{{"k", Variant(vs::erpdb::demo::PadraoChave(d))}};
         for (auto& l : dono.Query(
                  "SELECT n.id_nota_fiscal, n.numero_protocolo, "
                  "REPLACE(TO_CHAR(n.data_autorizacao, 'YYYY-MM-DD HH24:MI:SS'), ' ', 'T'), v.uf_emit "
-                 "FROM kodru_nfe.nota_fiscal n, kodru_nfe.vw_nfe2 v WHERE n.chave_acesso = :k AND n.situacao = 'A' "
+                 "FROM kodru_nfe.nota_fiscal n, kodru_nfe.vw_nfe2 v WHERE n.chave_acesso LIKE :k AND n.situacao = 'A' "
                  "AND n.arquivo_nfe IS NULL AND v.id_nota_fiscal = n.id_nota_fiscal",
                  chave))
             notas.push_back(std::move(l));
@@ -139,10 +140,10 @@ int GravaXmlAutorizadosDemo(vs::erpdb::PackageSession& dono, const std::string& 
 
 std::vector<std::pair<std::string, std::string>> XmlAutorizadosGerenciadorDemo(vs::erpdb::PackageSession& dono) {
     std::vector<std::pair<std::string, std::string>> r;
-    for (const char* k : vs::erpdb::demo::kChavesNFeAutorizadas) {
-        const vs::data::Params chave{{"k", Variant(std::string(k))}};
+    for (const auto& d : vs::erpdb::demo::kNFeAutorizadas) {
+        const vs::data::Params chave{{"k", Variant(vs::erpdb::demo::PadraoChave(d))}};
         for (const auto& l : dono.Query("SELECT n.chave_acesso, n.arquivo_nfe FROM kodru_nfe.nota_fiscal n, kodru_nfe.parametros p "
-                                        "WHERE n.chave_acesso = :k AND n.situacao = 'A' AND n.arquivo_nfe IS NOT NULL "
+                                        "WHERE n.chave_acesso LIKE :k AND n.situacao = 'A' AND n.arquivo_nfe IS NOT NULL "
                                         "AND p.codigo_empresa = n.codigo_empresa AND p.mensageiro = 'M'",
                                         chave))
             r.emplace_back(l[0].AsString(), l[1].AsString());

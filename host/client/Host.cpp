@@ -191,25 +191,42 @@ bool CertificatesOf(const std::string& pfx, const std::string& password, const s
     c.cnpj = cnpj;
     for (const std::string* f : {&c.caPem, &c.servidorCert, &c.servidorChave, &c.clientePfx})
         if (!std::filesystem::exists(*f)) return false;
+    // a set that no longer holds (a database set up a year ago) is replaced as a missing one
+    if (!c.ValidosAgora()) return false;
     out = c;
     return true;
 }
 
 // The demo company's certificate set, made once per build in a private folder beside the
 // executable and copied into `folder`: its RSA key is most of a first start's cost. The cached
-// set is made anew after 30 days (its certificates hold for a year); where the executable's folder
-// cannot keep it, the set is made for this run. The PFX's password is kept beside the cached set
-// (owner only), as the company's settings keep it.
+// set is made anew after 30 days (its certificates hold for a year), and whenever its certificates
+// do not hold today (the clock moved since); where the executable's folder cannot keep it, the set
+// is made for this run. The PFX's password is kept beside the cached set (owner only), as the
+// company's settings keep it.
 vs::fakes::SefazCertificados DemoCertificates(const std::string& folder, const std::string& cnpj) {
     namespace fs = std::filesystem;
     const fs::path cache = fs::path(HostFolder()) / "certificados-demo" / cnpj;
     const char* files[] = {"ac.pem", "sefaz.pem", "sefaz.key", "empresa.pfx", "senha"};
+    auto passwordOf = [](const fs::path& dir) {
+        std::FILE* f = std::fopen((dir / "senha").c_str(), "rb");
+        if (!f) throw std::runtime_error("the demo certificate's password is not readable");
+        char buf[64];
+        std::string password(buf, std::fread(buf, 1, sizeof buf, f));
+        std::fclose(f);
+        return password;
+    };
     auto fresh = [&](const fs::path& dir) {
         std::error_code ec;
         for (const char* f : files)
             if (!fs::is_regular_file(dir / f, ec)) return false;
         auto age = fs::file_time_type::clock::now() - fs::last_write_time(dir / "senha", ec);
-        return !ec && age < std::chrono::hours(24 * 30);
+        if (ec || age >= std::chrono::hours(24 * 30)) return false;
+        vs::fakes::SefazCertificados c;
+        c.caPem = (dir / "ac.pem").string();
+        c.servidorCert = (dir / "sefaz.pem").string();
+        c.clientePfx = (dir / "empresa.pfx").string();
+        c.senhaPfx = passwordOf(dir);
+        return c.ValidosAgora();
     };
     try {
         std::error_code ec;
@@ -229,14 +246,7 @@ vs::fakes::SefazCertificados DemoCertificates(const std::string& folder, const s
             for (const auto& e : fs::directory_iterator(cache.parent_path(), ec))
                 if (e.path().filename().string().find(".velho-") != std::string::npos) fs::remove_all(e.path(), ec);
         }
-        std::string password;
-        {
-            std::FILE* f = std::fopen((cache / "senha").c_str(), "rb");
-            if (!f) throw std::runtime_error("the demo certificate's password is not readable");
-            char buf[64];
-            password.assign(buf, std::fread(buf, 1, sizeof buf, f));
-            std::fclose(f);
-        }
+        const std::string password = passwordOf(cache);
         fs::create_directories(folder);
         for (const char* f : {"ac.pem", "sefaz.pem", "sefaz.key", "empresa.pfx"})
             fs::copy_file(cache / f, fs::path(folder) / f, fs::copy_options::overwrite_existing);

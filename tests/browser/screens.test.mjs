@@ -11,9 +11,11 @@ let host;
 let browser;
 let page;
 let s;
+let carregado;  // the day the host loaded the demo company
 
 before(async () => {
   host = await startHost({ VS_WEB_PRINTERS: 'EPSON_LX300,HP_LASER', VS_WEB_UPLOAD_LIMIT: String(1 << 20) });
+  carregado = new Date();
   browser = await startBrowser();
   page = await browser.newPage();
   page.on('pageerror', (e) => { throw e; });
@@ -36,6 +38,21 @@ const EDITOR = 'F_Nota_Entrada_Detalhe_Novo';
 function today() {
   const d = new Date();
   return String(d.getDate()).padStart(2, '0') + '/' + String(d.getMonth() + 1).padStart(2, '0') + '/' + d.getFullYear();
+}
+
+// The access key of one of the company's own documents, issued `dias` days before the demo was
+// loaded, by the manual's rule: state 41, the issue's YYMM, the CNPJ, the model, series 1, the
+// number, emission form 1, the code, and the modulo-11 digit (weights 2 to 9 from the right, 0 for
+// a remainder of 0 or 1).
+function chaveDoDemo(cnpj, modelo, numero, codigo, dias) {
+  const d = new Date(carregado);
+  d.setDate(d.getDate() - dias);
+  const aamm = String(d.getFullYear() % 100).padStart(2, '0') + String(d.getMonth() + 1).padStart(2, '0');
+  const k = '41' + aamm + cnpj + modelo + '001' + String(numero).padStart(9, '0') + '1' + codigo;
+  let soma = 0;
+  [...k].reverse().forEach((c, i) => { soma += Number(c) * (2 + (i % 8)); });
+  const r = soma % 11;
+  return k + (r < 2 ? 0 : 11 - r);
 }
 
 test('without the token nothing of the screens is served', async () => {
@@ -711,7 +728,7 @@ test('the e-document managers open on the entries\' own NF-e: the plant\'s in-pr
       assert.equal(pdf.headers()['content-type'], 'application/pdf');
       const texto = pdfText(await pdf.body());
       assert.match(texto, /\b307\b/, 'the branch\'s DANFE: the number');
-      const chave = '41261241552780000240550010000003071529173488';
+      const chave = chaveDoDemo('41552780000240', '55', 307, '52917348', 1);
       assert.ok(texto.includes(chave) || texto.includes(chave.replace(/(\d{4})(?=\d)/g, '$1 ')), 'the branch\'s DANFE: the access key');
     }
     await s.shot(`20-${gerenciador}`);
@@ -869,8 +886,8 @@ test('"Imprime" on the trip\'s CT-e 512 and MDF-e 88 prints the DACTE and the DA
   try {
     await abreEdoc(' 01)', '1201', EDOC);
     for (const [aba, grade, numero, titulo, chave] of [
-      ['TabSheetViagem', 'cxGridViagem', '512', 'DACTE', '41261241552780000160570010000005121305182740'],
-      ['TabSheetMDFe', 'cxGridMDFe', '88', 'DAMDFE', '41261241552780000160580010000000881000000014']]) {
+      ['TabSheetViagem', 'cxGridViagem', '512', 'DACTE', chaveDoDemo('41552780000160', '57', 512, '30518274', 5)],
+      ['TabSheetMDFe', 'cxGridMDFe', '88', 'DAMDFE', chaveDoDemo('41552780000160', '58', 88, '00000001', 5)]]) {
       await s.form(EDOC).locator(`.tabs button[data-tab="${aba}"]`).click();
       await s.settle();
       const linha = s.ctl(EDOC, grade).locator('.row', { hasText: numero });
@@ -944,8 +961,8 @@ test('"Imprime" and "Preview" on the plant\'s NF-e 1201 and 1202 print and show 
   const tela = page.viewportSize();
   await page.setViewportSize({ width: 1366, height: 768 });
   try {
-    for (const [numero, chave] of [['1201', '41261241552780000160550010000012011730182647'],
-      ['1202', '41261241552780000160550010000012021528409170']]) {
+    for (const [numero, chave] of [['1201', chaveDoDemo('41552780000160', '55', 1201, '73018264', 3)],
+      ['1202', chaveDoDemo('41552780000160', '55', 1202, '52840917', 2)]]) {
       await abreEdoc(' 01)', numero, EDOC);
       assert.equal(await s.ctl(EDOC, 'LblDanfeDacte').innerText(), 'DANFE');
       for (const botao of ['btnImprime', 'btnPreview']) {

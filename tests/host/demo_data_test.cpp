@@ -6,9 +6,12 @@
 #include <pugixml.hpp>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "erpdb/demo/DemoData.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/DateTime.h"
 #include "tests/support/ErpDb.h"
 
 namespace {
@@ -170,6 +173,9 @@ TEST_F(DemoData, DocumentsAgreeWithTheCompanyAndAddUp) {
         std::string emit = T(inf, "emit/CNPJ");
         EXPECT_EQ(chave.substr(6, 14), emit);
         EXPECT_EQ(chave.substr(20, 2), c.mod);
+        // the year and month of issue: "2026-12-10T..." is 2612
+        const std::string emissao = T(inf, "ide/dhEmi");
+        EXPECT_EQ(chave.substr(2, 4), emissao.substr(2, 2) + emissao.substr(5, 2));
         EXPECT_EQ(T(inf, "emit/CRT"), c.crt);
         EXPECT_EQ(T(inf, "dest/CNPJ"), "41552780000160");
         EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.FORNECEDOR WHERE CGC = :c", {{"c", Variant(emit)}}).AsInteger(), 1);
@@ -208,6 +214,89 @@ TEST_F(DemoData, DocumentsAgreeWithTheCompanyAndAddUp) {
     ASSERT_TRUE(x.load_string(Documento(vs::erpdb::demo::kNFeRegular)->texto));
     auto cobr = x.first_element_by_path("nfeProc/NFe/infNFe/cobr");
     EXPECT_EQ(std::distance(cobr.children("dup").begin(), cobr.children("dup").end()), 2);
+}
+
+// The company's own authorised documents are issued some days before the day the demo is loaded:
+// each key carries the year and month of its own issue (the day of its row) and the check digit of
+// those, as every copy of it does, and each protocol the year it was given in; across a year's end
+// and through a leap February.
+TEST(DemoDataDoDia, OwnDocumentsCarryTheKeyAndProtocolOfTheirDayOfIssue) {
+    struct Documento {
+        const char* nome;
+        const char* sql;  // key, day of issue, the built view's check digit, protocol, copies of the key that differ
+        int numero;
+    };
+    const char* const nfe =
+        "SELECT n.chave_acesso, TO_CHAR(n.data_emissao, 'YYYY-MM-DD'), v.dv_chave_acesso, n.numero_protocolo, "
+        "DECODE(v.chave_acesso, n.chave_acesso, 0, 1) + (SELECT COUNT(*) FROM kodru_mat.nota_entrada e "
+        "WHERE e.id_nota_fiscal = n.id_nota_fiscal AND NVL(e.chave_acesso_nfe, '-') <> n.chave_acesso) + "
+        "(SELECT COUNT(*) FROM kodru_mat.nota_saida s WHERE s.id_nota_fiscal = n.id_nota_fiscal "
+        "AND NVL(s.chave_acesso_nfe, '-') <> n.chave_acesso) "
+        "FROM kodru_nfe.nota_fiscal n, kodru_nfe.vw_nfe2 v WHERE v.id_nota_fiscal = n.id_nota_fiscal AND n.numero_documento = :n";
+    const Documento documentos[] = {
+        {"CT-e 512",
+         "SELECT c.chave_acesso, TO_CHAR(c.data_emissao, 'YYYY-MM-DD'), v.chave_acesso_dv, c.numero_protocolo, "
+         "DECODE(v.chave_acesso, c.chave_acesso, 0, 1) FROM kodru_fis.cte c, kodru_fis.v_cte v "
+         "WHERE v.id_cte = c.id_cte AND c.numero_documento = :n",
+         512},
+        {"MDF-e 88",
+         "SELECT m.chave_acesso, TO_CHAR(m.data_emissao, 'YYYY-MM-DD'), v.chave_acesso_digito, m.numero_protocolo, "
+         "DECODE(v.chave_acesso, m.chave_acesso, 0, 1) FROM kodru_fis.mdfe m, kodru_fis.v_mdfe v "
+         "WHERE v.id_mdfe = m.id_mdfe AND m.numero_mdfe = :n",
+         88},
+        {"NF-e 10419", nfe, 10419},
+        {"NF-e 1201", nfe, 1201},
+        {"NF-e 1202", nfe, 1202},
+        {"NF-e 307", nfe, 307},
+    };
+    struct Esperado {
+        const char* chave;
+        const char* emissao;
+        const char* protocolo;  // "" when it has none
+    };
+    struct Dia {
+        int ano, mes, dia;
+        Esperado esperados[6];  // in the order of `documentos`
+    };
+    // the keys by the manual's rule: state, YYMM of issue, CNPJ, model, series, number, emission
+    // form, code, and the modulo-11 digit of those (weights 2 to 9 from the right)
+    const Dia dias[] = {
+        {2027, 1, 2,
+         {{"41261241552780000160570010000005121305182740", "2026-12-28", "141260000409981"},
+          {"41261241552780000160580010000000881000000014", "2026-12-28", "941260000031207"},
+          {"41261241552780000160550010000104191408772150", "2026-12-28", ""},
+          {"41261241552780000160550010000012011730182647", "2026-12-30", "141260000412018"},
+          {"41261241552780000160550010000012021528409170", "2026-12-31", "141260000413506"},
+          {"41270141552780000240550010000003071529173483", "2027-01-01", "141270000415327"}}},
+        {2028, 3, 2,
+         {{"41280241552780000160570010000005121305182740", "2028-02-26", "141280000409981"},
+          {"41280241552780000160580010000000881000000015", "2028-02-26", "941280000031207"},
+          {"41280241552780000160550010000104191408772151", "2028-02-26", ""},
+          {"41280241552780000160550010000012011730182648", "2028-02-28", "141280000412018"},
+          {"41280241552780000160550010000012021528409170", "2028-02-29", "141280000413506"},
+          {"41280341552780000240550010000003071529173482", "2028-03-01", "141280000415327"}}},
+    };
+    struct Relogio {
+        ~Relogio() { vs::clock::Reset(); }
+    } relogio;
+    for (const Dia& d : dias) {
+        SCOPED_TRACE(std::to_string(d.ano) + "-" + std::to_string(d.mes) + "-" + std::to_string(d.dia));
+        vs::clock::Set(EncodeDateTime(d.ano, d.mes, d.dia, 10, 0, 0, 0));
+        vs::test::ErpDb erp;
+        ASSERT_TRUE(vs::erpdb::demo::Carrega(erp.Db()).carregada);
+        for (size_t i = 0; i < std::size(documentos); ++i) {
+            SCOPED_TRACE(documentos[i].nome);
+            const Esperado& e = d.esperados[i];
+            const auto linhas = erp.Rows(documentos[i].sql, {{"n", Variant(documentos[i].numero)}});
+            ASSERT_EQ(linhas.size(), 1u);
+            const auto& l = linhas[0];
+            EXPECT_EQ(l[0].AsString(), e.chave);
+            EXPECT_EQ(l[1].AsString(), e.emissao);
+            EXPECT_EQ(l[2].AsString(), std::string(e.chave).substr(43));
+            EXPECT_EQ(l[3].IsNullOrEmpty() ? "" : l[3].AsString(), e.protocolo);
+            EXPECT_EQ(l[4].AsInteger(), 0) << "copies of the key that are not the document's";
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The demo's own authorised CT-e, manifest and NF-e as the set-up leaves them: the XML the builders
 // make of the demo's rows, signed with the company's certificate, valid against the authority's
-// schema, with the protocol number and date each row keeps; made once per database.
+// schema, with the protocol number and date each row keeps; made once per database. The demo is
+// loaded on 2 March 2028: the trip's documents are of 26 February, the returns of 28 and 29
+// February and of 1 March, each key of the month of its own issue.
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -13,6 +15,8 @@
 #include "host/client/Host.h"
 #include "platform/net/Http.h"
 #include "platform/edoc_vendor/Verificacao.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/DateTime.h"
 #include "tests/platform/edoc_vendor/Apoio.h"
 #include "tests/support/ErpDb.h"
 #include "tests/support/fakes/SefazFake.h"
@@ -41,10 +45,14 @@ protected:
     std::string pasta = std::filesystem::temp_directory_path() / ("vs-demo-documentos-" + std::to_string(::getpid()));
     vs::fakes::SefazCertificados cert;
     void SetUp() override {
+        vs::clock::Set(EncodeDateTime(2028, 3, 2, 10, 0, 0, 0));
         vs::erpdb::demo::Carrega(erp.Db());
         cert = vs::fakes::SefazCertificados::Gera(pasta, "41552780000160", "senha-da-empresa");
     }
-    void TearDown() override { std::filesystem::remove_all(pasta); }
+    void TearDown() override {
+        vs::clock::Reset();
+        std::filesystem::remove_all(pasta);
+    }
     int Grava() {
         auto dono = erp.Db().OpenSession("KODRU");
         return vs::host::GravaXmlAutorizadosDemo(*dono, cert.clientePfx, cert.senhaPfx);
@@ -61,16 +69,17 @@ TEST_F(DemoDocumentos, TheTripsManifestIsTheSignedValidXmlOfItsRowsWithItsProtoc
     ASSERT_TRUE(d.load_string(xml.c_str()));
     pugi::xml_node proc = d.document_element();
     pugi::xml_node mdfe = proc.child("MDFe");
-    const std::string chave = vs::erpdb::demo::kChaveMDFeViagem;
+    const std::string chave = "41280241552780000160580010000000881000000015";
     EXPECT_EQ(vs::edoc_vendor::VerificaAssinaturaXml(Documento(mdfe), "MDFe" + chave), "");
     // the key's own parts: state 41, CNPJ, model 58, series 1, number 88, its code and digit
     EXPECT_EQ(T(mdfe, "infMDFe/ide/cUF"), "41");
     EXPECT_EQ(T(mdfe, "infMDFe/ide/nMDF"), "88");
     EXPECT_EQ(T(mdfe, "infMDFe/ide/cMDF"), chave.substr(35, 8));
     EXPECT_EQ(T(mdfe, "infMDFe/ide/cDV"), chave.substr(43));
+    EXPECT_EQ(T(mdfe, "infMDFe/ide/dhEmi").substr(0, 10), "2028-02-26");
     EXPECT_EQ(T(mdfe, "infMDFe/emit/CNPJ"), "41552780000160");
     EXPECT_EQ(T(mdfe, "infMDFe/infDoc/infMunDescarga/cMunDescarga"), "4128104");
-    EXPECT_EQ(T(mdfe, "infMDFe/infDoc/infMunDescarga/infCTe/chCTe"), "41261241552780000160570010000005121305182740");
+    EXPECT_EQ(T(mdfe, "infMDFe/infDoc/infMunDescarga/infCTe/chCTe"), "41280241552780000160570010000005121305182740");
     EXPECT_EQ(T(mdfe, "infMDFe/infModal/rodo/veicTracao/placa"), "FRV4C21");
     EXPECT_EQ(T(mdfe, "infMDFe/infModal/rodo/veicTracao/prop/CNPJ"), "30917642000110");
     EXPECT_EQ(T(mdfe, "infMDFe/infModal/rodo/veicTracao/condutor/CPF"), "52998224725");
@@ -78,9 +87,9 @@ TEST_F(DemoDocumentos, TheTripsManifestIsTheSignedValidXmlOfItsRowsWithItsProtoc
     // the authorisation the row keeps: 06:28:48 (0.27 of a day) of its date, Paraná's offset
     pugi::xml_node prot = proc.child("protMDFe").child("infProt");
     EXPECT_EQ(T(prot, "chMDFe"), chave);
-    EXPECT_EQ(T(prot, "nProt"), "941260000031207");
+    EXPECT_EQ(T(prot, "nProt"), "941280000031207");
     EXPECT_EQ(T(prot, "cStat"), "100");
-    const std::string dia = erp.Value("SELECT TO_CHAR(DATA_AUTORIZACAO, 'YYYY-MM-DD') FROM KODRU_FIS.MDFE WHERE NUMERO_MDFE = 88").AsString();
+    const std::string dia = "2028-02-26";
     EXPECT_EQ(T(prot, "dhRecbto"), dia + "T06:28:48-03:00");
     EXPECT_EQ(T(prot, "digVal"), T(mdfe, "Signature/SignedInfo/Reference/DigestValue"));
 
@@ -97,11 +106,12 @@ TEST_F(DemoDocumentos, TheTripsCTeIsTheSignedValidXmlOfItsRowsWithItsProtocol) {
     ASSERT_TRUE(d.load_string(xml.c_str()));
     pugi::xml_node proc = d.document_element();
     pugi::xml_node cte = proc.child("CTe");
-    const std::string chave = vs::erpdb::demo::kChaveCTeViagem;
+    const std::string chave = "41280241552780000160570010000005121305182740";
     EXPECT_EQ(vs::edoc_vendor::VerificaAssinaturaXml(Documento(cte), "CTe" + chave), "");
     EXPECT_EQ(T(cte, "infCte/ide/nCT"), "512");
     EXPECT_EQ(T(cte, "infCte/ide/cCT"), chave.substr(35, 8));
     EXPECT_EQ(T(cte, "infCte/ide/cDV"), chave.substr(43));
+    EXPECT_EQ(T(cte, "infCte/ide/dhEmi").substr(0, 10), "2028-02-26");
     EXPECT_EQ(T(cte, "infCte/emit/CNPJ"), "41552780000160");
     EXPECT_EQ(T(cte, "infCte/dest/CNPJ"), "23456789000195");
     EXPECT_EQ(T(cte, "infCte/vPrest/vTPrest"), "486.20");
@@ -112,9 +122,9 @@ TEST_F(DemoDocumentos, TheTripsCTeIsTheSignedValidXmlOfItsRowsWithItsProtocol) {
               erp.Value("SELECT CHAVE_ACESSO_NFE FROM KODRU_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = 10418").AsString());
     pugi::xml_node prot = proc.child("protCTe").child("infProt");
     EXPECT_EQ(T(prot, "chCTe"), chave);
-    EXPECT_EQ(T(prot, "nProt"), "141260000409981");
+    EXPECT_EQ(T(prot, "nProt"), "141280000409981");
     EXPECT_EQ(T(prot, "cStat"), "100");
-    const std::string dia = erp.Value("SELECT TO_CHAR(DATA_AUTORIZACAO, 'YYYY-MM-DD') FROM KODRU_FIS.CTE WHERE NUMERO_DOCUMENTO = 512").AsString();
+    const std::string dia = "2028-02-26";
     // 0.26 of a day: 06:14:24
     EXPECT_EQ(T(prot, "dhRecbto"), dia + "T06:14:24-03:00");
     EXPECT_EQ(T(prot, "digVal"), T(cte, "Signature/SignedInfo/Reference/DigestValue"));
@@ -132,19 +142,19 @@ TEST_F(DemoDocumentos, TheReturnsNFeAreTheSignedValidXmlOfTheirRowsWithTheirProt
         const char* qCom;
         const char* vNF;
         const char* nProt;
-        int dias;
+        const char* dia;  // of the authorisation
         const char* hora;  // the authorisation's fraction of its day
     };
     const Caso casos[] = {
         // the supermarket's return: 120 kg at R$ 27,00, authorised at 0.4 of its day
-        {"1201", vs::erpdb::demo::kChavesNFeAutorizadas[0], "41552780000160", "1201", "23456789000195", "120.0000", "3240.00",
-         "141260000412018", 3, "T09:36:00-03:00"},
+        {"1201", "41280241552780000160550010000012011730182648", "41552780000160", "1201", "23456789000195", "120.0000", "3240.00",
+         "141280000412018", "2028-02-28", "T09:36:00-03:00"},
         // the butcher's shop's: 20 kg, authorised at 0.42 of its day
-        {"1202", vs::erpdb::demo::kChavesNFeAutorizadas[1], "41552780000160", "1201", "34567891000184", "20.0000", "540.00",
-         "141260000413506", 2, "T10:04:48-03:00"},
+        {"1202", "41280241552780000160550010000012021528409170", "41552780000160", "1201", "34567891000184", "20.0000", "540.00",
+         "141280000413506", "2028-02-29", "T10:04:48-03:00"},
         // the butcher's shop's to the branch in Maringá, of goods it had bought: 32 kg, at 0.45 of its day
-        {"307", vs::erpdb::demo::kChavesNFeAutorizadas[2], "41552780000240", "1202", "34567891000184", "32.0000", "864.00",
-         "141260000415327", 1, "T10:48:00-03:00"},
+        {"307", "41280341552780000240550010000003071529173482", "41552780000240", "1202", "34567891000184", "32.0000", "864.00",
+         "141280000415327", "2028-03-01", "T10:48:00-03:00"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.numero);
@@ -164,6 +174,8 @@ TEST_F(DemoDocumentos, TheReturnsNFeAreTheSignedValidXmlOfTheirRowsWithTheirProt
         EXPECT_EQ(T(nfe, "infNFe/ide/nNF"), c.numero);
         EXPECT_EQ(T(nfe, "infNFe/ide/cNF"), chave.substr(35, 8));
         EXPECT_EQ(T(nfe, "infNFe/ide/cDV"), chave.substr(43));
+        EXPECT_EQ(T(nfe, "infNFe/ide/dhEmi").substr(0, 10), c.dia);
+        EXPECT_EQ(chave.substr(2, 4), std::string(c.dia).substr(2, 2) + std::string(c.dia).substr(5, 2));
         // the plant's own entry of a return of sale
         EXPECT_EQ(T(nfe, "infNFe/ide/tpNF"), "0");
         EXPECT_EQ(T(nfe, "infNFe/ide/finNFe"), "4");
@@ -180,15 +192,13 @@ TEST_F(DemoDocumentos, TheReturnsNFeAreTheSignedValidXmlOfTheirRowsWithTheirProt
         EXPECT_EQ(T(prot, "chNFe"), chave);
         EXPECT_EQ(T(prot, "nProt"), c.nProt);
         EXPECT_EQ(T(prot, "cStat"), "100");
-        const std::string dia =
-            erp.Value("SELECT TO_CHAR(TRUNC(SYSDATE) - " + std::to_string(c.dias) + ", 'YYYY-MM-DD') FROM DUAL").AsString();
-        EXPECT_EQ(T(prot, "dhRecbto"), dia + c.hora);
+        EXPECT_EQ(T(prot, "dhRecbto"), c.dia + std::string(c.hora));
         EXPECT_EQ(T(prot, "digVal"), T(nfe, "Signature/SignedInfo/Reference/DigestValue"));
     }
     // the branch's is what its manager service keeps, the plant's are not
     const auto servico = vs::host::XmlAutorizadosGerenciadorDemo(*erp.Db().OpenSession("KODRU"));
     ASSERT_EQ(servico.size(), 1u);
-    EXPECT_EQ(servico[0].first, vs::erpdb::demo::kChavesNFeAutorizadas[2]);
+    EXPECT_EQ(servico[0].first, casos[2].chave);
     EXPECT_EQ(servico[0].second,
               erp.Value("SELECT ARQUIVO_NFE FROM KODRU_NFE.NOTA_FISCAL WHERE NUMERO_DOCUMENTO = 307").AsString());
     // once: a later start leaves them as they are
@@ -205,7 +215,7 @@ TEST_F(DemoDocumentos, TheBranchsNFeIsKeptByItsManagerServiceWhichDrawsItsDanfe)
     vs::host::ManagerService servico;
     servico.Start(*dono);
     for (const auto& [chave, xml] : vs::host::XmlAutorizadosGerenciadorDemo(*dono)) servico.Publish(chave, xml);
-    const std::string chave = vs::erpdb::demo::kChavesNFeAutorizadas[2];
+    const std::string chave = "41280341552780000240550010000003071529173482";
     vs::net::THttpClient http;
     const std::string endereco =
         http.Get(servico.BaseUrl() + "/ManagerAPIWeb/nfe/imprime?ChaveNota=" + chave + "&url=1&ModoImpressao=PDF").Body;
@@ -215,7 +225,7 @@ TEST_F(DemoDocumentos, TheBranchsNFeIsKeptByItsManagerServiceWhichDrawsItsDanfe)
     EXPECT_EQ(pdf.Body.substr(0, 5), "%PDF-");
     // the plant's notes print in-process, not through the service
     EXPECT_NE(http.Get(servico.BaseUrl() + "/ManagerAPIWeb/nfe/imprime?ChaveNota=" +
-                       std::string(vs::erpdb::demo::kChavesNFeAutorizadas[0]) + "&url=1")
+                       std::string("41280241552780000160550010000012011730182648") + "&url=1")
                   .Body.find("Documento nao encontrado"),
               std::string::npos);
 }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/data/DBTables.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/SysUtils.h"
 #include "src/core/U_DataModule_Library.h"
 #include "src/integrations/Cielo.API.Checkout.h"
@@ -321,6 +322,36 @@ TEST_F(CieloCheckout, TokenRenewalFailureAndExpiredLinkPayments) {
     EXPECT_EQ(Pedido("SITUACAO"), "C");
     EXPECT_EQ(Pedido("CARTAO_SITUACAO"), "C");
     EXPECT_EQ(Pedido("ORDER_NUMBER_LINK"), "ORD-9");
+}
+
+// The link the service makes and the pre-authorisation it reports are dated by the clock, whatever
+// day it is: a link made now is in force for the 15 days the service gives it, a payment just
+// finished is in force when it is read (both were fixed in December 2026 once).
+TEST_F(CieloCheckout, ALinkMadeAndAPaymentJustFinishedAreInForceOnAnyDay) {
+    struct Relogio {
+        ~Relogio() { vs::clock::Reset(); }
+    } relogio;
+    const double segundo = 1.0 / 86400;
+    for (const TDateTime agora : {EncodeDateTime(2027, 6, 15, 10, 0, 0, 0), EncodeDateTime(2028, 2, 29, 23, 30, 0, 0)}) {
+        SCOPED_TRACE(FormatDateTime("dd/mm/yyyy hh:nn", agora));
+        vs::clock::Set(agora);
+        erp.Exec("DELETE FROM KODRU_VEN.HISTORICO_TRANSACAO_CARTAO");
+        erp.Exec("UPDATE KODRU_MAT.INTEGRACAO_API SET TOKEN = NULL, VALIDADE_TOKEN = NULL");
+        std::string retorno;
+        ASSERT_EQ(checkout.CriarLinkPagamento("100", retorno), "OK");
+        auto h = Historico();
+        ASSERT_EQ(h.size(), 1u);
+        EXPECT_NEAR(h[0][6].AsDateTime().Value, agora.Value + 15, segundo);
+
+        erp.Exec("DELETE FROM KODRU_VEN.HISTORICO_TRANSACAO_CARTAO");
+        erp.Exec("UPDATE KODRU_VEN.PEDIDO SET ORDER_NUMBER_LINK = 'ORD-1', CARTAO_SITUACAO = 'P' WHERE SEQUENCIAL_PEDIDO = 100");
+        cielo.Pagamento("ORD-1", "Authorized", 123450);
+        ASSERT_EQ(checkout.ConsultarPagamentoCheckoutOrderNumber("100", retorno), "OK");
+        h = Historico();
+        ASSERT_EQ(h.size(), 1u);
+        EXPECT_EQ(VarToStr(h[0][0]), "F");
+        EXPECT_GT(h[0][6].AsDateTime().Value, agora.Value + 14) << "the authorisation just finished holds for days";
+    }
 }
 
 TEST(CieloCheckoutHelpers, StatusMapAndFieldSearch) {

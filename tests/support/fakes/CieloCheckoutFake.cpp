@@ -1,7 +1,13 @@
 #include "tests/support/fakes/CieloCheckoutFake.h"
 
 #include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <ctime>
 #include <regex>
+
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/DateTime.h"
 
 namespace vs::fakes {
 
@@ -26,6 +32,28 @@ std::string Base64(const std::string& in) {
 
 Reply Json(int status, const nlohmann::json& j) { return Reply{status, j.dump(), "application/json"}; }
 
+// A local moment as the service writes it, in UTC.
+std::string Utc(TDateTime local) {
+    Word y, mo, d, h, mi, s, ms;
+    DecodeDateTime(local, y, mo, d, h, mi, s, ms);
+    std::tm tm{};
+    tm.tm_year = y - 1900;
+    tm.tm_mon = mo - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = h;
+    tm.tm_min = mi;
+    tm.tm_sec = s;
+    tm.tm_isdst = -1;
+    const std::time_t t = std::mktime(&tm);
+    std::tm u{};
+    gmtime_r(&t, &u);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &u);
+    return buf;
+}
+
+constexpr double kCincoMinutos = 5.0 / (24 * 60);
+
 }  // namespace
 
 CieloCheckoutFake::CieloCheckoutFake(std::string clientId, std::string clientSecret)
@@ -37,6 +65,7 @@ CieloCheckoutFake::CieloCheckoutFake(std::string clientId, std::string clientSec
 void CieloCheckoutFake::Pagamento(const std::string& orderNumber, const std::string& status, long long centavos) {
     std::lock_guard<std::mutex> lock(mu_);
     pagamentos_[orderNumber] = {status, centavos};
+    criados_[orderNumber] = vs::clock::Current();
     capturas_.erase(orderNumber);
 }
 
@@ -76,15 +105,15 @@ Reply CieloCheckoutFake::Responde(const Request& r) {
         const long long preco = std::stoll(corpo.value("price", std::string("0")));
         links_[id] = preco;
         return Json(201, {{"id", id}, {"shortUrl", "https://ck.example/" + id.substr(id.size() - 6)}, {"price", preco},
-                          {"expirationDate", "2026-12-31T23:00:00Z"}});
+                          {"expirationDate", Utc(vs::clock::Current() + 15)}});
     }
     if (std::regex_match(path, m, std::regex(produtos + "/([^/]+)/payments"))) {
         if (!links_.count(m[1].str())) return Reply{404, "", "application/json"};
         nlohmann::json orders = nlohmann::json::array();
         for (const auto& [ordem, p] : pagamentos_)
-            orders.push_back({{"$id", "2"}, {"orderNumber", ordem}, {"createdDate", "2026-12-16T14:00:00Z"},
+            orders.push_back({{"$id", "2"}, {"orderNumber", ordem}, {"createdDate", Utc(criados_[ordem])},
                               {"payment", {{"$id", "3"}, {"price", p.second}, {"numberOfPayments", 1},
-                                           {"createdDate", "2026-12-16T14:00:00Z"}, {"status", p.first}}}});
+                                           {"createdDate", Utc(criados_[ordem])}, {"status", p.first}}}});
         return Json(200, {{"$id", "1"}, {"productId", m[1].str()}, {"orders", orders}});
     }
     if (std::regex_match(path, m, std::regex(produtos + "/([^/]+)"))) {
@@ -120,8 +149,8 @@ Reply CieloCheckoutFake::Responde(const Request& r) {
         if (it == pagamentos_.end()) return Json(404, {{"message", "Order not found"}});
         return Json(200, {{"orderNumber", it->first},
                           {"cart", {{"items", {{{"name", "Pedido"}, {"unitPrice", it->second.second}, {"quantity", 1}}}}}},
-                          {"payment", {{"status", it->second.first}, {"createdDate", "2026-12-16T14:00:00Z"},
-                                       {"finishedDate", "2026-12-16T14:05:00Z"}, {"brand", "Visa"},
+                          {"payment", {{"status", it->second.first}, {"createdDate", Utc(criados_[it->first])},
+                                       {"finishedDate", Utc(criados_[it->first] + kCincoMinutos)}, {"brand", "Visa"},
                                        {"authorizationCode", "A1B2C3"}}}});
     }
     return Json(404, {{"message", "no route for " + r.method + " " + r.path}});

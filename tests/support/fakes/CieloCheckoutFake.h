@@ -27,7 +27,8 @@ public:
     static constexpr const char* kPedidos = "api/public/v2/orders";
 
     // The payment the service reports for a checkout order (status text as the service writes it);
-    // a new payment has no capture yet.
+    // a new payment has no capture yet. It was made now by the process's clock (which a test may
+    // have set) and finished five minutes later; a link made now expires in 15 days.
     void Pagamento(const std::string& orderNumber, const std::string& status, long long centavos);
     // Status number of the next capture or void replies (2 and 5 unless set).
     void StatusCaptura(int status) { statusCaptura_ = status; }
@@ -47,6 +48,7 @@ private:
     int tokens_ = 0, proximoLink_ = 1;
     std::map<std::string, long long> links_;                        // id -> price
     std::map<std::string, std::pair<std::string, long long>> pagamentos_;  // order -> status, cents
+    std::map<std::string, double> criados_;                                 // order -> when it was made
     std::map<std::string, int> capturas_;
     int statusCaptura_ = 2, statusCancelamento_ = 5;
 };

@@ -440,6 +440,33 @@ const SefazCertificados& SignatarioFornecedorComUso(const std::string& cnpj, con
     return Signatario(cnpj, OndeCnpj::NomeComum, false, usoChave);
 }
 
+bool SefazCertificados::ValidosAgora() const {
+    auto vale = [](X509* x) {
+        return x && X509_cmp_current_time(X509_get0_notBefore(x)) < 0 && X509_cmp_current_time(X509_get0_notAfter(x)) > 0;
+    };
+    for (const std::string* pem : {&caPem, &servidorCert}) {
+        FILE* f = std::fopen(pem->c_str(), "rb");
+        if (!f) return false;
+        X509* x = PEM_read_X509(f, nullptr, nullptr, nullptr);
+        std::fclose(f);
+        const bool ok = vale(x);
+        X509_free(x);
+        if (!ok) return false;
+    }
+    FILE* f = std::fopen(clientePfx.c_str(), "rb");
+    if (!f) return false;
+    PKCS12* p12 = d2i_PKCS12_fp(f, nullptr);
+    std::fclose(f);
+    EVP_PKEY* k = nullptr;
+    X509* x = nullptr;
+    const bool aberto = p12 && PKCS12_parse(p12, senhaPfx.c_str(), &k, &x, nullptr) == 1;
+    const bool ok = aberto && vale(x);
+    PKCS12_free(p12);
+    X509_free(x);
+    EVP_PKEY_free(k);
+    return ok;
+}
+
 void GeraCrlFornecedores(const std::string& arquivo, const std::vector<const SefazCertificados*>& revogados) {
     AcFornecedores& ac = AcDosTestes();
     X509_CRL* crl = X509_CRL_new();

@@ -31,6 +31,9 @@ struct SefazCertificados {
     // Writes the files into `pasta` (created). `vencido` makes the A1 certificate expired.
     static SefazCertificados Gera(const std::string& pasta, const std::string& cnpj, const std::string& senha,
                                   bool vencido = false);
+    // Whether each certificate of the set (the CA, the authority's TLS one and the company's A1)
+    // holds now by the system clock, which TLS and the signer check them against.
+    bool ValidosAgora() const;
     // Only a CA (to make a client trust the wrong authority).
     static std::string GeraCA(const std::string& arquivo);
 };
