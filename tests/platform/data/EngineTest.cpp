@@ -53,6 +53,24 @@ protected:
         return out;
     }
 
+    // Another session makes the table anew with a shorter name: `write` (one run of a kept
+    // statement of the old table) must check the new column, and write what fits.
+    template <typename Write>
+    void WritesUnderTheTableMadeAnewWithAShorterName(Write write) {
+        q.Close();
+        erp.Exec("DROP TABLE KODRU_MAT.TESTE_ITEM");
+        erp.Exec("CREATE TABLE KODRU_MAT.TESTE_ITEM (ID NUMBER(10) NOT NULL PRIMARY KEY, NOME VARCHAR2(3), VALOR NUMBER)");
+        erp.Insert("KODRU_MAT.TESTE_ITEM", {{"ID", 3}, {"NOME", "tre"}});
+        try {
+            write({{"NOME", "quatro"}, {"VALOR", 3}, {"ID", 3}});
+            FAIL() << "wrote a name longer than the new column";
+        } catch (const EOraError& e) {
+            EXPECT_EQ(e.Code(), 12899);
+        }
+        EXPECT_EQ(write({{"NOME", "tri"}, {"VALOR", 3}, {"ID", 3}}), 1);
+        EXPECT_EQ(Stored(), "3:tri:3");
+    }
+
     // Renames and re-keys 1, deletes 2, inserts `newId`.
     void ChangeRows(int newId) {
         q.Locate("ID", 1);
@@ -425,18 +443,7 @@ TEST_F(EngineData, AStatementRunAgainWritesUnderTheStateOfEachRun) {
     other->Rollback();
     EXPECT_EQ(Stored(), "1:um:1 2:dois:2 3:TRES:9");
 
-    q.Close();
-    erp.Exec("DROP TABLE KODRU_MAT.TESTE_ITEM");
-    erp.Exec("CREATE TABLE KODRU_MAT.TESTE_ITEM (ID NUMBER(10) NOT NULL PRIMARY KEY, NOME VARCHAR2(3), VALOR NUMBER)");
-    erp.Insert("KODRU_MAT.TESTE_ITEM", {{"ID", 3}, {"NOME", "tre"}});
-    try {
-        run(*session, {{"NOME", "quatro"}, {"VALOR", 3}, {"ID", 3}});
-        FAIL() << "wrote a name longer than the new column";
-    } catch (const EOraError& e) {
-        EXPECT_EQ(e.Code(), 12899);
-    }
-    EXPECT_EQ(run(*session, {{"NOME", "tri"}, {"VALOR", 3}, {"ID", 3}}), 1);
-    EXPECT_EQ(Stored(), "3:tri:3");
+    WritesUnderTheTableMadeAnewWithAShorterName([&](vs::data::Params p) { return run(*session, p); });
 
     const std::string guarded = "UPDATE KODRU.CONFIG_KODRU SET MASCARA_CPF = :M";
     vs::data::Params m{{"M", "999"}};
@@ -493,18 +500,7 @@ TEST_F(EngineData, AStatementLeftByACallerThatWentServesTheNextOnlyAsItWouldRunA
     EXPECT_EQ(Stored(), "1:g:7 2:e:5 3:f:6");
 
     // Another session makes the table anew with a shorter name: the left statement is of the old one.
-    q.Close();
-    erp.Exec("DROP TABLE KODRU_MAT.TESTE_ITEM");
-    erp.Exec("CREATE TABLE KODRU_MAT.TESTE_ITEM (ID NUMBER(10) NOT NULL PRIMARY KEY, NOME VARCHAR2(3), VALOR NUMBER)");
-    erp.Insert("KODRU_MAT.TESTE_ITEM", {{"ID", 3}, {"NOME", "tre"}});
-    try {
-        write(*session, {{"NOME", "quatro"}, {"VALOR", 3}, {"ID", 3}});
-        FAIL() << "wrote a name longer than the new column";
-    } catch (const EOraError& e) {
-        EXPECT_EQ(e.Code(), 12899);
-    }
-    EXPECT_EQ(write(*session, {{"NOME", "tri"}, {"VALOR", 3}, {"ID", 3}}), 1);
-    EXPECT_EQ(Stored(), "3:tri:3");
+    WritesUnderTheTableMadeAnewWithAShorterName([&](vs::data::Params p) { return write(*session, p); });
 }
 
 // An update object's query takes its statement's text again whenever the text changed.
