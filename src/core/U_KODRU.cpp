@@ -332,11 +332,19 @@ bool Catalogo(const std::string& Tabela) {
     return false;
 }
 
-bool LidaPorLinha(const std::string& Tabela) {
-    if (Catalogo(Tabela)) return true;
+// Whether `cumpre` holds for a table whose write in a run has what the run read read again: a
+// catalogue or one read by row.
+template <typename F>
+bool AlgumaVigiada(F&& cumpre) {
+    for (const char* c : kCatalogos)
+        if (cumpre(c)) return true;
     for (const char* c : kLidasPorLinha)
-        if (SameText(Tabela, c)) return true;
+        if (cumpre(c)) return true;
     return false;
+}
+
+bool LidaPorLinha(const std::string& Tabela) {
+    return AlgumaVigiada([&](const char* c) { return SameText(Tabela, c); });
 }
 
 bool LetraDeNome(char c) {
@@ -379,11 +387,7 @@ std::string_view SemDono(std::string_view nome) {
 }
 
 bool NomeDeCatalogo(std::string_view nome) {
-    for (const char* c : kCatalogos)
-        if (SameText(SemDono(nome), SemDono(c))) return true;
-    for (const char* c : kLidasPorLinha)
-        if (SameText(SemDono(nome), SemDono(c))) return true;
-    return false;
+    return AlgumaVigiada([&](const char* c) { return SameText(SemDono(nome), SemDono(c)); });
 }
 
 // Whether a statement may write a catalogue: an INSERT, UPDATE, DELETE or MERGE by the table it
@@ -409,8 +413,10 @@ bool EscreveCatalogo(const std::string& sql) {
     // Word by word: a catalogue's own name standing as a word (alone or after its owner's).
     static const std::vector<std::string_view> proprios = [] {
         std::vector<std::string_view> v;
-        for (const char* c : kCatalogos) v.push_back(SemDono(c));
-        for (const char* c : kLidasPorLinha) v.push_back(SemDono(c));
+        AlgumaVigiada([&](const char* c) {
+            v.push_back(SemDono(c));
+            return false;
+        });
         return v;
     }();
     for (std::size_t p = 0; p < sql.size();) {
