@@ -29,11 +29,6 @@ std::string Tabela(const std::string& stmt) {
     return up.substr(p, e - p);
 }
 
-std::string Zeros(int n, size_t largura) {
-    std::string s = std::to_string(n);
-    return s.size() >= largura ? s : std::string(largura - s.size(), '0') + s;
-}
-
 // Each own document's key, issued so many days before `hoje`, for the statements that name it.
 vs::data::Params Chaves(TDateTime hoje) {
     vs::data::Params p;
@@ -62,7 +57,7 @@ const std::vector<const DocumentoProprio*> kDocumentosProprios = {&kCTeViagem, &
 namespace {
 
 std::string Chave(const DocumentoProprio& d, const std::string& aamm) {
-    return "41" + aamm + d.cnpj + d.modelo + "001" + Zeros(d.numero, 9) + "1" + d.codigo;
+    return "41" + aamm + d.cnpj + d.modelo + "001" + Format("%.9d", {Variant(d.numero)}) + "1" + d.codigo;
 }
 
 }  // namespace
