@@ -2,7 +2,6 @@
 
 #include "platform/print/RDprint.h"
 
-#include <hpdf.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/TextPdf.h"
 #include "platform/ui/UIDriver.h"
 
 extern char** environ;
@@ -230,64 +230,21 @@ std::string TRDprint::ComoEscP(const std::vector<TPaginaRD>& Paginas) {
     return r;
 }
 
-namespace {
-// One library document per thread, emptied for each PDF: the fonts' definitions and the encoding
-// the library loads for it stay with it instead of being built again for every document.
-struct TDocumentoPdf {
-    HPDF_STATUS erro = 0;
-    HPDF_Doc doc = nullptr;
-    TDocumentoPdf() = default;
-    TDocumentoPdf(const TDocumentoPdf&) = delete;
-    TDocumentoPdf& operator=(const TDocumentoPdf&) = delete;
-    ~TDocumentoPdf() {
-        if (doc) HPDF_Free(doc);
-    }
-    // An empty document, or null when the library cannot make one.
-    HPDF_Doc Novo() {
-        erro = 0;
-        if (!doc) {
-            doc = HPDF_New(
-                [](HPDF_STATUS e, HPDF_STATUS, void* d) {
-                    auto* x = static_cast<TDocumentoPdf*>(d);
-                    if (!x->erro) x->erro = e;
-                },
-                this);
-            return doc;
-        }
-        HPDF_ResetError(doc);
-        if (HPDF_NewDoc(doc) != HPDF_OK) {
-            HPDF_Free(doc);
-            doc = nullptr;
-            return Novo();
-        }
-        erro = 0;
-        return doc;
-    }
-};
-}  // namespace
-
 void TRDprint::SalvaPdf(const std::vector<TPaginaRD>& Paginas, const std::string& Arquivo) const {
-    thread_local TDocumentoPdf documento;
-    HPDF_Doc doc = documento.Novo();
-    if (!doc) throw Exception("Não foi possível criar o PDF " + Arquivo);
-    struct Esvazia {
-        HPDF_Doc d;
-        ~Esvazia() { HPDF_FreeDoc(d); }  // (the pages go; the fonts' definitions stay)
-    } esvazia{doc};
-    HPDF_Font normal = HPDF_GetFont(doc, "Courier", "WinAnsiEncoding");
-    HPDF_Font negrito = HPDF_GetFont(doc, "Courier-Bold", "WinAnsiEncoding");
     const double largura = 72.0 / Cpi(FonteTamanhoPadrao);
     const double altura = 72.0 / (TamanhoQteLPP == TLinhasPorPolegada::Oito ? 8 : 6);
     const double tamanho = largura / 0.6;
     const double margem = 18;
+    std::vector<vs::ui::MonospacedPage> paginas;
+    paginas.reserve(Paginas.size());
     for (const auto& pg : Paginas) {
         int colunas = TamanhoQteColunas;
         for (const auto& l : pg.Linhas) colunas = std::max(colunas, static_cast<int>(l.size()));
         int linhas = std::max(TamanhoQteLinhas, static_cast<int>(pg.Linhas.size()));
-        HPDF_Page page = HPDF_AddPage(doc);
-        HPDF_Page_SetWidth(page, static_cast<HPDF_REAL>(2 * margem + colunas * largura));
-        HPDF_Page_SetHeight(page, static_cast<HPDF_REAL>(2 * margem + linhas * altura));
-        double topo = 2 * margem + linhas * altura - margem;
+        vs::ui::MonospacedPage& pagina = paginas.emplace_back();
+        pagina.width = 2 * margem + colunas * largura;
+        pagina.height = 2 * margem + linhas * altura;
+        const double topo = pagina.height - margem;
         for (std::size_t i = 0; i < pg.Linhas.size(); ++i) {
             const auto& l = pg.Linhas[i];
             const auto& m = pg.Marcas[i];
@@ -297,20 +254,15 @@ void TRDprint::SalvaPdf(const std::vector<TPaginaRD>& Paginas, const std::string
                 std::size_t f = c;
                 while (f < l.size() && m[f] == m[c]) ++f;
                 std::string texto = Utf8ToWin1252(Utf32ToUtf8(l.substr(c, f - c)));
-                bool bold = m[c] == 'N' || (m[c] >= 'a' && m[c] <= 'z');
-                if (RTrim(texto).size()) {
-                    HPDF_Page_BeginText(page);
-                    HPDF_Page_SetFontAndSize(page, bold ? negrito : normal, static_cast<HPDF_REAL>(tamanho));
-                    HPDF_Page_TextOut(page, static_cast<HPDF_REAL>(margem + c * largura),
-                                      static_cast<HPDF_REAL>(topo - (i + 1) * altura + altura * 0.2), texto.c_str());
-                    HPDF_Page_EndText(page);
-                }
+                const bool bold = m[c] == 'N' || (m[c] >= 'a' && m[c] <= 'z');
+                if (texto.find_first_not_of(' ') != std::string::npos)
+                    pagina.runs.push_back({margem + c * largura, topo - (i + 1) * altura + altura * 0.2, bold, std::move(texto)});
                 c = f;
             }
         }
     }
-    HPDF_STATUS st = HPDF_SaveToFile(doc, Arquivo.c_str());
-    if (st != HPDF_OK || documento.erro) throw Exception("Não foi possível gravar o PDF " + Arquivo);
+    if (!vs::ui::WriteMonospacedPdf(paginas, tamanho, std::string(), Arquivo))
+        throw Exception("Não foi possível gravar o PDF " + Arquivo);
 }
 
 void TRDprint::Entrega() {

@@ -1,11 +1,10 @@
 #include "platform/ui/web/TextPdf.h"
 
-#include <hpdf.h>
-
 #include <algorithm>
 #include <vector>
 
 #include "platform/rtl/Encoding.h"
+#include "platform/ui/TextPdf.h"
 
 namespace vs::ui::web {
 
@@ -32,29 +31,19 @@ bool WriteTextPdf(const std::string& Text, const std::string& Title, const std::
     }
     if (!line.empty()) end();
     while (pages.size() > 1 && pages.back().empty()) pages.pop_back();
-    HPDF_STATUS failed = 0;
-    HPDF_Doc doc = HPDF_New([](HPDF_STATUS e, HPDF_STATUS, void* d) { *static_cast<HPDF_STATUS*>(d) = e; }, &failed);
-    if (!doc) return false;
-    HPDF_SetInfoAttr(doc, HPDF_INFO_TITLE, Utf8ToWin1252(Title).c_str());
-    HPDF_Font font = HPDF_GetFont(doc, "Courier", "WinAnsiEncoding");
+    std::vector<MonospacedPage> out;
+    out.reserve(pages.size());
     for (const auto& p : pages) {
         size_t columns = 80;
         for (const auto& l : p) columns = std::max(columns, l.size());
-        HPDF_Page page = HPDF_AddPage(doc);
-        double height = 2 * kMargin + kLines * kStep;
-        HPDF_Page_SetWidth(page, static_cast<HPDF_REAL>(2 * kMargin + columns * kWidth));
-        HPDF_Page_SetHeight(page, static_cast<HPDF_REAL>(height));
-        HPDF_Page_BeginText(page);
-        HPDF_Page_SetFontAndSize(page, font, static_cast<HPDF_REAL>(kSize));
+        MonospacedPage& page = out.emplace_back();
+        page.width = 2 * kMargin + static_cast<double>(columns) * kWidth;
+        page.height = 2 * kMargin + kLines * kStep;
         for (size_t i = 0; i < p.size(); ++i)
             if (!p[i].empty())
-                HPDF_Page_TextOut(page, static_cast<HPDF_REAL>(kMargin),
-                                  static_cast<HPDF_REAL>(height - kMargin - (i + 1) * kStep), p[i].c_str());
-        HPDF_Page_EndText(page);
+                page.runs.push_back({kMargin, page.height - kMargin - static_cast<double>(i + 1) * kStep, false, p[i]});
     }
-    HPDF_STATUS st = HPDF_SaveToFile(doc, File.c_str());
-    HPDF_Free(doc);
-    return st == HPDF_OK && !failed;
+    return WriteMonospacedPdf(out, kSize, Utf8ToWin1252(Title), File);
 }
 
 }  // namespace vs::ui::web

@@ -3,7 +3,12 @@
 
 #include "platform/print/RDprint.h"
 
+#define POINTERHOLDER_TRANSITION 4
 #include <gtest/gtest.h>
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
 #include <unistd.h>
 
 #include <fstream>
@@ -129,6 +134,49 @@ TEST_F(RDprint, APdfIsTheSameWhateverWasSavedBefore) {
     EXPECT_EQ(Le(outro), longa);
     std::remove(pdf.c_str());
     std::remove(outro.c_str());
+}
+
+// The PDF is one a reader opens without repairs (its cross-reference table right to the byte),
+// a page per report page at 10 cpi and 6 lpi with a margin of a quarter inch, each run at its
+// first cell in Courier or Courier-Bold (a run of blanks left out), and the string delimiters, the backslash and accented letters
+// escaped in the content.
+TEST_F(RDprint, ItsPdfOpensCleanWithEachRunAtItsCellInItsFont) {
+    const std::string pdf = Temp("celulas.pdf");
+    rd.SetSaida("pdf:" + pdf);
+    rd.Abrir();
+    rd.Imp(1, 3, "NOTA (123) a\\b");
+    rd.ImpF(2, 5, "SÃO", {TFonte::negrito});
+    rd.Novapagina();
+    rd.Imp(1, 1, "fim");
+    rd.Fechar();
+    QPDF q;
+    q.processFile(pdf.c_str());
+    EXPECT_FALSE(q.anyWarnings());
+    auto pages = QPDFPageDocumentHelper(q).getAllPages();
+    ASSERT_EQ(pages.size(), 2u);
+    auto box = pages[0].getObjectHandle().getKey("/MediaBox");
+    ASSERT_TRUE(box.isArray());
+    EXPECT_EQ(box.getArrayItem(2).getNumericValue(), 612);  // 18 + 80 columns of 7.2 points + 18
+    EXPECT_EQ(box.getArrayItem(3).getNumericValue(), 828);  // 18 + 66 lines of 12 points + 18
+    auto fonts = pages[0].getObjectHandle().getKey("/Resources").getKey("/Font");
+    EXPECT_EQ(fonts.getKey("/F1").getKey("/BaseFont").getName(), "/Courier");
+    EXPECT_EQ(fonts.getKey("/F2").getKey("/BaseFont").getName(), "/Courier-Bold");
+    auto contents = [](QPDFPageObjectHelper& p) {
+        Pl_Buffer buf("contents");
+        p.pipeContents(&buf);
+        auto b = buf.getBufferSharedPointer();
+        return std::string(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
+    };
+    const std::string um = contents(pages[0]);
+    const auto nota = um.find("1 0 0 1 18 800.4 Tm (  NOTA \\(123\\) a\\\\b) Tj");
+    const auto sao = um.find("1 0 0 1 46.8 788.4 Tm (S\\303O) Tj");
+    ASSERT_NE(nota, std::string::npos) << um;
+    ASSERT_NE(sao, std::string::npos) << um;
+    EXPECT_LT(um.find("/F1 12 Tf"), nota);
+    const auto negrito = um.find("/F2 12 Tf");
+    EXPECT_TRUE(negrito > nota && negrito < sao) << um;
+    EXPECT_NE(contents(pages[1]).find("1 0 0 1 18 800.4 Tm (fim) Tj"), std::string::npos);
+    std::remove(pdf.c_str());
 }
 
 TEST_F(RDprint, SendsEscPBytesToTheQueueAndRefusesUnsafeQueueNames) {
