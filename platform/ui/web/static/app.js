@@ -254,6 +254,8 @@
     const old = els.get(id);
     const sc = old && old.querySelector(':scope > .kids > .scroller');
     const scrolled = sc && (sc.scrollTop || sc.scrollLeft) ? [sc.scrollTop, sc.scrollLeft] : null;
+    const vp = old && old.classList.contains('grid') && old.querySelector(':scope > .viewport');
+    if (vp && vp.scrollLeft) e._left = vp.scrollLeft;
     if (old && old.parentNode) {
       // Drawn again alone: it keeps the place its parent's layout gave it.
       for (const c of ['fills', 'block', 'wide', 'placed']) if (old.classList.contains(c)) e.classList.add(c);
@@ -1151,6 +1153,11 @@
       restoring++;
       vp.scrollTop = (n.top || 0) * ROW;
       restoredTo = vp.scrollTop;
+      // Sideways it stays where the person had the drawing before (a cell just typed stays in view).
+      if (e._left) {
+        vp.scrollLeft = e._left;
+        if (head) head.scrollLeft = vp.scrollLeft;
+      }
       requestAnimationFrame(() => { restoring--; release(); });
       const size = Math.ceil(vp.clientHeight / ROW) + 2;
       if (vp.clientHeight && (n.rows || []).length < Math.min(size, (n.count || 0) - (n.top || 0)))
