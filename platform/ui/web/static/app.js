@@ -1097,7 +1097,7 @@
             send({ t: 'celldbl', id: n.id, row: idx, col: j });
           }
         });
-        if (editing && editing.id === n.id && editing.row === idx && editing.col === j) adoptEditor(cell, text);
+        if (editing && editing.id === n.id && editing.row === idx && editing.col === j) adoptEditor(cell);
         else if (n.kv && n.kv.row === idx && n.kv.col === j && !(editing && editing.id === n.id)) {
           // The cell's refused text: its editor open again with it, marked.
           editing = { id: n.id, row: idx, col: j, value: n.kv.value, refocus: true };
@@ -1202,7 +1202,6 @@
     const ed = editing;
     if (!ed || cell.querySelector('.editor')) return;
     const c = (n.cols || [])[ed.col] || {};
-    ed.text = cell.textContent;
     const i = cellEditor(n, c, ed);
     if (i.tagName !== 'SELECT') i.value = i._in ? i._in(ed.value) : ed.value;
     // A button edit keeps its buttons beside the text being typed.
@@ -1224,7 +1223,9 @@
       editing = null;
       if (accept) send({ t: 'celltext', id: n.id, row: ed.row, col: ed.col, value: ed.value });
       else {
-        ed.cell.textContent = ed.text;
+        // Given up: the cell shows again what it held, its buttons too.
+        ed.cell.classList.remove('editing');
+        ed.cell.replaceChildren(...ed.kept);
         const now = nodes.get(n.id);
         if (now && now.kv) send({ t: 'drop', id: n.id });
       }
@@ -1246,6 +1247,7 @@
   }
 
   function place(cell) {
+    editing.kept = [...cell.childNodes];
     cell.textContent = '';
     cell.classList.add('editing');
     cell.append(editing.input, ...editing.buttons);
@@ -1253,10 +1255,9 @@
   }
   // A redrawing of the grid: the open editor moves into the new cell; apply() gives it back its
   // focus once the drawing is in the page.
-  function adoptEditor(cell, text) {
+  function adoptEditor(cell) {
     if (!editing.input) return;
     editing.refocus = editing.refocus || document.activeElement === editing.input;
-    editing.text = text;
     place(cell);
   }
 
