@@ -1332,7 +1332,8 @@
       const body = make('div', 'body');
       const icons = { warning: '!', error: '×', information: 'i', confirmation: '?' };
       body.appendChild(make('span', 'icon ' + d.type, icons[d.type] || ''));
-      body.appendChild(make('div', 'text', d.text));
+      // A line ends at a CR, an LF or both, as in the system's own boxes.
+      body.appendChild(make('div', 'text', String(d.text ?? '').replace(/\r\n?/g, '\n')));
       w.appendChild(body);
       for (const b of d.buttons) {
         const bt = caption(make('button'), b.t);
