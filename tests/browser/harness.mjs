@@ -102,11 +102,12 @@ export function screens(page) {
   const top = () => page.locator('#desk > [data-form]').last();
   const ctl = (formName, name) => form(formName).locator(`[data-name="${name}"]`).first();
   const dialog = (kind) => page.locator(`#dialogs .dialog[data-kind="${kind}"]`);
-  // Waits until no request is on its way, nor put off to be sent, and the drawing has settled.
-  const settle = () => page.waitForFunction(() => document.body.dataset.pending === '0');
-  const shot = async (name) => {
-    await settle();
-    await page.screenshot({ path: path.join(outDir, name + '.png') });
+  // Waits until no request is on its way, nor put off to be sent, and the drawing has settled
+  // (options: Playwright's, a timeout).
+  const settle = (options) => page.waitForFunction(() => document.body.dataset.pending === '0', null, options);
+  const shot = async (name, options) => {
+    await settle(options);
+    await page.screenshot({ path: path.join(outDir, name + '.png'), ...options });
   };
   // Types a value into a grid's cell as a person does: double-click, type, Enter; the cell then
   // shows it (else the test says what the cell and the screen showed).

@@ -55,6 +55,137 @@ function chaveDoDemo(cnpj, modelo, numero, codigo, dias) {
   return k + (r < 2 ? 0 : 11 - r);
 }
 
+// The import form's "Títulos a Pagar" as a clerk mends them at 1366×768, every step bounded in
+// time. A due date and a value their fields cannot take are told by the error dialog,
+// the cell's editor comes back with the text, and Esc gives the cell its value again, still in
+// view in the narrow grid. A supplier code that names no supplier is told the same way ("Fornecedor
+// não existe!") and the row keeps its name; given up with Esc, the code stays in the row and
+// "Importar" asks about a title of another supplier; "Não" stops the import, and the right code
+// typed over it lets the import go on.
+async function titulosComFornecedorErrado() {
+  const T = { timeout: 20000 };
+  const tela = page.viewportSize();
+  await page.setViewportSize({ width: 1366, height: 768 });
+  try {
+    const grade = s.ctl(IMPORT, 'cxGrid2');
+    const col = {};
+    for (const c of ['Fornedeor', 'RazaoSocial', 'DataVencimento', 'Valor'])
+      col[c] = await grade.locator(`.hcell[data-name="cxGrid2DBTableView1${c}"]`).getAttribute('data-col', T);
+    const celula = (linha, c) => grade.locator(`.row[data-row="${linha}"] .cell[data-col="${col[c]}"]`);
+    const editor = grade.locator('input.editor');
+    // A cell's own text (the selected row's supplier cell holds its look-up button besides).
+    const textoDe = (cell) => cell.evaluate((c) => (c.firstChild && c.firstChild.nodeType === 3 ? c.firstChild.textContent : ''), null, T);
+    const TORVALE = 'EMBALAGENS TORVALE INDUSTRIA E COMERCIO S.A.';
+    // The cell clicked by its text (the selected row's supplier cell shows a look-up button on its
+    // right), then double-clicked: its editor opens.
+    const abre = async (linha, c) => {
+      await celula(linha, c).click({ position: { x: 10, y: 8 }, ...T });
+      await s.settle(T);
+      await celula(linha, c).dblclick({ position: { x: 10, y: 8 }, ...T });
+      await editor.waitFor(T);
+    };
+    // A text typed into the cell and left with the key given.
+    const digita = async (linha, c, texto, tecla) => {
+      await abre(linha, c);
+      await editor.fill(texto, T);
+      await editor.press(tecla, T);
+    };
+    // The error dialog's text, answered with its OK; the cell's editor is back with what was typed.
+    const erro = async (foto) => {
+      await s.form('F_Erro').waitFor(T);
+      const texto = (await s.ctl('F_Erro', 'Memo1').locator('textarea').inputValue(T)).trimEnd();
+      await s.shot(foto, T);
+      await s.ctl('F_Erro', 'SpeedButton1').locator('button').click(T);
+      await s.form('F_Erro').waitFor({ state: 'detached', ...T });
+      await editor.waitFor(T);
+      await s.settle(T);
+      return texto;
+    };
+    // Nothing else came up: neither a box nor the error dialog.
+    const nadaMais = async (onde) => {
+      await s.settle(T);
+      assert.equal(await s.form('F_Erro').count(), 0, onde + ': the error dialog');
+      assert.deepEqual(await page.locator('#dialogs .dialog').allInnerTexts(), [], onde);
+    };
+    // Most of the cell shows inside the grid's scrolled rows.
+    const mostra = async (cell) => {
+      const [c, v] = [await cell.boundingBox(T), await grade.locator('.viewport').boundingBox(T)];
+      const visto = c && v ? Math.min(c.x + c.width, v.x + v.width) - Math.max(c.x, v.x) : 0;
+      return visto >= 0.8 * Math.min(c.width, v.width);
+    };
+
+    for (const [linha, c, texto, dito, antes] of [
+      [0, 'DataVencimento', '31/02/2027', "'31/02/2027' não é uma data válida", '09/01/2027'],
+      [1, 'Valor', 'abc', "'abc' não é um número válido", '10.679,40'],
+    ]) {
+      await digita(linha, c, texto, 'Enter');
+      assert.equal(await erro(`04a-titulo-${c}-recusado`), dito);
+      assert.equal(await editor.inputValue(T), texto, `${c}: the editor keeps what was typed`);
+      assert.match(await editor.getAttribute('class', T), /invalid/);
+      await editor.press('Escape', T);
+      await editor.waitFor({ state: 'detached', ...T });
+      await nadaMais(c);
+      assert.equal(await textoDe(celula(linha, c)), antes, `${c}: Esc gives the cell its value back`);
+      assert.ok(await mostra(celula(linha, c)), `${c}: the cell stays in view in the grid drawn again`);
+    }
+    await s.shot('04b-titulos-datas-valores', T);
+
+    // A code that names no supplier, left with Tab on the second title, then with Enter on the
+    // first: told each time, the editor back with the code, the row's name its supplier's still.
+    const inexistente = async (linha, tecla) => {
+      await digita(linha, 'Fornedeor', '999', tecla);
+      assert.equal(await erro(`04c-fornecedor-inexistente-${tecla}`), 'Fornecedor não existe!', tecla);
+      assert.equal(await editor.inputValue(T), '999', tecla);
+      assert.match(await editor.getAttribute('class', T), /invalid/, tecla);
+      assert.equal(await textoDe(celula(linha, 'RazaoSocial')), TORVALE, `${tecla}: the row keeps its supplier's name`);
+    };
+    // An editor opened and given up leaves the cell as it was, its look-up button too.
+    await abre(1, 'Fornedeor');
+    await editor.press('Escape', T);
+    await editor.waitFor({ state: 'detached', ...T });
+    assert.equal(await textoDe(celula(1, 'Fornedeor')), '201');
+    assert.equal(await celula(1, 'Fornedeor').locator('button.cellbtn').count(), 1);
+    await inexistente(1, 'Tab');
+    // The right code typed over it is taken.
+    await editor.fill('201', T);
+    await editor.press('Enter', T);
+    await editor.waitFor({ state: 'detached', ...T });
+    await nadaMais('201 typed over 999');
+    assert.equal(await textoDe(celula(1, 'Fornedeor')), '201');
+    await inexistente(0, 'Enter');
+    // Given up, the row keeps the code until it is mended: the import asks about it and stops.
+    await editor.press('Escape', T);
+    await editor.waitFor({ state: 'detached', ...T });
+    await s.settle(T);
+    assert.equal(await textoDe(celula(0, 'Fornedeor')), '999');
+    assert.equal(await textoDe(celula(0, 'RazaoSocial')), TORVALE);
+    await s.ctl(IMPORT, 'B_Grava').locator('button').click(T);
+    const pergunta = s.dialog('message');
+    await pergunta.waitFor(T);
+    assert.equal(await pergunta.locator('.text').innerText(T),
+      'O Fornecedor informado no Título a Pagar é diferente do Fornecedor da Nota de Entrada.\n' +
+      'Deseja realmente importar a nota, sendo o fornecedor do título diferente do fornecedor da nota?');
+    assert.deepEqual(await pergunta.locator('.buttons button').allInnerTexts(), ['Sim', 'Não']);
+    await s.shot('04d-fornecedor-diferente', T);
+    await pergunta.locator('[data-button=No]').click(T);
+    const parou = s.dialog('message');
+    await parou.locator('.text', { hasText: 'Operação não realizada!' }).waitFor(T);
+    assert.equal(await parou.locator('.text').innerText(T), 'Operação não realizada!');
+    await parou.locator('[data-button=OK]').click(T);
+    await nadaMais('the import stopped');
+    assert.equal(await s.top().getAttribute('data-form', T), IMPORT, 'the import form stays');
+    // The right supplier typed in its place.
+    await digita(0, 'Fornedeor', '201', 'Enter');
+    await editor.waitFor({ state: 'detached', ...T });
+    await nadaMais('201');
+    assert.equal(await textoDe(celula(0, 'Fornedeor')), '201');
+    assert.equal(await textoDe(celula(0, 'RazaoSocial')), TORVALE);
+    await s.shot('04e-fornecedor-corrigido', T);
+  } finally {
+    await page.setViewportSize(tela);
+  }
+}
+
 test('without the token nothing of the screens is served', async () => {
   const bare = new URL(host.url);
   bare.search = '';
@@ -82,7 +213,8 @@ test('the token buys an HttpOnly, SameSite=Strict cookie once', async () => {
   assert.doesNotMatch(csp, /unsafe-inline|unsafe-eval/);
 });
 
-test('the main road: an NF-e uploaded, turned into an inbound invoice and closed', async () => {
+// (a step that waits for ever fails the road in its time, not the whole run)
+test('the main road: an NF-e uploaded, turned into an inbound invoice and closed', { timeout: 300000 }, async () => {
   await s.form(LIST).waitFor();
   await s.shot('01-lista-notas-entrada');
 
@@ -135,6 +267,7 @@ test('the main road: an NF-e uploaded, turned into an inbound invoice and closed
   const cell = await s.typeInCell(items, 'TV-4105', 'cxGrid1DBBandedTableView1ProdutoPara', '1004');
   assert.equal(await cell.evaluate((c) => c.firstChild.textContent), '1004');
   await s.shot('04-material-escolhido');
+  await titulosComFornecedorErrado();
 
   await s.ctl(IMPORT, 'B_Grava').locator('button').click();
   const msg = s.dialog('message');

@@ -254,6 +254,8 @@
     const old = els.get(id);
     const sc = old && old.querySelector(':scope > .kids > .scroller');
     const scrolled = sc && (sc.scrollTop || sc.scrollLeft) ? [sc.scrollTop, sc.scrollLeft] : null;
+    const vp = old && old.classList.contains('grid') && old.querySelector(':scope > .viewport');
+    if (vp && vp.scrollLeft) e._left = vp.scrollLeft;
     if (old && old.parentNode) {
       // Drawn again alone: it keeps the place its parent's layout gave it.
       for (const c of ['fills', 'block', 'wide', 'placed']) if (old.classList.contains(c)) e.classList.add(c);
@@ -1095,7 +1097,7 @@
             send({ t: 'celldbl', id: n.id, row: idx, col: j });
           }
         });
-        if (editing && editing.id === n.id && editing.row === idx && editing.col === j) adoptEditor(cell, text);
+        if (editing && editing.id === n.id && editing.row === idx && editing.col === j) adoptEditor(cell);
         else if (n.kv && n.kv.row === idx && n.kv.col === j && !(editing && editing.id === n.id)) {
           // The cell's refused text: its editor open again with it, marked.
           editing = { id: n.id, row: idx, col: j, value: n.kv.value, refocus: true };
@@ -1151,6 +1153,11 @@
       restoring++;
       vp.scrollTop = (n.top || 0) * ROW;
       restoredTo = vp.scrollTop;
+      // Sideways it stays where the person had the drawing before (a cell just typed stays in view).
+      if (e._left) {
+        vp.scrollLeft = e._left;
+        if (head) head.scrollLeft = vp.scrollLeft;
+      }
       requestAnimationFrame(() => { restoring--; release(); });
       const size = Math.ceil(vp.clientHeight / ROW) + 2;
       if (vp.clientHeight && (n.rows || []).length < Math.min(size, (n.count || 0) - (n.top || 0)))
@@ -1195,7 +1202,6 @@
     const ed = editing;
     if (!ed || cell.querySelector('.editor')) return;
     const c = (n.cols || [])[ed.col] || {};
-    ed.text = cell.textContent;
     const i = cellEditor(n, c, ed);
     if (i.tagName !== 'SELECT') i.value = i._in ? i._in(ed.value) : ed.value;
     // A button edit keeps its buttons beside the text being typed.
@@ -1217,7 +1223,9 @@
       editing = null;
       if (accept) send({ t: 'celltext', id: n.id, row: ed.row, col: ed.col, value: ed.value });
       else {
-        ed.cell.textContent = ed.text;
+        // Given up: the cell shows again what it held, its buttons too.
+        ed.cell.classList.remove('editing');
+        ed.cell.replaceChildren(...ed.kept);
         const now = nodes.get(n.id);
         if (now && now.kv) send({ t: 'drop', id: n.id });
       }
@@ -1239,6 +1247,7 @@
   }
 
   function place(cell) {
+    editing.kept = [...cell.childNodes];
     cell.textContent = '';
     cell.classList.add('editing');
     cell.append(editing.input, ...editing.buttons);
@@ -1246,10 +1255,9 @@
   }
   // A redrawing of the grid: the open editor moves into the new cell; apply() gives it back its
   // focus once the drawing is in the page.
-  function adoptEditor(cell, text) {
+  function adoptEditor(cell) {
     if (!editing.input) return;
     editing.refocus = editing.refocus || document.activeElement === editing.input;
-    editing.text = text;
     place(cell);
   }
 
@@ -1324,7 +1332,8 @@
       const body = make('div', 'body');
       const icons = { warning: '!', error: '×', information: 'i', confirmation: '?' };
       body.appendChild(make('span', 'icon ' + d.type, icons[d.type] || ''));
-      body.appendChild(make('div', 'text', d.text));
+      // A line ends at a CR, an LF or both, as in the system's own boxes.
+      body.appendChild(make('div', 'text', String(d.text ?? '').replace(/\r\n?/g, '\n')));
       w.appendChild(body);
       for (const b of d.buttons) {
         const bt = caption(make('button'), b.t);
