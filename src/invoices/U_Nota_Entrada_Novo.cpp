@@ -764,8 +764,10 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeOpen(TDataSet*) {
     // text depends on that text and the key alone: each list of this run takes it from here, in
     // one rewrite, or in none when it is the same text (the switch gives its own result back
     // unchanged).
-    thread_local std::map<std::pair<std::string, bool>, std::string> feitas;
+    // (by the kind of search: by key or by period)
+    thread_local std::map<std::string, std::string, std::less<>> feitasPor[2];
     const bool porChave = Q_Nota_Entrada->ParamByName("CHAVE")->AsFloat() != 0;
+    auto& feitas = feitasPor[porChave];
     TStringList& sql = Q_Nota_Entrada->SQL;
     // Untouched since the last opening switched it for the same kind of search (any change of
     // its lines counts, the switch's own too): nothing to switch, nor a text to build.
@@ -775,7 +777,7 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeOpen(TDataSet*) {
     ultimo.feito = false;
     if (!pontoFixo) {
         std::string antes = sql.Text();
-        if (auto feita = feitas.find({antes, porChave}); feita != feitas.end()) {
+        if (auto feita = feitas.find(antes); feita != feitas.end()) {
             if (feita->second != antes) sql.SetText(feita->second);
             pontoFixo = true;
         } else {
@@ -788,8 +790,8 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeOpen(TDataSet*) {
             if (chave == porChave) {
                 if (feitas.size() >= 32) feitas.clear();  // searches make texts of their own
                 std::string depois = sql.Text();
-                feitas.emplace(std::make_pair(depois, porChave), depois);
-                feitas.emplace(std::make_pair(std::move(antes), porChave), std::move(depois));
+                feitas.emplace(depois, depois);
+                feitas.emplace(std::move(antes), std::move(depois));
                 pontoFixo = true;
             }
         }
@@ -803,10 +805,12 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeOpen(TDataSet*) {
     struct TDerivadas {
         std::string contagem, ordem, chaves;
     };
-    thread_local std::map<std::pair<std::string, bool>, TDerivadas> derivadas;
+    // (by whether the one invoice is asked for)
+    thread_local std::map<std::string, TDerivadas, std::less<>> derivadasPor[2];
     const bool todas = Q_Nota_Entrada->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->IsNull();
+    auto& derivadas = derivadasPor[todas];
     std::string texto = sql.Text();
-    auto derivada = derivadas.find({texto, todas});
+    auto derivada = derivadas.find(texto);
     if (derivada == derivadas.end()) {
         const std::size_t condicoes =
             texto.starts_with(CabecaNotaEntrada) ? texto.find(InicioCondicoesNotaEntrada) : std::string::npos;
@@ -828,7 +832,7 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeOpen(TDataSet*) {
             d.chaves = "SELECT /*PRG# 1753*/ N.SEQUENCIAL_NOTA_ENTRADA\n" + origens;
         }
         if (derivadas.size() >= 32) derivadas.clear();  // searches make texts of their own
-        derivada = derivadas.emplace(std::make_pair(std::move(texto), todas), std::move(d)).first;
+        derivada = derivadas.emplace(std::move(texto), std::move(d)).first;
     }
     // Set again only when it changed: a text set whole is held as it was given (its lines are
     // not joined again to compare), and one left as it was is not read again by the open.
