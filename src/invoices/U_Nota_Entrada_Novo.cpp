@@ -764,8 +764,10 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeOpen(TDataSet*) {
     // text depends on that text and the key alone: each list of this run takes it from here, in
     // one rewrite, or in none when it is the same text (the switch gives its own result back
     // unchanged).
-    thread_local std::map<std::pair<std::string, bool>, std::string> feitas;
+    // (by the kind of search: by key or by period)
+    thread_local std::map<std::string, std::string, std::less<>> feitasPor[2];
     const bool porChave = Q_Nota_Entrada->ParamByName("CHAVE")->AsFloat() != 0;
+    auto& feitas = feitasPor[porChave];
     TStringList& sql = Q_Nota_Entrada->SQL;
     // Untouched since the last opening switched it for the same kind of search (any change of
     // its lines counts, the switch's own too): nothing to switch, nor a text to build.
@@ -775,7 +777,7 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeOpen(TDataSet*) {
     ultimo.feito = false;
     if (!pontoFixo) {
         std::string antes = sql.Text();
-        if (auto feita = feitas.find({antes, porChave}); feita != feitas.end()) {
+        if (auto feita = feitas.find(antes); feita != feitas.end()) {
             if (feita->second != antes) sql.SetText(feita->second);
             pontoFixo = true;
         } else {
@@ -788,8 +790,8 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeOpen(TDataSet*) {
             if (chave == porChave) {
                 if (feitas.size() >= 32) feitas.clear();  // searches make texts of their own
                 std::string depois = sql.Text();
-                feitas.emplace(std::make_pair(depois, porChave), depois);
-                feitas.emplace(std::make_pair(std::move(antes), porChave), std::move(depois));
+                feitas.emplace(depois, depois);
+                feitas.emplace(std::move(antes), std::move(depois));
                 pontoFixo = true;
             }
         }
@@ -797,31 +799,50 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeOpen(TDataSet*) {
     if (pontoFixo) ultimo = TTrechoFeito{true, porChave, sql.ChangeCount(), sql.LineBreak};
     // The list's keys: the same invoices under the same conditions, as the text stands now.
     // Only the list's own statement: one that wraps it (the list's filter dialog reads "SELECT *
-    // FROM (the list) X WHERE ...") is read whole, as it stands.
-    const std::string texto = sql.Text();
-    const std::size_t condicoes = texto.starts_with(CabecaNotaEntrada) ? texto.find(InicioCondicoesNotaEntrada) : std::string::npos;
-    // (the invoices' conditions, after the sources)
-    std::string onde = condicoes == std::string::npos ? std::string() : texto.substr(condicoes + 1);
-    // Without the one invoice asked for, its condition holds for every row and is left out of the
-    // keys (its line, whatever the text's line breaks): a server that plans the statement once for any value (PostgreSQL) would otherwise
-    // count on a handful of rows and read a year of invoices by nested loops.
-    if (Q_Nota_Entrada->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->IsNull())
-        if (const std::size_t uma = onde.find(CondicaoUmaNotaEntrada); uma != std::string::npos)
-            onde.erase(uma, CondicaoUmaNotaEntrada.size());
-    std::string chaves = onde.empty() ? std::string() : SQLOrigensNotaEntrada + onde;
+    // FROM (the list) X WHERE ...") is read whole, as it stands. What they are depends on the
+    // text and on whether one invoice is asked for alone: each list of this run takes them from
+    // here once worked out.
+    struct TDerivadas {
+        std::string contagem, ordem, chaves;
+    };
+    // (by whether the one invoice is asked for)
+    thread_local std::map<std::string, TDerivadas, std::less<>> derivadasPor[2];
+    const bool todas = Q_Nota_Entrada->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->IsNull();
+    auto& derivadas = derivadasPor[todas];
+    std::string texto = sql.Text();
+    auto derivada = derivadas.find(texto);
+    if (derivada == derivadas.end()) {
+        const std::size_t condicoes =
+            texto.starts_with(CabecaNotaEntrada) ? texto.find(InicioCondicoesNotaEntrada) : std::string::npos;
+        // (the invoices' conditions, after the sources)
+        std::string onde = condicoes == std::string::npos ? std::string() : texto.substr(condicoes + 1);
+        // Without the one invoice asked for, its condition holds for every row and is left out of the
+        // keys (its line, whatever the text's line breaks): a server that plans the statement once for any value (PostgreSQL) would otherwise
+        // count on a handful of rows and read a year of invoices by nested loops.
+        if (todas)
+            if (const std::size_t uma = onde.find(CondicaoUmaNotaEntrada); uma != std::string::npos)
+                onde.erase(uma, CondicaoUmaNotaEntrada.size());
+        const std::string origens = onde.empty() ? std::string() : SQLOrigensNotaEntrada + onde;
+        TDerivadas d;
+        d.contagem = ContagemNotaEntrada(onde);
+        // A sort by a column of the invoice itself orders the same invoices read with their own
+        // columns alone, not with every join and figure of the list.
+        if (!origens.empty()) {
+            d.ordem = "SELECT /*PRG# 1753*/ N.*\n" + origens;
+            d.chaves = "SELECT /*PRG# 1753*/ N.SEQUENCIAL_NOTA_ENTRADA\n" + origens;
+        }
+        if (derivadas.size() >= 32) derivadas.clear();  // searches make texts of their own
+        derivada = derivadas.emplace(std::move(texto), std::move(d)).first;
+    }
     // Set again only when it changed: a text set whole is held as it was given (its lines are
     // not joined again to compare), and one left as it was is not read again by the open.
     auto poe = [](TStringList& linhas, const std::string& texto) {
         const std::string* inteiro = linhas.KeptWhole();
         if (inteiro ? *inteiro != texto : linhas.Text() != texto) linhas.SetText(texto);
     };
-    poe(Q_Nota_Entrada->CountSQL, ContagemNotaEntrada(onde));
-    // A sort by a column of the invoice itself orders the same invoices read with their own
-    // columns alone, not with every join and figure of the list.
-    const std::string ordem = chaves.empty() ? std::string() : "SELECT /*PRG# 1753*/ N.*\n" + chaves;
-    if (!chaves.empty()) chaves = "SELECT /*PRG# 1753*/ N.SEQUENCIAL_NOTA_ENTRADA\n" + chaves;
-    poe(Q_Nota_Entrada->OrderSQL, ordem);
-    poe(Q_Nota_Entrada->KeySQL, chaves);
+    poe(Q_Nota_Entrada->CountSQL, derivada->second.contagem);
+    poe(Q_Nota_Entrada->OrderSQL, derivada->second.ordem);
+    poe(Q_Nota_Entrada->KeySQL, derivada->second.chaves);
     TParam* s = Q_Nota_Entrada->ParamByName("SEQUENCIAL_NOTA_ENTRADA");
     s->DataType = ftFloat;
     s->ParamType = ptInput;
