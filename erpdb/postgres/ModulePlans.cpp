@@ -1,10 +1,11 @@
-// The server module's planner step: a scan that a nested loop reads carries only the columns the
-// loop uses. The server's planner gives such a scan the table's every column (its "physical"
-// target list, so that the scan need not project), and each run of a kept plan then builds that
-// row type anew, column by column with a type lookup each: the item grid's and the invoice's
-// statements scan the invoice's and the items' tables (100 and 210 columns) a dozen times for a
-// few keys, and setting up those scans cost more than running them. The plan is the same plan;
-// only the width the scan hands up changes (it projects its few columns per row instead).
+// The server module's planner step: a scan that a nested loop, a hash join or an aggregate reads
+// hands up only the columns that node uses. The server's planner gives such a scan its table's
+// every column (its "physical" target list, so that the scan need not project), and each run of a
+// kept plan then builds that row type anew, column by column with a type lookup each: the item
+// grid's and the invoice's statements scan the items' and the invoice's tables (210 and 102
+// columns) a dozen times for a few keys, and setting up those scans cost more than running them.
+// The plan is the same plan; only the width the scan hands up changes (it projects its few
+// columns per row instead).
 
 // Ours first: the server's headers redefine printf and friends.
 #include <cstddef>
@@ -141,6 +142,19 @@ void NarrowLoop(NestLoop* loop) {
     }
 }
 
+// A hash join reads its outer side's columns in its expressions, its hash clauses and the keys it
+// hashes them by (its inner side is the hash table's node, never a scan).
+void NarrowHashJoin(HashJoin* join) {
+    Plan* p = &join->join.plan;
+    Readers r(5);
+    r.Add(&p->targetlist);
+    r.Add(&p->qual);
+    r.Add(&join->join.joinqual);
+    r.Add(&join->hashclauses);
+    r.Add(&join->hashkeys);
+    Narrow(p->lefttree, OUTER_VAR, r);
+}
+
 // An aggregate reads its input's columns in its expressions and by number in its grouping.
 void NarrowAggregate(Agg* agg) {
     if (agg->chain != NIL || agg->groupingSets != NIL) return;
@@ -155,6 +169,7 @@ void NarrowAggregate(Agg* agg) {
 void Visit(Plan* p) {
     if (!p) return;
     if (IsA(p, NestLoop)) NarrowLoop(reinterpret_cast<NestLoop*>(p));
+    else if (IsA(p, HashJoin)) NarrowHashJoin(reinterpret_cast<HashJoin*>(p));
     else if (IsA(p, Agg)) NarrowAggregate(reinterpret_cast<Agg*>(p));
     Visit(p->lefttree);
     Visit(p->righttree);

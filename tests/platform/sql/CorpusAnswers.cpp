@@ -565,6 +565,11 @@ INSERT INTO KODRU_MAT.WD_ITEM (ID, NOTA, B1, B14, VALOR, MAT) VALUES (13, 3, 401
          "ORDER BY N.NOME", {{"M", "X"}}, "dois;um"},
         {"SELECT N.A14 FROM KODRU_MAT.WD_NOTA N WHERE EXISTS (SELECT 1 FROM KODRU_MAT.WD_ITEM I WHERE I.NOTA = N.ID "
          "AND I.MAT = 'Y')", {}, "14"},
+        // a join on columns no index serves, hashed
+        {"SELECT A.NOME, B.NOME, A.A14 FROM KODRU_MAT.WD_NOTA A JOIN KODRU_MAT.WD_NOTA B ON B.FORN = A.FORN "
+         "AND B.ID <> A.ID ORDER BY A.ID", {}, "um|três|14;três|um|NULL"},
+        {"SELECT I.MAT, I.B14, N.NOME FROM KODRU_MAT.WD_ITEM I JOIN KODRU_MAT.WD_NOTA N ON N.A1 + 100 = I.B1 "
+         "ORDER BY I.ID", {}, "X|114|um"},
     }});
 
     // What each engine once answered otherwise, and the server's errors as the embedded engine's.
