@@ -17,6 +17,13 @@
 // text; FILE.plans holds the server's log of the last import (every statement's bind and execution
 // times and every plan as it ran, with its rows, times and buffers). The server's times of that
 // run include the counting, and those of the last import the logging.
+//
+// Instructions of the plug-in's thread (the session's client side included, the server's backend
+// not): VS_IMPORT_CALLGRIND=1 counts the steady imports 2..N of one engine's process run alone,
+// the host's own steps left out, e.g.
+//   VS_IMPORT_CALLGRIND=1 valgrind --tool=callgrind --collect-atstart=no
+//       build/bench/erpdb_server/bench_erpdb_import --engine server 8 /tmp/figures.txt
+// then "Collected" divided by N - 1.
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -138,6 +145,8 @@ Series Imports(int n, const fs::path& home, vs::erpdb::PackageSession& sql, vs::
     const std::string log = (home / "imports.log").string();
     Series s;
     s.idle = vs::bench::OciosoAposLogin(e).cpu;
+    const char* counting = std::getenv("VS_IMPORT_CALLGRIND");
+    const bool instructions = counting && *counting && *counting != '0';
     for (int i = 0; i < n; ++i) {
         const int number = 40000 + i;
         std::string key;
@@ -148,7 +157,16 @@ Series Imports(int n, const fs::path& home, vs::erpdb::PackageSession& sql, vs::
         if (around) around(i, true);
         const double h0 = hostCpu, d0 = db.Segundos(), b0 = ProcessCpu(backendPid), c0 = CpuFio();
         const auto w0 = Clock::now();
+        const bool count = instructions && i > 0;
+        if (count) {
+            vs::bench::ContandoInstrucoes() = true;
+            CALLGRIND_TOGGLE_COLLECT;
+        }
         Resultado r = Quiet(log, [&] { return Importa(e, file.string(), false); });
+        if (count) {
+            CALLGRIND_TOGGLE_COLLECT;
+            vs::bench::ContandoInstrucoes() = false;
+        }
         const auto w1 = Clock::now();
         const double c1 = CpuFio(), b1 = ProcessCpu(backendPid), d1 = db.Segundos(), h1 = hostCpu;
         if (around) around(i, false);

@@ -117,7 +117,7 @@ bool Run(sqlite3_stmt* st, FunctionCallInfo fcinfo, Oid resultType, Datum* resul
             *isNull = false;
         }
     } else {
-        std::strncpy(error, sqlite3_errmsg(Shared().db), size - 1);
+        vs::erpdb::pg::CopyText(error, size, sqlite3_errmsg(Shared().db));
         ok = false;
     }
     sqlite3_reset(st);
@@ -129,7 +129,8 @@ bool Run(sqlite3_stmt* st, FunctionCallInfo fcinfo, Oid resultType, Datum* resul
 
 extern "C" Datum vs_call(PG_FUNCTION_ARGS) {
     // Only plain data lives in this frame: a server error leaves it by longjmp.
-    char error[512] = {0};
+    char error[512];
+    error[0] = 0;
     Datum result = 0;
     bool isNull = true;
     Site* site = static_cast<Site*>(fcinfo->flinfo->fn_extra);
@@ -138,7 +139,7 @@ extern "C" Datum vs_call(PG_FUNCTION_ARGS) {
         {
             std::string failed;
             st = Statement(get_func_name(fcinfo->flinfo->fn_oid), PG_NARGS(), failed);
-            std::strncpy(error, failed.c_str(), sizeof error - 1);
+            vs::erpdb::pg::CopyText(error, sizeof error, failed.c_str());
         }
         if (!st) ereport(ERROR, (errcode(MAKE_SQLSTATE('V', 'S', '0', '0', '0')), errmsg("%s", error)));
         site = static_cast<Site*>(MemoryContextAlloc(fcinfo->flinfo->fn_mcxt, sizeof(Site)));

@@ -66,14 +66,16 @@ struct Ran {
     int64_t processed = 0;
 };
 
+// Each field ended at its first byte only until a failure fills it (CopyText).
 struct ServerError {
-    char state[6] = {0};
-    char message[1024] = {0};
-    char detail[512] = {0};
-    char schema[128] = {0};
-    char table[128] = {0};
-    char column[128] = {0};
-    char constraint[128] = {0};
+    ServerError() { state[0] = message[0] = detail[0] = schema[0] = table[0] = column[0] = constraint[0] = 0; }
+    char state[6];
+    char message[1024];
+    char detail[512];
+    char schema[128];
+    char table[128];
+    char column[128];
+    char constraint[128];
     vs::erpdb::pg::ServerFailure Failure() const { return {state, message, detail, schema, table, column, constraint}; }
 };
 
@@ -178,9 +180,9 @@ bool RunSpi(const char* sql, const char* key, int n, Oid* types, const char* con
         RollbackAndReleaseCurrentSubTransaction();
         MemoryContextSwitchTo(caller);
         CurrentResourceOwner = owner;
-        std::strncpy(err->state, unpack_sql_state(e->sqlerrcode), sizeof err->state - 1);
+        vs::erpdb::pg::CopyText(err->state, sizeof err->state, unpack_sql_state(e->sqlerrcode));
         auto keep = [](char* to, std::size_t size, const char* from) {
-            if (from) std::strncpy(to, from, size - 1);
+            if (from) vs::erpdb::pg::CopyText(to, size, from);
         };
         keep(err->message, sizeof err->message, e->message);
         keep(err->detail, sizeof err->detail, e->detail);
@@ -343,14 +345,14 @@ using vs::erpdb::pg::ToDatum;
 template <class F>
 bool Guarded(char* error, std::size_t size, F&& work) {
     if (SPI_connect() != SPI_OK_CONNECT) {
-        std::strncpy(error, "ORA-00604: error occurred at recursive SQL level 1: SPI_connect", size - 1);
+        vs::erpdb::pg::CopyText(error, size, "ORA-00604: error occurred at recursive SQL level 1: SPI_connect");
         return false;
     }
     bool ok = true;
     try {
         work();
     } catch (const std::exception& e) {
-        std::strncpy(error, e.what(), size - 1);
+        vs::erpdb::pg::CopyText(error, size, e.what());
         ok = false;
     }
     SPI_finish();
@@ -441,7 +443,8 @@ const vs::erpdb::ProcDef* Routine(PkgSite* site, MemoryContext where, const std:
 
 // vs_pkg(name, types, args...): the registered function's value, as the declared result.
 extern "C" Datum vs_pkg_fn(PG_FUNCTION_ARGS) {
-    char error[1024] = {0};
+    char error[1024];
+    error[0] = 0;
     PkgSite* site = SiteOf(fcinfo);
     const Oid resultType = site->result;
     const bool plsql = site->plsql;
@@ -472,7 +475,8 @@ extern "C" Datum vs_pkg_fn(PG_FUNCTION_ARGS) {
 // vs_pkg_rows(name, types, args...): the rows of a registered row-returning function, each
 // column as the column list the SQL reads it with gives its type.
 extern "C" Datum vs_pkg_rows(PG_FUNCTION_ARGS) {
-    char error[1024] = {0};
+    char error[1024];
+    error[0] = 0;
     auto* rsinfo = reinterpret_cast<ReturnSetInfo*>(fcinfo->resultinfo);
     if (!rsinfo || !IsA(rsinfo, ReturnSetInfo) || !(rsinfo->allowedModes & SFRM_Materialize) || !rsinfo->expectedDesc)
         Fail("ORA-00902: invalid datatype (a function that returns rows is read with TABLE() in FROM)");
@@ -514,7 +518,8 @@ extern "C" Datum vs_pkg_rows(PG_FUNCTION_ARGS) {
 // vs_pkg_call(name, packed): packed holds name, value and whether it may be written, for each
 // argument; the answer holds the result and then each argument's value after the call.
 extern "C" Datum vs_pkg_call(PG_FUNCTION_ARGS) {
-    char error[1024] = {0};
+    char error[1024];
+    error[0] = 0;
     Datum result = 0;
     {
         std::string name = text_to_cstring(PG_GETARG_TEXT_PP(0));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "platform/rtl/Variant.h"
 
@@ -30,6 +31,16 @@ std::uintptr_t ResultDatum(sqlite3_stmt* st, unsigned type);
 // A day number (a TDateTime) as the server's timestamp, to the millisecond, and back.
 std::uintptr_t TimestampOfDay(double day);
 double DayOfTimestamp(std::uintptr_t timestamp);
+
+// `from` into `to` of `size` bytes, cut to fit and ended. The module's error buffers are
+// plain arrays on frames a server error may leave by longjmp; a call that does not fail sets
+// only their first byte (zeroing them whole cost more than some built-ins' own work).
+inline void CopyText(char* to, std::size_t size, const char* from) {
+    std::size_t n = std::strlen(from);
+    if (n >= size) n = size - 1;
+    std::memcpy(to, from, n);
+    to[n] = 0;
+}
 
 // The packages' session of this backend (ModulePackages.cpp), whose state the built-ins read too:
 // the NLS settings, the user.

@@ -532,6 +532,46 @@ INSERT INTO KODRU_MAT.LK_ITEM VALUES (9, 'i', 1);
         }});
     }
 
+    // Wide tables read by a join's loop, a grouping and subqueries: each column read is the one
+    // named, the last ones of a row as the first (the server hands a loop only the columns it reads).
+    s.push_back({"WideTablesReadInLoopsAndGroups", R"(
+CREATE TABLE KODRU_MAT.WD_NOTA (ID NUMBER(10) NOT NULL PRIMARY KEY, A1 NUMBER(10), A2 NUMBER(10), A3 NUMBER(10),
+  A4 NUMBER(10), A5 NUMBER(10), A6 NUMBER(10), A7 NUMBER(10), A8 NUMBER(10), A9 NUMBER(10), A10 NUMBER(10),
+  A11 NUMBER(10), A12 NUMBER(10), A13 NUMBER(10), A14 NUMBER(10), FORN NUMBER(10), SIT VARCHAR2(1), NOME VARCHAR2(20));
+CREATE TABLE KODRU_MAT.WD_ITEM (ID NUMBER(10) NOT NULL PRIMARY KEY, NOTA NUMBER(10), B1 NUMBER(10), B2 NUMBER(10),
+  B3 NUMBER(10), B4 NUMBER(10), B5 NUMBER(10), B6 NUMBER(10), B7 NUMBER(10), B8 NUMBER(10), B9 NUMBER(10),
+  B10 NUMBER(10), B11 NUMBER(10), B12 NUMBER(10), B13 NUMBER(10), B14 NUMBER(10), VALOR NUMBER(15,2), MAT VARCHAR2(10));
+CREATE INDEX KODRU_MAT.WD_ITEM_NOTA ON KODRU_MAT.WD_ITEM (NOTA);
+INSERT INTO KODRU_MAT.WD_NOTA (ID, A1, A14, FORN, SIT, NOME) VALUES (1, 1, 14, 7, 'F', 'um');
+INSERT INTO KODRU_MAT.WD_NOTA (ID, A1, A14, FORN, SIT, NOME) VALUES (2, 21, 34, 8, 'A', 'dois');
+INSERT INTO KODRU_MAT.WD_NOTA (ID, FORN, SIT, NOME) VALUES (3, 7, 'F', 'três');
+INSERT INTO KODRU_MAT.WD_ITEM (ID, NOTA, B1, B14, VALOR, MAT) VALUES (10, 1, 101, 114, 10.5, 'X');
+INSERT INTO KODRU_MAT.WD_ITEM (ID, NOTA, B1, B14, VALOR, MAT) VALUES (11, 1, 201, 214, 4.25, 'Y');
+INSERT INTO KODRU_MAT.WD_ITEM (ID, NOTA, B1, B14, VALOR, MAT) VALUES (12, 2, 301, 314, 100, 'X');
+INSERT INTO KODRU_MAT.WD_ITEM (ID, NOTA, B1, B14, VALOR, MAT) VALUES (13, 3, 401, 414, 1, 'Z');
+)", {
+        {"SELECT I.ID, N.A14, N.NOME, I.B14, I.MAT FROM KODRU_MAT.WD_ITEM I, KODRU_MAT.WD_NOTA N "
+         "WHERE N.ID = I.NOTA AND N.SIT = 'F' ORDER BY I.ID", {}, "10|14|um|114|X;11|14|um|214|Y;13|NULL|três|414|Z"},
+        // the loop's key passed down from the wide side, a bind on the other
+        {"SELECT N.NOME, I.B1, I.VALOR FROM KODRU_MAT.WD_NOTA N JOIN KODRU_MAT.WD_ITEM I ON I.NOTA = N.ID "
+         "WHERE N.FORN = :F AND I.B14 > :B ORDER BY I.B1", {{"F", 7}, {"B", 200}}, "um|201|4.25;três|401|1"},
+        {"SELECT I.MAT, COUNT(*), SUM(I.VALOR) FROM KODRU_MAT.WD_ITEM I GROUP BY I.MAT HAVING SUM(I.VALOR) > 2 "
+         "ORDER BY I.MAT", {}, "X|2|110.5;Y|1|4.25"},
+        {"SELECT N.FORN, COUNT(I.ID), SUM(I.VALOR), MAX(N.A1) FROM KODRU_MAT.WD_NOTA N LEFT JOIN KODRU_MAT.WD_ITEM I "
+         "ON I.NOTA = N.ID GROUP BY N.FORN ORDER BY N.FORN", {}, "7|3|15.75|1;8|1|100|21"},
+        {"SELECT N.NOME, (SELECT MAX(I.B14) FROM KODRU_MAT.WD_ITEM I WHERE I.NOTA = N.ID) FROM KODRU_MAT.WD_NOTA N "
+         "ORDER BY N.ID", {}, "um|214;dois|314;três|414"},
+        {"SELECT N.NOME FROM KODRU_MAT.WD_NOTA N WHERE N.ID IN (SELECT I.NOTA FROM KODRU_MAT.WD_ITEM I WHERE I.MAT = :M) "
+         "ORDER BY N.NOME", {{"M", "X"}}, "dois;um"},
+        {"SELECT N.A14 FROM KODRU_MAT.WD_NOTA N WHERE EXISTS (SELECT 1 FROM KODRU_MAT.WD_ITEM I WHERE I.NOTA = N.ID "
+         "AND I.MAT = 'Y')", {}, "14"},
+        // a join on columns no index serves, hashed
+        {"SELECT A.NOME, B.NOME, A.A14 FROM KODRU_MAT.WD_NOTA A JOIN KODRU_MAT.WD_NOTA B ON B.FORN = A.FORN "
+         "AND B.ID <> A.ID ORDER BY A.ID", {}, "um|três|14;três|um|NULL"},
+        {"SELECT I.MAT, I.B14, N.NOME FROM KODRU_MAT.WD_ITEM I JOIN KODRU_MAT.WD_NOTA N ON N.A1 + 100 = I.B1 "
+         "ORDER BY I.ID", {}, "X|114|um"},
+    }});
+
     // What each engine once answered otherwise, and the server's errors as the embedded engine's.
     s.push_back({"ErrorsAsOracles", BaseTables(), {
         {"SELECT * FROM KODRU_MAT.FORNECEDOR@MATRIZ", {},
