@@ -135,7 +135,8 @@ BoundStatement::BoundStatement(const vs::sql::Translation& t, const std::vector<
                 default: break;
             }
         }
-        key_ += !values_[i] ? 'n' : told_[i] ? 'v' : 't';
+        // (the kind told is part of the prepared form: a whole number's is not a fraction's nor a date's)
+        key_ += !values_[i] ? 'n' : told_[i] == kInt8 ? 'i' : told_[i] == kNumeric ? 'v' : told_[i] == kTimestamp ? 'd' : 't';
     }
 }
 

@@ -612,6 +612,34 @@ TEST_P(BothEngines, EachBindTakesTheTypeOfItsOwnPlaces) {
     EXPECT_EQ(value(byCode, {{"C", Variant("02")}}), "1");
 }
 
+// One statement run again with a whole number or a fraction in the same place reads each as
+// what it is: a form the server prepared for the first kind is not the next one's.
+TEST_P(BothEngines, ABindsKindMayChangeBetweenRunsOfOneStatement) {
+    auto a = Engine().Connect();
+    Params none;
+    a->Execute("CREATE TABLE KODRU.TESTE_VALOR (ID NUMBER(10) NOT NULL PRIMARY KEY, VALOR NUMBER(15,2))", none);
+    a->Execute("INSERT INTO KODRU.TESTE_VALOR (ID, VALOR) VALUES (1, 10)", none);
+    a->Execute("INSERT INTO KODRU.TESTE_VALOR (ID, VALOR) VALUES (2, 10.5)", none);
+    auto first = [&](const std::string& sql, const Params& p) {
+        auto q = a->OpenCursor(sql, p);
+        std::vector<Variant> row;
+        return q->Fetch(row) && !row.empty() ? row[0] : Variant("none");
+    };
+    const char* byValue = "SELECT COUNT(*) FROM KODRU.TESTE_VALOR WHERE VALOR = :V";
+    EXPECT_EQ(first(byValue, {{"V", Variant(int64_t{10})}}).AsInteger(), 1);
+    EXPECT_EQ(first(byValue, {{"V", Variant(10.5)}}).AsInteger(), 1);
+    EXPECT_EQ(first(byValue, {{"V", Variant(int64_t{11})}}).AsInteger(), 0);
+    const char* update = "UPDATE KODRU.TESTE_VALOR SET VALOR = :V WHERE ID = 1";
+    Params whole{{"V", Variant(int64_t{7})}}, fraction{{"V", Variant(7.25)}};
+    EXPECT_EQ(a->Execute(update, whole), 1);
+    EXPECT_EQ(a->Execute(update, fraction), 1);
+    EXPECT_EQ(first("SELECT VALOR FROM KODRU.TESTE_VALOR WHERE ID = 1", {}).AsFloat(), 7.25);
+    const char* next = "SELECT :X + 1 FROM DUAL";
+    EXPECT_EQ(first(next, {{"X", Variant(int64_t{10})}}).AsFloat(), 11);
+    EXPECT_EQ(first(next, {{"X", Variant(10.5)}}).AsFloat(), 11.5);
+    EXPECT_EQ(first(next, {{"X", Variant(int64_t{2})}}).AsFloat(), 3);
+}
+
 TEST_P(BothEngines, BlocksRunTheirStatementsAsOneOfTheCallers) {
     auto a = Engine().Connect();
     auto b = Engine().Connect();
