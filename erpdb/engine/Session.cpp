@@ -142,6 +142,7 @@ Session::Impl::Prepared* Session::Impl::PreparedFor(const vs::sql::Translation& 
         preparedGuarded = false;
         int rc = vs::sql::PrepareTranslated(conn.get(), t, SQLITE_PREPARE_PERSISTENT, &fresh->st);
         if (rc != SQLITE_OK) conn.Fail(rc);
+        fresh->bindCount = sqlite3_bind_parameter_count(fresh->st);
         fresh->guarded = preparedGuarded;
         if (it != prepared.end()) {
             once = std::move(fresh);
@@ -202,14 +203,14 @@ Session::Impl::Prepared* Session::Impl::PreparedFor(const vs::sql::Translation& 
     ++running;
     bool unknownTypes = false;
     try {
-        int n = sqlite3_bind_parameter_count(s);
-        const auto& rules = t.storeRules;
-        for (int i = 1; i <= n; ++i) {
-            if (static_cast<size_t>(i) > binds.size()) Raise(1008, "not all variables bound");
-            if (static_cast<size_t>(i) <= rules.size())
-                vs::sql::BindStored(s, i, binds[i - 1], rules[i - 1], nls);
-            else vs::sql::BindValue(s, i, binds[i - 1]);
-        }
+        // In the binds' order, those of a rule first; a bind without a value fails where it comes.
+        const auto n = static_cast<std::size_t>(p->bindCount);
+        const std::size_t given = std::min(n, binds.size());
+        const std::size_t stored = std::min(given, t.storeRules.size());
+        const vs::sql::BindStore* rules = t.storeRules.data();
+        for (std::size_t i = 0; i < stored; ++i) vs::sql::BindStored(s, static_cast<int>(i + 1), binds[i], rules[i], nls);
+        for (std::size_t i = stored; i < given; ++i) vs::sql::BindValue(s, static_cast<int>(i + 1), binds[i]);
+        if (n > given) Raise(1008, "not all variables bound");
         // The result columns are read after the first step: a statement prepared before another
         // session's DDL is prepared again by SQLite there, and only then tells its new columns
         // (a "*" over a table made anew).

@@ -78,6 +78,7 @@ struct Session::Impl {
         std::vector<vs::sql::SqlType> types;
         std::vector<vs::sql::SqlType> declared;  // the translation's column types they were read with
         size_t lastRows = 0;  // rows the last execution read: room made for as many the next time
+        int bindCount = 0;    // its binds: the text's, whenever SQLite prepares it again
         bool guarded = false;  // reads or writes a table of the role's grants (Grants.h)
         int drawsSequence = -1;  // the text draws a sequence value (it writes); -1 not yet known
         int tempTarget = -1;     // it writes a temporary table emptied at commit; -1 not yet known

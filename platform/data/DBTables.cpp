@@ -429,7 +429,7 @@ void TDatabase::SetHandle(vs::data::ISession* session) {
 }
 
 vs::data::ISession& TDatabase::Session() {
-    Open();
+    if (!Connected()) [[unlikely]] Open();  // (asked on every run: connected, mostly)
     return *handle_;
 }
 

@@ -223,7 +223,7 @@ private:
     void QueryChanged();
     // Asked on every open and parameter look-up: unchanged lines under the same line break are
     // the text parsed last, told without a call (a line break is a byte or two).
-    void SyncParams() {
+    [[gnu::always_inline]] void SyncParams() {
         const std::string& br = SQL.LineBreak;
         const std::size_t n = br.size();
         const bool same = parsed_ && SQL.ChangeCount() == sqlChanges_ && n == sqlBreak_.size() && SQL.OnChange &&

@@ -1221,7 +1221,9 @@ void Keep(const Variant& v, const BindStore& r, Out& out, const Nls* nls) {
     }
 }
 
-[[gnu::hot]] void BindStored(::sqlite3_stmt* stmt, int index, const Variant& v, const BindStore& r, const Nls* nls) {
+namespace {
+
+[[gnu::noinline]] void BindKept(::sqlite3_stmt* stmt, int index, const Variant& v, const BindStore& r, const Nls* nls) {
     struct {
         ::sqlite3_stmt* stmt;
         int index;
@@ -1234,6 +1236,25 @@ void Keep(const Variant& v, const BindStore& r, Out& out, const Nls* nls) {
         void Value(const Variant& x) { BindValue(stmt, index, x); }
     } out{stmt, index};
     Keep(v, r, out, nls);
+}
+
+}  // namespace
+
+[[gnu::hot]] void BindStored(::sqlite3_stmt* stmt, int index, const Variant& v, const BindStore& r, const Nls* nls) {
+    // The commonest binds of a write, as Keep binds them, told before the rest is set up: an
+    // integer into a NUMBER column and a date into a DATE column.
+    const TVarType type = v.Type();
+    if (type == varInt64 && r.kind == BindStore::Number) {
+        const std::int64_t i = v.AsInteger();
+        KeptNumber(static_cast<double>(i), true, r.scale >= 0, r.scale, r.precision);
+        sqlite3_bind_int64(stmt, index, i);
+        return;
+    }
+    if (type == varDate && r.kind == BindStore::Date) {
+        sqlite3_bind_double(stmt, index, v.AsFloat());
+        return;
+    }
+    BindKept(stmt, index, v, r, nls);
 }
 
 Variant StoredValue(const Variant& v, const BindStore& r, const Nls* nls) {

@@ -205,7 +205,10 @@ TEST(ErpdbTypes, BindsAreKeptAsTheirColumnsKeepThem) {
         {"I", 2.5, 3, 0},
         {"I", -2.5, -3, 0},
         {"I", 99999, 99999, 0},
+        {"I", -99999, -99999, 0},
         {"I", 99999.5, null, 1438},
+        {"I", 100000, null, 1438},  // an integer past NUMBER(5)'s five digits
+        {"I", -100000, null, 1438},
         {"F", 1.5, 1.5, 0},
         {"F", 10, 10, 0},
         {"D", TDateTime(45000.25), TDateTime(45000.25), 0},
