@@ -588,7 +588,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaItens(double Chave) {
         const double liberado = automatico ? 0 : 1;
         const double mercadoria = R2(valor - desconto);
         const double notaSaida = vRealizaApontamentoRetornoNotaRemessa == 1 ? Num(aux("SequencialNotaSaida")) : 0.0;
-        const Variant zero(0.0);
         InsereItemEntrada(
             {{"SEQUENCIAL_NOTA_ENTRADA", Variant(Chave)},
              {"CODIGO_MATERIAL", Variant(material)},
@@ -624,7 +623,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaItens(double Chave) {
              {"QUANTIDADE_CAIXA", Variant(Num(aux("QtdeCxPc")))},
              {"CODIGO_NATUREZA_OPERACAO", Variant(StrToFloatDef(Txt(aux("CfopPara")), 0))},
              {"CODIGO_SITUACAO_TRIBUTARIA", NuloSeVazio(icms)},
-             {"SITUACAO_TRIBUTARIA_ICMS", Variant::Null()},
              {"SITUACAO_TRIBUTARIA_IPI", NuloSeVazio(ipi)},
              {"SITUACAO_TRIBUTARIA_PIS", NuloSeVazio(cofins)},
              {"SITUACAO_TRIBUTARIA_COFINS", NuloSeVazio(cofins)},
@@ -638,7 +636,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaItens(double Chave) {
              {"CREDITA_COFINS", Variant(creditaPis)},
              {"BASE_CALCULO_PIS", Variant(basePis)},
              {"BASE_CALCULO_COFINS", Variant(baseCofins)},
-             {"DESCONTO_NOTA", zero},
              {"VALOR_DESCONTO_ITEM", Variant(desconto)},
              {"DESPESAS_ACESSORIAS", Variant(despesas)},
              {"VALOR_FRETE", Variant(frete)},
@@ -660,14 +657,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaItens(double Chave) {
              {"LIBERADO_VALOR_IPI_NFE", Variant(liberado)},
              {"LIBERADO_VALOR_ISS", Variant(liberado)},
              {"DESTACA_IPI_BASE_CALCULO_ICMS", DestacaIpi(material)},
-             {"PERCENTUAL_DESCONTO", zero}, {"PERCENTUAL_ACRESCIMO", zero}, {"VALOR_DESCONTO", zero}, {"VALOR_ACRESCIMO", zero},
-             {"PERCENTUAL_DESCONTO_ITEM", zero}, {"ACRESCIMO_NOTA", zero}, {"CREDITO_PRESUMIDO_PIS_COFINS", zero},
-             {"BASE_CALCULO_ISS", zero}, {"ALIQUOTA_ISS", zero}, {"VALOR_ISS", zero}, {"TRIBUTACAO_ALTERADA_MANUAL", zero},
-             {"NUMERO_PARCELA_CIAP_BEM", zero}, {"VALOR_ORIGINAL_CIAP_BEM", zero}, {"DESPESAS_ADUANEIRAS", zero},
-             {"BASE_CALCULO_IMPORTACAO", zero}, {"VALOR_IMPOSTO_IMPORTACAO", zero}, {"IOF", zero},
-             {"LIBERADO_VALOR_PIS_NFE", zero}, {"LIBERADO_VALOR_COFINS_NFE", zero},
              {"CODIGO_EMPRESA", Variant(CodigoEmpresa)}},
-            "KODRU_MAT.SQ_ITEM_ENTRADA");
+            "KODRU_MAT.SQ_ITEM_ENTRADA",
+            {{"SITUACAO_TRIBUTARIA_ICMS", "NULL"}, {"DESCONTO_NOTA", "0"},
+             {"PERCENTUAL_DESCONTO", "0"}, {"PERCENTUAL_ACRESCIMO", "0"}, {"VALOR_DESCONTO", "0"}, {"VALOR_ACRESCIMO", "0"},
+             {"PERCENTUAL_DESCONTO_ITEM", "0"}, {"ACRESCIMO_NOTA", "0"}, {"CREDITO_PRESUMIDO_PIS_COFINS", "0"},
+             {"BASE_CALCULO_ISS", "0"}, {"ALIQUOTA_ISS", "0"}, {"VALOR_ISS", "0"}, {"TRIBUTACAO_ALTERADA_MANUAL", "0"},
+             {"NUMERO_PARCELA_CIAP_BEM", "0"}, {"VALOR_ORIGINAL_CIAP_BEM", "0"}, {"DESPESAS_ADUANEIRAS", "0"},
+             {"BASE_CALCULO_IMPORTACAO", "0"}, {"VALOR_IMPOSTO_IMPORTACAO", "0"}, {"IOF", "0"},
+             {"LIBERADO_VALOR_PIS_NFE", "0"}, {"LIBERADO_VALOR_COFINS_NFE", "0"}});
         if (cte) gravaParametrosCte();
     }
 }
