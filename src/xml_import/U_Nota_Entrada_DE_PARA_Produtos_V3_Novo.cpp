@@ -410,25 +410,58 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
         std::string material;
     };
     std::map<std::string, TAprendido> aprendidos;
+    // The product element of every item, its children walked once for the dozen values read of
+    // them (the reads below create nothing under it).
+    std::vector<TFilhosXML> produtos;
+    produtos.reserve(itens.size());
+    for (const IXMLNodePtr& det : itens) produtos.emplace_back(PrimeiroFilho(det, "prod"));
+    // What the product's columns read of each learned material, with its learned codes.
+    std::map<double, TLidosMapeamento::TMaterial> materiaisLidos;
     {
         importacao_xml::sql::TValores codigos;
         std::set<std::string> vistos;
-        for (const IXMLNodePtr& det : itens) {
-            const std::string codigo = TextoEm(det, "prod/cProd");
+        for (const TFilhosXML& prod : produtos) {
+            const std::string codigo = prod.TextoEm("cProd");
             if (!codigo.empty() && vistos.insert(codigo).second)
                 codigos.push_back({"C" + std::to_string(codigos.size() + 1), Variant(codigo)});
         }
         if (!codigos.empty()) {
             const int n = static_cast<int>(codigos.size());
+            codigos.push_back({"E", Variant(CodigoEmpresa)});
             codigos.push_back({"CNPJ", Variant(CNPJEmitente)});
             importacao_xml::sql::TConsulta q(SQL_MateriaisFornecedor(n), codigos);
             TField* codigo = q->Fields[0];
             TField* material = q->FieldByName("CODIGO_MATERIAL");
             TField* fornecedor = q->FieldByName("CODIGO_FORNECEDOR");
             TField* classificacao = q->FieldByName("ID_CLASSIFICACAO_FISCAL");
-            for (q->First(); !q->Eof(); q->Next())
+            TField* aplicacao = q->FieldByName("APLICACAO_DIRETA");
+            TField* nome = q->FieldByName("NOME_MATERIAL");
+            TField* unidade = q->FieldByName("CODIGO_UNIDADE_MEDIDA");
+            TField* situacao = q->FieldByName("SITUACAO");
+            TField* direta = q->FieldByName("DIRETA");
+            TField* almoxarifado = q->FieldByName("ALMOXARIFADO");
+            TField* empresa = q->FieldByName("CODIGO_EMPRESA");
+            TField* proprio = q->FieldByName("PROPRIO");
+            for (q->First(); !q->Eof(); q->Next()) {
                 aprendidos.emplace(codigo->AsString(), TAprendido{static_cast<int>(classificacao->AsInteger()),
                                                                   fornecedor->AsFloat(), material->AsString()});
+                if (!lidosMapeamento) continue;
+                auto [m, novo] = materiaisLidos.try_emplace(material->AsFloat());
+                if (!novo) continue;
+                TLidosMapeamento::TMaterial& l = m->second;
+                l.aplicacao = aplicacao->Value();
+                l.nome = nome->AsString();
+                l.unidade = unidade->AsString();
+                l.disponivel = situacao->AsString() == "D";
+                if (!proprio->IsNull()) {
+                    TDestinoMaterial d;
+                    d.achou = true;
+                    d.direta = static_cast<int>(direta->AsFloat());
+                    d.almoxarifado = almoxarifado->AsFloat();
+                    d.empresa = empresa->AsFloat();
+                    l.proprio = d;
+                }
+            }
         }
     }
     // And the conversions of those materials, which the product's columns ask for each item.
@@ -446,27 +479,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
         for (q->First(); !q->Eof(); q->Next())
             lidosMapeamento->fatores.emplace(std::pair{material->AsFloat(), unidade->AsString()}, fator->AsFloat());
         lidosMapeamento->todosFatores.insert(vistos.begin(), vistos.end());
-        {
-            importacao_xml::sql::TValores valores = materiais;
-            valores.push_back({"E", Variant(CodigoEmpresa)});
-            importacao_xml::sql::TConsulta m(SQL_MateriaisMapeamento(static_cast<int>(materiais.size())), valores);
-            for (m->First(); !m->Eof(); m->Next()) {
-                TLidosMapeamento::TMaterial l;
-                l.aplicacao = m->FieldByName("APLICACAO_DIRETA")->Value();
-                l.nome = m->FieldByName("DESCRICAO")->AsString();
-                l.unidade = m->FieldByName("CODIGO_UNIDADE_MEDIDA")->AsString();
-                l.disponivel = m->FieldByName("SITUACAO")->AsString() == "D";
-                if (!m->FieldByName("PROPRIO")->IsNull()) {
-                    TDestinoMaterial d;
-                    d.achou = true;
-                    d.direta = static_cast<int>(m->FieldByName("DIRETA")->AsFloat());
-                    d.almoxarifado = m->FieldByName("ALMOXARIFADO")->AsFloat();
-                    d.empresa = m->FieldByName("CODIGO_EMPRESA")->AsFloat();
-                    l.proprio = d;
-                }
-                lidosMapeamento->materiais.emplace(m->Fields[0]->AsFloat(), std::move(l));
-            }
-        }
+        // The materials of the codes' first rows, as the first rows give them.
+        for (double m : vistos)
+            if (auto it = materiaisLidos.find(m); it != materiaisLidos.end())
+                lidosMapeamento->materiais.emplace(m, std::move(it->second));
         importacao_xml::sql::TConsulta u(SQL_UnidadesConversaoMateriais(static_cast<int>(materiais.size())), materiais);
         for (u->First(); !u->Eof(); u->Next())
             lidosMapeamento->unidadesConversao.emplace(u->Fields[0]->AsFloat(), u->Fields[1]->AsString());
@@ -491,8 +507,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
     };
     for (int i = 0; i < static_cast<int>(itens.size()); ++i) {
         const IXMLNodePtr& det = itens[static_cast<std::size_t>(i)];
-        // The product element's children are walked once for the dozen values read of them.
-        const TFilhosXML prod(PrimeiroFilho(det, "prod"));
+        const TFilhosXML& prod = produtos[static_cast<std::size_t>(i)];
         auto P = [&](const char* c) { return prod.TextoEm(c); };
         // 1. Supplier values
         d->Append();
