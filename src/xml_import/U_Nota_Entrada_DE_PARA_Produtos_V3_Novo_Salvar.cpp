@@ -443,22 +443,22 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaItens(double Chave) {
         auto it = destacaIpi.find(material);
         return it == destacaIpi.end() ? Variant::Null() : it->second;
     };
-    // The warehouses that stock the items' materials, read at once (the save writes no stock
-    // rows); a pair not among them is asked, and refused, as before.
+    // The warehouses that stock the items' materials, read at once with the materials (the save
+    // writes no stock rows); a pair not among them is asked, and refused, as before.
     std::set<std::pair<double, double>> estoques;
     {
         TValores valores;
         const std::string lista = ListaMateriais(RxMemoryDataAux, valores);
         if (!lista.empty()) {
-            TConsulta q("SELECT CODIGO_ALMOXARIFADO, CODIGO_MATERIAL FROM KODRU_MAT.ESTOQUE WHERE CODIGO_MATERIAL IN (" + lista + ")",
-                        valores);
-            for (q->First(); !q->Eof(); q->Next())
-                if (!q->Fields[0]->IsNull() && !q->Fields[1]->IsNull())
-                    estoques.emplace(q->Fields[0]->AsFloat(), q->Fields[1]->AsFloat());
-            TConsulta m("SELECT CODIGO_MATERIAL, DESTACA_IPI_BASE_CALCULO_ICMS FROM KODRU_MAT.MATERIAL WHERE CODIGO_MATERIAL IN (" +
+            TConsulta q("SELECT M.CODIGO_MATERIAL, M.DESTACA_IPI_BASE_CALCULO_ICMS, E.CODIGO_ALMOXARIFADO FROM KODRU_MAT.MATERIAL M "
+                        "LEFT JOIN KODRU_MAT.ESTOQUE E ON E.CODIGO_MATERIAL = M.CODIGO_MATERIAL WHERE M.CODIGO_MATERIAL IN (" +
                             lista + ")",
                         valores);
-            for (m->First(); !m->Eof(); m->Next()) destacaIpi[m->Fields[0]->AsFloat()] = m->Fields[1]->Value();
+            for (q->First(); !q->Eof(); q->Next()) {
+                const double material = q->Fields[0]->AsFloat();
+                destacaIpi[material] = q->Fields[1]->Value();
+                if (!q->Fields[2]->IsNull()) estoques.emplace(q->Fields[2]->AsFloat(), material);
+            }
         }
     }
     // The items' units that exist, read at once (the save writes no units); one not among them
