@@ -511,24 +511,24 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
         auto P = [&](const char* c) { return prod.TextoEm(c); };
         // 1. Supplier values
         d->Append();
-        d->FieldByName("ProdutoDe")->SetAsString(Corta(P("cProd"), 20));
-        d->FieldByName("ProdutoDescricao")->SetAsString(Corta(P("xProd"), 40));
-        d->FieldByName("id_item")->SetAsInteger(StrToInt(det->GetAttribute("nItem")));
+        CampoLinha("ProdutoDe")->SetAsString(Corta(P("cProd"), 20));
+        CampoLinha("ProdutoDescricao")->SetAsString(Corta(P("xProd"), 40));
+        CampoLinha("id_item")->SetAsInteger(StrToInt(det->GetAttribute("nItem")));
         ValorNaColuna(P("qCom"), "ProdutoQtde");
-        d->FieldByName("UnidadeMedida")->SetAsString(Corta(P("uCom"), 20));
+        CampoLinha("UnidadeMedida")->SetAsString(Corta(P("uCom"), 20));
         ValorNaColuna(P("vUnCom"), "ProdutoUnitario");
         ValorNaColuna(P("vProd"), "ProdutoValor");
         ValorNaColuna(P("vFrete"), "ValorFrete");
         ValorNaColuna(P("vDesc"), "DescontoItem");
         ValorNaColuna(P("vOutro"), "DespesasAcessorias");
         const std::string cfopDe = P("CFOP");
-        d->FieldByName("CfopDe")->SetAsString(cfopDe);
+        CampoLinha("CfopDe")->SetAsString(cfopDe);
         // 2. Net value
-        double liquido = d->FieldByName("ProdutoValor")->AsFloat();
-        double desconto = d->FieldByName("DescontoItem")->AsFloat(), despesas = d->FieldByName("DespesasAcessorias")->AsFloat();
+        double liquido = CampoLinha("ProdutoValor")->AsFloat();
+        double desconto = CampoLinha("DescontoItem")->AsFloat(), despesas = CampoLinha("DespesasAcessorias")->AsFloat();
         if (desconto > 0) liquido -= desconto;
         if (despesas > 0) liquido += despesas;
-        d->FieldByName("ProdutoValorLiquido")->SetAsFloat(ArredondaCasas(liquido, 2));
+        CampoLinha("ProdutoValorLiquido")->SetAsFloat(ArredondaCasas(liquido, 2));
         // 3. Company product
         const auto aprendido = aprendidos.find(P("cProd"));
         const bool produto = aprendido != aprendidos.end();
@@ -542,31 +542,31 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
         } else {
             IdClassificacaoFiscal = 0;
             for (const char* c : {"ProdutoPara", "DescricaoProdutoPara", "CodigoAlmoxarifado", "AplicacaoDireta"})
-                d->FieldByName(c)->Clear();
+                CampoLinha(c)->Clear();
         }
         // 4. CFOP
         bool temCfop = false;
         const std::string cfopPara = dePara(Q_NatOperacao, cfopDe, &temCfop);
         // 5. ICMS
         LeImpostosItemNFe(i, Imp);
-        d->FieldByName("IcmsDe")->SetAsString(SemMenosUm(Imp.CstICMS));
+        CampoLinha("IcmsDe")->SetAsString(SemMenosUm(Imp.CstICMS));
         bool temIcms = false;
         const std::string icmsPara = dePara(Q_STIcmsPara, Imp.CstICMS, &temIcms);
         if (vImpostoEntradaAutomatico) {
             AplicaRegrasAutomaticas(true, false, false);
             ColunasSTRetidoEFCP(true);
         } else {
-            d->FieldByName("CfopPara")->SetAsString(temCfop ? cfopPara : std::string());
-            d->FieldByName("IcmsPara")->SetAsString(temIcms ? icmsPara : std::string());
+            CampoLinha("CfopPara")->SetAsString(temCfop ? cfopPara : std::string());
+            CampoLinha("IcmsPara")->SetAsString(temIcms ? icmsPara : std::string());
         }
         // 6. IPI
-        d->FieldByName("IpiDe")->SetAsString(SemMenosUm(Imp.CstIPI));
+        CampoLinha("IpiDe")->SetAsString(SemMenosUm(Imp.CstIPI));
         bool temIpi = false;
         const std::string ipiPara = dePara(Q_IPIPara, CodigoSituacao(Imp.CstIPI), &temIpi);
         if (vImpostoEntradaAutomatico) {
             AplicaRegrasAutomaticas(false, true, false);
         } else {
-            d->FieldByName("IpiPara")->SetAsString(temIpi ? ipiPara : std::string());
+            CampoLinha("IpiPara")->SetAsString(temIpi ? ipiPara : std::string());
             if (Imp.CstIPI.empty() && produto) {
                 Q_UltimoLancamento->Close();
                 Q_UltimoLancamento->ParamByName("CODIGO_FORNECEDOR")->SetAsFloat(fornecedorProduto);
@@ -574,11 +574,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
                 Q_UltimoLancamento->ParamByName("CODIGO_NATUREZA_OPERACAO")->SetAsString(cfopPara);
                 Q_UltimoLancamento->Open();
                 if (!Q_UltimoLancamento->IsEmpty())
-                    d->FieldByName("IpiPara")->SetAsString(Q_UltimoLancamento->FieldByName("SITUACAO_TRIBUTARIA_IPI")->AsString());
+                    CampoLinha("IpiPara")->SetAsString(Q_UltimoLancamento->FieldByName("SITUACAO_TRIBUTARIA_IPI")->AsString());
             }
         }
         // 7. PIS/COFINS: the column shows the COFINS situation the mapping is read for.
-        d->FieldByName("CofinsDe")->SetAsString(SemMenosUm(Imp.CstCOFINS));
+        CampoLinha("CofinsDe")->SetAsString(SemMenosUm(Imp.CstCOFINS));
         if (vImpostoEntradaAutomatico) {
             AplicaRegrasAutomaticas(false, false, true);
             btnVisualizaRegrasImpostos->SetVisible(true);
@@ -594,18 +594,18 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
                 // A default rate computes its value on the document's base, or the net value.
                 auto padrao = [&](double a, const char* campoAliq, const char* campoBase, const char* campoValor) {
                     if (a <= 0) return;
-                    d->FieldByName(campoAliq)->SetAsFloat(a);
-                    double base = d->FieldByName(campoBase)->AsFloat();
-                    if (base == 0) base = d->FieldByName("ProdutoValorLiquido")->AsFloat();
-                    d->FieldByName(campoBase)->SetAsFloat(ArredondaCasas(base, 2));
-                    d->FieldByName(campoValor)->SetAsFloat(ArredondaCasas(a * base / 100.0, 2));
+                    CampoLinha(campoAliq)->SetAsFloat(a);
+                    double base = CampoLinha(campoBase)->AsFloat();
+                    if (base == 0) base = CampoLinha("ProdutoValorLiquido")->AsFloat();
+                    CampoLinha(campoBase)->SetAsFloat(ArredondaCasas(base, 2));
+                    CampoLinha(campoValor)->SetAsFloat(ArredondaCasas(a * base / 100.0, 2));
                     permiteAlterarAliqPISCOFINS = true;
                 };
                 padrao(pisCofins.aliquotaPis, "AliquotaPis", "BaseCalculoPIS", "ValorPIS");
                 padrao(pisCofins.aliquotaCofins, "AliquotaCofins", "BaseCalculoCofins", "ValorCofins");
-                d->FieldByName("CofinsPara")->SetAsString(pisCofins.para);
+                CampoLinha("CofinsPara")->SetAsString(pisCofins.para);
             } else {
-                d->FieldByName("CofinsPara")->SetAsString("");
+                CampoLinha("CofinsPara")->SetAsString("");
             }
         }
         // 8. Amounts
@@ -624,11 +624,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
             // default rate's), whatever rate the base came with.
             if (!Imp.ValorIPI.empty()) {
                 double ipi = ValorXML(Imp.ValorIPI);
-                d->FieldByName("ValorIPI")->SetAsFloat(ipi);
-                d->FieldByName("ProdutoValorLiquido")
-                    ->SetAsFloat(ArredondaCasas(d->FieldByName("ProdutoValorLiquido")->AsFloat() + ipi, 2));
-                if (const double basePis = d->FieldByName("BaseCalculoPIS")->AsFloat(); basePis != 0)
-                    d->FieldByName("BaseCalculoPIS")->SetAsFloat(ArredondaCasas(basePis + ipi, 2));
+                CampoLinha("ValorIPI")->SetAsFloat(ipi);
+                CampoLinha("ProdutoValorLiquido")
+                    ->SetAsFloat(ArredondaCasas(CampoLinha("ProdutoValorLiquido")->AsFloat() + ipi, 2));
+                if (const double basePis = CampoLinha("BaseCalculoPIS")->AsFloat(); basePis != 0)
+                    CampoLinha("BaseCalculoPIS")->SetAsFloat(ArredondaCasas(basePis + ipi, 2));
             }
             btnVisualizaRegrasImpostos->SetVisible(false);
         }
