@@ -304,9 +304,10 @@ double R2(double Valor) { return ArredondaCasas(Valor, 2); }
 
 std::string ListaMateriais(TDataSet* Linhas, TValores& Valores) {
     std::set<double> vistos;
+    TField* const produto = Linhas->FindField("ProdutoPara");  // (the walk changes no fields)
     for (Linhas->First(); !Linhas->Eof(); Linhas->Next()) {
         double m = 0;
-        if (TryStrToFloat(Txt(Linhas, "ProdutoPara"), m) && vistos.insert(m).second)
+        if (TryStrToFloat(Txt(produto), m) && vistos.insert(m).second)
             Valores.push_back({"M" + std::to_string(Valores.size() + 1), Variant(m)});
     }
     return vs::xml_import::Marcadores("M", static_cast<int>(Valores.size()));
