@@ -11,7 +11,25 @@ namespace vs::xml_import {
 
 namespace {
 
+// The common text of a document, digits with a point and perhaps a minus sign before them: read
+// in place (the same characters the general reading below would read).
+bool DecimalSimples(std::string_view t, double& valor, bool& simples) {
+    bool digitos = false, marca = false;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9') digitos = true;
+        else if (c == '.' && !marca) marca = true;
+        else if (c != '-' || i != 0) return simples = false;
+    }
+    simples = true;
+    if (!digitos) return false;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), valor);
+    return r.ec == std::errc() && r.ptr == t.data() + t.size();
+}
+
 bool TextoDecimal(std::string_view t, double& valor) {
+    bool simples = false;
+    if (const bool lido = DecimalSimples(t, valor, simples); simples) return lido;
     std::string s;
     s.reserve(t.size());
     std::size_t i = 0;

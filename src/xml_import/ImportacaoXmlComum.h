@@ -159,12 +159,18 @@ inline std::string Marcadores(const std::string& Prefixo, int N) {
 }
 
 // The same for a list of codes (:C1 .. :Cn), each row with its code, in the supplier index's
-// order: a code's first row is the one the statement above gives.
+// order: a code's first row is the one the statement above gives. Each row also brings what the
+// item's product reads of its material, and the material's own warehouse when it is one of
+// company :E.
 inline std::string SQL_MateriaisFornecedor(int Codigos) {
     const std::string lista = Marcadores("C", Codigos);
     return "SELECT MF.CODIGO_MATERIAL_FORNECEDOR, MF.CODIGO_MATERIAL, M.DESCRICAO, MF.CODIGO_FORNECEDOR, "
-           "M.ID_CLASSIFICACAO_FISCAL FROM KODRU_MAT.MATERIAL_FORNECEDOR MF, KODRU_MAT.MATERIAL M "
-           "WHERE M.CODIGO_MATERIAL = MF.CODIGO_MATERIAL AND MF.CODIGO_MATERIAL_FORNECEDOR IN (" + lista + ") "
+           "M.ID_CLASSIFICACAO_FISCAL, M.APLICACAO_DIRETA, NVL(M.NOME, M.DESCRICAO) NOME_MATERIAL, M.CODIGO_UNIDADE_MEDIDA, "
+           "NVL(M.SITUACAO, 'D') SITUACAO, NVL(M.APLICACAO_DIRETA, 0) DIRETA, NVL(M.CODIGO_ALMOXARIFADO, -1) ALMOXARIFADO, "
+           "A.CODIGO_EMPRESA, A.CODIGO_ALMOXARIFADO PROPRIO "
+           "FROM KODRU_MAT.MATERIAL_FORNECEDOR MF JOIN KODRU_MAT.MATERIAL M ON M.CODIGO_MATERIAL = MF.CODIGO_MATERIAL "
+           "LEFT JOIN KODRU_MAT.V_ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = NVL(M.CODIGO_ALMOXARIFADO, -1) AND A.CODIGO_EMPRESA = :E "
+           "WHERE MF.CODIGO_MATERIAL_FORNECEDOR IN (" + lista + ") "
            "AND MF.CODIGO_FORNECEDOR IN (SELECT F.CODIGO_FORNECEDOR FROM KODRU_MAT.FORNECEDOR F WHERE F.CGC = :CNPJ) "
            "ORDER BY MF.CODIGO_FORNECEDOR, MF.CODIGO_MATERIAL";
 }
@@ -176,16 +182,7 @@ inline std::string SQL_ConversoesMateriais(int Materiais) {
            "WHERE CODIGO_MATERIAL IN (" + lista + ") ORDER BY CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO";
 }
 
-// Of a list of materials (:M1 .. :Mn): the columns the item's product reads and its own
-// warehouse when it is one of company :E; and the catalogue units each converts to.
-inline std::string SQL_MateriaisMapeamento(int Materiais) {
-    const std::string lista = Marcadores("M", Materiais);
-    return "SELECT M.CODIGO_MATERIAL, M.APLICACAO_DIRETA, NVL(M.NOME, M.DESCRICAO) DESCRICAO, M.CODIGO_UNIDADE_MEDIDA, "
-           "NVL(M.SITUACAO, 'D') SITUACAO, NVL(M.APLICACAO_DIRETA, 0) DIRETA, NVL(M.CODIGO_ALMOXARIFADO, -1) ALMOXARIFADO, "
-           "A.CODIGO_EMPRESA, A.CODIGO_ALMOXARIFADO PROPRIO FROM KODRU_MAT.MATERIAL M LEFT JOIN KODRU_MAT.V_ALMOXARIFADO A "
-           "ON A.CODIGO_ALMOXARIFADO = NVL(M.CODIGO_ALMOXARIFADO, -1) AND A.CODIGO_EMPRESA = :E "
-           "WHERE M.CODIGO_MATERIAL IN (" + lista + ")";
-}
+// The catalogue units each of a list of materials (:M1 .. :Mn) converts to.
 inline std::string SQL_UnidadesConversaoMateriais(int Materiais) {
     const std::string lista = Marcadores("M", Materiais);
     return "SELECT C.CODIGO_MATERIAL, C.UNIDADE_MEDIDA_CONVERSAO FROM KODRU_MAT.CONVERSAO_UNIDADE C, KODRU_MAT.UNIDADE_MEDIDA U "

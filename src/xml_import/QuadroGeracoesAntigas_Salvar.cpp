@@ -264,14 +264,8 @@ void TQuadroGeracoesAntigas::GravaItensComum(double Chave) {
         auto idRegra = [&](const char* c) -> Variant {
             return vImpostoEntradaAutomatico && !Nulo(RxMemoryDataAux, c) ? Variant(Num(RxMemoryDataAux, c)) : Variant::Null();
         };
-        const Variant zero(0.0);
         InsereItemEntrada(
             {{"CODIGO_ALMOXARIFADO", Variant(almox)},
-             {"PERCENTUAL_DESCONTO", zero}, {"PERCENTUAL_ACRESCIMO", zero}, {"VALOR_DESCONTO", zero}, {"VALOR_ACRESCIMO", zero},
-             {"PERCENTUAL_DESCONTO_ITEM", zero}, {"ACRESCIMO_NOTA", zero}, {"CREDITO_PRESUMIDO_PIS_COFINS", zero},
-             {"BASE_CALCULO_ISS", zero}, {"ALIQUOTA_ISS", zero}, {"VALOR_ISS", zero}, {"TRIBUTACAO_ALTERADA_MANUAL", zero},
-             {"NUMERO_PARCELA_CIAP_BEM", zero}, {"VALOR_ORIGINAL_CIAP_BEM", zero}, {"DESTACA_IPI_BASE_CALCULO_ICMS", zero},
-             {"DESPESAS_ADUANEIRAS", zero}, {"BASE_CALCULO_IMPORTACAO", zero}, {"VALOR_IMPOSTO_IMPORTACAO", zero}, {"IOF", zero},
              {"CODIGO_MATERIAL", Variant(material)},
              {"SEQUENCIAL_NOTA_ENTRADA", Variant(Chave)},
              {"QUANTIDADE", Variant(convertida)},
@@ -316,7 +310,6 @@ void TQuadroGeracoesAntigas::GravaItensComum(double Chave) {
              {"BASE_CALCULO_COFINS", Variant(baseCofins)},
              {"ALIQUOTA_PERCENTUAL_COFINS", Variant(aliqCofins)},
              {"VALOR_COFINS_NFE", Variant(valorCofins)},
-             {"DESCONTO_NOTA", Variant(0.0)},
              {"CREDITA_ICMS_ST", Variant(creditaSt)},
              {"ALIQUOTA_REDUCAO_ICMS_ST", Variant(reducao)},
              {"VALOR_FRETE", Variant(frete)},
@@ -329,7 +322,14 @@ void TQuadroGeracoesAntigas::GravaItensComum(double Chave) {
              {"LIBERADO_VALOR_ISS", Variant(1.0 - automatico)},
              {"ID_PARAMETRO_IMP_ENT_ICMS", idRegra("id_parametro_imp_ent_ICMS")},
              {"ID_PARAMETRO_IMP_ENT_IPI", idRegra("id_parametro_imp_ent_IPI")},
-             {"ID_PARAMETRO_IMP_ENT_PISCOFINS", idRegra("id_parametro_imp_ent_PISCOFINS")}});
+             {"ID_PARAMETRO_IMP_ENT_PISCOFINS", idRegra("id_parametro_imp_ent_PISCOFINS")}},
+            {},
+            {{"PERCENTUAL_DESCONTO", "0"}, {"PERCENTUAL_ACRESCIMO", "0"}, {"VALOR_DESCONTO", "0"}, {"VALOR_ACRESCIMO", "0"},
+             {"PERCENTUAL_DESCONTO_ITEM", "0"}, {"ACRESCIMO_NOTA", "0"}, {"CREDITO_PRESUMIDO_PIS_COFINS", "0"},
+             {"BASE_CALCULO_ISS", "0"}, {"ALIQUOTA_ISS", "0"}, {"VALOR_ISS", "0"}, {"TRIBUTACAO_ALTERADA_MANUAL", "0"},
+             {"NUMERO_PARCELA_CIAP_BEM", "0"}, {"VALOR_ORIGINAL_CIAP_BEM", "0"}, {"DESTACA_IPI_BASE_CALCULO_ICMS", "0"},
+             {"DESPESAS_ADUANEIRAS", "0"}, {"BASE_CALCULO_IMPORTACAO", "0"}, {"VALOR_IMPOSTO_IMPORTACAO", "0"}, {"IOF", "0"},
+             {"DESCONTO_NOTA", "0"}});
         if (cte) gravaParametrosCte();
     }
     AposGravarItens(Chave);

@@ -25,6 +25,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/data/DBTables.h"
@@ -379,8 +380,12 @@ public:
         // The tax situations' columns the items' checks ask, by the look-up's literals (the same
         // text under two addresses is only read twice) and the code.
         std::map<std::tuple<const char*, const char*, const char*, const char*, std::string>, Variant> situacoes;
+        // The grid's fields by the literal naming them: the mapping neither closes nor reopens it.
+        std::unordered_map<const char*, TField*> campos;
     };
     TLidosMapeamento* lidosMapeamento = nullptr;
+    // RxMemoryData's field of that name (FieldByName), found once per literal while a mapping runs.
+    TField* CampoLinha(const char* Nome);
     bool MaterialLido(const std::string& Codigo, const TLidosMapeamento::TMaterial*& Lido) const;
     // A tax situation's column by its code through BuscaValor, asked once per code while a
     // mapping runs.

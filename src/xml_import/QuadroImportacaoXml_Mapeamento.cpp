@@ -199,7 +199,14 @@ void TQuadroImportacaoXml::ValoresImpostoNaLinha() {
 }
 
 void TQuadroImportacaoXml::ValorNaColuna(const std::string& Texto, const char* Campo) {
-    if (!Texto.empty()) RxMemoryData->FieldByName(Campo)->SetAsFloat(ValorXML(Texto));
+    if (!Texto.empty()) CampoLinha(Campo)->SetAsFloat(ValorXML(Texto));
+}
+
+TField* TQuadroImportacaoXml::CampoLinha(const char* Nome) {
+    if (!lidosMapeamento) return RxMemoryData->FieldByName(Nome);
+    auto it = lidosMapeamento->campos.find(Nome);
+    if (it == lidosMapeamento->campos.end()) it = lidosMapeamento->campos.emplace(Nome, RxMemoryData->FieldByName(Nome)).first;
+    return it->second;
 }
 
 // Writes ProdutoPara: its handlers fill the material columns and post the row, which is put back
@@ -223,7 +230,6 @@ std::vector<IXMLNodePtr> TQuadroImportacaoXml::ItensNFe() {
 // the chain; under the automatic rules, which copy no charged amounts, the retained columns
 // take the charged ST when the item has no retained one.
 void TQuadroImportacaoXml::ColunasSTRetidoEFCP(bool Automatico) {
-    TDataSet* d = RxMemoryData;
     const bool retido = !Imp.ValorICMSSTRet.empty() || !Imp.BaseICMSSTRet.empty();
     if (retido || !Automatico) {
         ValorNaColuna(Imp.AliquotaICMSSTRet, "ALIQUOTA_ICMS_ST_RETIDO");
@@ -243,9 +249,9 @@ void TQuadroImportacaoXml::ColunasSTRetidoEFCP(bool Automatico) {
     ValorNaColuna(Imp.ValoroFCPSTRet, "VALOR_FCP_ST_RET");
     if (!Automatico) {
         if (!Imp.ValorICMSSTRet.empty() && ValorXML(Imp.ValorICMSSTRet) != 0)
-            d->FieldByName("FORMATO_ICMS_ST_RETIDO")->SetAsFloat(1);
+            CampoLinha("FORMATO_ICMS_ST_RETIDO")->SetAsFloat(1);
         else
-            d->FieldByName("FORMATO_ICMS_ST_RETIDO")->Clear();
+            CampoLinha("FORMATO_ICMS_ST_RETIDO")->Clear();
     }
 }
 

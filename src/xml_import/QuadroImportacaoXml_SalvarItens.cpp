@@ -174,12 +174,16 @@ void TQuadroImportacaoXml::AprendeProdutosFornecedor() {
             }
         }
     }
+    // The rows' fields, found once: the walk neither closes nor reopens the grid.
+    TField* const produtoDe = RxMemoryData->FindField("ProdutoDe");
+    TField* const produtoPara = RxMemoryData->FindField("ProdutoPara");
+    TField* const descricaoPara = RxMemoryData->FindField("DescricaoProdutoPara");
     for (RxMemoryData->First(); !RxMemoryData->Eof(); RxMemoryData->Next()) {
         // Learned as written: the look-up of the next import compares the code as the
         // document gives it, so "TV-4105" must stay "TV-4105" (and "A-1" never meets "B-1").
-        const std::string de = Txt(RxMemoryData, "ProdutoDe");
+        const std::string de = Txt(produtoDe);
         if (SomenteNumeros(de).empty()) continue;
-        const double material = StrToFloat(Txt(RxMemoryData, "ProdutoPara"));
+        const double material = StrToFloat(Txt(produtoPara));
         std::optional<std::string> primeiro;
         if (auto it = primeiros.find(material); it != primeiros.end()) {
             primeiro = it->second;
@@ -202,7 +206,7 @@ void TQuadroImportacaoXml::AprendeProdutosFornecedor() {
             Executa("INSERT INTO KODRU_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_FORNECEDOR, CODIGO_MATERIAL, "
                     "DESCRICAO, CODIGO_UNIDADE_MEDIDA, CODIGO_MATERIAL_FORNECEDOR) SELECT KODRU_MAT.SQ_MATERIAL_FORNECEDOR.NEXTVAL, :F, "
                     ":M, :D, (SELECT CODIGO_UNIDADE_MEDIDA FROM KODRU_MAT.MATERIAL WHERE CODIGO_MATERIAL = :M), :DE FROM DUAL",
-                    {{"F", Variant(codFornec)}, {"M", Variant(material)}, {"D", NuloSeVazio(Txt(RxMemoryData, "DescricaoProdutoPara"))},
+                    {{"F", Variant(codFornec)}, {"M", Variant(material)}, {"D", NuloSeVazio(Txt(descricaoPara))},
                      {"DE", Variant(de)}});
         }
     }
@@ -244,9 +248,16 @@ void TQuadroImportacaoXml::AprendeConversoesEMapeamentos() {
             for (const auto& [nome, valor] : valores) lidos.insert(valor.AsFloat());
         }
     }
+    // The rows' fields, found once: the walk neither closes nor reopens the grid.
+    auto campo = [&](const char* Nome) { return RxMemoryData->FindField(Nome); };
+    TField *const unidadeMedida = campo("UnidadeMedida"), *const produtoPara = campo("ProdutoPara"),
+                  *const fator = campo("FatorConversao"), *const agrupar = campo("AgruparMaterial"), *const cfopDe = campo("CfopDe"),
+                  *const cfopPara = campo("CfopPara"), *const icmsDe = campo("IcmsDe"), *const icmsPara = campo("IcmsPara"),
+                  *const ipiDe = campo("IpiDe"), *const ipiPara = campo("IpiPara"), *const cofinsDe = campo("CofinsDe"),
+                  *const cofinsPara = campo("CofinsPara");
     for (RxMemoryData->First(); !RxMemoryData->Eof(); RxMemoryData->Next()) {
-        const std::string unidade = UpperCase(Txt(RxMemoryData, "UnidadeMedida"));
-        const Variant material = Variant(StrToFloat(Txt(RxMemoryData, "ProdutoPara")));
+        const std::string unidade = UpperCase(Txt(unidadeMedida));
+        const Variant material = Variant(StrToFloat(Txt(produtoPara)));
         if (!unidade.empty()) {
             std::optional<double> padrao;
             const std::pair<double, std::string> chave{material.AsFloat(), unidade};
@@ -261,24 +272,24 @@ void TQuadroImportacaoXml::AprendeConversoesEMapeamentos() {
             if (!padrao) {
                 Executa("INSERT INTO KODRU_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, FATOR_CONVERSAO, "
                         "UNIDADE_DEFAULT) VALUES (:M, :U, :F, 0)",
-                        {{"M", material}, {"U", Variant(unidade)}, {"F", Variant(Num(RxMemoryData, "FatorConversao"))}});
+                        {{"M", material}, {"U", Variant(unidade)}, {"F", Variant(Num(fator))}});
                 padroes.emplace(chave, 0.0);
             } else if (*padrao != 1)
                 Executa("UPDATE KODRU_MAT.CONVERSAO_UNIDADE SET FATOR_CONVERSAO = :F WHERE CODIGO_MATERIAL = :M AND "
                         "UPPER(UNIDADE_MEDIDA_CONVERSAO) = :U",
-                        {{"M", material}, {"U", Variant(unidade)}, {"F", Variant(Num(RxMemoryData, "FatorConversao"))}});
+                        {{"M", material}, {"U", Variant(unidade)}, {"F", Variant(Num(fator))}});
         }
-        if (Marcado(RxMemoryData->FindField("AgruparMaterial"))) continue;
+        if (Marcado(agrupar)) continue;
         mapeia("DEPARA_NATUREZA_OPERACAO", "ID_DEPARA_NATUREZA_OPERACAO", "SQ_DEPARA_NATUREZA_OPERACAO", "CODIGO_NATUREZA_OPERACAO_DE",
-               "CODIGO_NATUREZA_OPERACAO_PARA", Variant(Txt(RxMemoryData, "CfopDe")), Variant(Txt(RxMemoryData, "CfopPara")));
+               "CODIGO_NATUREZA_OPERACAO_PARA", Variant(Txt(cfopDe)), Variant(Txt(cfopPara)));
         mapeia("DEPARA_SITUACAO_TRIBUTARIA", "ID_DEPARA_ST", "SQ_DEPARA_SITUACAO_TRIBUTARIA", "CODIGO_ST_DE", "CODIGO_ST_PARA",
-               Variant(CodigoIcmsDe(Txt(RxMemoryData, "IcmsDe"))), Variant(Txt(RxMemoryData, "IcmsPara")));
+               Variant(CodigoIcmsDe(Txt(icmsDe))), Variant(Txt(icmsPara)));
         mapeia("DEPARA_SITUACAO_TRIBUTARIA_IPI", "ID_DEPARA_ST_IPI", "SQ_DEPARA_ST_IPI", "CODIGO_SITUACAO_IPI_DE",
-               "CODIGO_SITUACAO_IPI_PARA", Variant(CodigoIpiDe(Txt(RxMemoryData, "IpiDe"))),
-               Variant(CodigoSituacao(Txt(RxMemoryData, "IpiPara"))));
-        if (!Nulo(RxMemoryData, "CofinsDe"))
+               "CODIGO_SITUACAO_IPI_PARA", Variant(CodigoIpiDe(Txt(ipiDe))),
+               Variant(CodigoSituacao(Txt(ipiPara))));
+        if (!Nulo(cofinsDe))
             mapeia("DEPARA_ST_PIS_COFINS", "ID_DEPARA_ST_PIS_COFINS", "SQ_DEPARA_ST_PIS_COFINS", "CODIGO_ST_PIS_COFINS_DE",
-                   "CODIGO_ST_PIS_COFINS_PARA", Variant(Txt(RxMemoryData, "CofinsDe")), Variant(Txt(RxMemoryData, "CofinsPara")));
+                   "CODIGO_ST_PIS_COFINS_PARA", Variant(Txt(cofinsDe)), Variant(Txt(cofinsPara)));
     }
 }
 

@@ -25,6 +25,10 @@ struct TParametroLimpo {
 struct TGuardada {
     std::vector<TQuery*>* livres;           // its text's list below (a map's entries stay where they are)
     std::vector<TParametroLimpo> limpos;    // the parameters as the text made them (not a copy of each)
+    // Its parameters in the text's order, once a use that binds them all found them to be the
+    // values' names in that order (a kept query's text, and so its list, never changes).
+    bool conferida = false;
+    std::vector<TParam*> emOrdem;
 };
 
 struct TGuarda {
@@ -71,24 +75,32 @@ TQuery* Nova(const std::string& Sql) {
     return q;
 }
 
-TQuery* Toma(const std::string& Sql) {
+// The values, types and directions of the last use go: each use binds as on a new query.
+void Limpa(TQuery* q, const TGuardada& g) {
+    const int n = std::min(q->Params.Count(), static_cast<int>(g.limpos.size()));
+    for (int i = 0; i < n; ++i) {
+        TParam& p = q->Params[i];
+        const TParametroLimpo& l = g.limpos[static_cast<std::size_t>(i)];
+        p.Clear();
+        p.DataType = l.tipo;
+        p.ParamType = l.direcao;
+        p.Size = l.tamanho;
+    }
+}
+
+// A query for the text; *Guardada (when asked) the run's record of it, nullptr outside a run.
+// Limpo false leaves the last use's values for the caller, who binds every parameter anew.
+TQuery* Toma(const std::string& Sql, TGuardada** Guardada = nullptr, bool Limpo = true) {
+    if (Guardada) *Guardada = nullptr;
     if (!guarda) return Nova(Sql);
     // The text is looked up once per use: a query goes back to its list by the list's address.
     std::vector<TQuery*>& livres = guarda->Livres(Sql);
     if (!livres.empty()) {
         TQuery* q = livres.back();
         livres.pop_back();
-        // The values, types and directions of the last use go: each use binds as on a new query.
-        const std::vector<TParametroLimpo>& limpos = guarda->todas.at(q).limpos;
-        const int n = std::min(q->Params.Count(), static_cast<int>(limpos.size()));
-        for (int i = 0; i < n; ++i) {
-            TParam& p = q->Params[i];
-            const TParametroLimpo& l = limpos[static_cast<std::size_t>(i)];
-            p.Clear();
-            p.DataType = l.tipo;
-            p.ParamType = l.direcao;
-            p.Size = l.tamanho;
-        }
+        TGuardada& g = guarda->todas.at(q);
+        if (Limpo) Limpa(q, g);
+        if (Guardada) *Guardada = &g;
         return q;
     }
     TQuery* q = Nova(Sql);
@@ -98,7 +110,8 @@ TQuery* Toma(const std::string& Sql) {
         const TParam& p = q->Params[i];
         limpos.push_back({p.DataType, p.ParamType, p.Size});
     }
-    guarda->todas.emplace(q, TGuardada{&livres, std::move(limpos)});
+    TGuardada& g = guarda->todas.emplace(q, TGuardada{&livres, std::move(limpos)}).first->second;
+    if (Guardada) *Guardada = &g;
     return q;
 }
 
@@ -141,6 +154,38 @@ void Liga(TQuery* q, const Lista& Valores) {
     }
 }
 
+// Every parameter of a query taken unclean (Toma's Limpo false) bound: by its place when the
+// text's parameters are the values' names in order, each as on a new query; else cleaned and
+// bound by name.
+template <class Lista>
+void LigaTodos(TQuery* q, TGuardada* g, const Lista& Valores) {
+    if (g && !g->conferida) {
+        g->conferida = true;
+        const int n = q->Params.Count();
+        if (n == static_cast<int>(Valores.size()) && g->limpos.size() == Valores.size()) {
+            for (int i = 0; i < n; ++i) {
+                TParam& p = q->Params[i];
+                if (!SameText(p.Name, (std::begin(Valores) + i)->first)) break;
+                g->emOrdem.push_back(&p);
+            }
+            if (static_cast<int>(g->emOrdem.size()) != n) g->emOrdem.clear();
+        }
+    }
+    if (!g || g->emOrdem.empty() || g->emOrdem.size() != Valores.size()) {
+        if (g) Limpa(q, *g);
+        Liga(q, Valores);
+        return;
+    }
+    for (std::size_t i = 0; i < Valores.size(); ++i) {
+        TParam* p = g->emOrdem[i];
+        const TParametroLimpo& l = g->limpos[i];
+        p->DataType = l.tipo;
+        p->ParamType = l.direcao;
+        p->Size = l.tamanho;
+        p->SetValue((std::begin(Valores) + i)->second);
+    }
+}
+
 }  // namespace
 
 TConsultasGuardadas::TConsultasGuardadas() : primeira_(guarda == nullptr) {
@@ -168,7 +213,7 @@ int Executa(const std::string& Sql, const TValores& Valores) {
     return c.q->RowsAffected();
 }
 
-void InsereItemEntrada(TColunasItem Colunas, std::string_view Sequencia) {
+void InsereItemEntrada(TColunasItem Colunas, std::string_view Sequencia, TFixasItem Fixas) {
     // Written once in place: an invoice of many items names the same columns for every one of
     // them, and the last text made is kept for the same names.
     static constexpr std::string_view kInicio = "INSERT INTO KODRU_MAT.ITEM_ENTRADA (";
@@ -178,29 +223,46 @@ void InsereItemEntrada(TColunasItem Colunas, std::string_view Sequencia) {
         ":CODIGO_NATUREZA_OPERACAO), (SELECT MIN(B.CODIGO_BASE_CREDITO) FROM KODRU_FIS.BASE_CREDITO_CFOP B WHERE "
         "B.CODIGO_NATUREZA_OPERACAO = :CODIGO_NATUREZA_OPERACAO))";
     thread_local std::vector<std::string> nomes;
+    thread_local std::vector<std::pair<std::string, std::string>> fixas;
     thread_local std::string sequencia, sql;
-    bool igual = !sql.empty() && nomes.size() == Colunas.size() && sequencia == Sequencia;
+    bool igual = !sql.empty() && nomes.size() == Colunas.size() && fixas.size() == Fixas.size() && sequencia == Sequencia;
     for (std::size_t i = 0; igual && i < nomes.size(); ++i) igual = nomes[i] == (std::begin(Colunas) + i)->first;
+    for (std::size_t i = 0; igual && i < fixas.size(); ++i) {
+        const auto& f = *(std::begin(Fixas) + i);
+        igual = fixas[i].first == f.first && fixas[i].second == f.second;
+    }
     if (!igual) {
         nomes.clear();
+        fixas.clear();
         std::size_t tamanho = 0;
         for (const auto& c : Colunas) {
             nomes.emplace_back(c.first);
-            tamanho += c.first.size();
+            tamanho += 2 * c.first.size() + 5;
+        }
+        for (const auto& f : Fixas) {
+            fixas.emplace_back(f.first, f.second);
+            tamanho += f.first.size() + f.second.size() + 4;
         }
         sequencia = Sequencia;
         sql.clear();
-        sql.reserve(kInicio.size() + kMeio.size() + kFim.size() + 2 * tamanho + 5 * Colunas.size() + 64);
+        sql.reserve(kInicio.size() + kMeio.size() + kFim.size() + tamanho + 64);
         sql += kInicio;
         if (!Sequencia.empty()) sql += "SEQUENCIAL_ITEM_ENTRADA, ";
         for (const auto& c : Colunas) sql.append(c.first).append(", ");
+        for (const auto& f : Fixas) sql.append(f.first).append(", ");
         sql += kMeio;
         if (!Sequencia.empty()) sql.append(Sequencia).append(".NEXTVAL, ");
         for (const auto& c : Colunas) sql.append(":").append(c.first).append(", ");
+        for (const auto& f : Fixas) sql.append(f.second).append(", ");
         sql += kFim;
     }
-    TComando c(sql);
-    Liga(c.q, Colunas);
+    // Every column is bound on every row: the last row's values are not cleaned first.
+    TGuardada* g = nullptr;
+    struct TTomada {
+        TQuery* q;
+        ~TTomada() { Devolve(q); }
+    } c{Toma(sql, &g, false)};
+    LigaTodos(c.q, g, Colunas);
     c.q->ExecSQL();
 }
 
@@ -242,9 +304,10 @@ double R2(double Valor) { return ArredondaCasas(Valor, 2); }
 
 std::string ListaMateriais(TDataSet* Linhas, TValores& Valores) {
     std::set<double> vistos;
+    TField* const produto = Linhas->FindField("ProdutoPara");  // (the walk changes no fields)
     for (Linhas->First(); !Linhas->Eof(); Linhas->Next()) {
         double m = 0;
-        if (TryStrToFloat(Txt(Linhas, "ProdutoPara"), m) && vistos.insert(m).second)
+        if (TryStrToFloat(Txt(produto), m) && vistos.insert(m).second)
             Valores.push_back({"M" + std::to_string(Valores.size() + 1), Variant(m)});
     }
     return vs::xml_import::Marcadores("M", static_cast<int>(Valores.size()));

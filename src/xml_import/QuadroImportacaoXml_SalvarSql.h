@@ -54,9 +54,11 @@ int Executa(const std::string& Sql, const TValores& Valores = {});
 // The columns are named by literals: a row of many columns, written for every item, builds no
 // name.
 // Sequencia (when given) makes the row's SEQUENCIAL_ITEM_ENTRADA, first of its columns, by its
-// NEXTVAL inside the same statement.
+// NEXTVAL inside the same statement. Fixas are the columns every row of every save writes alike,
+// each with its value as the statement's text ("0", "NULL"): nothing to bind for them.
 using TColunasItem = std::initializer_list<std::pair<std::string_view, Variant>>;
-void InsereItemEntrada(TColunasItem Colunas, std::string_view Sequencia = {});
+using TFixasItem = std::initializer_list<std::pair<std::string_view, std::string_view>>;
+void InsereItemEntrada(TColunasItem Colunas, std::string_view Sequencia = {}, TFixasItem Fixas = {});
 // The materials (ProdutoPara) of the rows as the list :M1 .. :Mn of a statement, each once, and
 // the list's text.
 std::string ListaMateriais(TDataSet* Linhas, TValores& Valores);

@@ -410,25 +410,58 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
         std::string material;
     };
     std::map<std::string, TAprendido> aprendidos;
+    // The product element of every item, its children walked once for the dozen values read of
+    // them (the reads below create nothing under it).
+    std::vector<TFilhosXML> produtos;
+    produtos.reserve(itens.size());
+    for (const IXMLNodePtr& det : itens) produtos.emplace_back(PrimeiroFilho(det, "prod"));
+    // What the product's columns read of each learned material, with its learned codes.
+    std::map<double, TLidosMapeamento::TMaterial> materiaisLidos;
     {
         importacao_xml::sql::TValores codigos;
         std::set<std::string> vistos;
-        for (const IXMLNodePtr& det : itens) {
-            const std::string codigo = TextoEm(det, "prod/cProd");
+        for (const TFilhosXML& prod : produtos) {
+            const std::string codigo = prod.TextoEm("cProd");
             if (!codigo.empty() && vistos.insert(codigo).second)
                 codigos.push_back({"C" + std::to_string(codigos.size() + 1), Variant(codigo)});
         }
         if (!codigos.empty()) {
             const int n = static_cast<int>(codigos.size());
+            codigos.push_back({"E", Variant(CodigoEmpresa)});
             codigos.push_back({"CNPJ", Variant(CNPJEmitente)});
             importacao_xml::sql::TConsulta q(SQL_MateriaisFornecedor(n), codigos);
             TField* codigo = q->Fields[0];
             TField* material = q->FieldByName("CODIGO_MATERIAL");
             TField* fornecedor = q->FieldByName("CODIGO_FORNECEDOR");
             TField* classificacao = q->FieldByName("ID_CLASSIFICACAO_FISCAL");
-            for (q->First(); !q->Eof(); q->Next())
+            TField* aplicacao = q->FieldByName("APLICACAO_DIRETA");
+            TField* nome = q->FieldByName("NOME_MATERIAL");
+            TField* unidade = q->FieldByName("CODIGO_UNIDADE_MEDIDA");
+            TField* situacao = q->FieldByName("SITUACAO");
+            TField* direta = q->FieldByName("DIRETA");
+            TField* almoxarifado = q->FieldByName("ALMOXARIFADO");
+            TField* empresa = q->FieldByName("CODIGO_EMPRESA");
+            TField* proprio = q->FieldByName("PROPRIO");
+            for (q->First(); !q->Eof(); q->Next()) {
                 aprendidos.emplace(codigo->AsString(), TAprendido{static_cast<int>(classificacao->AsInteger()),
                                                                   fornecedor->AsFloat(), material->AsString()});
+                if (!lidosMapeamento) continue;
+                auto [m, novo] = materiaisLidos.try_emplace(material->AsFloat());
+                if (!novo) continue;
+                TLidosMapeamento::TMaterial& l = m->second;
+                l.aplicacao = aplicacao->Value();
+                l.nome = nome->AsString();
+                l.unidade = unidade->AsString();
+                l.disponivel = situacao->AsString() == "D";
+                if (!proprio->IsNull()) {
+                    TDestinoMaterial d;
+                    d.achou = true;
+                    d.direta = static_cast<int>(direta->AsFloat());
+                    d.almoxarifado = almoxarifado->AsFloat();
+                    d.empresa = empresa->AsFloat();
+                    l.proprio = d;
+                }
+            }
         }
     }
     // And the conversions of those materials, which the product's columns ask for each item.
@@ -446,27 +479,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
         for (q->First(); !q->Eof(); q->Next())
             lidosMapeamento->fatores.emplace(std::pair{material->AsFloat(), unidade->AsString()}, fator->AsFloat());
         lidosMapeamento->todosFatores.insert(vistos.begin(), vistos.end());
-        {
-            importacao_xml::sql::TValores valores = materiais;
-            valores.push_back({"E", Variant(CodigoEmpresa)});
-            importacao_xml::sql::TConsulta m(SQL_MateriaisMapeamento(static_cast<int>(materiais.size())), valores);
-            for (m->First(); !m->Eof(); m->Next()) {
-                TLidosMapeamento::TMaterial l;
-                l.aplicacao = m->FieldByName("APLICACAO_DIRETA")->Value();
-                l.nome = m->FieldByName("DESCRICAO")->AsString();
-                l.unidade = m->FieldByName("CODIGO_UNIDADE_MEDIDA")->AsString();
-                l.disponivel = m->FieldByName("SITUACAO")->AsString() == "D";
-                if (!m->FieldByName("PROPRIO")->IsNull()) {
-                    TDestinoMaterial d;
-                    d.achou = true;
-                    d.direta = static_cast<int>(m->FieldByName("DIRETA")->AsFloat());
-                    d.almoxarifado = m->FieldByName("ALMOXARIFADO")->AsFloat();
-                    d.empresa = m->FieldByName("CODIGO_EMPRESA")->AsFloat();
-                    l.proprio = d;
-                }
-                lidosMapeamento->materiais.emplace(m->Fields[0]->AsFloat(), std::move(l));
-            }
-        }
+        // The materials of the codes' first rows, as the first rows give them.
+        for (double m : vistos)
+            if (auto it = materiaisLidos.find(m); it != materiaisLidos.end())
+                lidosMapeamento->materiais.emplace(m, std::move(it->second));
         importacao_xml::sql::TConsulta u(SQL_UnidadesConversaoMateriais(static_cast<int>(materiais.size())), materiais);
         for (u->First(); !u->Eof(); u->Next())
             lidosMapeamento->unidadesConversao.emplace(u->Fields[0]->AsFloat(), u->Fields[1]->AsString());
@@ -491,29 +507,28 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
     };
     for (int i = 0; i < static_cast<int>(itens.size()); ++i) {
         const IXMLNodePtr& det = itens[static_cast<std::size_t>(i)];
-        // The product element's children are walked once for the dozen values read of them.
-        const TFilhosXML prod(PrimeiroFilho(det, "prod"));
+        const TFilhosXML& prod = produtos[static_cast<std::size_t>(i)];
         auto P = [&](const char* c) { return prod.TextoEm(c); };
         // 1. Supplier values
         d->Append();
-        d->FieldByName("ProdutoDe")->SetAsString(Corta(P("cProd"), 20));
-        d->FieldByName("ProdutoDescricao")->SetAsString(Corta(P("xProd"), 40));
-        d->FieldByName("id_item")->SetAsInteger(StrToInt(det->GetAttribute("nItem")));
+        CampoLinha("ProdutoDe")->SetAsString(Corta(P("cProd"), 20));
+        CampoLinha("ProdutoDescricao")->SetAsString(Corta(P("xProd"), 40));
+        CampoLinha("id_item")->SetAsInteger(StrToInt(det->GetAttribute("nItem")));
         ValorNaColuna(P("qCom"), "ProdutoQtde");
-        d->FieldByName("UnidadeMedida")->SetAsString(Corta(P("uCom"), 20));
+        CampoLinha("UnidadeMedida")->SetAsString(Corta(P("uCom"), 20));
         ValorNaColuna(P("vUnCom"), "ProdutoUnitario");
         ValorNaColuna(P("vProd"), "ProdutoValor");
         ValorNaColuna(P("vFrete"), "ValorFrete");
         ValorNaColuna(P("vDesc"), "DescontoItem");
         ValorNaColuna(P("vOutro"), "DespesasAcessorias");
         const std::string cfopDe = P("CFOP");
-        d->FieldByName("CfopDe")->SetAsString(cfopDe);
+        CampoLinha("CfopDe")->SetAsString(cfopDe);
         // 2. Net value
-        double liquido = d->FieldByName("ProdutoValor")->AsFloat();
-        double desconto = d->FieldByName("DescontoItem")->AsFloat(), despesas = d->FieldByName("DespesasAcessorias")->AsFloat();
+        double liquido = CampoLinha("ProdutoValor")->AsFloat();
+        double desconto = CampoLinha("DescontoItem")->AsFloat(), despesas = CampoLinha("DespesasAcessorias")->AsFloat();
         if (desconto > 0) liquido -= desconto;
         if (despesas > 0) liquido += despesas;
-        d->FieldByName("ProdutoValorLiquido")->SetAsFloat(ArredondaCasas(liquido, 2));
+        CampoLinha("ProdutoValorLiquido")->SetAsFloat(ArredondaCasas(liquido, 2));
         // 3. Company product
         const auto aprendido = aprendidos.find(P("cProd"));
         const bool produto = aprendido != aprendidos.end();
@@ -527,31 +542,31 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
         } else {
             IdClassificacaoFiscal = 0;
             for (const char* c : {"ProdutoPara", "DescricaoProdutoPara", "CodigoAlmoxarifado", "AplicacaoDireta"})
-                d->FieldByName(c)->Clear();
+                CampoLinha(c)->Clear();
         }
         // 4. CFOP
         bool temCfop = false;
         const std::string cfopPara = dePara(Q_NatOperacao, cfopDe, &temCfop);
         // 5. ICMS
         LeImpostosItemNFe(i, Imp);
-        d->FieldByName("IcmsDe")->SetAsString(SemMenosUm(Imp.CstICMS));
+        CampoLinha("IcmsDe")->SetAsString(SemMenosUm(Imp.CstICMS));
         bool temIcms = false;
         const std::string icmsPara = dePara(Q_STIcmsPara, Imp.CstICMS, &temIcms);
         if (vImpostoEntradaAutomatico) {
             AplicaRegrasAutomaticas(true, false, false);
             ColunasSTRetidoEFCP(true);
         } else {
-            d->FieldByName("CfopPara")->SetAsString(temCfop ? cfopPara : std::string());
-            d->FieldByName("IcmsPara")->SetAsString(temIcms ? icmsPara : std::string());
+            CampoLinha("CfopPara")->SetAsString(temCfop ? cfopPara : std::string());
+            CampoLinha("IcmsPara")->SetAsString(temIcms ? icmsPara : std::string());
         }
         // 6. IPI
-        d->FieldByName("IpiDe")->SetAsString(SemMenosUm(Imp.CstIPI));
+        CampoLinha("IpiDe")->SetAsString(SemMenosUm(Imp.CstIPI));
         bool temIpi = false;
         const std::string ipiPara = dePara(Q_IPIPara, CodigoSituacao(Imp.CstIPI), &temIpi);
         if (vImpostoEntradaAutomatico) {
             AplicaRegrasAutomaticas(false, true, false);
         } else {
-            d->FieldByName("IpiPara")->SetAsString(temIpi ? ipiPara : std::string());
+            CampoLinha("IpiPara")->SetAsString(temIpi ? ipiPara : std::string());
             if (Imp.CstIPI.empty() && produto) {
                 Q_UltimoLancamento->Close();
                 Q_UltimoLancamento->ParamByName("CODIGO_FORNECEDOR")->SetAsFloat(fornecedorProduto);
@@ -559,11 +574,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
                 Q_UltimoLancamento->ParamByName("CODIGO_NATUREZA_OPERACAO")->SetAsString(cfopPara);
                 Q_UltimoLancamento->Open();
                 if (!Q_UltimoLancamento->IsEmpty())
-                    d->FieldByName("IpiPara")->SetAsString(Q_UltimoLancamento->FieldByName("SITUACAO_TRIBUTARIA_IPI")->AsString());
+                    CampoLinha("IpiPara")->SetAsString(Q_UltimoLancamento->FieldByName("SITUACAO_TRIBUTARIA_IPI")->AsString());
             }
         }
         // 7. PIS/COFINS: the column shows the COFINS situation the mapping is read for.
-        d->FieldByName("CofinsDe")->SetAsString(SemMenosUm(Imp.CstCOFINS));
+        CampoLinha("CofinsDe")->SetAsString(SemMenosUm(Imp.CstCOFINS));
         if (vImpostoEntradaAutomatico) {
             AplicaRegrasAutomaticas(false, false, true);
             btnVisualizaRegrasImpostos->SetVisible(true);
@@ -579,18 +594,18 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
                 // A default rate computes its value on the document's base, or the net value.
                 auto padrao = [&](double a, const char* campoAliq, const char* campoBase, const char* campoValor) {
                     if (a <= 0) return;
-                    d->FieldByName(campoAliq)->SetAsFloat(a);
-                    double base = d->FieldByName(campoBase)->AsFloat();
-                    if (base == 0) base = d->FieldByName("ProdutoValorLiquido")->AsFloat();
-                    d->FieldByName(campoBase)->SetAsFloat(ArredondaCasas(base, 2));
-                    d->FieldByName(campoValor)->SetAsFloat(ArredondaCasas(a * base / 100.0, 2));
+                    CampoLinha(campoAliq)->SetAsFloat(a);
+                    double base = CampoLinha(campoBase)->AsFloat();
+                    if (base == 0) base = CampoLinha("ProdutoValorLiquido")->AsFloat();
+                    CampoLinha(campoBase)->SetAsFloat(ArredondaCasas(base, 2));
+                    CampoLinha(campoValor)->SetAsFloat(ArredondaCasas(a * base / 100.0, 2));
                     permiteAlterarAliqPISCOFINS = true;
                 };
                 padrao(pisCofins.aliquotaPis, "AliquotaPis", "BaseCalculoPIS", "ValorPIS");
                 padrao(pisCofins.aliquotaCofins, "AliquotaCofins", "BaseCalculoCofins", "ValorCofins");
-                d->FieldByName("CofinsPara")->SetAsString(pisCofins.para);
+                CampoLinha("CofinsPara")->SetAsString(pisCofins.para);
             } else {
-                d->FieldByName("CofinsPara")->SetAsString("");
+                CampoLinha("CofinsPara")->SetAsString("");
             }
         }
         // 8. Amounts
@@ -609,11 +624,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
             // default rate's), whatever rate the base came with.
             if (!Imp.ValorIPI.empty()) {
                 double ipi = ValorXML(Imp.ValorIPI);
-                d->FieldByName("ValorIPI")->SetAsFloat(ipi);
-                d->FieldByName("ProdutoValorLiquido")
-                    ->SetAsFloat(ArredondaCasas(d->FieldByName("ProdutoValorLiquido")->AsFloat() + ipi, 2));
-                if (const double basePis = d->FieldByName("BaseCalculoPIS")->AsFloat(); basePis != 0)
-                    d->FieldByName("BaseCalculoPIS")->SetAsFloat(ArredondaCasas(basePis + ipi, 2));
+                CampoLinha("ValorIPI")->SetAsFloat(ipi);
+                CampoLinha("ProdutoValorLiquido")
+                    ->SetAsFloat(ArredondaCasas(CampoLinha("ProdutoValorLiquido")->AsFloat() + ipi, 2));
+                if (const double basePis = CampoLinha("BaseCalculoPIS")->AsFloat(); basePis != 0)
+                    CampoLinha("BaseCalculoPIS")->SetAsFloat(ArredondaCasas(basePis + ipi, 2));
             }
             btnVisualizaRegrasImpostos->SetVisible(false);
         }

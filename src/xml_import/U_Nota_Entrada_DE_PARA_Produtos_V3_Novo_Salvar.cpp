@@ -443,22 +443,22 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaItens(double Chave) {
         auto it = destacaIpi.find(material);
         return it == destacaIpi.end() ? Variant::Null() : it->second;
     };
-    // The warehouses that stock the items' materials, read at once (the save writes no stock
-    // rows); a pair not among them is asked, and refused, as before.
+    // The warehouses that stock the items' materials, read at once with the materials (the save
+    // writes no stock rows); a pair not among them is asked, and refused, as before.
     std::set<std::pair<double, double>> estoques;
     {
         TValores valores;
         const std::string lista = ListaMateriais(RxMemoryDataAux, valores);
         if (!lista.empty()) {
-            TConsulta q("SELECT CODIGO_ALMOXARIFADO, CODIGO_MATERIAL FROM KODRU_MAT.ESTOQUE WHERE CODIGO_MATERIAL IN (" + lista + ")",
-                        valores);
-            for (q->First(); !q->Eof(); q->Next())
-                if (!q->Fields[0]->IsNull() && !q->Fields[1]->IsNull())
-                    estoques.emplace(q->Fields[0]->AsFloat(), q->Fields[1]->AsFloat());
-            TConsulta m("SELECT CODIGO_MATERIAL, DESTACA_IPI_BASE_CALCULO_ICMS FROM KODRU_MAT.MATERIAL WHERE CODIGO_MATERIAL IN (" +
+            TConsulta q("SELECT M.CODIGO_MATERIAL, M.DESTACA_IPI_BASE_CALCULO_ICMS, E.CODIGO_ALMOXARIFADO FROM KODRU_MAT.MATERIAL M "
+                        "LEFT JOIN KODRU_MAT.ESTOQUE E ON E.CODIGO_MATERIAL = M.CODIGO_MATERIAL WHERE M.CODIGO_MATERIAL IN (" +
                             lista + ")",
                         valores);
-            for (m->First(); !m->Eof(); m->Next()) destacaIpi[m->Fields[0]->AsFloat()] = m->Fields[1]->Value();
+            for (q->First(); !q->Eof(); q->Next()) {
+                const double material = q->Fields[0]->AsFloat();
+                destacaIpi[material] = q->Fields[1]->Value();
+                if (!q->Fields[2]->IsNull()) estoques.emplace(q->Fields[2]->AsFloat(), material);
+            }
         }
     }
     // The items' units that exist, read at once (the save writes no units); one not among them
@@ -588,7 +588,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaItens(double Chave) {
         const double liberado = automatico ? 0 : 1;
         const double mercadoria = R2(valor - desconto);
         const double notaSaida = vRealizaApontamentoRetornoNotaRemessa == 1 ? Num(aux("SequencialNotaSaida")) : 0.0;
-        const Variant zero(0.0);
         InsereItemEntrada(
             {{"SEQUENCIAL_NOTA_ENTRADA", Variant(Chave)},
              {"CODIGO_MATERIAL", Variant(material)},
@@ -624,7 +623,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaItens(double Chave) {
              {"QUANTIDADE_CAIXA", Variant(Num(aux("QtdeCxPc")))},
              {"CODIGO_NATUREZA_OPERACAO", Variant(StrToFloatDef(Txt(aux("CfopPara")), 0))},
              {"CODIGO_SITUACAO_TRIBUTARIA", NuloSeVazio(icms)},
-             {"SITUACAO_TRIBUTARIA_ICMS", Variant::Null()},
              {"SITUACAO_TRIBUTARIA_IPI", NuloSeVazio(ipi)},
              {"SITUACAO_TRIBUTARIA_PIS", NuloSeVazio(cofins)},
              {"SITUACAO_TRIBUTARIA_COFINS", NuloSeVazio(cofins)},
@@ -638,7 +636,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaItens(double Chave) {
              {"CREDITA_COFINS", Variant(creditaPis)},
              {"BASE_CALCULO_PIS", Variant(basePis)},
              {"BASE_CALCULO_COFINS", Variant(baseCofins)},
-             {"DESCONTO_NOTA", zero},
              {"VALOR_DESCONTO_ITEM", Variant(desconto)},
              {"DESPESAS_ACESSORIAS", Variant(despesas)},
              {"VALOR_FRETE", Variant(frete)},
@@ -660,14 +657,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaItens(double Chave) {
              {"LIBERADO_VALOR_IPI_NFE", Variant(liberado)},
              {"LIBERADO_VALOR_ISS", Variant(liberado)},
              {"DESTACA_IPI_BASE_CALCULO_ICMS", DestacaIpi(material)},
-             {"PERCENTUAL_DESCONTO", zero}, {"PERCENTUAL_ACRESCIMO", zero}, {"VALOR_DESCONTO", zero}, {"VALOR_ACRESCIMO", zero},
-             {"PERCENTUAL_DESCONTO_ITEM", zero}, {"ACRESCIMO_NOTA", zero}, {"CREDITO_PRESUMIDO_PIS_COFINS", zero},
-             {"BASE_CALCULO_ISS", zero}, {"ALIQUOTA_ISS", zero}, {"VALOR_ISS", zero}, {"TRIBUTACAO_ALTERADA_MANUAL", zero},
-             {"NUMERO_PARCELA_CIAP_BEM", zero}, {"VALOR_ORIGINAL_CIAP_BEM", zero}, {"DESPESAS_ADUANEIRAS", zero},
-             {"BASE_CALCULO_IMPORTACAO", zero}, {"VALOR_IMPOSTO_IMPORTACAO", zero}, {"IOF", zero},
-             {"LIBERADO_VALOR_PIS_NFE", zero}, {"LIBERADO_VALOR_COFINS_NFE", zero},
              {"CODIGO_EMPRESA", Variant(CodigoEmpresa)}},
-            "KODRU_MAT.SQ_ITEM_ENTRADA");
+            "KODRU_MAT.SQ_ITEM_ENTRADA",
+            {{"SITUACAO_TRIBUTARIA_ICMS", "NULL"}, {"DESCONTO_NOTA", "0"},
+             {"PERCENTUAL_DESCONTO", "0"}, {"PERCENTUAL_ACRESCIMO", "0"}, {"VALOR_DESCONTO", "0"}, {"VALOR_ACRESCIMO", "0"},
+             {"PERCENTUAL_DESCONTO_ITEM", "0"}, {"ACRESCIMO_NOTA", "0"}, {"CREDITO_PRESUMIDO_PIS_COFINS", "0"},
+             {"BASE_CALCULO_ISS", "0"}, {"ALIQUOTA_ISS", "0"}, {"VALOR_ISS", "0"}, {"TRIBUTACAO_ALTERADA_MANUAL", "0"},
+             {"NUMERO_PARCELA_CIAP_BEM", "0"}, {"VALOR_ORIGINAL_CIAP_BEM", "0"}, {"DESPESAS_ADUANEIRAS", "0"},
+             {"BASE_CALCULO_IMPORTACAO", "0"}, {"VALOR_IMPOSTO_IMPORTACAO", "0"}, {"IOF", "0"},
+             {"LIBERADO_VALOR_PIS_NFE", "0"}, {"LIBERADO_VALOR_COFINS_NFE", "0"}});
         if (cte) gravaParametrosCte();
     }
 }

@@ -17,9 +17,11 @@ TEST(ValorXML, ReadsTheDocumentsDecimalTexts) {
         const char* texto;
         double valor;
     } casos[] = {{"1500.5", 1500.5}, {"1500.50", 1500.5}, {"1500", 1500}, {"0.0100", 0.01},
-                 {"12,30", 12.3},    {" 7.25 ", 7.25},   {"-3.5", -3.5}};
+                 {"12,30", 12.3},    {" 7.25 ", 7.25},   {"-3.5", -3.5},     {"+2.5", 2.5},
+                 {"-0,75", -0.75},   {"0", 0},           {"990.0000", 990}};
     for (const Caso& c : casos) EXPECT_DOUBLE_EQ(ValorXML(c.texto), c.valor) << c.texto;
-    for (const char* ruim : {"", "1.500.5", "1,5.0", "abc", "1e3", "."}) EXPECT_THROW(ValorXML(ruim), EConvertError) << ruim;
+    for (const char* ruim : {"", "1.500.5", "1,5.0", "abc", "1e3", ".", "-", "1-2", "--1", "1..2", "1 5", "-.", "0x10"})
+        EXPECT_THROW(ValorXML(ruim), EConvertError) << ruim;
     EXPECT_EQ(ValorXMLOuZero(""), 0);
     EXPECT_THROW(ValorXMLOuZero("x"), EConvertError);
 }

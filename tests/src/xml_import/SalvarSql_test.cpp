@@ -3,6 +3,7 @@
 // open, and a query still held when the run ends freed by its holder.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -120,6 +121,72 @@ TEST_F(ConsultasGuardadas, EachUseOfAKeptSequenceQueryDrawsTheNextValue) {
         EXPECT_EQ(ProximoValor("KODRU_MAT.SQ_TESTE"), 5);
     }
     EXPECT_EQ(ProximoValor("KODRU_MAT.SQ_TESTE"), 6);
+}
+
+// The items' rows, one kept INSERT bound by place: each row's values land on their own columns,
+// a value of another kind than the last row's is bound as on a new query (a number before does
+// not make a text a number, a Null is no value), and the columns written alike are in the text.
+TEST_F(ConsultasGuardadas, ItemRowsBoundByPlaceKeepEachRowsOwnValues) {
+    erp.Db().CreateSequence("KODRU_MAT.SQ_TESTE_ITEM", {});
+    struct TLinha {
+        Variant unidade, quantidade, situacaoIpi;
+        const char* unidadeLida;  // nullptr: NULL
+        double quantidadeLida;
+        const char* situacaoIpiLida;
+    };
+    const TLinha linhas[] = {
+        {Variant(5.0), Variant(2.5), Variant("050"), "5", 2.5, "050"},
+        {Variant("007"), Variant(3.0), Variant::Null(), "007", 3, nullptr},
+        {Variant::Null(), Variant(0.0), Variant("99"), nullptr, 0, "99"},
+        {Variant("KG"), Variant::Null(), Variant("050"), "KG", 0, "050"},
+    };
+    {
+        TConsultasGuardadas run;
+        for (const TLinha& l : linhas)
+            InsereItemEntrada({{"SEQUENCIAL_NOTA_ENTRADA", Variant(77.0)},
+                               {"CODIGO_UNIDADE_MEDIDA", l.unidade},
+                               {"QUANTIDADE", l.quantidade},
+                               {"SITUACAO_TRIBUTARIA_IPI", l.situacaoIpi},
+                               {"CODIGO_NATUREZA_OPERACAO", Variant(1102.0)}},
+                              "KODRU_MAT.SQ_TESTE_ITEM", {{"DESCONTO_NOTA", "0"}, {"SITUACAO_TRIBUTARIA_ICMS", "NULL"}});
+    }
+    const auto rows = erp.Rows(
+        "SELECT SEQUENCIAL_ITEM_ENTRADA, CODIGO_UNIDADE_MEDIDA, NVL(QUANTIDADE, 0), SITUACAO_TRIBUTARIA_IPI, DESCONTO_NOTA, "
+        "SITUACAO_TRIBUTARIA_ICMS, CODIGO_NATUREZA_OPERACAO FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 77 "
+        "ORDER BY SEQUENCIAL_ITEM_ENTRADA");
+    ASSERT_EQ(rows.size(), std::size(linhas));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        const TLinha& l = linhas[i];
+        EXPECT_EQ(rows[i][0].AsFloat(), static_cast<double>(i + 1));
+        if (l.unidadeLida) EXPECT_EQ(rows[i][1].AsString(), l.unidadeLida);
+        else EXPECT_TRUE(rows[i][1].IsNullOrEmpty());
+        EXPECT_EQ(rows[i][2].AsFloat(), l.quantidadeLida);
+        if (l.situacaoIpiLida) EXPECT_EQ(rows[i][3].AsString(), l.situacaoIpiLida);
+        else EXPECT_TRUE(rows[i][3].IsNullOrEmpty());
+        ASSERT_FALSE(rows[i][4].IsNullOrEmpty());
+        EXPECT_EQ(rows[i][4].AsFloat(), 0);
+        EXPECT_TRUE(rows[i][5].IsNullOrEmpty());
+        EXPECT_EQ(rows[i][6].AsFloat(), 1102);
+    }
+    // Other columns written alike make another text; a row without its CFOP column is bound by
+    // name, and its credit look-ups find no CFOP.
+    {
+        TConsultasGuardadas run;
+        InsereItemEntrada({{"SEQUENCIAL_NOTA_ENTRADA", Variant(78.0)}, {"QUANTIDADE", Variant(4.0)}}, "KODRU_MAT.SQ_TESTE_ITEM",
+                          {{"DESCONTO_NOTA", "1"}});
+        InsereItemEntrada({{"SEQUENCIAL_NOTA_ENTRADA", Variant(78.0)}, {"QUANTIDADE", Variant(6.0)}}, "KODRU_MAT.SQ_TESTE_ITEM",
+                          {{"DESCONTO_NOTA", "2"}});
+    }
+    const auto outras = erp.Rows(
+        "SELECT QUANTIDADE, DESCONTO_NOTA, CODIGO_TIPO_CREDITO FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 78 "
+        "ORDER BY SEQUENCIAL_ITEM_ENTRADA");
+    ASSERT_EQ(outras.size(), 2u);
+    EXPECT_EQ(outras[0][0].AsFloat(), 4);
+    EXPECT_EQ(outras[0][1].AsFloat(), 1);
+    EXPECT_EQ(outras[1][0].AsFloat(), 6);
+    EXPECT_EQ(outras[1][1].AsFloat(), 2);
+    EXPECT_TRUE(outras[1][2].IsNullOrEmpty());
 }
 
 }  // namespace
