@@ -187,6 +187,23 @@ namespace {
 // A catalogue row's columns asked again from the same place: found by the caller's own names
 // (their addresses) and the key, without the key's text made again. The names are kept to tell
 // an address that came to hold other names.
+struct TChaveCampos {
+    static constexpr std::size_t kNomes = 6;  // the table, its key column and up to four columns
+    const void* nomes[kNomes] = {};
+    int tipo = 0;
+    std::uint64_t bits = 0;
+    std::string texto;
+    bool operator==(const TChaveCampos& o) const {
+        return std::memcmp(nomes, o.nomes, sizeof nomes) == 0 && tipo == o.tipo && bits == o.bits && texto == o.texto;
+    }
+};
+struct THashCampos {
+    std::size_t operator()(const TChaveCampos& c) const {
+        std::size_t h = std::hash<std::string>()(c.texto) ^ static_cast<std::size_t>(c.tipo);
+        for (const void* p : c.nomes) h = h * 0x9E3779B97F4A7C15ull ^ std::hash<const void*>()(p);
+        return h * 0x9E3779B97F4A7C15ull ^ std::hash<std::uint64_t>()(c.bits);
+    }
+};
 struct TCamposLidos {
     std::string tabela, colunaChave;
     std::vector<std::string> colunas;
@@ -199,29 +216,27 @@ struct TCamposLidos {
         return true;
     }
 };
-thread_local std::unordered_map<std::string, TCamposLidos>* camposPasseio = nullptr;
+thread_local std::unordered_map<TChaveCampos, TCamposLidos, THashCampos>* camposPasseio = nullptr;
 
 }  // namespace
 
 std::vector<Variant> CamposNoPasseio(const char* Tabela, const char* ColunaChave, const Variant& Chave,
                                      std::initializer_list<std::string_view> Colunas) {
-    if (!camposPasseio) return CamposCatalogo(Tabela, ColunaChave, Chave, Colunas);
+    if (!camposPasseio || Colunas.size() + 2 > TChaveCampos::kNomes) return CamposCatalogo(Tabela, ColunaChave, Chave, Colunas);
     // The addresses of the names, then the key: a number by its bits, a text as it is.
-    std::string chave;
-    auto endereco = [&chave](const void* p) { chave.append(reinterpret_cast<const char*>(&p), sizeof p); };
-    endereco(Tabela);
-    endereco(ColunaChave);
-    for (std::string_view c : Colunas) endereco(c.data());
-    const char tipo = static_cast<char>(Chave.Type());
-    chave += tipo;
+    TChaveCampos chave;
+    chave.nomes[0] = Tabela;
+    chave.nomes[1] = ColunaChave;
+    std::size_t n = 2;
+    for (std::string_view c : Colunas) chave.nomes[n++] = c.data();
+    chave.tipo = static_cast<int>(Chave.Type());
     if (Chave.Type() == varDouble) {
         const double d = Chave.AsFloat();
-        chave.append(reinterpret_cast<const char*>(&d), sizeof d);
+        std::memcpy(&chave.bits, &d, sizeof d);
     } else if (Chave.Type() == varInt64) {
-        const long long n = Chave.AsInteger();
-        chave.append(reinterpret_cast<const char*>(&n), sizeof n);
+        chave.bits = static_cast<std::uint64_t>(Chave.AsInteger());
     } else if (!Chave.IsNull()) {
-        chave += VarToStr(Chave);
+        chave.texto = VarToStr(Chave);
     }
     auto it = camposPasseio->find(chave);
     if (it != camposPasseio->end() && it->second.Dos(Tabela, ColunaChave, Colunas)) return it->second.valores;
@@ -249,7 +264,7 @@ TLeituraUnicaNota::TLeituraUnicaNota() : primeira_(lidasNota == nullptr) {
     lidasNota = new std::unordered_map<std::string, std::vector<Variant>>();
     lidasPasseio = new std::unordered_map<std::string, std::vector<Variant>>();
     atalhosPasseio = new std::unordered_map<TAtalhoBusca, TAtalhoLido, THashAtalho>();
-    camposPasseio = new std::unordered_map<std::string, TCamposLidos>();
+    camposPasseio = new std::unordered_map<TChaveCampos, TCamposLidos, THashCampos>();
     CriaDifalPasseio();
 }
 
