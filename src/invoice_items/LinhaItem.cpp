@@ -1,5 +1,7 @@
 #include "src/invoice_items/LinhaItem.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <unordered_map>
@@ -324,6 +326,15 @@ bool MesmoTexto(const Variant& A, const Variant& B) {
     }
 }
 
+// Two figures apart by more than a unit of their 15th digit have other texts (a text shows 15
+// digits): told without writing them.
+bool TextosDiferem(const Variant& A, const Variant& B) {
+    if (A.Type() != varDouble || B.Type() != varDouble) return false;
+    const double a = A.AsFloat(), b = B.AsFloat();
+    if (!std::isfinite(a) || !std::isfinite(b)) return false;
+    return std::fabs(a - b) > 1e-13 * std::max(std::fabs(a), std::fabs(b));
+}
+
 }  // namespace
 
 TField* TLinhaItem::Campo(std::string_view Nome) const {
@@ -343,7 +354,7 @@ void TLinhaItem::Define(std::string_view Nome, const Variant& Valor) const {
     const Variant& atual = f->ValueRef();  // (nothing changes the row before the comparisons end)
     if (atual.IsNullOrEmpty() && Valor.IsNullOrEmpty()) return;
     if (MesmoTexto(atual, Valor)) return;
-    if (!atual.IsNullOrEmpty() && !Valor.IsNullOrEmpty() && VarToStr(atual) == VarToStr(Valor)) return;
+    if (!atual.IsNullOrEmpty() && !Valor.IsNullOrEmpty() && !TextosDiferem(atual, Valor) && VarToStr(atual) == VarToStr(Valor)) return;
     f->SetValue(Valor);
 }
 namespace {

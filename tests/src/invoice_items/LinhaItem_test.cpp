@@ -453,6 +453,11 @@ TEST_F(CustoLinha, DefineWritesOnlyAValueThatDiffers) {
     for (const Caso& c : {Caso{"VALOR_MERCADORIA", Variant(1000.0), 0}, Caso{"VALOR_MERCADORIA", Variant(1000.5), 1},
                           Caso{"VALOR_MERCADORIA", Variant(1000.5), 0}, Caso{"VALOR_MERCADORIA", Variant("1000,5"), 0},
                           Caso{"VALOR_MERCADORIA", Variant(0.0), 1}, Caso{"VALOR_MERCADORIA", Variant(-0.0), 0},
+                          // A figure's text shows 15 digits: only a change within them is written.
+                          Caso{"VALOR_MERCADORIA", Variant(0.3), 1}, Caso{"VALOR_MERCADORIA", Variant(0.1 + 0.2), 0},
+                          Caso{"VALOR_MERCADORIA", Variant(0.300000000000001), 1}, Caso{"VALOR_MERCADORIA", Variant(1000.5), 1},
+                          Caso{"VALOR_MERCADORIA", Variant(1000.5000000000001), 0},
+                          Caso{"VALOR_MERCADORIA", Variant(1000.50000000001), 1},
                           Caso{"CODIGO_SITUACAO_TRIBUTARIA", Variant("000"), 0}, Caso{"CODIGO_SITUACAO_TRIBUTARIA", Variant("020"), 1},
                           Caso{"FORMA_CALCULO_DIFAL", Variant::Null(), 0}, Caso{"FORMA_CALCULO_DIFAL", Variant(""), 1},
                           Caso{"FORMA_CALCULO_DIFAL", Variant("D"), 1}, Caso{"FORMA_CALCULO_DIFAL", Variant("D"), 0}}) {
