@@ -37,7 +37,8 @@ thread_local std::unordered_map<std::string, std::vector<Variant>>* lidasNota = 
 thread_local std::unordered_map<std::string, std::vector<Variant>>* lidasPasseio = nullptr;
 
 // The question's words and figures as one key: every double by its bits, every text after its
-// length (no text can pass for the next part).
+// length (no text can pass for the next part). Each question is named by two letters of its own,
+// so no two questions' keys meet (and a short key needs no memory of its own).
 class TChave {
 public:
     explicit TChave(const char* Pergunta) : texto_(Pergunta) {}
@@ -175,7 +176,7 @@ Variant BuscaNoPasseio(const char* Tabela, const char* Coluna, const char* Campo
         auto it = atalhosPasseio->find(*atalho);
         if (it != atalhosPasseio->end() && it->second.Dos(Tabela, Coluna, CampoChave)) return it->second.valor;
     }
-    TChave chave("busca");
+    TChave chave("bv");
     chave(std::string(Tabela))(std::string(Coluna))(std::string(CampoChave));
     if (Valor.Type() == varDouble) chave(std::string("d"))(Valor.AsFloat());
     else chave(std::string("t"))(VarToStr(Valor));
@@ -389,11 +390,11 @@ double QuantidadeConvertidaLinha(double Nota, const Variant& Material, const Var
     const char* const conversao = "KODRU_MAT.PKG_CONTA_CORRENTE_ESTOQUE.QUANTIDADE_CONVERTIDA";
     if (lidasNota && !Material.IsNullOrEmpty() && !Quantidade.IsNullOrEmpty() && !Unidade.IsNullOrEmpty()) {
         auto chave = [Nota](const Variant& M, const Variant& Q, const Variant& U) {
-            TChave c("quantidade convertida");
+            TChave c("qc");
             c(Nota)(Num(M))(Num(Q))(VarToStr(U));
             return c;
         };
-        TChave pergunta("quantidades convertidas");
+        TChave pergunta("QC");
         pergunta(Nota);
         // Material, quantity, unit and conversion of each stored item.
         auto r = LinhaDoPasseio(
@@ -419,11 +420,11 @@ double QuantidadeConvertidaLinha(double Nota, const Variant& Material, const Var
 std::optional<std::pair<Variant, Variant>> EstoqueUnicoNaNota(double Nota, double Empresa, double Material, double Almoxarifado) {
     if (!lidasNota) return std::nullopt;
     auto chave = [&](double M, double A) {
-        TChave c("estoque");
+        TChave c("es");
         c(Nota)(Empresa)(M)(A);
         return c;
     };
-    TChave pergunta("estoques");
+    TChave pergunta("ES");
     pergunta(Nota)(Empresa);
     // Material, warehouse, how many stock rows, the warehouse's name and the flag.
     auto r = LinhaDoPasseio(
@@ -460,11 +461,11 @@ std::optional<Variant> ExcecaoDifal(const TLinhaItem& L, double Material) {
     if (lidasNota) {
         const double nota = L.NC("SEQUENCIAL_NOTA_ENTRADA");
         auto chave = [nota](double M) {
-            TChave c("excecao difal");
+            TChave c("ed");
             c(nota)(M);
             return c;
         };
-        TChave pergunta("excecoes difal");
+        TChave pergunta("ED");
         pergunta(nota);
         // Material, whether its classification has an exception, and the exception's form.
         auto r = LinhaDoPasseio(
@@ -551,9 +552,9 @@ std::string FormaDifalDasEntradas(const TLinhaItem& L, const TEntradasDifal& e) 
     if (e.solicitaBoletim == 1) return e.formaDaLinha;
     // Each source by its own inputs: the rule does not depend on the material, so the items of
     // an invoice alike in the rest share one read.
-    TChave regra("forma difal: regra");
+    TChave regra("fr");
     regra(e.cst)(e.origem)(e.destino)(e.categoria)(e.natureza)(e.enquadramento)(e.classificacao)(e.cfop)(e.entrada);
-    TChave doFornecedor("forma difal: fornecedor");
+    TChave doFornecedor("ff");
     doFornecedor(e.fornecedor);
     return FormaDifalDas(
         DaLista(UmaVezNoPasseio(regra, [&] {
@@ -606,7 +607,7 @@ void CalculaDifalLinha(const TLinhaItem& L, double SolicitaBoletim, bool Monofas
     if (e.Calcula()) {
         // The package takes the line's own base only when the line frees it: otherwise the base
         // it carries is no input, and a post's second computation finds what its first gave.
-        TChave chave("difal");
+        TChave chave("df");
         chave(d.forma)(e.mercadoria)(e.diferencial)(e.aliquotaOrigem)(e.interno)(e.libera)(e.libera == 1 ? e.baseLinha : 0.0);
         const std::vector<Variant> r = UmaVezNoPasseio(chave, [&] {
             double valor = 0, base = 0;
@@ -642,7 +643,7 @@ std::optional<double> CustoMedioUnitarioLinha(const TLinhaItem& L, double Solici
         nota.devolucao = Num(BuscaNoPasseio("Kodru_Mat.Categoria_Nota_Entrada", "nvl(Devolucao,0)", "Sequencial_Categoria_Entrada",
                                             L.Cabecalho("SEQUENCIAL_CATEGORIA_ENTRADA")));
     nota.cliFor = nota.devolucao != 0 ? L.NC("CODIGO_CLIENTE") : L.NC("CODIGO_FORNECEDOR");
-    const std::string colunas =
+    static const char* const colunas =
         "SELECT /*PRG #1757*/ ne.sequencial_nota_entrada, ne.codigo_empresa,"
         " CASE WHEN NVL(c.devolucao, 0) <> 0 THEN ne.codigo_cliente ELSE ne.codigo_fornecedor END cod_cli_for,"
         " NVL(c.devolucao, 0) devolucao"
@@ -650,12 +651,13 @@ std::optional<double> CustoMedioUnitarioLinha(const TLinhaItem& L, double Solici
         " WHERE o.sequencial_nota_entrada = :sequencial_nota_entrada AND ne.codigo_empresa = :empresa"
         "   AND c.sequencial_categoria_entrada = ne.sequencial_categoria_entrada"
         "   AND DECODE(:devolucao, 0, ne.codigo_fornecedor, ne.codigo_cliente) = :cli_for";
-    auto proxima = [&](const std::string& ligacao) {
-        return [&, ligacao](const TNotaCadeia& n) -> std::optional<TNotaCadeia> {
-            TChave chave("cadeia");
-            chave(ligacao)(n.nota)(n.empresa)(n.devolucao)(n.cliFor);
+    // Each link of the chain is a question of its own (Nome).
+    auto proxima = [](const char* ligacao, const char* Nome) {
+        return [ligacao, Nome](const TNotaCadeia& n) -> std::optional<TNotaCadeia> {
+            TChave chave(Nome);
+            chave(n.nota)(n.empresa)(n.devolucao)(n.cliFor);
             const std::vector<Variant> r = UmaVezNaNota(chave, [&] {
-                QueryPtr q = Consulta(colunas + ligacao);
+                QueryPtr q = Consulta(std::string(colunas) + ligacao);
                 q->ParamByName("sequencial_nota_entrada")->SetAsFloat(n.nota);
                 q->ParamByName("empresa")->SetAsFloat(n.empresa);
                 q->ParamByName("devolucao")->SetAsFloat(n.devolucao);
@@ -669,8 +671,8 @@ std::optional<double> CustoMedioUnitarioLinha(const TLinhaItem& L, double Solici
             return TNotaCadeia{r[0].AsFloat(), r[1].AsFloat(), r[2].AsFloat(), r[3].AsFloat()};
         };
     };
-    TProximaNota complementar = proxima(" AND ne.nota_complemento = o.nota_entrada AND ne.serie_complemento = o.serie");
-    TProximaNota origem = proxima(" AND ne.nota_entrada = o.nota_complemento AND ne.serie = o.serie_complemento");
+    TProximaNota complementar = proxima(" AND ne.nota_complemento = o.nota_entrada AND ne.serie_complemento = o.serie", "nc");
+    TProximaNota origem = proxima(" AND ne.nota_entrada = o.nota_complemento AND ne.serie = o.serie_complemento", "no");
     auto linha = [&L](TDataSet& d) {
         auto v = [&](const char* n) {
             TField* f = &d == L.Item() ? L.Campo(n) : d.FindField(n);
@@ -901,7 +903,7 @@ const TMapa kLinha[] = {
 }  // namespace
 
 bool BuscaBaseICMSNota(double Nota) {
-    return UmaVezNaNota(TChave("base icms")(Nota), [&] { return Valores({BuscaBaseICMSLida(Nota) ? 1.0 : 0.0}); })[0].AsFloat() != 0;
+    return UmaVezNaNota(TChave("bi")(Nota), [&] { return Valores({BuscaBaseICMSLida(Nota) ? 1.0 : 0.0}); })[0].AsFloat() != 0;
 }
 
 
@@ -937,7 +939,7 @@ TRateioNota OutrasLinhasNota(const TLinhaItem& L) {
     if (!lidasNota || !chave || !desconto || !despesas || L.Item()->State() != dsEdit || chave->OldValue().IsNull() ||
         Num(chave->OldValue()) != item)
         return somadas();
-    const std::vector<Variant> linhas = UmaVezNaNota(TChave("linhas")(nota), [&] {
+    const std::vector<Variant> linhas = UmaVezNaNota(TChave("ln")(nota), [&] {
         QueryPtr q = Consulta(std::string("SELECT /*PRG #1757*/ COUNT(*), NVL(SUM(CASE WHEN NVL(desconto_nota, 0) <> 0"
                                           " OR NVL(despesas_acessorias, 0) <> 0 THEN 1 ELSE 0 END), 0), ") +
                               kMaiorLinha + "  FROM kodru_mat.item_entrada WHERE sequencial_nota_entrada = :nota");
