@@ -167,18 +167,18 @@ TColunasAlteradasItem::TColunasAlteradasItem(TDataSet& Item) : item_(&Item) {
     }
 }
 
-std::vector<std::string> TColunasAlteradasItem::DaLinha() const {
-    std::vector<std::string> r;
+std::vector<const std::string*> TColunasAlteradasItem::DaLinha() const {
+    std::vector<const std::string*> r;
     for (const Coluna& k : colunas_) {
         if (!k.coluna || !k.campo) {
-            r.push_back(*k.nome);
+            r.push_back(k.nome);
             continue;
         }
         // (both read in place: nothing changes the row meanwhile)
         const Variant& escrito = k.campo->ValueRef();
         const bool mudou = k.nulo != ' ' && escrito.IsNullOrEmpty() ? !(Variant(k.nulo == '9' ? 9 : 0) == k.coluna->OldValueRef())
                                                                      : !(escrito == k.coluna->OldValueRef());
-        if (mudou) r.push_back(*k.nome);
+        if (mudou) r.push_back(k.nome);
     }
     return r;
 }

@@ -29,11 +29,12 @@ std::string SQLUpdateItemEntrada(const std::vector<std::string>& Colunas);
 // The columns to which the full update of the item dataset's current row would write a value
 // other than the one read (the row's old values), and those the query does not read as stored
 // (read as 0 when empty); the others the full update writes as they are. The fields are found
-// once, for the dataset as it is open.
+// once, for the dataset as it is open. The names are those of ColunasGravadasItemEntrada (the
+// same two lists are the same addresses).
 class TColunasAlteradasItem {
 public:
     explicit TColunasAlteradasItem(TDataSet& Item);
-    std::vector<std::string> DaLinha() const;
+    std::vector<const std::string*> DaLinha() const;
     TDataSet* Item() const { return item_; }
 
 private:

@@ -1,5 +1,7 @@
 #include "src/invoice_items/LinhaItem.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <unordered_map>
@@ -35,7 +37,8 @@ thread_local std::unordered_map<std::string, std::vector<Variant>>* lidasNota = 
 thread_local std::unordered_map<std::string, std::vector<Variant>>* lidasPasseio = nullptr;
 
 // The question's words and figures as one key: every double by its bits, every text after its
-// length (no text can pass for the next part).
+// length (no text can pass for the next part). Each question is named by two letters of its own,
+// so no two questions' keys meet (and a short key needs no memory of its own).
 class TChave {
 public:
     explicit TChave(const char* Pergunta) : texto_(Pergunta) {}
@@ -173,7 +176,7 @@ Variant BuscaNoPasseio(const char* Tabela, const char* Coluna, const char* Campo
         auto it = atalhosPasseio->find(*atalho);
         if (it != atalhosPasseio->end() && it->second.Dos(Tabela, Coluna, CampoChave)) return it->second.valor;
     }
-    TChave chave("busca");
+    TChave chave("bv");
     chave(std::string(Tabela))(std::string(Coluna))(std::string(CampoChave));
     if (Valor.Type() == varDouble) chave(std::string("d"))(Valor.AsFloat());
     else chave(std::string("t"))(VarToStr(Valor));
@@ -182,11 +185,90 @@ Variant BuscaNoPasseio(const char* Tabela, const char* Coluna, const char* Campo
     return v;
 }
 
+namespace {
+
+// A catalogue row's columns asked again from the same place: found by the caller's own names
+// (their addresses) and the key, without the key's text made again. The names are kept to tell
+// an address that came to hold other names.
+struct TChaveCampos {
+    static constexpr std::size_t kNomes = 6;  // the table, its key column and up to four columns
+    const void* nomes[kNomes] = {};
+    int tipo = 0;
+    std::uint64_t bits = 0;
+    std::string texto;
+    bool operator==(const TChaveCampos& o) const {
+        return std::memcmp(nomes, o.nomes, sizeof nomes) == 0 && tipo == o.tipo && bits == o.bits && texto == o.texto;
+    }
+};
+struct THashCampos {
+    std::size_t operator()(const TChaveCampos& c) const {
+        std::size_t h = std::hash<std::string>()(c.texto) ^ static_cast<std::size_t>(c.tipo);
+        for (const void* p : c.nomes) h = h * 0x9E3779B97F4A7C15ull ^ std::hash<const void*>()(p);
+        return h * 0x9E3779B97F4A7C15ull ^ std::hash<std::uint64_t>()(c.bits);
+    }
+};
+struct TCamposLidos {
+    std::string tabela, colunaChave;
+    std::vector<std::string> colunas;
+    std::vector<Variant> valores;
+    bool Dos(const char* T, const char* C, std::initializer_list<std::string_view> Cs) const {
+        if (std::strcmp(tabela.c_str(), T) != 0 || std::strcmp(colunaChave.c_str(), C) != 0 || colunas.size() != Cs.size()) return false;
+        size_t i = 0;
+        for (std::string_view c : Cs)
+            if (colunas[i++] != c) return false;
+        return true;
+    }
+};
+thread_local std::unordered_map<TChaveCampos, TCamposLidos, THashCampos>* camposPasseio = nullptr;
+
+}  // namespace
+
+std::vector<Variant> CamposNoPasseio(const char* Tabela, const char* ColunaChave, const Variant& Chave,
+                                     std::initializer_list<std::string_view> Colunas) {
+    if (!camposPasseio || Colunas.size() + 2 > TChaveCampos::kNomes) return CamposCatalogo(Tabela, ColunaChave, Chave, Colunas);
+    // The addresses of the names, then the key: a number by its bits, a text as it is.
+    TChaveCampos chave;
+    chave.nomes[0] = Tabela;
+    chave.nomes[1] = ColunaChave;
+    std::size_t n = 2;
+    for (std::string_view c : Colunas) chave.nomes[n++] = c.data();
+    chave.tipo = static_cast<int>(Chave.Type());
+    if (Chave.Type() == varDouble) {
+        const double d = Chave.AsFloat();
+        std::memcpy(&chave.bits, &d, sizeof d);
+    } else if (Chave.Type() == varInt64) {
+        chave.bits = static_cast<std::uint64_t>(Chave.AsInteger());
+    } else if (!Chave.IsNull()) {
+        chave.texto = VarToStr(Chave);
+    }
+    auto it = camposPasseio->find(chave);
+    if (it != camposPasseio->end() && it->second.Dos(Tabela, ColunaChave, Colunas)) return it->second.valores;
+    TCamposLidos l{Tabela, ColunaChave, std::vector<std::string>(Colunas.begin(), Colunas.end()),
+                   CamposCatalogo(Tabela, ColunaChave, Chave, Colunas)};
+    std::vector<Variant> v = l.valores;
+    camposPasseio->insert_or_assign(std::move(chave), std::move(l));
+    return v;
+}
+
+namespace {
+void CriaDifalPasseio();
+void ApagaDifalPasseio();
+
+// A setting (ValorConfiguracao), read once per walk.
+Variant ConfiguracaoNoPasseio(const char* Coluna) {
+    if (!camposPasseio) return ValorConfiguracao(Coluna);
+    const std::vector<Variant> v = CamposNoPasseio("KODRU.CONFIG_KODRU", "", Variant::Null(), {Coluna});
+    return v.empty() ? Variant::Null() : v[0];
+}
+}  // namespace
+
 TLeituraUnicaNota::TLeituraUnicaNota() : primeira_(lidasNota == nullptr) {
     if (!primeira_) return;
     lidasNota = new std::unordered_map<std::string, std::vector<Variant>>();
     lidasPasseio = new std::unordered_map<std::string, std::vector<Variant>>();
     atalhosPasseio = new std::unordered_map<TAtalhoBusca, TAtalhoLido, THashAtalho>();
+    camposPasseio = new std::unordered_map<TChaveCampos, TCamposLidos, THashCampos>();
+    CriaDifalPasseio();
 }
 
 TLeituraUnicaNota::~TLeituraUnicaNota() {
@@ -197,6 +279,9 @@ TLeituraUnicaNota::~TLeituraUnicaNota() {
     lidasPasseio = nullptr;
     delete atalhosPasseio;
     atalhosPasseio = nullptr;
+    delete camposPasseio;
+    camposPasseio = nullptr;
+    ApagaDifalPasseio();
 }
 
 void TLeituraUnicaNota::Esquece() {
@@ -242,6 +327,15 @@ bool MesmoTexto(const Variant& A, const Variant& B) {
     }
 }
 
+// Two figures apart by more than a unit of their 15th digit have other texts (a text shows 15
+// digits): told without writing them.
+bool TextosDiferem(const Variant& A, const Variant& B) {
+    if (A.Type() != varDouble || B.Type() != varDouble) return false;
+    const double a = A.AsFloat(), b = B.AsFloat();
+    if (!std::isfinite(a) || !std::isfinite(b)) return false;
+    return std::fabs(a - b) > 1e-13 * std::max(std::fabs(a), std::fabs(b));
+}
+
 }  // namespace
 
 TField* TLinhaItem::Campo(std::string_view Nome) const {
@@ -261,7 +355,7 @@ void TLinhaItem::Define(std::string_view Nome, const Variant& Valor) const {
     const Variant& atual = f->ValueRef();  // (nothing changes the row before the comparisons end)
     if (atual.IsNullOrEmpty() && Valor.IsNullOrEmpty()) return;
     if (MesmoTexto(atual, Valor)) return;
-    if (!atual.IsNullOrEmpty() && !Valor.IsNullOrEmpty() && VarToStr(atual) == VarToStr(Valor)) return;
+    if (!atual.IsNullOrEmpty() && !Valor.IsNullOrEmpty() && !TextosDiferem(atual, Valor) && VarToStr(atual) == VarToStr(Valor)) return;
     f->SetValue(Valor);
 }
 namespace {
@@ -296,11 +390,11 @@ double QuantidadeConvertidaLinha(double Nota, const Variant& Material, const Var
     const char* const conversao = "KODRU_MAT.PKG_CONTA_CORRENTE_ESTOQUE.QUANTIDADE_CONVERTIDA";
     if (lidasNota && !Material.IsNullOrEmpty() && !Quantidade.IsNullOrEmpty() && !Unidade.IsNullOrEmpty()) {
         auto chave = [Nota](const Variant& M, const Variant& Q, const Variant& U) {
-            TChave c("quantidade convertida");
+            TChave c("qc");
             c(Nota)(Num(M))(Num(Q))(VarToStr(U));
             return c;
         };
-        TChave pergunta("quantidades convertidas");
+        TChave pergunta("QC");
         pergunta(Nota);
         // Material, quantity, unit and conversion of each stored item.
         auto r = LinhaDoPasseio(
@@ -326,11 +420,11 @@ double QuantidadeConvertidaLinha(double Nota, const Variant& Material, const Var
 std::optional<std::pair<Variant, Variant>> EstoqueUnicoNaNota(double Nota, double Empresa, double Material, double Almoxarifado) {
     if (!lidasNota) return std::nullopt;
     auto chave = [&](double M, double A) {
-        TChave c("estoque");
+        TChave c("es");
         c(Nota)(Empresa)(M)(A);
         return c;
     };
-    TChave pergunta("estoques");
+    TChave pergunta("ES");
     pergunta(Nota)(Empresa);
     // Material, warehouse, how many stock rows, the warehouse's name and the flag.
     auto r = LinhaDoPasseio(
@@ -367,11 +461,11 @@ std::optional<Variant> ExcecaoDifal(const TLinhaItem& L, double Material) {
     if (lidasNota) {
         const double nota = L.NC("SEQUENCIAL_NOTA_ENTRADA");
         auto chave = [nota](double M) {
-            TChave c("excecao difal");
+            TChave c("ed");
             c(nota)(M);
             return c;
         };
-        TChave pergunta("excecoes difal");
+        TChave pergunta("ED");
         pergunta(nota);
         // Material, whether its classification has an exception, and the exception's form.
         auto r = LinhaDoPasseio(
@@ -394,49 +488,140 @@ std::optional<Variant> ExcecaoDifal(const TLinhaItem& L, double Material) {
 
 }  // namespace
 
-std::string FormaDifalLinha(const TLinhaItem& L, double SolicitaBoletim) {
-    if (SolicitaBoletim == 1) return L.T("FORMA_CALCULO_DIFAL");
-    const std::string cst = L.T("CODIGO_SITUACAO_TRIBUTARIA"), origem = VarToStr(L.Cabecalho("UF_CLIENTE_FORNECEDOR")),
-                      destino = VarToStr(L.Cabecalho("UF_EMPRESA"));
-    const double fornecedor = L.NC("CODIGO_FORNECEDOR"), material = L.N("CODIGO_MATERIAL"),
-                 categoria = L.NC("SEQUENCIAL_CATEGORIA_ENTRADA"), natureza = L.NC("NATUREZA_ESTABELECIMENTO"),
-                 enquadramento = L.NC("ENQUADRAMENTO"), classificacao = L.N("ID_CLASSIFICACAO_FISCAL"),
-                 cfop = L.N("CODIGO_NATUREZA_OPERACAO"), entrada = L.NC("DATA_ENTRADA");
+namespace {
+
+// Everything the DIFAL form and figures of a row are made of: the row's and its header's columns
+// and the caller's flags.
+struct TEntradasDifal {
+    double solicitaBoletim = 0;
+    bool monofasico = false, bruto = false;
+    std::string formaDaLinha, cst, origem, destino;
+    double nota = 0, fornecedor = 0, material = 0, categoria = 0, natureza = 0, enquadramento = 0, classificacao = 0, cfop = 0,
+           entrada = 0;
+    double mercadoriaDaLinha = 0, mercadoria = 0, diferencial = 0, aliquotaOrigem = 0, interno = 0, baseLinha = 0;
+    int libera = 0;
+
+    static TEntradasDifal Da(const TLinhaItem& L, double SolicitaBoletim, bool Monofasico, bool Bruto) {
+        TEntradasDifal e;
+        e.solicitaBoletim = SolicitaBoletim;
+        e.monofasico = Monofasico;
+        e.bruto = Bruto;
+        if (SolicitaBoletim == 1) {
+            e.formaDaLinha = L.T("FORMA_CALCULO_DIFAL");
+        } else {
+            e.cst = L.T("CODIGO_SITUACAO_TRIBUTARIA");
+            e.origem = VarToStr(L.Cabecalho("UF_CLIENTE_FORNECEDOR"));
+            e.destino = VarToStr(L.Cabecalho("UF_EMPRESA"));
+            e.nota = L.NC("SEQUENCIAL_NOTA_ENTRADA");
+            e.fornecedor = L.NC("CODIGO_FORNECEDOR");
+            e.material = L.N("CODIGO_MATERIAL");
+            e.categoria = L.NC("SEQUENCIAL_CATEGORIA_ENTRADA");
+            e.natureza = L.NC("NATUREZA_ESTABELECIMENTO");
+            e.enquadramento = L.NC("ENQUADRAMENTO");
+            e.classificacao = L.N("ID_CLASSIFICACAO_FISCAL");
+            e.cfop = L.N("CODIGO_NATUREZA_OPERACAO");
+            e.entrada = L.NC("DATA_ENTRADA");
+        }
+        return e;
+    }
+    // The figures' inputs, read only where the figures are worked out.
+    void Figuras(const TLinhaItem& L) {
+        mercadoriaDaLinha = L.N("VALOR_MERCADORIA");
+        mercadoria = L.N("BASE_CALCULO_ICMS");
+        diferencial = L.N("DIFERENCIAL_ALIQUOTA");
+        aliquotaOrigem = L.N("ALIQUOTA_ESTADO_ORIGEM");
+        interno = L.N("ALIQUOTA_ICMS_INTERNO");
+        baseLinha = L.N("BASE_DIFERENCIAL_ALIQUOTA");
+        libera = L.N("LIBERA_BASE_DIF_ALIQUOTA") == 1 ? 1 : 0;
+    }
+    bool Calcula() const { return mercadoriaDaLinha > 0 && (bruto || !monofasico); }
+    // Alike to the bit: the same inputs give the same form and figures. The line's own base is
+    // one only when the line frees it (the first computation writes the base the second finds).
+    bool operator==(const TEntradasDifal& o) const {
+        const double a[] = {solicitaBoletim, nota, fornecedor, material, categoria, natureza, enquadramento, classificacao, cfop, entrada,
+                            mercadoriaDaLinha, mercadoria, diferencial, aliquotaOrigem, interno, libera == 1 ? baseLinha : 0.0};
+        const double b[] = {o.solicitaBoletim, o.nota, o.fornecedor, o.material, o.categoria, o.natureza, o.enquadramento,
+                            o.classificacao, o.cfop, o.entrada, o.mercadoriaDaLinha, o.mercadoria, o.diferencial, o.aliquotaOrigem,
+                            o.interno, o.libera == 1 ? o.baseLinha : 0.0};
+        return monofasico == o.monofasico && bruto == o.bruto && libera == o.libera && std::memcmp(a, b, sizeof a) == 0 &&
+               formaDaLinha == o.formaDaLinha && cst == o.cst && origem == o.origem && destino == o.destino;
+    }
+};
+
+std::string FormaDifalDasEntradas(const TLinhaItem& L, const TEntradasDifal& e) {
+    if (e.solicitaBoletim == 1) return e.formaDaLinha;
     // Each source by its own inputs: the rule does not depend on the material, so the items of
     // an invoice alike in the rest share one read.
-    TChave regra("forma difal: regra");
-    regra(cst)(origem)(destino)(categoria)(natureza)(enquadramento)(classificacao)(cfop)(entrada);
-    TChave doFornecedor("forma difal: fornecedor");
-    doFornecedor(fornecedor);
+    TChave regra("fr");
+    regra(e.cst)(e.origem)(e.destino)(e.categoria)(e.natureza)(e.enquadramento)(e.classificacao)(e.cfop)(e.entrada);
+    TChave doFornecedor("ff");
+    doFornecedor(e.fornecedor);
     return FormaDifalDas(
         DaLista(UmaVezNoPasseio(regra, [&] {
-            return ComoLista(FormaDifalPorRegra(cst, origem, destino, categoria, natureza, enquadramento, classificacao, cfop, entrada));
+            return ComoLista(FormaDifalPorRegra(e.cst, e.origem, e.destino, e.categoria, e.natureza, e.enquadramento, e.classificacao,
+                                                e.cfop, e.entrada));
         })),
-        [&] { return ExcecaoDifal(L, material); },
-        [&] { return DaLista(UmaVezNoPasseio(doFornecedor, [&] { return ComoLista(FormaDifalPorFornecedor(fornecedor)); })); });
+        [&] { return ExcecaoDifal(L, e.material); },
+        [&] { return DaLista(UmaVezNoPasseio(doFornecedor, [&] { return ComoLista(FormaDifalPorFornecedor(e.fornecedor)); })); });
+}
+
+// The walk's last DIFAL: what it was made of and what it gave. A row posted asks for it again
+// (the unit cost, then the tax situation's engine) with the same inputs unless the engine
+// changed one of them.
+struct TDifalLido {
+    TEntradasDifal entradas;
+    std::string forma;
+    double valor = 0, base = 0;
+};
+thread_local std::optional<TDifalLido>* difalPasseio = nullptr;
+void CriaDifalPasseio() { difalPasseio = new std::optional<TDifalLido>(); }
+void ApagaDifalPasseio() {
+    delete difalPasseio;
+    difalPasseio = nullptr;
+}
+
+}  // namespace
+
+std::string FormaDifalLinha(const TLinhaItem& L, double SolicitaBoletim) {
+    return FormaDifalDasEntradas(L, TEntradasDifal::Da(L, SolicitaBoletim, false, false));
 }
 
 void CalculaDifalLinha(const TLinhaItem& L, double SolicitaBoletim, bool Monofasico, bool Bruto) {
     if (!L.Editando()) return;
-    const std::string forma = FormaDifalLinha(L, SolicitaBoletim);
-    L.Define("FORMA_CALCULO_DIFAL", forma);
-    if (L.N("VALOR_MERCADORIA") > 0 && (Bruto || !Monofasico)) {
-        const double mercadoria = L.N("BASE_CALCULO_ICMS"), diferencial = L.N("DIFERENCIAL_ALIQUOTA"),
-                     origem = L.N("ALIQUOTA_ESTADO_ORIGEM"), interno = L.N("ALIQUOTA_ICMS_INTERNO"),
-                     baseLinha = L.N("BASE_DIFERENCIAL_ALIQUOTA");
-        const int libera = L.N("LIBERA_BASE_DIF_ALIQUOTA") == 1 ? 1 : 0;
+    TEntradasDifal e = TEntradasDifal::Da(L, SolicitaBoletim, Monofasico, Bruto);
+    if (difalPasseio) {
+        e.Figuras(L);
+        if (*difalPasseio && (*difalPasseio)->entradas == e) {
+            const TDifalLido& d = **difalPasseio;
+            L.Define("FORMA_CALCULO_DIFAL", d.forma);
+            if (!e.Calcula()) return;
+            L.Define("VALOR_DIFERENCIAL_ALIQUOTA", d.valor);
+            L.Define("BASE_DIFERENCIAL_ALIQUOTA", d.base);
+            return;
+        }
+    }
+    TDifalLido d;
+    d.forma = FormaDifalDasEntradas(L, e);
+    L.Define("FORMA_CALCULO_DIFAL", d.forma);
+    e.Figuras(L);  // as they stand once the form is written
+    if (e.Calcula()) {
         // The package takes the line's own base only when the line frees it: otherwise the base
         // it carries is no input, and a post's second computation finds what its first gave.
-        TChave chave("difal");
-        chave(forma)(mercadoria)(diferencial)(origem)(interno)(libera)(libera == 1 ? baseLinha : 0.0);
+        TChave chave("df");
+        chave(d.forma)(e.mercadoria)(e.diferencial)(e.aliquotaOrigem)(e.interno)(e.libera)(e.libera == 1 ? e.baseLinha : 0.0);
         const std::vector<Variant> r = UmaVezNoPasseio(chave, [&] {
             double valor = 0, base = 0;
-            CalculaDifal(forma, valor, base, mercadoria, diferencial, origem, interno, libera, baseLinha);
+            CalculaDifal(d.forma, valor, base, e.mercadoria, e.diferencial, e.aliquotaOrigem, e.interno, e.libera, e.baseLinha);
             return Valores({valor, base});
         });
-        L.Define("VALOR_DIFERENCIAL_ALIQUOTA", r[0].AsFloat());
-        L.Define("BASE_DIFERENCIAL_ALIQUOTA", r[1].AsFloat());
+        d.valor = r[0].AsFloat();
+        d.base = r[1].AsFloat();
+        L.Define("VALOR_DIFERENCIAL_ALIQUOTA", d.valor);
+        L.Define("BASE_DIFERENCIAL_ALIQUOTA", d.base);
     }
+    if (!difalPasseio) return;
+    d.entradas = std::move(e);
+    *difalPasseio = std::move(d);
 }
 
 void AtualizaDifalLinha(const TLinhaItem& L, double SolicitaBoletim, bool Monofasico) {
@@ -458,7 +643,7 @@ std::optional<double> CustoMedioUnitarioLinha(const TLinhaItem& L, double Solici
         nota.devolucao = Num(BuscaNoPasseio("Kodru_Mat.Categoria_Nota_Entrada", "nvl(Devolucao,0)", "Sequencial_Categoria_Entrada",
                                             L.Cabecalho("SEQUENCIAL_CATEGORIA_ENTRADA")));
     nota.cliFor = nota.devolucao != 0 ? L.NC("CODIGO_CLIENTE") : L.NC("CODIGO_FORNECEDOR");
-    const std::string colunas =
+    static const char* const colunas =
         "SELECT /*PRG #1757*/ ne.sequencial_nota_entrada, ne.codigo_empresa,"
         " CASE WHEN NVL(c.devolucao, 0) <> 0 THEN ne.codigo_cliente ELSE ne.codigo_fornecedor END cod_cli_for,"
         " NVL(c.devolucao, 0) devolucao"
@@ -466,12 +651,13 @@ std::optional<double> CustoMedioUnitarioLinha(const TLinhaItem& L, double Solici
         " WHERE o.sequencial_nota_entrada = :sequencial_nota_entrada AND ne.codigo_empresa = :empresa"
         "   AND c.sequencial_categoria_entrada = ne.sequencial_categoria_entrada"
         "   AND DECODE(:devolucao, 0, ne.codigo_fornecedor, ne.codigo_cliente) = :cli_for";
-    auto proxima = [&](const std::string& ligacao) {
-        return [&, ligacao](const TNotaCadeia& n) -> std::optional<TNotaCadeia> {
-            TChave chave("cadeia");
-            chave(ligacao)(n.nota)(n.empresa)(n.devolucao)(n.cliFor);
+    // Each link of the chain is a question of its own (Nome).
+    auto proxima = [](const char* ligacao, const char* Nome) {
+        return [ligacao, Nome](const TNotaCadeia& n) -> std::optional<TNotaCadeia> {
+            TChave chave(Nome);
+            chave(n.nota)(n.empresa)(n.devolucao)(n.cliFor);
             const std::vector<Variant> r = UmaVezNaNota(chave, [&] {
-                QueryPtr q = Consulta(colunas + ligacao);
+                QueryPtr q = Consulta(std::string(colunas) + ligacao);
                 q->ParamByName("sequencial_nota_entrada")->SetAsFloat(n.nota);
                 q->ParamByName("empresa")->SetAsFloat(n.empresa);
                 q->ParamByName("devolucao")->SetAsFloat(n.devolucao);
@@ -485,8 +671,8 @@ std::optional<double> CustoMedioUnitarioLinha(const TLinhaItem& L, double Solici
             return TNotaCadeia{r[0].AsFloat(), r[1].AsFloat(), r[2].AsFloat(), r[3].AsFloat()};
         };
     };
-    TProximaNota complementar = proxima(" AND ne.nota_complemento = o.nota_entrada AND ne.serie_complemento = o.serie");
-    TProximaNota origem = proxima(" AND ne.nota_entrada = o.nota_complemento AND ne.serie = o.serie_complemento");
+    TProximaNota complementar = proxima(" AND ne.nota_complemento = o.nota_entrada AND ne.serie_complemento = o.serie", "nc");
+    TProximaNota origem = proxima(" AND ne.nota_entrada = o.nota_complemento AND ne.serie = o.serie_complemento", "no");
     auto linha = [&L](TDataSet& d) {
         auto v = [&](const char* n) {
             TField* f = &d == L.Item() ? L.Campo(n) : d.FindField(n);
@@ -717,7 +903,7 @@ const TMapa kLinha[] = {
 }  // namespace
 
 bool BuscaBaseICMSNota(double Nota) {
-    return UmaVezNaNota(TChave("base icms")(Nota), [&] { return Valores({BuscaBaseICMSLida(Nota) ? 1.0 : 0.0}); })[0].AsFloat() != 0;
+    return UmaVezNaNota(TChave("bi")(Nota), [&] { return Valores({BuscaBaseICMSLida(Nota) ? 1.0 : 0.0}); })[0].AsFloat() != 0;
 }
 
 
@@ -753,7 +939,7 @@ TRateioNota OutrasLinhasNota(const TLinhaItem& L) {
     if (!lidasNota || !chave || !desconto || !despesas || L.Item()->State() != dsEdit || chave->OldValue().IsNull() ||
         Num(chave->OldValue()) != item)
         return somadas();
-    const std::vector<Variant> linhas = UmaVezNaNota(TChave("linhas")(nota), [&] {
+    const std::vector<Variant> linhas = UmaVezNaNota(TChave("ln")(nota), [&] {
         QueryPtr q = Consulta(std::string("SELECT /*PRG #1757*/ COUNT(*), NVL(SUM(CASE WHEN NVL(desconto_nota, 0) <> 0"
                                           " OR NVL(despesas_acessorias, 0) <> 0 THEN 1 ELSE 0 END), 0), ") +
                               kMaiorLinha + "  FROM kodru_mat.item_entrada WHERE sequencial_nota_entrada = :nota");
@@ -778,15 +964,15 @@ bool VerificaSituacaoLinha(const TLinhaItem& L, const TFlagsSituacao& F, TEstado
     e.situacaoIpi = L.T("SITUACAO_TRIBUTARIA_IPI");
     e.situacaoPisCofins = L.T("SITUACAO_TRIBUTARIA_PIS");
     auto inteiro = [](const Variant& v) { return static_cast<int>(Num(v)); };
-    if (auto r = CamposCatalogo("KODRU_FIS.SITUACAO_TRIBUTARIA", "CODIGO_SITUACAO_TRIBUTARIA", Variant(e.situacaoIcms),
+    if (auto r = CamposNoPasseio("KODRU_FIS.SITUACAO_TRIBUTARIA", "CODIGO_SITUACAO_TRIBUTARIA", Variant(e.situacaoIcms),
                                 {"CODIGO_TIPO_TRIBUTACAO", "SUBSTITUICAO_TRIBUTARIA", "CODIGO_TIPO_REDUCAO", "DIFERIMENTO"});
         !r.empty())
         e.icms = {inteiro(r[0]), inteiro(r[1]), inteiro(r[2]), inteiro(r[3])};
-    if (auto r = CamposCatalogo("KODRU_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_SITUACAO_IPI", Variant(e.situacaoIpi),
+    if (auto r = CamposNoPasseio("KODRU_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_SITUACAO_IPI", Variant(e.situacaoIpi),
                                 {"CODIGO_TIPO_TRIBUTACAO"});
         !r.empty())
         e.ipi.tipoTributacao = inteiro(r[0]);
-    if (auto r = CamposCatalogo("KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "CODIGO_SITUACAO_PIS_COFINS", Variant(e.situacaoPisCofins),
+    if (auto r = CamposNoPasseio("KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "CODIGO_SITUACAO_PIS_COFINS", Variant(e.situacaoPisCofins),
                                 {"CODIGO_TIPO_TRIBUTACAO", "INCIDE_CUSTO_MEDIO"});
         !r.empty())
         e.pisCofins = {inteiro(r[0]), inteiro(r[1])};
@@ -799,13 +985,13 @@ bool VerificaSituacaoLinha(const TLinhaItem& L, const TFlagsSituacao& F, TEstado
     e.nota.totalProdutosServicos = L.NC("TOTAL_PRODUTOS") + L.NC("VALOR_SERVICO");
     e.nota.despesasAcessorias = L.NC("DESPESAS_ACESSORIAS");
     e.nota.categoriaComplemento = L.NC("CATEGORIA_NOTA_COMPLEMENTO");
-    e.nota.paraguai = VarToStr(ValorConfiguracao("codigo_pais_empresa")) == "5860";
+    e.nota.paraguai = VarToStr(ConfiguracaoNoPasseio("codigo_pais_empresa")) == "5860";
     if (e.nota.paraguai)
-        e.nota.casasMoeda = VarToStr(L.Cabecalho("CODIGO_INDICE")) == VarToStr(ValorConfiguracao("moeda_nacional")) ? 0 : 2;
+        e.nota.casasMoeda = VarToStr(L.Cabecalho("CODIGO_INDICE")) == VarToStr(ConfiguracaoNoPasseio("moeda_nacional")) ? 0 : 2;
     {
         const double categoria = L.NC("SEQUENCIAL_CATEGORIA_ENTRADA");
-        auto r = CamposCatalogo("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", "SEQUENCIAL_CATEGORIA_ENTRADA", Variant(categoria),
-                                {"NOTA_TRANSFERENCIA_ICMS", "POSSUI_REGIME_ESPECIAL"});
+        auto r = CamposNoPasseio("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", "SEQUENCIAL_CATEGORIA_ENTRADA", Variant(categoria),
+                                 {"NOTA_TRANSFERENCIA_ICMS", "POSSUI_REGIME_ESPECIAL"});
         if (!r.empty()) {
             e.categoria.transferenciaIcms = inteiro(r[0]);
             e.categoria.regimeEspecial = inteiro(r[1]);

@@ -89,6 +89,12 @@ private:
 // while a TLeituraUnicaNota lives (the closing's walk).
 Variant BuscaNoPasseio(const char* Tabela, const char* Coluna, const char* CampoChave, const Variant& Valor);
 
+// CamposCatalogo of a catalogue the walk never writes (tax situations, entry categories, the
+// settings), asked again from the same place: while a TLeituraUnicaNota lives each key's columns
+// are taken once from it and kept by the caller's names and the key, for the whole walk.
+std::vector<Variant> CamposNoPasseio(const char* Tabela, const char* ColunaChave, const Variant& Chave,
+                                     std::initializer_list<std::string_view> Colunas);
+
 // While one lives on this thread (the closing's walk over one invoice's items), what every item
 // of the invoice asks alike is read once per question: the links of the invoice's chain of
 // complements, whether its ICMS base is looked up, the DIFAL form and figures for the same

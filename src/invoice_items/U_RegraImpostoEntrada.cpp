@@ -8,6 +8,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "src/core/Rotinas.h"
 #include "src/core/U_KODRU.h"
+#include "src/invoice_items/LinhaItem.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ void Comuns(TQuery& q, int Categoria, TDateTime DataEntrada) {
 namespace {
 // The day the automatic entry taxes start (Null when off); empty without the settings' row.
 std::vector<Variant> InicioImpostoEntradaAutomatico() {
-    return CamposCatalogo("KODRU.CONFIG_KODRU", "", Variant::Null(), {"INICIO_IMPOSTO_ENTRADA_AUTO"});
+    return CamposNoPasseio("KODRU.CONFIG_KODRU", "", Variant::Null(), {"INICIO_IMPOSTO_ENTRADA_AUTO"});
 }
 }  // namespace
 

@@ -501,7 +501,7 @@ TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita,
     std::unique_ptr<TUpdateSQL, TComponentFree> alteradas(Create<TUpdateSQL>(nullptr));
     alteradas->InsertSQL.SetText(SQLInsertItemEntrada());
     alteradas->DeleteSQL.SetText(SQLDeleteItemEntrada());
-    std::vector<std::string> colunasGravadas;
+    std::vector<const std::string*> colunasGravadas;
     q->SetUpdateObject(completa.get());
     q->ParamByName("sequencial_nota_entrada")->SetAsFloat(Nota);
     q->Open();
@@ -538,7 +538,7 @@ TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita,
     std::unique_ptr<TColunasAlteradasItem> colunas;
     // The posted rows wait in the dataset and are written together: each with the columns it
     // changes (by its key), in the walk's order, with no lock held while a row's checks ask.
-    std::unordered_map<double, std::vector<std::string>> mudancas;
+    std::unordered_map<double, std::vector<const std::string*>> mudancas;
     const double* soALinha = nullptr;  // while written one by one: the only row to write
     TField* chave = q->FindField("SEQUENCIAL_ITEM_ENTRADA");
     q->OnUpdateRecord = [&](TDataSet*, TUpdateKind Tipo, TUpdateAction& Acao) {
@@ -547,9 +547,11 @@ TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita,
             Acao = uaSkip;
             return;
         }
-        const std::vector<std::string>& mudam = mudancas.at(linha);
+        const std::vector<const std::string*>& mudam = mudancas.at(linha);
         if (mudam != colunasGravadas) {
-            alteradas->ModifySQL.SetText(SQLUpdateItemEntrada(mudam));
+            std::vector<std::string> nomes;
+            for (const std::string* c : mudam) nomes.push_back(*c);
+            alteradas->ModifySQL.SetText(SQLUpdateItemEntrada(nomes));
             colunasGravadas = mudam;
         }
         alteradas->SetParams(Tipo);
@@ -609,7 +611,7 @@ TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita,
                 continue;
             }
             if (!colunas) colunas = std::make_unique<TColunasAlteradasItem>(*q);
-            std::vector<std::string> mudam = colunas->DaLinha();
+            std::vector<const std::string*> mudam = colunas->DaLinha();
             if (mudam.empty()) {
                 // The full row's update would write it as it is stored.
                 q->Cancel();

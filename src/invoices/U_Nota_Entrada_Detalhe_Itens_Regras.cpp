@@ -8,6 +8,7 @@
 #include "platform/ui/Forms.h"
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Fiscal.h"
+#include "src/invoice_items/LinhaItem.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "src/invoice_items/U_NotaEntradaDetalheItemAdicao_Novo.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Patrimonio.h"
@@ -49,8 +50,8 @@ double NumCategoria(TDataSet* cab, const char* coluna) {
 
 // A column of the item's ICMS situation (empty without the situation).
 std::vector<Variant> SituacaoIcms(TDataSet* d, std::string_view coluna) {
-    return CamposCatalogo("KODRU_FIS.SITUACAO_TRIBUTARIA", "CODIGO_SITUACAO_TRIBUTARIA",
-                          d->FieldByName("CODIGO_SITUACAO_TRIBUTARIA")->Value(), {coluna});
+    return CamposNoPasseio("KODRU_FIS.SITUACAO_TRIBUTARIA", "CODIGO_SITUACAO_TRIBUTARIA",
+                           d->FieldByName("CODIGO_SITUACAO_TRIBUTARIA")->Value(), {coluna});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/data/DBTables.h"
 #include "platform/rtl/SysUtils.h"
@@ -282,6 +283,49 @@ TEST_F(CustoLinha, OnlyAFreedDifalBaseIsAnInputOfTheLinesFigures) {
     }
 }
 
+// In a walk a line's DIFAL worked out again follows whatever of its inputs changed in between (the
+// tax engine's new ICMS base, another rate, material or freed base, the monophasic flag), and
+// gives the same figures when none did. Single base (the supplier's form for material 8): the
+// base and the difference on it; double base (material 7's classification): the base grossed
+// up by the 18 % internal rate after the 12 % origin ICMS, and its 18 % less that ICMS.
+TEST_F(CustoLinha, ALinesDifalWorkedOutAgainInAWalkFollowWhatChanged) {
+    struct Caso {
+        const char* nome;
+        std::function<void()> muda;
+        bool monofasico;
+        const char* forma;
+        double base, valor;
+    };
+    auto poe = [&](const char* c, const Variant& v) { return [this, c, v] { itens.FieldByName(c)->SetValue(v); }; };
+    const Caso casos[] = {
+        {"nothing", [] {}, false, "S", 1000.00, 60.00},
+        {"the ICMS base", poe("BASE_CALCULO_ICMS", 500.0), false, "S", 500.00, 30.00},
+        {"the rate difference", poe("DIFERENCIAL_ALIQUOTA", 4.0), false, "S", 1000.00, 40.00},
+        {"the material", poe("CODIGO_MATERIAL", 7), false, "D", 1073.17, 73.17},
+        {"a freed base",
+         [&] {
+             poe("LIBERA_BASE_DIF_ALIQUOTA", 1)();
+             poe("BASE_DIFERENCIAL_ALIQUOTA", 700.0)();
+         },
+         false, "S", 700.00, 42.00},
+        // A monophasic line keeps the figures it has.
+        {"the monophasic flag", poe("VALOR_DIFERENCIAL_ALIQUOTA", 0.0), true, "S", 1000.00, 0.00},
+    };
+    TLeituraUnicaNota walk;
+    for (const Caso& c : casos) {
+        itens.First();
+        itens.Next();  // item 902, material 8
+        itens.Edit();
+        CalculaDifalLinha(TLinhaItem(&itens, &cab), 0, false);
+        c.muda();
+        CalculaDifalLinha(TLinhaItem(&itens, &cab), 0, c.monofasico);
+        EXPECT_EQ(itens.FieldByName("FORMA_CALCULO_DIFAL")->AsString(), c.forma) << c.nome;
+        EXPECT_NEAR(itens.FieldByName("BASE_DIFERENCIAL_ALIQUOTA")->AsFloat(), c.base, 1e-9) << c.nome;
+        EXPECT_NEAR(itens.FieldByName("VALOR_DIFERENCIAL_ALIQUOTA")->AsFloat(), c.valor, 1e-9) << c.nome;
+        itens.Cancel();
+    }
+}
+
 // The stock quantity: 10 boxes of material 7 at 12 a box are 120; a unit without conversion
 // gives 0. In a walk the invoice's stored items are converted in one statement, and a row whose
 // inputs no stored item has is converted by itself.
@@ -409,6 +453,11 @@ TEST_F(CustoLinha, DefineWritesOnlyAValueThatDiffers) {
     for (const Caso& c : {Caso{"VALOR_MERCADORIA", Variant(1000.0), 0}, Caso{"VALOR_MERCADORIA", Variant(1000.5), 1},
                           Caso{"VALOR_MERCADORIA", Variant(1000.5), 0}, Caso{"VALOR_MERCADORIA", Variant("1000,5"), 0},
                           Caso{"VALOR_MERCADORIA", Variant(0.0), 1}, Caso{"VALOR_MERCADORIA", Variant(-0.0), 0},
+                          // A figure's text shows 15 digits: only a change within them is written.
+                          Caso{"VALOR_MERCADORIA", Variant(0.3), 1}, Caso{"VALOR_MERCADORIA", Variant(0.1 + 0.2), 0},
+                          Caso{"VALOR_MERCADORIA", Variant(0.300000000000001), 1}, Caso{"VALOR_MERCADORIA", Variant(1000.5), 1},
+                          Caso{"VALOR_MERCADORIA", Variant(1000.5000000000001), 0},
+                          Caso{"VALOR_MERCADORIA", Variant(1000.50000000001), 1},
                           Caso{"CODIGO_SITUACAO_TRIBUTARIA", Variant("000"), 0}, Caso{"CODIGO_SITUACAO_TRIBUTARIA", Variant("020"), 1},
                           Caso{"FORMA_CALCULO_DIFAL", Variant::Null(), 0}, Caso{"FORMA_CALCULO_DIFAL", Variant(""), 1},
                           Caso{"FORMA_CALCULO_DIFAL", Variant("D"), 1}, Caso{"FORMA_CALCULO_DIFAL", Variant("D"), 0}}) {

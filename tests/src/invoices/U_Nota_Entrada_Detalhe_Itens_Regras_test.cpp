@@ -473,6 +473,32 @@ TEST_F(VerificacaoItem, EachClosingReadsTheCategoryAsItIsThen) {
     EXPECT_DOUBLE_EQ(coluna(902, "VALOR_UNITARIO"), 10);
 }
 
+// Each item's tax situation is its own, read for each closing: a situation with a base reduction
+// asks its rate of the item that carries it (not of its neighbour of a plain situation), and a
+// situation changed since the last closing counts in the next.
+TEST_F(VerificacaoItem, EachItemsSituationIsItsOwnAndReadAsItIsForEachClosing) {
+    const char* const reducao =
+        "Atenção! Para CST de ICMS que utilize Redução da Base de Cálculo, é necessário informar a Aliquota de Redução.";
+    InsereItem(901, {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}});
+    InsereItem(902, {{"CODIGO_SITUACAO_TRIBUTARIA", "020"}});
+    ui.ExpectMessage(reducao);
+    EXPECT_THROW(AtualizaCustoMedioNota(k, false), EAbort);
+    EXPECT_DOUBLE_EQ(coluna(901, "VALOR_UNITARIO"), 10);
+    EXPECT_DOUBLE_EQ(coluna(902, "VALOR_UNITARIO"), 0);
+    // The situation stops reducing: the next closing costs the second item too.
+    erp.Exec("UPDATE KODRU_FIS.SITUACAO_TRIBUTARIA SET CODIGO_TIPO_REDUCAO = 0 WHERE CODIGO_SITUACAO_TRIBUTARIA = '020'");
+    if (Q->State() != dsBrowse) Q->Cancel();
+    AtualizaCustoMedioNota(k, false);
+    EXPECT_DOUBLE_EQ(coluna(902, "VALOR_UNITARIO"), 10);
+    // And reducing again, the first item's plain situation still passes before the second is refused.
+    erp.Exec("UPDATE KODRU_FIS.SITUACAO_TRIBUTARIA SET CODIGO_TIPO_REDUCAO = 1 WHERE CODIGO_SITUACAO_TRIBUTARIA = '020'");
+    erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET VALOR_UNITARIO = 0 WHERE SEQUENCIAL_NOTA_ENTRADA = :K", {{"K", Variant(k)}});
+    ui.ExpectMessage(reducao);
+    EXPECT_THROW(AtualizaCustoMedioNota(k, false), EAbort);
+    EXPECT_DOUBLE_EQ(coluna(901, "VALOR_UNITARIO"), 10);
+    EXPECT_DOUBLE_EQ(coluna(902, "VALOR_UNITARIO"), 0);
+}
+
 // In an asset category the post costs each item again from what the walk's costing just wrote:
 // the same cost, so a depreciation base already there is kept, and an empty one becomes the
 // cost less the CIAP base per unit.
