@@ -830,13 +830,14 @@ xml_node ProximoElemento(xml_node n) {
 
 // The tree in the plain form, walked once: no name with a prefix, no attribute named twice, only
 // elements, text and comments below the root; the elements whose Id is `id` (the first kept)
-// and the first infProt below the root.
+// and the first infProt below the root. `pula`: the walk does not go into the first element of
+// that Id (the reading of its text looks there).
 struct TPasseioLido {
     const std::string& id;
     size_t ids = 0;
     xml_node primeiro, protocolo;
 };
-bool Simples(xml_node raiz, TPasseioLido& p) {
+bool Simples(xml_node raiz, TPasseioLido& p, bool pula) {
     std::vector<xml_node> pilha{raiz};
     while (!pilha.empty()) {
         xml_node e = pilha.back();
@@ -849,6 +850,7 @@ bool Simples(xml_node raiz, TPasseioLido& p) {
             if (std::strcmp(a.name(), "Id") == 0 && p.id == a.value() && p.ids++ == 0) p.primeiro = e;
         }
         if (e != raiz && !p.protocolo && std::strcmp(e.name(), "infProt") == 0) p.protocolo = e;
+        if (pula && e == p.primeiro) continue;
         // Children pushed last first, so that they come off in document order.
         for (xml_node c = e.last_child(); c; c = c.previous_sibling()) {
             if (Elemento(c)) pilha.push_back(c);
@@ -858,8 +860,9 @@ bool Simples(xml_node raiz, TPasseioLido& p) {
     return true;
 }
 
-// Whether each name (null: none asked) names exactly one element of the tree, in one walk.
-bool UmDeCada(xml_node raiz, const char* a, const char* b) {
+// Whether each name (null: none asked) names exactly one element of the tree, in one walk that
+// does not go into `pula` (when not null).
+bool UmDeCada(xml_node raiz, const char* a, const char* b, xml_node pula) {
     int vezesA = 0, vezesB = 0;
     std::vector<xml_node> pilha{raiz};
     while (!pilha.empty() && vezesA < 2 && vezesB < 2) {
@@ -867,6 +870,7 @@ bool UmDeCada(xml_node raiz, const char* a, const char* b) {
         pilha.pop_back();
         if (a && std::strcmp(e.name(), a) == 0) ++vezesA;
         if (b && std::strcmp(e.name(), b) == 0) ++vezesB;
+        if (pula && e == pula) continue;
         for (xml_node c = e.first_child(); c; c = c.next_sibling())
             if (Elemento(c)) pilha.push_back(c);
     }
@@ -1097,6 +1101,14 @@ constexpr TClasses kClasses{};
 class TCanonicaDoTexto {
 public:
     TCanonicaDoTexto(std::string_view xml, const char* padrao) : t_(xml), padrao_(padrao) {}
+    // What the tree's walks left to this reading, below the element: an element named `a` or `b`
+    // (a twin of the signed element or of its parent), an infProt, an Id of value `id` answer
+    // false, as does an Id the text writes other than as it reads.
+    void Recusa(const char* a, const char* b, const std::string& id) {
+        recusaA_ = a ? a : "";
+        recusaB_ = b ? b : "";
+        id_ = &id;
+    }
 
     template <class Saida>
     bool Escreve(size_t p, Saida& out) {
@@ -1281,8 +1293,11 @@ private:
         }
         if (c == '/') {
             p_ += 2;
-            std::string_view nome;
-            if (!profundidade || !Nome(nome) || nome != pilha_[profundidade - 1]) return false;
+            if (!profundidade) return false;
+            const std::string_view nome = pilha_[profundidade - 1];
+            if (t_.compare(p_, nome.size(), nome) != 0) return false;
+            p_ += nome.size();
+            if (!Fim() && kClasses.nome[static_cast<unsigned char>(t_[p_])]) return false;
             const size_t depois = p_;
             Espacos();
             if (Fim() || t_[p_] != '>') return false;
@@ -1301,6 +1316,7 @@ private:
         ++p_;
         std::string_view nome;
         Nome(nome);
+        if (id_ && profundidade && (nome == recusaA_ || nome == recusaB_ || nome == "infProt")) return false;
         TAtributo* atributos = atributos_;
         size_t n = 0;
         bool espaco = false;
@@ -1338,6 +1354,9 @@ private:
                 espaco = true;
                 continue;
             }
+            if (id_ && profundidade && a.nome == "Id" &&
+                (a.valor.find_first_of("&\t\n\r") != std::string_view::npos || a.valor == *id_))
+                return false;
             pronta = pronta && (n == 0 || atributos[n - 1].nome < a.nome) && ValorPronto(a.valor);
             ++n;
         }
@@ -1376,27 +1395,27 @@ private:
 
     std::string_view t_;
     const char* padrao_;
+    std::string_view recusaA_, recusaB_;
+    const std::string* id_ = nullptr;
     size_t p_ = 0, copia_ = 0;
     std::string_view pilha_[kFundo];
     TAtributo atributos_[kAtributos];
 };
 
-// The canonical form of the element `e` of a parse of `xml`: written from the text where the
-// parse's offsets name the element's bytes and the text is in the plain form, else from the tree
-// where it holds every white space of the text (`completa`); false when neither may write it.
-// `recomeca` empties `out` before the tree's writing.
-template <class Saida, class Recomeca>
-bool CanonicaLida(const std::string& xml, size_t inicio, xml_node e, bool completa, Saida& out, Recomeca recomeca) {
-    const char* padrao = PadraoSimples(e);
-    if (!padrao) return false;
+// The canonical form of the element `e` of a parse of `xml` written from the text, where the
+// parse's offsets (from `inicio`, InicioDoLido) name the element's bytes and the text is in the
+// plain form; `recusa` sets what the reading must not find below the element. False where it
+// does not write it: `out` is then to be emptied.
+template <class Saida, class Recusa>
+bool CanonicaDoTexto(const std::string& xml, size_t inicio, xml_node e, const char* padrao, Saida& out, Recusa recusa) {
     const ptrdiff_t o = e.offset_debug();
     const size_t nome = std::strlen(e.name());
-    if (inicio != std::string::npos && o > 0 && inicio + static_cast<size_t>(o) + nome <= xml.size() &&
-        xml[inicio + static_cast<size_t>(o) - 1] == '<' && xml.compare(inicio + static_cast<size_t>(o), nome, e.name()) == 0) {
-        TCanonicaDoTexto texto(xml, padrao);
-        if (texto.Escreve(inicio + static_cast<size_t>(o) - 1, out)) return true;
-    }
-    return completa && recomeca() && ElementoCanonico(e, padrao, true, out);
+    if (inicio == std::string::npos || o <= 0 || inicio + static_cast<size_t>(o) + nome > xml.size() ||
+        xml[inicio + static_cast<size_t>(o) - 1] != '<' || xml.compare(inicio + static_cast<size_t>(o), nome, e.name()) != 0)
+        return false;
+    auto texto = std::make_unique<TCanonicaDoTexto>(xml, padrao);
+    recusa(*texto);
+    return texto->Escreve(inicio + static_cast<size_t>(o) - 1, out);
 }
 
 }  // namespace lido
@@ -1410,8 +1429,9 @@ std::shared_ptr<const TLeituraAssinada> LeAssinadoLido(const std::string& xml, c
         if (c.type() == pugi::node_doctype) return nullptr;
     const xml_node raiz = d.document_element();
     if (!raiz) return nullptr;
+    // The signed element's inside is looked through by the reading of its text, where that answers.
     TPasseioLido passeio{id};
-    if (!Simples(raiz, passeio) || passeio.ids != 1) return nullptr;
+    if (!Simples(raiz, passeio, true) || passeio.ids != 1) return nullptr;
     const xml_node alvo = passeio.primeiro;
     xml_node assinatura;
     for (xml_node c = alvo.parent().first_child(); c && !assinatura; c = c.next_sibling())
@@ -1444,8 +1464,8 @@ std::shared_ptr<const TLeituraAssinada> LeAssinadoLido(const std::string& xml, c
     l->der = DeBase64(Conteudo(certs[0]));
     if (l->der.empty()) return nullptr;
     // No unsigned twin of the element or of its parent.
-    if (!UmDeCada(raiz, Elemento(alvo.parent()) ? alvo.parent().name() : nullptr, Elemento(alvo) ? alvo.name() : nullptr))
-        return nullptr;
+    const char* pai = Elemento(alvo.parent()) ? alvo.parent().name() : nullptr;
+    if (!UmDeCada(raiz, pai, alvo.name(), alvo)) return nullptr;
 
     // The digest of the element's canonical form, then the SignedInfo's signature.
     Cert cert = Certificado(l->der);
@@ -1455,13 +1475,9 @@ std::shared_ptr<const TLeituraAssinada> LeAssinadoLido(const std::string& xml, c
     if (!NaOrdem(assinatura, ordemInfo, valor, ref)) return nullptr;
     std::string digest, valorAssinatura;
     if (!Base64(Filho(ref, "DigestValue", kDsig), digest) || !Base64(valor, valorAssinatura)) return nullptr;
-    const xml_node ide = Filho(alvo, "ide"), emit = Filho(alvo, "emit");
-    const xml_node digVal = passeio.protocolo ? Busca(passeio.protocolo, "digVal") : xml_node();
-    // A parse that dropped the layout's white space reads the same values only where they are texts.
-    if (!completa)
-        for (xml_node n : {Filho(ref, "DigestValue", kDsig), valor, certs[0], Filho(ide, "dhEmi"), Filho(ide, "dEmi"),
-                           Filho(emit, "CNPJ"), Filho(emit, "CPF"), digVal})
-            if (!SoTexto(n)) return nullptr;
+    const char* padrao = PadraoSimples(alvo);
+    const char* padraoInfo = PadraoSimples(ordemInfo);
+    if (!padrao || !padraoInfo) return nullptr;
     const size_t inicio = InicioDoLido(xml);
     std::unique_ptr<EVP_MD_CTX, Libera<EVP_MD_CTX, EVP_MD_CTX_free>> md(EVP_MD_CTX_new());
     unsigned char calculado[EVP_MAX_MD_SIZE];
@@ -1469,23 +1485,35 @@ std::shared_ptr<const TLeituraAssinada> LeAssinadoLido(const std::string& xml, c
     if (!md || EVP_DigestInit_ex(md.get(), EVP_sha1(), nullptr) != 1) return nullptr;
     {
         auto forma = std::make_unique<TCanonica>(md.get(), false);
-        if (!CanonicaLida(xml, inicio, alvo, completa, *forma, [&] { return forma->Recomeca(); }) || !forma->Fecha() ||
-            EVP_DigestFinal_ex(md.get(), calculado, &tamanho) != 1)
-            return nullptr;
+        if (!CanonicaDoTexto(xml, inicio, alvo, padrao, *forma, [&](TCanonicaDoTexto& t) { t.Recusa(pai, alvo.name(), id); })) {
+            // The tree then says it all: the element's inside walked too, and its form written from
+            // the tree where that holds the text's white space.
+            TPasseioLido todo{id};
+            if (!Simples(raiz, todo, false) || todo.ids != 1 || !UmDeCada(raiz, pai, alvo.name(), xml_node())) return nullptr;
+            passeio.protocolo = todo.protocolo;
+            if (!completa || !forma->Recomeca() || !ElementoCanonico(alvo, padrao, true, *forma)) return nullptr;
+        }
+        if (!forma->Fecha() || EVP_DigestFinal_ex(md.get(), calculado, &tamanho) != 1) return nullptr;
     }
     if (digest.size() != tamanho || std::memcmp(digest.data(), calculado, tamanho) != 0) return nullptr;
-    std::unique_ptr<EVP_MD_CTX, Libera<EVP_MD_CTX, EVP_MD_CTX_free>> vc(EVP_MD_CTX_new());
     std::string formaInfo;
-    if (!CanonicaLida(xml, inicio, ordemInfo, completa, formaInfo, [&] {
-            formaInfo.clear();
-            return true;
-        }))
-        return nullptr;
+    if (!CanonicaDoTexto(xml, inicio, ordemInfo, padraoInfo, formaInfo, [](TCanonicaDoTexto&) {})) {
+        formaInfo.clear();
+        if (!completa || !ElementoCanonico(ordemInfo, padraoInfo, true, formaInfo)) return nullptr;
+    }
+    std::unique_ptr<EVP_MD_CTX, Libera<EVP_MD_CTX, EVP_MD_CTX_free>> vc(EVP_MD_CTX_new());
     if (!vc || EVP_DigestVerifyInit(vc.get(), nullptr, EVP_sha1(), nullptr, publica) != 1 ||
         EVP_DigestVerify(vc.get(), reinterpret_cast<const unsigned char*>(valorAssinatura.data()), valorAssinatura.size(),
                          reinterpret_cast<const unsigned char*>(formaInfo.data()), formaInfo.size()) != 1)
         return nullptr;
 
+    const xml_node ide = Filho(alvo, "ide"), emit = Filho(alvo, "emit");
+    const xml_node digVal = passeio.protocolo ? Busca(passeio.protocolo, "digVal") : xml_node();
+    // A parse that dropped the layout's white space reads the same values only where they are texts.
+    if (!completa)
+        for (xml_node n : {Filho(ref, "DigestValue", kDsig), valor, certs[0], Filho(ide, "dhEmi"), Filho(ide, "dEmi"),
+                           Filho(emit, "CNPJ"), Filho(emit, "CPF"), digVal})
+            if (!SoTexto(n)) return nullptr;
     l->dhEmi = Conteudo(Filho(ide, "dhEmi"));
     l->dEmi = Conteudo(Filho(ide, "dEmi"));
     l->cnpj = Digitos(Conteudo(Filho(emit, "CNPJ")));

@@ -662,6 +662,36 @@ TEST_F(Verificacao, NoUnsignedTwinOfTheSignedElementAndNoDocumentType) {
     }
     EXPECT_FALSE(vs::edoc_vendor::TemDeclaracaoDTD(boa));
     EXPECT_FALSE(vs::edoc_vendor::TemDeclaracaoDTD("<?xml version=\"1.0\"?><!-- <!DOCTYPE x> --><r/>"));
+
+    // Inside the signed element, signed with it, a twin is as much a twin, and a protocol there
+    // is the first one: on the caller's parse and on the verifier's own.
+    const std::string doc = Processada(kCnpj, "2024-03-14T10:00:13-03:00");
+    const std::string idOutro = "NFe35240312345678000190550010000099991000099990";
+    struct Dentro {
+        const char* nome;
+        std::string xml, motivo;
+    } dentro[] = {
+        {"an NFe inside the element", vs::fakes::AssinaDocumento(Troca(doc, "<emit>", "<NFe/><emit>"), kId),
+         "o documento traz mais de um elemento NFe (só um é o assinado)"},
+        {"an infNFe inside the element", vs::fakes::AssinaDocumento(Troca(doc, "</emit>", "</emit><infNFe versao=\"4.00\"/>"), kId),
+         "o documento traz mais de um elemento infNFe (só um é o assinado)"},
+        {"the element's Id again inside it",
+         vs::fakes::AssinaDocumento(Troca(doc, "<cUF>", "<cUF Id=\"" + kId + "\">"), kId), "mais de um elemento com Id " + kId},
+        {"the element's Id by references inside it",
+         vs::fakes::AssinaDocumento(Troca(doc, "<cUF>", "<cUF Id=\"&#78;Fe" + kChave + "\">"), kId), "mais de um elemento com Id " + kId},
+        {"another Id inside it", vs::fakes::AssinaDocumento(Troca(doc, "<cUF>", "<cUF Id=\"" + idOutro + "\">"), kId), ""},
+        {"a protocol inside it",
+         vs::fakes::AssinaDocumento(Troca(doc, "</emit>", "</emit><infProt><digVal>eA==</digVal></infProt>"), kId),
+         "o digVal do protocolo de autorização difere do DigestValue do documento"},
+    };
+    for (const Dentro& c : dentro) {
+        SCOPED_TRACE(c.nome);
+        pugi::xml_document d;
+        ASSERT_EQ(ParseReceivedXml(d, c.xml), "");
+        const vs::edoc_vendor::TJulgamentoAssinante j{pasta, "", ""};
+        EXPECT_EQ(VerificaAssinaturaFornecedor(c.xml, kId, j, &d), c.motivo);
+        EXPECT_EQ(VerificaAssinaturaFornecedor(c.xml + " ", kId, j), c.motivo);
+    }
 }
 
 // The check made on the caller's parse of the same bytes says what the check on its own parse
