@@ -15,6 +15,10 @@
 
 #include <pugixml.hpp>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -1130,7 +1134,32 @@ private:
     };
 
     static bool Espaco(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    static bool Igual(std::string_view a, std::string_view b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
+    }
     bool Fim() const { return p_ >= t_.size(); }
+    // p_ at the first byte from p_ on that ends a plain run of text (n when none does).
+    void PassaTexto() {
+        const size_t n = t_.size();
+        const char* d = t_.data();
+#if defined(__SSE2__)
+        // Sixteen bytes at a time: '<', '&', '>' and the control characters but tab and line feed.
+        while (p_ + 16 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p_));
+            const __m128i controle = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);
+            const __m128i livres = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+            const __m128i marcas = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')), _mm_cmpeq_epi8(v, _mm_set1_epi8('&'))),
+                                                _mm_cmpeq_epi8(v, _mm_set1_epi8('>')));
+            const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(marcas, _mm_andnot_si128(livres, controle))));
+            if (m) {
+                p_ += static_cast<size_t>(__builtin_ctz(m));
+                return;
+            }
+            p_ += 16;
+        }
+#endif
+        while (p_ < n && !kClasses.texto[static_cast<unsigned char>(d[p_])]) ++p_;
+    }
     void Espacos() {
         while (!Fim() && Espaco(t_[p_])) ++p_;
     }
@@ -1206,7 +1235,7 @@ private:
         const size_t n = t_.size();
         const char* d = t_.data();
         for (;;) {
-            while (p_ < n && !kClasses.texto[static_cast<unsigned char>(d[p_])]) ++p_;
+            PassaTexto();
             if (p_ == n) return false;
             const char c = d[p_];
             if (c == '<') return true;
@@ -1295,7 +1324,7 @@ private:
             p_ += 2;
             if (!profundidade) return false;
             const std::string_view nome = pilha_[profundidade - 1];
-            if (t_.compare(p_, nome.size(), nome) != 0) return false;
+            if (!Igual(t_.substr(p_, nome.size()), nome)) return false;
             p_ += nome.size();
             if (!Fim() && kClasses.nome[static_cast<unsigned char>(t_[p_])]) return false;
             const size_t depois = p_;
@@ -1316,7 +1345,7 @@ private:
         ++p_;
         std::string_view nome;
         Nome(nome);
-        if (id_ && profundidade && (nome == recusaA_ || nome == recusaB_ || nome == "infProt")) return false;
+        if (id_ && profundidade && (Igual(nome, recusaA_) || Igual(nome, recusaB_) || Igual(nome, "infProt"))) return false;
         TAtributo* atributos = atributos_;
         size_t n = 0;
         bool espaco = false;
@@ -1347,15 +1376,15 @@ private:
             a.valor = t_.substr(p_ + 1, fim - p_ - 1);
             p_ = fim + 1;
             for (size_t i = 0; i < n; ++i)
-                if (atributos[i].nome == a.nome) return false;
+                if (Igual(atributos[i].nome, a.nome)) return false;
             // The namespace in scope is rendered on the element itself, and declared nowhere inside.
-            if (a.nome == "xmlns") {
+            if (Igual(a.nome, "xmlns")) {
                 if (profundidade || espaco) return false;
                 espaco = true;
                 continue;
             }
-            if (id_ && profundidade && a.nome == "Id" &&
-                (a.valor.find_first_of("&\t\n\r") != std::string_view::npos || a.valor == *id_))
+            if (id_ && profundidade && Igual(a.nome, "Id") &&
+                (a.valor.find_first_of("&\t\n\r") != std::string_view::npos || Igual(a.valor, *id_)))
                 return false;
             pronta = pronta && (n == 0 || atributos[n - 1].nome < a.nome) && ValorPronto(a.valor);
             ++n;

@@ -761,6 +761,10 @@ TEST_F(Verificacao, OnTheCallersParseTheVerdictIsTheSame) {
         // Attributes out of their canonical order: two, and more than an element usually has.
         Troca(doc, "<cUF>", "<cUF z=\"1\" b=\"&lt;2&gt;\">"),
         Troca(doc, "<cUF>", "<cUF l=\"1\" k=\"2\" j=\"3\" i=\"4\" h=\"5\" g=\"6\" f=\"7\" e=\"8\" d=\"9\" c=\"a&#9;b\" bb=\"\" b=\"x\">"),
+        // Markup, line ends and letters beyond ASCII past the first sixteen bytes of a text.
+        Troca(doc, "EMBALAGENS PAULISTA",
+              "EMBALAGENS PAULISTA a\xC3\xA7\xC3\xA3o " + std::string(20, 'z') + "&gt;>\xC3\x81\xC3\x89 " + std::string(33, 'y') +
+                  "&amp;\r\n" + std::string(17, 'x') + "\rfim\t" + std::string(16, 'w')),
         // Canonical forms longer than any buffer: one long text, and many short elements.
         Troca(doc, "EMBALAGENS PAULISTA", std::string(70000, 'x') + "&amp;" + std::string(5000, 'y')),
         Troca(doc, "</emit>", [] {
