@@ -562,22 +562,24 @@ public:
         std::lock_guard<std::mutex> guarda(trava_);
         for (const auto& c : cadeias_) {
             if (c.store.get() != store || c.der != der) continue;
-            for (const Cert& x : c.cadeia) {
-                std::time_t t = quando;
-                if (X509_cmp_time(X509_get0_notBefore(x.get()), &t) >= 0 || X509_cmp_time(X509_get0_notAfter(x.get()), &t) <= 0)
-                    return false;
-            }
+            // As X509_cmp_time judges it: from notBefore on, up to before notAfter.
+            for (const auto& [desde, ate] : c.validade)
+                if (quando < desde || quando >= ate) return false;
             return true;
         }
         return false;
     }
     void Guarda(X509_STORE* store, const std::string& der, STACK_OF(X509)* cadeia) {
         if (!cadeia || sk_X509_num(cadeia) == 0 || X509_STORE_up_ref(store) != 1) return;
-        Aceita a{Store(store), der, {}};
+        Aceita a{Store(store), der, {}, {}};
         for (int i = 0; i < sk_X509_num(cadeia); ++i) {
             X509* x = sk_X509_value(cadeia, i);
             if (X509_up_ref(x) != 1) return;
             a.cadeia.emplace_back(x);
+            // The validity read once as instants: the dates' text was parsed at every document.
+            std::tm desde{}, ate{};
+            if (ASN1_TIME_to_tm(X509_get0_notBefore(x), &desde) != 1 || ASN1_TIME_to_tm(X509_get0_notAfter(x), &ate) != 1) return;
+            a.validade.emplace_back(timegm(&desde), timegm(&ate));
         }
         std::lock_guard<std::mutex> guarda(trava_);
         for (auto it = cadeias_.begin(); it != cadeias_.end(); ++it)
@@ -594,6 +596,7 @@ private:
         Store store;
         std::string der;
         std::vector<Cert> cadeia;
+        std::vector<std::pair<std::time_t, std::time_t>> validade;  // of each certificate of the chain
     };
     std::mutex trava_;
     std::vector<Aceita> cadeias_;

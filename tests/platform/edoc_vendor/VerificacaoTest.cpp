@@ -369,7 +369,10 @@ TEST_F(Verificacao, EachDocumentOfASignerIsJudgedAtItsOwnEmission) {
         bool valida;
     } casos[] = {{"2024-03-14T10:00:00-03:00", true},  {"1999-12-30T10:00:00-03:00", false},
                  {"2030-06-01T08:00:00-03:00", true},  {"2050-01-10T10:00:00-03:00", false},
-                 {"2024-03-14T10:00:00-03:00", true},  {"1999-12-31T20:59:59-03:00", false}, {"1999-12-31T21:00:01-03:00", true}};
+                 {"2024-03-14T10:00:00-03:00", true},  {"1999-12-31T20:59:59-03:00", false}, {"1999-12-31T21:00:01-03:00", true},
+                 // The certificates' own seconds (2000-01-01T00:00:00Z to 2049-12-31T23:59:59Z), as
+                 // OpenSSL's check takes them: valid from the first, no longer at the last.
+                 {"1999-12-31T21:00:00-03:00", true},  {"2049-12-31T20:59:58-03:00", true},  {"2049-12-31T20:59:59-03:00", false}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.emissao);
         const std::string xml = vs::fakes::AssinaDocumento(Processada(kCnpj, c.emissao), kId, signatario);
