@@ -1163,10 +1163,10 @@ private:
 #endif
         while (p_ < n && !kClasses.texto[static_cast<unsigned char>(d[p_])]) ++p_;
     }
-    void Espacos() {
+    __attribute__((always_inline)) void Espacos() {
         while (!Fim() && Espaco(t_[p_])) ++p_;
     }
-    bool Nome(std::string_view& nome) {
+    __attribute__((always_inline)) bool Nome(std::string_view& nome) {
         const size_t ini = p_;
         if (Fim() || !kClasses.inicioNome[static_cast<unsigned char>(t_[p_])]) return false;
         const size_t n = t_.size();
@@ -1349,6 +1349,12 @@ private:
         std::string_view nome;
         Nome(nome);
         if (id_ && profundidade && (Igual(nome, recusaA_) || Igual(nome, recusaB_) || Igual(nome, "infProt"))) return false;
+        // The usual element below the signed one: its name and nothing else, as the canonical form writes it.
+        if (profundidade && !Fim() && t_[p_] == '>') {
+            ++p_;
+            pilha_[profundidade++] = nome;
+            return true;
+        }
         TAtributo* atributos = atributos_;
         size_t n = 0;
         bool espaco = false;
