@@ -840,7 +840,7 @@ TEST_F(Verificacao, TheElementsCanonicalFormIsTheOneTheW3CRulesGive) {
         std::string trecho, canonica;
         std::vector<std::string> erradas;
     } casos[] = {
-        // W3C C14N, 3.3 "Start and End Tags", its elements without namespaces.
+        // The W3C C14N example of start and end tags, its elements without namespaces.
         {"empty elements, attributes sorted, white space in tags",
          "<e1   /><e2   ></e2><e3   name = \"elem3\"   id=\"elem3\"   /><e4   name=\"elem4\"   id=\"elem4\"   ></e4>",
          "<e1></e1><e2></e2><e3 id=\"elem3\" name=\"elem3\"></e3><e4 id=\"elem4\" name=\"elem4\"></e4>",
@@ -866,7 +866,7 @@ TEST_F(Verificacao, TheElementsCanonicalFormIsTheOneTheW3CRulesGive) {
          "<e5 xmlns=\"http://example.org\" xmlns:a=\"http://www.w3.org\" xmlns:b=\"http://www.ietf.org\" attr=\"I'm\" "
          "attr2=\"all\" b:attr=\"sorted\" a:attr=\"out\"></e5><e6 xmlns=\"\" xmlns:a=\"http://www.w3.org\"><e7 "
          "xmlns=\"http://www.ietf.org\" xmlns:a=\"http://www.w3.org\"><e8 xmlns=\"\"><e9 xmlns:a=\"http://www.ietf.org\"></e9></e8></e7></e6>"}},
-        // 3.4 "Character Modifications and Character References", without its document type (the
+        // Its example of character modifications and references, without its document type (the
         // attributes are then all CDATA) and its CDATA section.
         {"character references, line ends and escaping",
          "\n   <text>First line&#x0d;&#10;Second line</text>\n   <value>&#x32;</value>\n   <compute "
