@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -242,16 +243,35 @@ std::string TspdComponente::DescompactarXMLZip(const std::string& DocZip) const 
     if (inflateInit2(&z, 15 + 32) != Z_OK) throw EspdError("docZip inválido: falha ao descompactar.");
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.data()));
     z.avail_in = static_cast<uInt>(dados.size());
-    std::string out;
-    char bloco[16384];
+    // Inflated straight into the text, first of the size the gzip trailer states (deflate makes at
+    // most about a thousand bytes of one), grown only where that was less.
+    size_t tamanho = 16384;
+    if (dados.size() >= 18 && static_cast<unsigned char>(dados[0]) == 0x1F && static_cast<unsigned char>(dados[1]) == 0x8B) {
+        const auto* t = reinterpret_cast<const unsigned char*>(dados.data() + dados.size() - 4);
+        const size_t declarado = t[0] | (size_t(t[1]) << 8) | (size_t(t[2]) << 16) | (size_t(t[3]) << 24);
+        tamanho = std::max<size_t>(std::min(declarado, dados.size() * 1032), 1) + 1;
+    }
+    std::string out(std::min(tamanho, kMaxDocumento + 1), '\0');
+    size_t feito = 0;
     int rc = Z_OK;
     while (rc != Z_STREAM_END) {
-        z.next_out = reinterpret_cast<Bytef*>(bloco);
-        z.avail_out = sizeof bloco;
+        if (feito == out.size()) {
+            // Past the limit: a text beyond it is refused, never inflated further.
+            if (out.size() > kMaxDocumento) {
+                rc = Z_MEM_ERROR;
+                break;
+            }
+            out.resize(std::min(out.size() * 2, kMaxDocumento + 1));
+        }
+        z.next_out = reinterpret_cast<Bytef*>(out.data() + feito);
+        z.avail_out = static_cast<uInt>(out.size() - feito);
         rc = inflate(&z, Z_NO_FLUSH);
         if (rc != Z_OK && rc != Z_STREAM_END) break;
-        out.append(bloco, sizeof bloco - z.avail_out);
-        if (out.size() > kMaxDocumento) rc = Z_MEM_ERROR;
+        feito = out.size() - z.avail_out;
+        if (feito > kMaxDocumento) {
+            rc = Z_MEM_ERROR;
+            break;
+        }
         if (rc == Z_OK && z.avail_in == 0 && z.avail_out != 0) {
             rc = Z_DATA_ERROR;  // the stream ended early
             break;
@@ -259,6 +279,7 @@ std::string TspdComponente::DescompactarXMLZip(const std::string& DocZip) const 
     }
     inflateEnd(&z);
     if (rc != Z_STREAM_END) throw EspdError("docZip inválido: falha ao descompactar.");
+    out.resize(feito);
     return out;
 }
 

@@ -15,6 +15,10 @@
 
 #include <pugixml.hpp>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -558,22 +562,24 @@ public:
         std::lock_guard<std::mutex> guarda(trava_);
         for (const auto& c : cadeias_) {
             if (c.store.get() != store || c.der != der) continue;
-            for (const Cert& x : c.cadeia) {
-                std::time_t t = quando;
-                if (X509_cmp_time(X509_get0_notBefore(x.get()), &t) >= 0 || X509_cmp_time(X509_get0_notAfter(x.get()), &t) <= 0)
-                    return false;
-            }
+            // As X509_cmp_time judges it: from notBefore on, up to before notAfter.
+            for (const auto& [desde, ate] : c.validade)
+                if (quando < desde || quando >= ate) return false;
             return true;
         }
         return false;
     }
     void Guarda(X509_STORE* store, const std::string& der, STACK_OF(X509)* cadeia) {
         if (!cadeia || sk_X509_num(cadeia) == 0 || X509_STORE_up_ref(store) != 1) return;
-        Aceita a{Store(store), der, {}};
+        Aceita a{Store(store), der, {}, {}};
         for (int i = 0; i < sk_X509_num(cadeia); ++i) {
             X509* x = sk_X509_value(cadeia, i);
             if (X509_up_ref(x) != 1) return;
             a.cadeia.emplace_back(x);
+            // The validity read once as instants: the dates' text was parsed at every document.
+            std::tm desde{}, ate{};
+            if (ASN1_TIME_to_tm(X509_get0_notBefore(x), &desde) != 1 || ASN1_TIME_to_tm(X509_get0_notAfter(x), &ate) != 1) return;
+            a.validade.emplace_back(timegm(&desde), timegm(&ate));
         }
         std::lock_guard<std::mutex> guarda(trava_);
         for (auto it = cadeias_.begin(); it != cadeias_.end(); ++it)
@@ -590,6 +596,7 @@ private:
         Store store;
         std::string der;
         std::vector<Cert> cadeia;
+        std::vector<std::pair<std::time_t, std::time_t>> validade;  // of each certificate of the chain
     };
     std::mutex trava_;
     std::vector<Aceita> cadeias_;
@@ -830,13 +837,14 @@ xml_node ProximoElemento(xml_node n) {
 
 // The tree in the plain form, walked once: no name with a prefix, no attribute named twice, only
 // elements, text and comments below the root; the elements whose Id is `id` (the first kept)
-// and the first infProt below the root.
+// and the first infProt below the root. `pula`: the walk does not go into the first element of
+// that Id (the reading of its text looks there).
 struct TPasseioLido {
     const std::string& id;
     size_t ids = 0;
     xml_node primeiro, protocolo;
 };
-bool Simples(xml_node raiz, TPasseioLido& p) {
+bool Simples(xml_node raiz, TPasseioLido& p, bool pula) {
     std::vector<xml_node> pilha{raiz};
     while (!pilha.empty()) {
         xml_node e = pilha.back();
@@ -849,6 +857,7 @@ bool Simples(xml_node raiz, TPasseioLido& p) {
             if (std::strcmp(a.name(), "Id") == 0 && p.id == a.value() && p.ids++ == 0) p.primeiro = e;
         }
         if (e != raiz && !p.protocolo && std::strcmp(e.name(), "infProt") == 0) p.protocolo = e;
+        if (pula && e == p.primeiro) continue;
         // Children pushed last first, so that they come off in document order.
         for (xml_node c = e.last_child(); c; c = c.previous_sibling()) {
             if (Elemento(c)) pilha.push_back(c);
@@ -858,8 +867,9 @@ bool Simples(xml_node raiz, TPasseioLido& p) {
     return true;
 }
 
-// Whether each name (null: none asked) names exactly one element of the tree, in one walk.
-bool UmDeCada(xml_node raiz, const char* a, const char* b) {
+// Whether each name (null: none asked) names exactly one element of the tree, in one walk that
+// does not go into `pula` (when not null).
+bool UmDeCada(xml_node raiz, const char* a, const char* b, xml_node pula) {
     int vezesA = 0, vezesB = 0;
     std::vector<xml_node> pilha{raiz};
     while (!pilha.empty() && vezesA < 2 && vezesB < 2) {
@@ -867,6 +877,7 @@ bool UmDeCada(xml_node raiz, const char* a, const char* b) {
         pilha.pop_back();
         if (a && std::strcmp(e.name(), a) == 0) ++vezesA;
         if (b && std::strcmp(e.name(), b) == 0) ++vezesB;
+        if (pula && e == pula) continue;
         for (xml_node c = e.first_child(); c; c = c.next_sibling())
             if (Elemento(c)) pilha.push_back(c);
     }
@@ -915,15 +926,16 @@ bool ElementoCanonico(xml_node e, const char* padrao, bool raiz, Saida& out) {
     return true;
 }
 
-template <class Saida>
-bool Canonica(xml_node raiz, Saida& out) {
+// The default namespace in scope of `raiz` ("" for none) where the direct writing renders it: a
+// plain absolute URI, written as it stands. Null for any other.
+const char* PadraoSimples(xml_node raiz) {
     const char* padrao = Espaco(raiz);
     if (*padrao) {
-        if (std::strncmp(padrao, "http://", 7) != 0 && std::strncmp(padrao, "https://", 8) != 0) return false;
+        if (std::strncmp(padrao, "http://", 7) != 0 && std::strncmp(padrao, "https://", 8) != 0) return nullptr;
         for (const char* c = padrao; *c; ++c)
-            if (!std::isalnum(static_cast<unsigned char>(*c)) && !std::strchr(":/._-#", *c)) return false;
+            if (!std::isalnum(static_cast<unsigned char>(*c)) && !std::strchr(":/._-#", *c)) return nullptr;
     }
-    return ElementoCanonico(raiz, padrao, true, out);
+    return padrao;
 }
 
 bool Base64(xml_node n, std::string& bytes) {
@@ -974,9 +986,10 @@ class TCanonica {
 public:
     TCanonica(EVP_MD_CTX* ctx, bool verifica) : ctx_(ctx), verifica_(verifica) {}
     void append(const char* p, size_t n) {
-        if (n > sizeof buf_ - usado_) {
+        // A long stretch of the text goes straight in, without a copy.
+        if (n > sizeof buf_ - usado_ || n >= 1024) {
             Esvazia();
-            if (n > sizeof buf_) return Passa(p, n);
+            if (n >= 1024) return Passa(p, n);
         }
         std::memcpy(buf_ + usado_, p, n);
         usado_ += n;
@@ -989,6 +1002,12 @@ public:
         if (usado_ == sizeof buf_) Esvazia();
         buf_[usado_++] = c;
         return *this;
+    }
+    // The digest begun anew, nothing written.
+    bool Recomeca() {
+        usado_ = 0;
+        ok_ = !verifica_ && EVP_DigestInit_ex(ctx_, EVP_sha1(), nullptr) == 1;
+        return ok_;
     }
     // Whether every byte went into the digest.
     bool Fecha() {
@@ -1024,17 +1043,433 @@ bool EspacoEntreMarcas(const std::string& xml) {
     return false;
 }
 
+// Whether no element is inside `n`: its text is the same whether the parse kept the layout's white
+// space or dropped it.
+bool SoTexto(xml_node n) {
+    for (xml_node c = n.first_child(); c; c = c.next_sibling())
+        if (Elemento(c)) return false;
+    return true;
+}
+
+// ---------------------------------------------------------------- the canonical form from the text
+
+// Where the parse's offsets fall in `xml`: pugixml read the text's own bytes (UTF-8 or US-ASCII
+// by its declaration, after a UTF-8 byte order mark). npos where the parser read a conversion,
+// whose offsets name other bytes of the text.
+size_t InicioDoLido(const std::string& xml) {
+    const size_t base = xml.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    if (xml.compare(base, 1, "<") != 0 || xml.compare(base, 2, "<\0", 2) == 0) return std::string::npos;
+    if (xml.compare(base, 5, "<?xml") != 0) return base;
+    const size_t fim = xml.find("?>", base);
+    if (fim == std::string::npos) return std::string::npos;
+    const std::string_view declaracao(xml.data() + base, fim - base);
+    const size_t e = declaracao.find("encoding");
+    if (e == std::string_view::npos) return base;
+    if (declaracao.find("encoding", e + 1) != std::string_view::npos) return std::string::npos;
+    size_t p = e + 8;
+    auto Espacos = [&] {
+        while (p < declaracao.size() && std::strchr(" \t\r\n", declaracao[p]) && declaracao[p]) ++p;
+    };
+    Espacos();
+    if (p >= declaracao.size() || declaracao[p] != '=') return std::string::npos;
+    ++p;
+    Espacos();
+    if (p >= declaracao.size() || (declaracao[p] != '"' && declaracao[p] != '\'')) return std::string::npos;
+    const size_t q = declaracao.find(declaracao[p], p + 1);
+    if (q == std::string_view::npos) return std::string::npos;
+    std::string nome(declaracao.substr(p + 1, q - p - 1));
+    for (char& c : nome) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return nome == "UTF-8" || nome == "UTF8" || nome == "US-ASCII" || nome == "ASCII" ? base : std::string::npos;
+}
+
+// The bytes that end a plain run of a text, of an attribute's value; those of a name.
+struct TClasses {
+    bool texto[256], valor[256], nome[256], inicioNome[256];
+    constexpr TClasses() : texto(), valor(), nome(), inicioNome() {
+        for (int c = 0; c < 0x20; ++c) texto[c] = valor[c] = true;
+        texto[int('\t')] = texto[int('\n')] = false;
+        for (char c : {'<', '&', '>', '\r'}) texto[static_cast<unsigned char>(c)] = true;
+        for (char c : {'<', '&', '"'}) valor[static_cast<unsigned char>(c)] = true;
+        for (int c = 'a'; c <= 'z'; ++c) nome[c] = inicioNome[c] = nome[c - 'a' + 'A'] = inicioNome[c - 'a' + 'A'] = true;
+        for (int c = '0'; c <= '9'; ++c) nome[c] = true;
+        nome[int('_')] = inicioNome[int('_')] = nome[int('.')] = nome[int('-')] = true;
+    }
+};
+constexpr TClasses kClasses{};
+
+// The canonical form (C14N 1.0 without comments) of the element whose start tag opens at `p`,
+// written from the text in one pass, for the plain form the tree's writing above takes: names of
+// ASCII letters, digits and "_.-" only (no prefix), no namespace declared below the element
+// (`padrao`, the default one in scope, is rendered on it), the predefined entities and character
+// references only, elements, text and comments inside. Anything else, and any text this does not
+// read as well-formed, answers false: the tree's writing is then the one to say. What the text
+// already writes as the canonical form does (most of a document) goes out as the text's own
+// bytes, a stretch at a time.
+class TCanonicaDoTexto {
+public:
+    TCanonicaDoTexto(std::string_view xml, const char* padrao) : t_(xml), padrao_(padrao) {}
+    // What the tree's walks left to this reading, below the element: an element named `a` or `b`
+    // (a twin of the signed element or of its parent), an infProt, an Id of value `id` answer
+    // false, as does an Id the text writes other than as it reads.
+    void Recusa(const char* a, const char* b, const std::string& id) {
+        recusaA_ = a ? a : "";
+        recusaB_ = b ? b : "";
+        id_ = &id;
+    }
+
+    template <class Saida>
+    bool Escreve(size_t p, Saida& out) {
+        if (p + 1 >= t_.size() || t_[p] != '<' || !kClasses.inicioNome[static_cast<unsigned char>(t_[p + 1])]) return false;
+        p_ = copia_ = p;
+        size_t profundidade = 0;
+        do {
+            if (!Marca(out, profundidade)) return false;
+            if (profundidade && !Texto(out)) return false;
+        } while (profundidade);
+        Solta(out, p_);
+        return true;
+    }
+
+private:
+    static constexpr size_t kFundo = 256, kAtributos = 32;
+    struct TAtributo {
+        std::string_view nome, valor;
+    };
+
+    static bool Espaco(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    static bool Igual(std::string_view a, std::string_view b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
+    }
+    bool Fim() const { return p_ >= t_.size(); }
+    // p_ at the first byte from p_ on that ends a plain run of text (n when none does).
+    void PassaTexto() {
+        const size_t n = t_.size();
+        const char* d = t_.data();
+#if defined(__SSE2__)
+        // Sixteen bytes at a time: '<', '&', '>' and the control characters but tab and line feed.
+        while (p_ + 16 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p_));
+            const __m128i controle = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);
+            const __m128i livres = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+            const __m128i marcas = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')), _mm_cmpeq_epi8(v, _mm_set1_epi8('&'))),
+                                                _mm_cmpeq_epi8(v, _mm_set1_epi8('>')));
+            const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(marcas, _mm_andnot_si128(livres, controle))));
+            if (m) {
+                p_ += static_cast<size_t>(__builtin_ctz(m));
+                return;
+            }
+            p_ += 16;
+        }
+#endif
+        while (p_ < n && !kClasses.texto[static_cast<unsigned char>(d[p_])]) ++p_;
+    }
+    __attribute__((always_inline)) void Espacos() {
+        while (!Fim() && Espaco(t_[p_])) ++p_;
+    }
+    __attribute__((always_inline)) bool Nome(std::string_view& nome) {
+        const size_t ini = p_;
+        if (Fim() || !kClasses.inicioNome[static_cast<unsigned char>(t_[p_])]) return false;
+        const size_t n = t_.size();
+        const char* d = t_.data();
+        while (++p_ < n && kClasses.nome[static_cast<unsigned char>(d[p_])]) {
+        }
+        nome = t_.substr(ini, p_ - ini);
+        return true;
+    }
+    // The text's bytes not yet written, up to `ate`, go out as they are.
+    template <class Saida>
+    void Solta(Saida& out, size_t ate) {
+        if (ate > copia_) out.append(t_.data() + copia_, ate - copia_);
+        copia_ = ate;
+    }
+
+    // A reference at p ('&') of t: its character in `cp`, p past its ';'.
+    static bool Referencia(std::string_view t, size_t& p, char32_t& cp) {
+        const size_t fim = t.find(';', p + 1);
+        if (fim == std::string_view::npos || fim - p > 12) return false;
+        const std::string_view r = t.substr(p + 1, fim - p - 1);
+        p = fim + 1;
+        if (r == "amp") cp = '&';
+        else if (r == "lt") cp = '<';
+        else if (r == "gt") cp = '>';
+        else if (r == "quot") cp = '"';
+        else if (r == "apos") cp = '\'';
+        else {
+            if (r.size() < 2 || r[0] != '#') return false;
+            const bool hexa = r[1] == 'x';
+            const std::string_view d = r.substr(hexa ? 2 : 1);
+            if (d.empty()) return false;
+            cp = 0;
+            for (char c : d) {
+                int v;
+                if (c >= '0' && c <= '9') v = c - '0';
+                else if (hexa && c >= 'a' && c <= 'f') v = c - 'a' + 10;
+                else if (hexa && c >= 'A' && c <= 'F') v = c - 'A' + 10;
+                else return false;
+                cp = cp * (hexa ? 16 : 10) + static_cast<char32_t>(v);
+                if (cp > 0x10FFFF) return false;
+            }
+            // The characters XML allows.
+            if (!(cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
+                  cp >= 0x10000))
+                return false;
+        }
+        return true;
+    }
+    template <class Saida>
+    static void Utf8(char32_t cp, Saida& out) {
+        char b[4];
+        size_t n;
+        if (cp < 0x80) b[0] = static_cast<char>(cp), n = 1;
+        else if (cp < 0x800) b[0] = static_cast<char>(0xC0 | (cp >> 6)), b[1] = static_cast<char>(0x80 | (cp & 0x3F)), n = 2;
+        else if (cp < 0x10000)
+            b[0] = static_cast<char>(0xE0 | (cp >> 12)), b[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+            b[2] = static_cast<char>(0x80 | (cp & 0x3F)), n = 3;
+        else
+            b[0] = static_cast<char>(0xF0 | (cp >> 18)), b[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F)),
+            b[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F)), b[3] = static_cast<char>(0x80 | (cp & 0x3F)), n = 4;
+        out.append(b, n);
+    }
+
+    // Text up to the next '<': line ends read as one line feed, references by their character,
+    // written escaped as the canonical form escapes a text.
+    template <class Saida>
+    bool Texto(Saida& out) {
+        const size_t n = t_.size();
+        const char* d = t_.data();
+        for (;;) {
+            PassaTexto();
+            if (p_ == n) return false;
+            const char c = d[p_];
+            if (c == '<') return true;
+            Solta(out, p_);
+            if (c == '&') {
+                char32_t cp;
+                if (!Referencia(t_, p_, cp)) return false;
+                if (cp == '&') out += "&amp;";
+                else if (cp == '<') out += "&lt;";
+                else if (cp == '>') out += "&gt;";
+                else if (cp == '\r') out += "&#xD;";
+                else Utf8(cp, out);
+            } else if (c == '>') {
+                // "]]>" is not text.
+                if (p_ >= 2 && d[p_ - 1] == ']' && d[p_ - 2] == ']') return false;
+                out += "&gt;";
+                ++p_;
+            } else if (c == '\r') {
+                out += '\n';
+                if (++p_ < n && d[p_] == '\n') ++p_;
+            } else {
+                return false;  // a control character
+            }
+            copia_ = p_;
+        }
+    }
+
+    // An attribute's value as the parser normalises it (white space to spaces, a line end to one),
+    // written escaped as the canonical form escapes a value.
+    template <class Saida>
+    static bool Valor(std::string_view v, Saida& out) {
+        for (size_t i = 0; i < v.size();) {
+            const size_t ini = i;
+            while (i < v.size() && !kClasses.valor[static_cast<unsigned char>(v[i])]) ++i;
+            out.append(v.data() + ini, i - ini);
+            if (i == v.size()) return true;
+            const char c = v[i];
+            if (c == '\t' || c == '\n') {
+                out += ' ';
+                ++i;
+            } else if (c == '\r') {
+                out += ' ';
+                if (++i < v.size() && v[i] == '\n') ++i;
+            } else if (c == '"') {
+                out += "&quot;";
+                ++i;
+            } else if (c == '&') {
+                char32_t cp;
+                if (!Referencia(v, i, cp)) return false;
+                switch (cp) {
+                    case '&': out += "&amp;"; break;
+                    case '<': out += "&lt;"; break;
+                    case '"': out += "&quot;"; break;
+                    case '\t': out += "&#x9;"; break;
+                    case '\n': out += "&#xA;"; break;
+                    case '\r': out += "&#xD;"; break;
+                    default: Utf8(cp, out);
+                }
+            } else {
+                return false;  // '<' or a control character
+            }
+        }
+        return true;
+    }
+    static bool ValorPronto(std::string_view v) {
+        for (char c : v)
+            if (kClasses.valor[static_cast<unsigned char>(c)]) return false;
+        return true;
+    }
+
+    // The markup at p_ ('<'): a start or end tag, written; a comment, passed over.
+    template <class Saida>
+    bool Marca(Saida& out, size_t& profundidade) {
+        const size_t ini = p_;
+        if (Fim() || t_[p_] != '<' || p_ + 1 >= t_.size()) return false;
+        const char c = t_[p_ + 1];
+        if (c == '!') {
+            if (t_.compare(p_, 4, "<!--") != 0) return false;  // a CDATA section, a declaration
+            const size_t fim = t_.find("-->", p_ + 4);
+            if (fim == std::string_view::npos) return false;
+            Solta(out, ini);
+            p_ = copia_ = fim + 3;
+            return true;
+        }
+        if (c == '/') {
+            p_ += 2;
+            if (!profundidade) return false;
+            const std::string_view nome = pilha_[profundidade - 1];
+            if (!Igual(t_.substr(p_, nome.size()), nome)) return false;
+            p_ += nome.size();
+            if (!Fim() && kClasses.nome[static_cast<unsigned char>(t_[p_])]) return false;
+            const size_t depois = p_;
+            Espacos();
+            if (Fim() || t_[p_] != '>') return false;
+            ++p_;
+            --profundidade;
+            if (p_ - depois != 1) {
+                Solta(out, ini);
+                out += "</";
+                out.append(nome.data(), nome.size());
+                out += '>';
+                copia_ = p_;
+            }
+            return true;
+        }
+        if (!kClasses.inicioNome[static_cast<unsigned char>(c)] || profundidade == kFundo) return false;
+        ++p_;
+        std::string_view nome;
+        Nome(nome);
+        if (id_ && profundidade && (Igual(nome, recusaA_) || Igual(nome, recusaB_) || Igual(nome, "infProt"))) return false;
+        // The usual element below the signed one: its name and nothing else, as the canonical form writes it.
+        if (profundidade && !Fim() && t_[p_] == '>') {
+            ++p_;
+            pilha_[profundidade++] = nome;
+            return true;
+        }
+        TAtributo* atributos = atributos_;
+        size_t n = 0;
+        bool espaco = false;
+        // Whether the tag is written as its canonical form: the element's name, each attribute after
+        // one space in its order, between quotes, with nothing to escape, and the '>' right after.
+        bool pronta = profundidade > 0;
+        for (;;) {
+            const size_t antes = p_;
+            Espacos();
+            if (Fim()) return false;
+            if (t_[p_] == '>' || t_[p_] == '/') {
+                pronta = pronta && p_ == antes;
+                break;
+            }
+            if (p_ == antes || n == kAtributos) return false;
+            pronta = pronta && p_ == antes + 1 && t_[antes] == ' ';
+            TAtributo& a = atributos[n];
+            if (!Nome(a.nome)) return false;
+            const size_t igual = p_;
+            Espacos();
+            if (Fim() || t_[p_] != '=') return false;
+            ++p_;
+            Espacos();
+            if (Fim() || (t_[p_] != '"' && t_[p_] != '\'')) return false;
+            pronta = pronta && p_ == igual + 1 && t_[p_] == '"';
+            const size_t fim = t_.find(t_[p_], p_ + 1);
+            if (fim == std::string_view::npos) return false;
+            a.valor = t_.substr(p_ + 1, fim - p_ - 1);
+            p_ = fim + 1;
+            for (size_t i = 0; i < n; ++i)
+                if (Igual(atributos[i].nome, a.nome)) return false;
+            // The namespace in scope is rendered on the element itself, and declared nowhere inside.
+            if (Igual(a.nome, "xmlns")) {
+                if (profundidade || espaco) return false;
+                espaco = true;
+                continue;
+            }
+            if (id_ && profundidade && Igual(a.nome, "Id") &&
+                (a.valor.find_first_of("&\t\n\r") != std::string_view::npos || Igual(a.valor, *id_)))
+                return false;
+            pronta = pronta && (n == 0 || atributos[n - 1].nome < a.nome) && ValorPronto(a.valor);
+            ++n;
+        }
+        const bool vazio = t_[p_] == '/';
+        if (vazio && (++p_ >= t_.size() || t_[p_] != '>')) return false;
+        ++p_;
+        const bool apice = profundidade == 0;
+        if (!vazio) pilha_[profundidade++] = nome;
+        if (pronta && !vazio) return true;
+        Solta(out, ini);
+        out += '<';
+        out.append(nome.data(), nome.size());
+        if (apice && *padrao_) {
+            out += " xmlns=\"";
+            out += padrao_;
+            out += '"';
+        }
+        std::sort(atributos, atributos + n, [](const TAtributo& x, const TAtributo& y) { return x.nome < y.nome; });
+        for (size_t i = 0; i < n; ++i) {
+            out += ' ';
+            out.append(atributos[i].nome.data(), atributos[i].nome.size());
+            out += "=\"";
+            // In a value between apostrophes a quote is a plain character, written escaped.
+            if (!Valor(atributos[i].valor, out)) return false;
+            out += '"';
+        }
+        out += '>';
+        if (vazio) {
+            out += "</";
+            out.append(nome.data(), nome.size());
+            out += '>';
+        }
+        copia_ = p_;
+        return true;
+    }
+
+    std::string_view t_;
+    const char* padrao_;
+    std::string_view recusaA_, recusaB_;
+    const std::string* id_ = nullptr;
+    size_t p_ = 0, copia_ = 0;
+    std::string_view pilha_[kFundo];
+    TAtributo atributos_[kAtributos];
+};
+
+// The canonical form of the element `e` of a parse of `xml` written from the text, where the
+// parse's offsets (from `inicio`, InicioDoLido) name the element's bytes and the text is in the
+// plain form; `recusa` sets what the reading must not find below the element. False where it
+// does not write it: `out` is then to be emptied.
+template <class Saida, class Recusa>
+bool CanonicaDoTexto(const std::string& xml, size_t inicio, xml_node e, const char* padrao, Saida& out, Recusa recusa) {
+    const ptrdiff_t o = e.offset_debug();
+    const size_t nome = std::strlen(e.name());
+    if (inicio == std::string::npos || o <= 0 || inicio + static_cast<size_t>(o) + nome > xml.size() ||
+        xml[inicio + static_cast<size_t>(o) - 1] != '<' || xml.compare(inicio + static_cast<size_t>(o), nome, e.name()) != 0)
+        return false;
+    auto texto = std::make_unique<TCanonicaDoTexto>(xml, padrao);
+    recusa(*texto);
+    return texto->Escreve(inicio + static_cast<size_t>(o) - 1, out);
+}
+
 }  // namespace lido
 
-// What LeAssinado reads, on the caller's parse; null when the full reading must answer.
-std::shared_ptr<const TLeituraAssinada> LeAssinadoLido(const std::string& id, const pugi::xml_document& d) {
+// What LeAssinado reads, on a parse `d` of `xml` (`completa`: one that kept every white space);
+// null when the full reading must answer, or a parse that keeps the white space.
+std::shared_ptr<const TLeituraAssinada> LeAssinadoLido(const std::string& xml, const std::string& id, const pugi::xml_document& d,
+                                                       bool completa) {
     using namespace lido;
     for (xml_node c = d.first_child(); c; c = c.next_sibling())
         if (c.type() == pugi::node_doctype) return nullptr;
     const xml_node raiz = d.document_element();
     if (!raiz) return nullptr;
+    // The signed element's inside is looked through by the reading of its text, where that answers.
     TPasseioLido passeio{id};
-    if (!Simples(raiz, passeio) || passeio.ids != 1) return nullptr;
+    if (!Simples(raiz, passeio, true) || passeio.ids != 1) return nullptr;
     const xml_node alvo = passeio.primeiro;
     xml_node assinatura;
     for (xml_node c = alvo.parent().first_child(); c && !assinatura; c = c.next_sibling())
@@ -1067,8 +1502,8 @@ std::shared_ptr<const TLeituraAssinada> LeAssinadoLido(const std::string& id, co
     l->der = DeBase64(Conteudo(certs[0]));
     if (l->der.empty()) return nullptr;
     // No unsigned twin of the element or of its parent.
-    if (!UmDeCada(raiz, Elemento(alvo.parent()) ? alvo.parent().name() : nullptr, Elemento(alvo) ? alvo.name() : nullptr))
-        return nullptr;
+    const char* pai = Elemento(alvo.parent()) ? alvo.parent().name() : nullptr;
+    if (!UmDeCada(raiz, pai, alvo.name(), alvo)) return nullptr;
 
     // The digest of the element's canonical form, then the SignedInfo's signature.
     Cert cert = Certificado(l->der);
@@ -1078,34 +1513,52 @@ std::shared_ptr<const TLeituraAssinada> LeAssinadoLido(const std::string& id, co
     if (!NaOrdem(assinatura, ordemInfo, valor, ref)) return nullptr;
     std::string digest, valorAssinatura;
     if (!Base64(Filho(ref, "DigestValue", kDsig), digest) || !Base64(valor, valorAssinatura)) return nullptr;
+    const char* padrao = PadraoSimples(alvo);
+    const char* padraoInfo = PadraoSimples(ordemInfo);
+    if (!padrao || !padraoInfo) return nullptr;
+    const size_t inicio = InicioDoLido(xml);
     std::unique_ptr<EVP_MD_CTX, Libera<EVP_MD_CTX, EVP_MD_CTX_free>> md(EVP_MD_CTX_new());
     unsigned char calculado[EVP_MAX_MD_SIZE];
     unsigned int tamanho = 0;
     if (!md || EVP_DigestInit_ex(md.get(), EVP_sha1(), nullptr) != 1) return nullptr;
     {
         auto forma = std::make_unique<TCanonica>(md.get(), false);
-        if (!Canonica(alvo, *forma) || !forma->Fecha() || EVP_DigestFinal_ex(md.get(), calculado, &tamanho) != 1)
-            return nullptr;
+        if (!CanonicaDoTexto(xml, inicio, alvo, padrao, *forma, [&](TCanonicaDoTexto& t) { t.Recusa(pai, alvo.name(), id); })) {
+            // The tree then says it all: the element's inside walked too, and its form written from
+            // the tree where that holds the text's white space.
+            TPasseioLido todo{id};
+            if (!Simples(raiz, todo, false) || todo.ids != 1 || !UmDeCada(raiz, pai, alvo.name(), xml_node())) return nullptr;
+            passeio.protocolo = todo.protocolo;
+            if (!completa || !forma->Recomeca() || !ElementoCanonico(alvo, padrao, true, *forma)) return nullptr;
+        }
+        if (!forma->Fecha() || EVP_DigestFinal_ex(md.get(), calculado, &tamanho) != 1) return nullptr;
     }
     if (digest.size() != tamanho || std::memcmp(digest.data(), calculado, tamanho) != 0) return nullptr;
-    std::unique_ptr<EVP_MD_CTX, Libera<EVP_MD_CTX, EVP_MD_CTX_free>> vc(EVP_MD_CTX_new());
-    if (!vc || EVP_DigestVerifyInit(vc.get(), nullptr, EVP_sha1(), nullptr, publica) != 1) return nullptr;
-    {
-        auto forma = std::make_unique<TCanonica>(vc.get(), true);
-        if (!Canonica(ordemInfo, *forma) || !forma->Fecha() ||
-            EVP_DigestVerifyFinal(vc.get(), reinterpret_cast<const unsigned char*>(valorAssinatura.data()),
-                                  valorAssinatura.size()) != 1)
-            return nullptr;
+    std::string formaInfo;
+    if (!CanonicaDoTexto(xml, inicio, ordemInfo, padraoInfo, formaInfo, [](TCanonicaDoTexto&) {})) {
+        formaInfo.clear();
+        if (!completa || !ElementoCanonico(ordemInfo, padraoInfo, true, formaInfo)) return nullptr;
     }
+    std::unique_ptr<EVP_MD_CTX, Libera<EVP_MD_CTX, EVP_MD_CTX_free>> vc(EVP_MD_CTX_new());
+    if (!vc || EVP_DigestVerifyInit(vc.get(), nullptr, EVP_sha1(), nullptr, publica) != 1 ||
+        EVP_DigestVerify(vc.get(), reinterpret_cast<const unsigned char*>(valorAssinatura.data()), valorAssinatura.size(),
+                         reinterpret_cast<const unsigned char*>(formaInfo.data()), formaInfo.size()) != 1)
+        return nullptr;
 
     const xml_node ide = Filho(alvo, "ide"), emit = Filho(alvo, "emit");
+    const xml_node digVal = passeio.protocolo ? Busca(passeio.protocolo, "digVal") : xml_node();
+    // A parse that dropped the layout's white space reads the same values only where they are texts.
+    if (!completa)
+        for (xml_node n : {Filho(ref, "DigestValue", kDsig), valor, certs[0], Filho(ide, "dhEmi"), Filho(ide, "dEmi"),
+                           Filho(emit, "CNPJ"), Filho(emit, "CPF"), digVal})
+            if (!SoTexto(n)) return nullptr;
     l->dhEmi = Conteudo(Filho(ide, "dhEmi"));
     l->dEmi = Conteudo(Filho(ide, "dEmi"));
     l->cnpj = Digitos(Conteudo(Filho(emit, "CNPJ")));
     l->cpf = Digitos(Conteudo(Filho(emit, "CPF")));
     if (passeio.protocolo) {
         l->protocolo = true;
-        l->digVal = SemEspacos(Conteudo(Busca(passeio.protocolo, "digVal")));
+        l->digVal = SemEspacos(Conteudo(digVal));
     }
     return l;
 }
@@ -1125,12 +1578,12 @@ std::shared_ptr<const TLeituraAssinada> LeituraAssinada(const std::string& xml, 
         for (const TLida& l : lidas)
             if (l.id == id && l.xml.size() == xml.size() && l.xml == xml) return l.leitura;
     }
-    // The caller's parse where it dropped no white space, else one that keeps it all; the full
-    // reading where neither answers.
-    std::shared_ptr<const TLeituraAssinada> l = lido && !lido::EspacoEntreMarcas(xml) ? LeAssinadoLido(id, *lido) : nullptr;
+    // The caller's parse (the canonical forms read from the text where its white space was dropped),
+    // else one that keeps it all; the full reading where neither answers.
+    std::shared_ptr<const TLeituraAssinada> l = lido ? LeAssinadoLido(xml, id, *lido, !lido::EspacoEntreMarcas(xml)) : nullptr;
     if (!l) {
         pugi::xml_document d;
-        if (ParseReceivedXmlWithLayout(d, xml).empty()) l = LeAssinadoLido(id, d);
+        if (ParseReceivedXmlWithLayout(d, xml).empty()) l = LeAssinadoLido(xml, id, d, true);
     }
     if (!l) l = LeAssinado(xml, id);
     std::lock_guard<std::mutex> guarda(trava);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -143,6 +144,50 @@ protected:
         return std::string(d.select_node("//*[local-name()='retEvento']/*/*[local-name()='cStat']").node().child_value());
     }
 };
+
+
+// A docZip as zlib writes it: gzip (windowBits 31) or the zlib wrapper (15), in Base64.
+std::string Compacta(const std::string& texto, int janela) {
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, janela, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("deflate");
+    std::string saida(deflateBound(&z, static_cast<uLong>(texto.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(texto.data()));
+    z.avail_in = static_cast<uInt>(texto.size());
+    z.next_out = reinterpret_cast<Bytef*>(saida.data());
+    z.avail_out = static_cast<uInt>(saida.size());
+    const int rc = deflate(&z, Z_FINISH);
+    saida.resize(z.total_out);
+    deflateEnd(&z);
+    if (rc != Z_STREAM_END) throw std::runtime_error("deflate");
+    return saida;
+}
+
+// What a docZip holds comes back whole, however long and whichever wrapper zlib put on it; a cut
+// stream, a trailer that does not match, and a text beyond the limit of 64 MiB are refused.
+TEST(DocZip, ComesBackWholeOrIsRefused) {
+    TspdNFe nfe;
+    std::string longo;
+    for (int i = 0; longo.size() < (3u << 20); ++i) longo += "<det nItem=\"" + std::to_string(i) + "\"><prod><cProd>" + std::to_string(i * 7919) + "</cProd></prod></det>\n";
+    const std::string gzip = Compacta(longo, 31);
+    std::string trailer = gzip;
+    trailer[trailer.size() - 4] = static_cast<char>(trailer[trailer.size() - 4] ^ 1);
+    struct Caso {
+        const char* nome;
+        std::string zip, texto;
+    } casos[] = {
+        {"gzip of a short text", Compacta(kNFe, 31), kNFe},
+        {"gzip of megabytes", gzip, longo},
+        {"zlib of megabytes", Compacta(longo, 15), longo},
+        {"gzip of an empty text", Compacta("", 31), ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(nfe.DescompactarXMLZip(vs::edoc_vendor::ParaBase64(c.zip)), c.texto);
+    }
+    for (const std::string& ruim : {gzip.substr(0, gzip.size() / 2), gzip.substr(0, gzip.size() - 1), trailer,
+                                    Compacta(std::string((64u << 20) + 1, ' '), 31)})
+        EXPECT_THROW(nfe.DescompactarXMLZip(vs::edoc_vendor::ParaBase64(ruim)), EspdError);
+}
 
 }  // namespace
 

@@ -369,7 +369,10 @@ TEST_F(Verificacao, EachDocumentOfASignerIsJudgedAtItsOwnEmission) {
         bool valida;
     } casos[] = {{"2024-03-14T10:00:00-03:00", true},  {"1999-12-30T10:00:00-03:00", false},
                  {"2030-06-01T08:00:00-03:00", true},  {"2050-01-10T10:00:00-03:00", false},
-                 {"2024-03-14T10:00:00-03:00", true},  {"1999-12-31T20:59:59-03:00", false}, {"1999-12-31T21:00:01-03:00", true}};
+                 {"2024-03-14T10:00:00-03:00", true},  {"1999-12-31T20:59:59-03:00", false}, {"1999-12-31T21:00:01-03:00", true},
+                 // The certificates' own seconds (2000-01-01T00:00:00Z to 2049-12-31T23:59:59Z), as
+                 // OpenSSL's check takes them: valid from the first, no longer at the last.
+                 {"1999-12-31T21:00:00-03:00", true},  {"2049-12-31T20:59:58-03:00", true},  {"2049-12-31T20:59:59-03:00", false}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.emissao);
         const std::string xml = vs::fakes::AssinaDocumento(Processada(kCnpj, c.emissao), kId, signatario);
@@ -662,6 +665,36 @@ TEST_F(Verificacao, NoUnsignedTwinOfTheSignedElementAndNoDocumentType) {
     }
     EXPECT_FALSE(vs::edoc_vendor::TemDeclaracaoDTD(boa));
     EXPECT_FALSE(vs::edoc_vendor::TemDeclaracaoDTD("<?xml version=\"1.0\"?><!-- <!DOCTYPE x> --><r/>"));
+
+    // Inside the signed element, signed with it, a twin is as much a twin, and a protocol there
+    // is the first one: on the caller's parse and on the verifier's own.
+    const std::string doc = Processada(kCnpj, "2024-03-14T10:00:13-03:00");
+    const std::string idOutro = "NFe35240312345678000190550010000099991000099990";
+    struct Dentro {
+        const char* nome;
+        std::string xml, motivo;
+    } dentro[] = {
+        {"an NFe inside the element", vs::fakes::AssinaDocumento(Troca(doc, "<emit>", "<NFe/><emit>"), kId),
+         "o documento traz mais de um elemento NFe (só um é o assinado)"},
+        {"an infNFe inside the element", vs::fakes::AssinaDocumento(Troca(doc, "</emit>", "</emit><infNFe versao=\"4.00\"/>"), kId),
+         "o documento traz mais de um elemento infNFe (só um é o assinado)"},
+        {"the element's Id again inside it",
+         vs::fakes::AssinaDocumento(Troca(doc, "<cUF>", "<cUF Id=\"" + kId + "\">"), kId), "mais de um elemento com Id " + kId},
+        {"the element's Id by references inside it",
+         vs::fakes::AssinaDocumento(Troca(doc, "<cUF>", "<cUF Id=\"&#78;Fe" + kChave + "\">"), kId), "mais de um elemento com Id " + kId},
+        {"another Id inside it", vs::fakes::AssinaDocumento(Troca(doc, "<cUF>", "<cUF Id=\"" + idOutro + "\">"), kId), ""},
+        {"a protocol inside it",
+         vs::fakes::AssinaDocumento(Troca(doc, "</emit>", "</emit><infProt><digVal>eA==</digVal></infProt>"), kId),
+         "o digVal do protocolo de autorização difere do DigestValue do documento"},
+    };
+    for (const Dentro& c : dentro) {
+        SCOPED_TRACE(c.nome);
+        pugi::xml_document d;
+        ASSERT_EQ(ParseReceivedXml(d, c.xml), "");
+        const vs::edoc_vendor::TJulgamentoAssinante j{pasta, "", ""};
+        EXPECT_EQ(VerificaAssinaturaFornecedor(c.xml, kId, j, &d), c.motivo);
+        EXPECT_EQ(VerificaAssinaturaFornecedor(c.xml + " ", kId, j), c.motivo);
+    }
 }
 
 // The check made on the caller's parse of the same bytes says what the check on its own parse
@@ -731,6 +764,10 @@ TEST_F(Verificacao, OnTheCallersParseTheVerdictIsTheSame) {
         // Attributes out of their canonical order: two, and more than an element usually has.
         Troca(doc, "<cUF>", "<cUF z=\"1\" b=\"&lt;2&gt;\">"),
         Troca(doc, "<cUF>", "<cUF l=\"1\" k=\"2\" j=\"3\" i=\"4\" h=\"5\" g=\"6\" f=\"7\" e=\"8\" d=\"9\" c=\"a&#9;b\" bb=\"\" b=\"x\">"),
+        // Markup, line ends and letters beyond ASCII past the first sixteen bytes of a text.
+        Troca(doc, "EMBALAGENS PAULISTA",
+              "EMBALAGENS PAULISTA a\xC3\xA7\xC3\xA3o " + std::string(20, 'z') + "&gt;>\xC3\x81\xC3\x89 " + std::string(33, 'y') +
+                  "&amp;\r\n" + std::string(17, 'x') + "\rfim\t" + std::string(16, 'w')),
         // Canonical forms longer than any buffer: one long text, and many short elements.
         Troca(doc, "EMBALAGENS PAULISTA", std::string(70000, 'x') + "&amp;" + std::string(5000, 'y')),
         Troca(doc, "</emit>", [] {
@@ -750,6 +787,186 @@ TEST_F(Verificacao, OnTheCallersParseTheVerdictIsTheSame) {
                       xml == assinado ? "" : difere);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A processed NF-e whose infNFe holds `trecho` before its total, signed over `canonica` (the
+// fragment's canonical form as written by hand): the digest is SHA-1 of the element's canonical
+// form put together from the rules, the SignedInfo written with empty-element tags and signed in
+// its canonical form. No canonicalizer of this system takes part in making it.
+std::string AssinadaSobre(const std::string& trecho, const std::string& canonica) {
+    const std::string dsig = "http://www.w3.org/2000/09/xmldsig#";
+    const std::string c14n = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+    const std::string corpo = "<ide><cUF>35</cUF><dhEmi>2024-03-14T10:00:09-03:00</dhEmi></ide><emit><CNPJ>" + kCnpj +
+                              "</CNPJ><xNome>EMBALAGENS PAULISTA</xNome></emit>";
+    const std::string total = "<total><ICMSTot><vNF>150.25</vNF></ICMSTot></total>";
+    const std::string forma = "<infNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" Id=\"" + kId + "\" versao=\"4.00\">" + corpo +
+                              canonica + total + "</infNFe>";
+    unsigned char resumo[20];
+    EVP_Digest(forma.data(), forma.size(), resumo, nullptr, EVP_sha1(), nullptr);
+    const std::string digest = vs::edoc_vendor::ParaBase64(std::string(reinterpret_cast<char*>(resumo), sizeof resumo));
+    auto Info = [&](bool canonico) {
+        auto Vazio = [&](const std::string& nome, const std::string& alg) {
+            return "<" + nome + " Algorithm=\"" + alg + (canonico ? "\"></" + nome + ">" : "\"/>");
+        };
+        return "<SignedInfo" + (canonico ? " xmlns=\"" + dsig + "\"" : std::string()) + ">" +
+               Vazio("CanonicalizationMethod", c14n) + Vazio("SignatureMethod", dsig + "rsa-sha1") + "<Reference URI=\"#" + kId +
+               "\"><Transforms>" + Vazio("Transform", dsig + "enveloped-signature") + Vazio("Transform", c14n) + "</Transforms>" +
+               Vazio("DigestMethod", dsig + "sha1") + "<DigestValue>" + digest + "</DigestValue></Reference></SignedInfo>";
+    };
+    const auto& signatario = SignatarioFornecedor(kCnpj);
+    const vs::edoc_vendor::TCertificadoA1 a1 = vs::edoc_vendor::AbreCertificadoA1(signatario.clientePfx, signatario.senhaPfx, true);
+    std::string valor;
+    if (!vs::edoc_vendor::AssinaRsaSha1(a1.chave.get(), Info(true), valor)) throw std::runtime_error("RSA-SHA1");
+    return "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe><infNFe versao=\"4.00\" Id=\"" + kId + "\">" +
+           corpo + trecho + total + "</infNFe><Signature xmlns=\"" + dsig + "\">" + Info(false) + "<SignatureValue>" +
+           vs::edoc_vendor::ParaBase64(valor) + "</SignatureValue><KeyInfo><X509Data><X509Certificate>" +
+           vs::edoc_vendor::ParaBase64(a1.certificadoDer) +
+           "</X509Certificate></X509Data></KeyInfo></Signature></NFe><protNFe versao=\"4.00\"><infProt><chNFe>" + kChave +
+           "</chNFe><nProt>135240000000001</nProt><digVal>" + digest + "</digVal></infProt></protNFe></nfeProc>";
+}
+
+// The canonical form of what a document's text writes, as the W3C rules for C14N 1.0 give it
+// (their own examples where they have one): a signature over that form holds on the caller's
+// parse, on the verifier's own and for the XML-DSig library; a signature over a form one
+// character off is refused everywhere.
+TEST_F(Verificacao, TheElementsCanonicalFormIsTheOneTheW3CRulesGive) {
+    // errada: the forms a canonicalizer off the rules would write.
+    struct Caso {
+        const char* nome;
+        std::string trecho, canonica;
+        std::vector<std::string> erradas;
+    } casos[] = {
+        // The W3C C14N example of start and end tags, its elements without namespaces.
+        {"empty elements, attributes sorted, white space in tags",
+         "<e1   /><e2   ></e2><e3   name = \"elem3\"   id=\"elem3\"   /><e4   name=\"elem4\"   id=\"elem4\"   ></e4>",
+         "<e1></e1><e2></e2><e3 id=\"elem3\" name=\"elem3\"></e3><e4 id=\"elem4\" name=\"elem4\"></e4>",
+         {"<e1></e1><e2></e2><e3 name=\"elem3\" id=\"elem3\"></e3><e4 id=\"elem4\" name=\"elem4\"></e4>",
+          "<e1/><e2></e2><e3 id=\"elem3\" name=\"elem3\"></e3><e4 id=\"elem4\" name=\"elem4\"></e4>"}},
+        // Its elements with namespaces: declarations first and each once, then the attributes
+        // by namespace URI and local name; beneath the NF-e's default namespace, e6's xmlns="" is
+        // a change of the default and is rendered.
+        {"namespace declarations and qualified attributes",
+         "<e5 a:attr=\"out\" b:attr=\"sorted\" attr2=\"all\" attr=\"I'm\" xmlns:b=\"http://www.ietf.org\" "
+         "xmlns:a=\"http://www.w3.org\" xmlns=\"http://example.org\"/><e6 xmlns=\"\" xmlns:a=\"http://www.w3.org\"><e7 "
+         "xmlns=\"http://www.ietf.org\"><e8 xmlns=\"\" xmlns:a=\"http://www.w3.org\"><e9 xmlns=\"\" "
+         "xmlns:a=\"http://www.ietf.org\"/></e8></e7></e6>",
+         "<e5 xmlns=\"http://example.org\" xmlns:a=\"http://www.w3.org\" xmlns:b=\"http://www.ietf.org\" attr=\"I'm\" "
+         "attr2=\"all\" b:attr=\"sorted\" a:attr=\"out\"></e5><e6 xmlns=\"\" xmlns:a=\"http://www.w3.org\"><e7 "
+         "xmlns=\"http://www.ietf.org\"><e8 xmlns=\"\"><e9 xmlns:a=\"http://www.ietf.org\"></e9></e8></e7></e6>",
+         {"<e5 xmlns=\"http://example.org\" xmlns:a=\"http://www.w3.org\" xmlns:b=\"http://www.ietf.org\" attr=\"I'm\" "
+         "attr2=\"all\" a:attr=\"out\" b:attr=\"sorted\"></e5><e6 xmlns=\"\" xmlns:a=\"http://www.w3.org\"><e7 "
+         "xmlns=\"http://www.ietf.org\"><e8 xmlns=\"\"><e9 xmlns:a=\"http://www.ietf.org\"></e9></e8></e7></e6>",
+         "<e5 xmlns=\"http://example.org\" xmlns:a=\"http://www.w3.org\" xmlns:b=\"http://www.ietf.org\" attr=\"I'm\" "
+         "attr2=\"all\" b:attr=\"sorted\" a:attr=\"out\"></e5><e6 xmlns:a=\"http://www.w3.org\"><e7 "
+         "xmlns=\"http://www.ietf.org\"><e8 xmlns=\"\"><e9 xmlns:a=\"http://www.ietf.org\"></e9></e8></e7></e6>",
+         "<e5 xmlns=\"http://example.org\" xmlns:a=\"http://www.w3.org\" xmlns:b=\"http://www.ietf.org\" attr=\"I'm\" "
+         "attr2=\"all\" b:attr=\"sorted\" a:attr=\"out\"></e5><e6 xmlns=\"\" xmlns:a=\"http://www.w3.org\"><e7 "
+         "xmlns=\"http://www.ietf.org\" xmlns:a=\"http://www.w3.org\"><e8 xmlns=\"\"><e9 xmlns:a=\"http://www.ietf.org\"></e9></e8></e7></e6>"}},
+        // Its example of character modifications and references, without its document type (the
+        // attributes are then all CDATA) and its CDATA section.
+        {"character references, line ends and escaping",
+         "\n   <text>First line&#x0d;&#10;Second line</text>\n   <value>&#x32;</value>\n   <compute "
+         "expr='value>\"0\" &amp;&amp; value&lt;\"10\" ?\"valid\":\"error\"'>valid</compute>\n   <norm attr=' &apos;   "
+         "&#x20;&#13;&#xa;&#9;   &apos; '/>\n   <normNames attr='   A   &#x20;&#13;&#xa;&#9;   B   '/>\n",
+         "\n   <text>First line&#xD;\nSecond line</text>\n   <value>2</value>\n   <compute "
+         "expr=\"value>&quot;0&quot; &amp;&amp; value&lt;&quot;10&quot; ?&quot;valid&quot;:&quot;error&quot;\">valid</compute>\n"
+         "   <norm attr=\" '    &#xD;&#xA;&#x9;   ' \"></norm>\n   <normNames attr=\"   A    &#xD;&#xA;&#x9;   B   "
+         "\"></normNames>\n",
+         {"\n   <text>First line&#xD;\nSecond line</text>\n   <value>2</value>\n   <compute "
+         "expr=\"value&gt;&quot;0&quot; &amp;&amp; value&lt;&quot;10&quot; ?&quot;valid&quot;:&quot;error&quot;\">valid</compute>\n"
+         "   <norm attr=\" '    &#xD;&#xA;&#x9;   ' \"></norm>\n   <normNames attr=\"   A    &#xD;&#xA;&#x9;   B   "
+         "\"></normNames>\n",
+         "\n   <text>First line\r\nSecond line</text>\n   <value>2</value>\n   <compute "
+         "expr=\"value>&quot;0&quot; &amp;&amp; value&lt;&quot;10&quot; ?&quot;valid&quot;:&quot;error&quot;\">valid</compute>\n"
+         "   <norm attr=\" '    &#xD;&#xA;&#x9;   ' \"></norm>\n   <normNames attr=\"   A    &#xD;&#xA;&#x9;   B   "
+         "\"></normNames>\n",
+         "\n   <text>First line&#xD;\nSecond line</text>\n   <value>2</value>\n   <compute "
+         "expr=\"value>&quot;0&quot; &amp;&amp; value&lt;&quot;10&quot; ?&quot;valid&quot;:&quot;error&quot;\">valid</compute>\n"
+         "   <norm attr=\" '    &#xD;&#xA;&#x9;   ' \"></norm>\n   <normNames attr=\"A &#xD;&#xA;&#x9; B\"></normNames>\n"}},
+        {"a CDATA section",
+         "<compute><![CDATA[value>\"0\" && value<\"10\" ?\"valid\":\"error\"]]></compute>",
+         "<compute>value&gt;\"0\" &amp;&amp; value&lt;\"10\" ?\"valid\":\"error\"</compute>",
+         {"<compute>value>\"0\" &amp;&amp; value&lt;\"10\" ?\"valid\":\"error\"</compute>",
+          "<compute><![CDATA[value>\"0\" && value<\"10\" ?\"valid\":\"error\"]]></compute>"}},
+        // Line ends of the text read as one line feed (a character reference keeps its CR), and
+        // white space of a value read as spaces before it is escaped.
+        {"line ends and white space in text and values",
+         "<obs b='x&#9;y&#10;z&#13;w' a=\"t\tu\nv\r\nw\rx\">a\r\nb\rc\td&#13;</obs>",
+         "<obs a=\"t u v w x\" b=\"x&#x9;y&#xA;z&#xD;w\">a\nb\nc\td&#xD;</obs>",
+         {"<obs a=\"t&#x9;u v w x\" b=\"x&#x9;y&#xA;z&#xD;w\">a\nb\nc\td&#xD;</obs>",
+          "<obs a=\"t&#x9;u&#xA;v&#xD;&#xA;w&#xD;x\" b=\"x&#x9;y&#xA;z&#xD;w\">a\nb\nc\td&#xD;</obs>",
+          "<obs a=\"t u v  w x\" b=\"x&#x9;y&#xA;z&#xD;w\">a\nb\nc\td&#xD;</obs>",
+          "<obs a=\"t u v w x\" b=\"x y z w\">a\nb\nc\td&#xD;</obs>",
+          "<obs a=\"t u v w x\" b=\"x&#x9;y&#xA;z&#xD;w\">a&#xD;\nb&#xD;c\td&#xD;</obs>",
+          "<obs a=\"t u v w x\" b=\"x&#x9;y&#xA;z&#xD;w\">a\nb\nc\td\n</obs>"}},
+        {"markup characters and quotes",
+         "<obs q='\"1\" &apos;2&apos;' r=\"&lt;&gt;&amp;\">&lt;&#x3E;&amp;&quot;&apos;>\"'</obs>",
+         "<obs q=\"&quot;1&quot; '2'\" r=\"&lt;>&amp;\">&lt;&gt;&amp;\"'&gt;\"'</obs>",
+         {"<obs q=\"&quot;1&quot; '2'\" r=\"&lt;&gt;&amp;\">&lt;&gt;&amp;\"'&gt;\"'</obs>",
+          "<obs q=\"&quot;1&quot; &apos;2&apos;\" r=\"&lt;>&amp;\">&lt;&gt;&amp;\"'&gt;\"'</obs>",
+          "<obs q=\"&quot;1&quot; '2'\" r=\"&lt;>&amp;\">&lt;>&amp;\"'>\"'</obs>",
+          "<obs q=\"&quot;1&quot; '2'\" r=\"&lt;>&amp;\">&lt;&gt;&amp;&quot;'&gt;&quot;'</obs>"}},
+        {"characters by reference beyond ASCII",
+         "<obs>&#233;&#xE9;\xC3\xA9&#x20AC;&#x1F600;</obs>", "<obs>\xC3\xA9\xC3\xA9\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80</obs>",
+         {"<obs>&#233;\xC3\xA9\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80</obs>", "<obs>\xC3\xA9\xC3\xA9\xC3\xA9&#x20AC;&#x1F600;</obs>"}},
+        {"comments left out, end tags and an empty element with attributes",
+         "<obs>x<!-- um -->y<!--\n-->z</obs   ><c k=\"1\" j='2'/>", "<obs>xyz</obs><c j=\"2\" k=\"1\"></c>",
+         {"<obs>x<!-- um -->y<!--\n-->z</obs><c j=\"2\" k=\"1\"></c>", "<obs>xyz</obs><c k=\"1\" j=\"2\"></c>",
+          "<obs>xyz</obs><c j=\"2\" k=\"1\"/>"}},
+        {"an attribute out of order among plain ones",
+         "<obs a=\"1\" c=\"3\" b=\"2\"><p x=\"1\">t</p></obs>", "<obs a=\"1\" b=\"2\" c=\"3\"><p x=\"1\">t</p></obs>",
+         {"<obs a=\"1\" c=\"3\" b=\"2\"><p x=\"1\">t</p></obs>"}},
+    };
+    const std::string difere = "assinatura difere do calculado";
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::vector<const std::string*> formas{&c.canonica};
+        for (const std::string& e : c.erradas) formas.push_back(&e);
+        for (const std::string* forma : formas) {
+            SCOPED_TRACE(*forma);
+            const std::string xml = AssinadaSobre(c.trecho, *forma);
+            const std::string motivo = forma == &c.canonica ? "" : difere;
+            EXPECT_EQ(AceitaPelaBiblioteca(xml, kId), motivo.empty());
+            pugi::xml_document d;
+            ASSERT_EQ(ParseReceivedXml(d, xml), "");
+            const vs::edoc_vendor::TJulgamentoAssinante j{pasta, "", ""};
+            EXPECT_EQ(VerificaAssinaturaFornecedor(xml, kId, j, &d), motivo);
+            EXPECT_EQ(VerificaAssinaturaXml(xml, kId), motivo);
+            // After a byte order mark, and declared UTF-8.
+            for (const std::string& antes : {std::string("\xEF\xBB\xBF"), std::string("<?xml version=\"1.0\" encoding='utf-8'?>\n")}) {
+                pugi::xml_document e;
+                ASSERT_EQ(ParseReceivedXml(e, antes + xml), "");
+                EXPECT_EQ(VerificaAssinaturaFornecedor(antes + xml, kId, j, &e), motivo);
+            }
+        }
+    }
+}
+
+// The element is read where the parse found it: in a text the parser read converted (Latin-1
+// here, each accented letter two bytes once read) the same offsets fall elsewhere in the bytes,
+// where a copy of the signed element in a comment lies in wait beside a changed one.
+TEST_F(Verificacao, TheSignedElementIsTheOneTheParseRead) {
+    const std::string boa = vs::fakes::AssinaDocumento(Processada(kCnpj, "2024-03-14T10:00:11-03:00"), kId);
+    const size_t ini = boa.find("<infNFe"), fim = boa.find("</infNFe>") + 9;
+    const std::string copia = boa.substr(ini, fim - ini);
+    const std::string mudada = Troca(boa, "150.25", "950.25");
+    // The parser reads the real element k bytes further on than it lies: the copy lies there.
+    const size_t k = mudada.size() - ini + 4;
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><!--" + std::string(k, '\xE9') + "-->" + mudada + "<!--" +
+                            copia + "-->";
+    pugi::xml_document d;
+    ASSERT_EQ(ParseReceivedXml(d, xml), "");
+    EXPECT_EQ(VerificaAssinaturaFornecedor(xml, kId, vs::edoc_vendor::TJulgamentoAssinante{pasta, "", ""}, &d),
+              "assinatura difere do calculado");
+    // Unchanged, the same Latin-1 text holds.
+    const std::string inteira = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><!--" + std::string(k, '\xE9') + "-->" + boa;
+    pugi::xml_document e;
+    ASSERT_EQ(ParseReceivedXml(e, inteira), "");
+    EXPECT_EQ(VerificaAssinaturaFornecedor(inteira, kId, vs::edoc_vendor::TJulgamentoAssinante{pasta, "", ""}, &e), "");
 }
 
 }  // namespace
