@@ -68,5 +68,7 @@ private:
 
 // The shown forms, the active one (topmost) last.
 std::vector<TCustomForm*> VisibleForms();
+// Whether the window has a close box: a form without border has no title bar to hold one.
+bool HasCloseBox(const TCustomForm* Form);
 
 }  // namespace vs::ui::web

@@ -721,7 +721,7 @@ private:
         }
         if (t == "close") {
             auto* f = As<TCustomForm>(c, "a form");
-            if (!f->BorderIcons().Contains(biSystemMenu)) throw Refused{"the form has no close box"};
+            if (!HasCloseBox(f)) throw Refused{"the form has no close box"};
             return user::CloseForm(f);
         }
         if (t == "title") {
