@@ -241,6 +241,42 @@ async function titulosComFornecedorErrado() {
     assert.equal(await textoDe(celula(0, 'Fornedeor')), '201');
     assert.equal(await textoDe(celula(0, 'RazaoSocial')), TORVALE);
     await s.shot('04e-fornecedor-corrigido', T);
+
+    // F3 in the supplier cell's editor opens the supplier search, as its "..." does: the supplier
+    // picked there is the row's. A code typed before F3 stays in the editor when the search is
+    // given up, unmarked, for the person to go on typing.
+    const busca = s.ctl(SEARCH5, 'Word_Search').locator('input');
+    await abre(1, 'Fornedeor');
+    await editor.press('F3', T);
+    await s.form(SEARCH5).waitFor(T);
+    await s.settle(T);
+    await busca.fill('HIGIQUIMICA', T);
+    await busca.press('Enter', T);
+    await s.form(SEARCH5).waitFor({ state: 'detached', ...T });
+    await nadaMais('the supplier picked with F3');
+    assert.equal(await editor.count(), 0, 'the cell shows the supplier picked');
+    assert.equal(await textoDe(celula(1, 'Fornedeor')), '202');
+    assert.equal(await textoDe(celula(1, 'RazaoSocial')), 'HIGIQUIMICA PRODUTOS DE LIMPEZA LTDA');
+    await s.shot('04f-fornecedor-pela-tecla-f3', T);
+    await abre(1, 'Fornedeor');
+    await editor.fill('20', T);
+    await editor.press('F3', T);
+    await s.form(SEARCH5).waitFor(T);
+    await s.settle(T);
+    await busca.press('Escape', T);
+    await s.form(SEARCH5).waitFor({ state: 'detached', ...T });
+    await editor.waitFor(T);
+    await s.settle(T);
+    assert.equal(await editor.inputValue(T), '20', 'the editor goes on with what was typed');
+    assert.doesNotMatch(await editor.getAttribute('class', T), /invalid/);
+    assert.equal(await textoDe(celula(1, 'RazaoSocial')), 'HIGIQUIMICA PRODUTOS DE LIMPEZA LTDA');
+    await editor.press('End', T);
+    await editor.type('1', T);
+    await editor.press('Enter', T);
+    await editor.waitFor({ state: 'detached', ...T });
+    await nadaMais('201 typed on after F3');
+    assert.equal(await textoDe(celula(1, 'Fornedeor')), '201');
+    assert.equal(await textoDe(celula(1, 'RazaoSocial')), TORVALE);
   } finally {
     await page.setViewportSize(tela);
   }

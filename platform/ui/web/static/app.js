@@ -1114,10 +1114,11 @@
         });
         if (editing && editing.id === n.id && editing.row === idx && editing.col === j) adoptEditor(cell);
         else if (n.kv && n.kv.row === idx && n.kv.col === j && !(editing && editing.id === n.id)) {
-          // The cell's refused text: its editor open again with it, marked.
+          // The cell's refused text: its editor open again with it, marked; or the editor a
+          // function key went through, going on with its text.
           editing = { id: n.id, row: idx, col: j, value: n.kv.value, refocus: true };
           editCell(n, cell);
-          editing.input.classList.add('invalid');
+          if (!n.kv.open) editing.input.classList.add('invalid');
         }
         row.appendChild(cell);
       }
@@ -1250,6 +1251,22 @@
     i.addEventListener('change', () => { take(); if (i.tagName === 'SELECT') finish(true); });
     i.addEventListener('keydown', (ev) => {
       ev.stopPropagation();
+      // A function key (F3: the column's look-up) is the cell's own editor's, on the server: it
+      // goes there with the text typed, and the cell shows what comes of it.
+      const key = vk(ev);
+      if (key >= 0x70 && key <= 0x7b && n.k === 'cxgrid' && c.edit) {
+        ev.preventDefault();
+        take();
+        editing = null;
+        const cell = ed.cell;
+        cell.classList.remove('editing');
+        cell.replaceChildren(...ed.kept);
+        const e = { t: 'cellkey', id: n.id, row: ed.row, col: ed.col, key, shift: mods(ev) };
+        // (what the cell holds, untouched, is no text typed)
+        if (ed.value !== cell._text) e.value = ed.value;
+        send(e);
+        return;
+      }
       // A memo takes Enter as a new line; Ctrl+Enter accepts it.
       if (ev.key === 'Enter' && (i.tagName !== 'TEXTAREA' || ev.ctrlKey)) { ev.preventDefault(); take(); finish(true); }
       if (ev.key === 'Escape') { ev.preventDefault(); finish(false); }
