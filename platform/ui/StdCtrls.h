@@ -65,6 +65,9 @@ public:
     void SetPasswordChar(char v) { passwordChar_ = v; }
     bool AutoSelect() const { return autoSelect_; }
     void SetAutoSelect(bool v) { autoSelect_ = v; }
+    // bsNone: drawn without its frame (a memo that reads as part of its window).
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TBorderStyle v) { borderStyle_ = v; }
     bool Modified() const { return modified_; }
     void SetModified(bool v) { modified_ = v; }
 
@@ -112,6 +115,7 @@ private:
     TEditCharCase charCase_ = ecNormal;
     char passwordChar_ = 0;
     bool autoSelect_ = true;
+    TBorderStyle borderStyle_ = bsSingle;
     bool modified_ = false;
     int selStart_ = 0;
     int selLength_ = 0;

@@ -1527,7 +1527,8 @@ void DblClickCell(TcxGridTableView* View, int Row, int VisibleColumn) {
     GridUserAction(g, what, [&] { View->CellDblClick(Row, c); });
 }
 
-void TypeInCell(TcxGridTableView* View, int Row, int VisibleColumn, const std::string& Text) {
+namespace {
+void EditCell(TcxGridTableView* View, int Row, int VisibleColumn, const std::string* Text, Word Pressed, TShiftState Shift) {
     ClickCell(View, Row, VisibleColumn);
     TcxGrid* g = View->Control();
     if (!g || !g->Focused()) return;
@@ -1535,9 +1536,22 @@ void TypeInCell(TcxGridTableView* View, int Row, int VisibleColumn, const std::s
     GridUserAction(g, what, [&] {
         View->Controller()->ShowEdit();
         if (!View->Controller()->IsEditing()) throw ETestFailure("a user cannot " + what + ": the cell is not editable");
-        View->Controller()->SetEditingText(Text);
+        if (Text) View->Controller()->SetEditingText(*Text);
     });
-    Key(VK_RETURN);
+    Key(Pressed, Shift);
+}
+}  // namespace
+
+void TypeInCell(TcxGridTableView* View, int Row, int VisibleColumn, const std::string& Text) {
+    EditCell(View, Row, VisibleColumn, &Text, VK_RETURN, {});
+}
+
+void KeyInCell(TcxGridTableView* View, int Row, int VisibleColumn, Word Pressed, TShiftState Shift) {
+    EditCell(View, Row, VisibleColumn, nullptr, Pressed, Shift);
+}
+
+void KeyInCell(TcxGridTableView* View, int Row, int VisibleColumn, const std::string& Text, Word Pressed, TShiftState Shift) {
+    EditCell(View, Row, VisibleColumn, &Text, Pressed, Shift);
 }
 
 void ClickCellButton(TcxGridTableView* View, int Row, int VisibleColumn, int ButtonIndex) {

@@ -931,6 +931,10 @@ void ClickCell(TcxGridTableView* View, int Row, int VisibleColumn, TShiftState S
 void DblClickCell(TcxGridTableView* View, int Row, int VisibleColumn);
 // Clicks the cell, types the text over its value and presses Enter.
 void TypeInCell(TcxGridTableView* View, int Row, int VisibleColumn, const std::string& Text);
+// Clicks the cell, opens its editor (with the text typed over its value) and presses the key there
+// (F3 for a column's look-up); the editor stays as the key leaves it.
+void KeyInCell(TcxGridTableView* View, int Row, int VisibleColumn, Word Pressed, TShiftState Shift = {});
+void KeyInCell(TcxGridTableView* View, int Row, int VisibleColumn, const std::string& Text, Word Pressed, TShiftState Shift = {});
 // Presses a button of a button-edit cell (the first one by default).
 void ClickCellButton(TcxGridTableView* View, int Row, int VisibleColumn, int ButtonIndex = 0);
 void ToggleExpanded(TcxGridTableView* View, int Row);

@@ -45,6 +45,7 @@ TF_Erro::TF_Erro(TComponent* AOwner) : TForm(AOwner) {
     Memo1->SetParent(this);
     Memo1->SetBounds(56, 40, 400, 120);
     Memo1->SetReadOnly(true);
+    Memo1->SetBorderStyle(bsNone);
     Memo1->Font()->SetColor(clNavy);
     Memo1->SetPopupMenu(PopupMenu1);
 

@@ -126,7 +126,7 @@ async function aftermath(where) {
     if (forms.at(-1) === 'F_Erro') {
       const said = (await s.top().innerText()) + ' ' + (await s.top().locator('textarea').evaluateAll((l) => l.map((t) => t.value).join(' ')));
       fault(`${where}: the error dialog: ${said.replace(/\s+/g, ' ').slice(0, 300)}`);
-      await shut('F_Erro', where);
+      await s.ctl('F_Erro', 'SpeedButton1').locator('button').click();
       continue;
     }
     return forms;

@@ -55,6 +55,55 @@ function chaveDoDemo(cnpj, modelo, numero, codigo, dias) {
   return k + (r < 2 ? 0 : 11 - r);
 }
 
+// The error dialog as its form draws it at 1366×768: a window 479 × 208 in the middle of the
+// screen, without title bar or frame, white; the message in a memo without border, navy; "OK"
+// flat, navy and bold; its pictures (none is shipped) draw nothing; the memo's pop-up menu offers
+// "Copiar informações técnicas" and "Fechar" (Enter).
+async function dialogoDeErroComoOFormulario(T) {
+  const erro = s.form('F_Erro');
+  const caixa = await erro.boundingBox(T);
+  const mesa = await page.locator('#desk').boundingBox(T);
+  assert.deepEqual([caixa.width, caixa.height], [479, 208], 'the dialog is as large as its form');
+  assert.ok(Math.abs(caixa.x + caixa.width / 2 - (mesa.x + mesa.width / 2)) <= 1 &&
+    Math.abs(caixa.y + caixa.height / 2 - (mesa.y + mesa.height / 2)) <= 1, `the dialog is centred: ${JSON.stringify(caixa)}`);
+  const estilo = (loc) => loc.evaluate((e) => {
+    const c = getComputedStyle(e);
+    return { borda: [c.borderTopWidth, c.borderRightWidth, c.borderBottomWidth, c.borderLeftWidth].join(' '), fundo: c.backgroundColor,
+      figura: c.backgroundImage, cor: c.color, peso: c.fontWeight };
+  }, null, T);
+  const janela = await estilo(erro);
+  assert.equal(await erro.locator(':scope > .titlebar').count(), 0, 'a form without border has no title bar');
+  assert.equal(janela.borda, '0px 0px 0px 0px', 'nor a frame');
+  assert.equal(janela.fundo, 'rgb(255, 255, 255)', 'the form is white');
+  const memo = await estilo(s.ctl('F_Erro', 'Memo1').locator('textarea'));
+  assert.equal(memo.borda, '0px 0px 0px 0px', 'the memo has no border');
+  assert.equal(memo.cor, 'rgb(0, 0, 128)', 'the message is navy');
+  assert.equal(await s.ctl('F_Erro', 'Memo1').locator('textarea').evaluate((t) => t.readOnly, null, T), true);
+  const ok = s.ctl('F_Erro', 'SpeedButton1').locator('button');
+  assert.equal(await ok.innerText(T), 'OK');
+  const botao = await estilo(ok);
+  assert.deepEqual([botao.cor, botao.peso, botao.fundo, botao.figura], ['rgb(0, 0, 128)', '700', 'rgba(0, 0, 0, 0)', 'none'],
+    '"OK" is navy, bold and flat');
+  for (const imagem of ['Image1', 'Image2']) {
+    const i = s.ctl('F_Erro', imagem);
+    assert.deepEqual([(await estilo(i)).fundo, await i.evaluate((e) => e.childElementCount, null, T)], ['rgba(0, 0, 0, 0)', 0],
+      `${imagem} without a picture draws nothing`);
+  }
+  // The background picture takes the client area, under the controls.
+  assert.deepEqual(await s.ctl('F_Erro', 'Image1').boundingBox(T), caixa);
+  const [m, b] = [await s.ctl('F_Erro', 'Memo1').boundingBox(T), await ok.boundingBox(T)];
+  for (const [nome, r] of [['Memo1', m], ['SpeedButton1', b]])
+    assert.ok(r.x >= caixa.x && r.y >= caixa.y && r.x + r.width <= caixa.x + caixa.width && r.y + r.height <= caixa.y + caixa.height,
+      `${nome} lies inside the dialog`);
+  await s.ctl('F_Erro', 'Memo1').locator('textarea').click({ button: 'right', ...T });
+  const menu = page.locator('.menu');
+  await menu.waitFor(T);
+  assert.deepEqual(await menu.locator('.menuitem').evaluateAll((l) => l.map((i) => [i.dataset.name, i.querySelector('.mt').textContent,
+    i.querySelector('.sc')?.textContent || ''])), [['Copiarinformaestcnicas1', 'Copiar informações técnicas', ''], ['Fechar1', 'Fechar', 'Enter']]);
+  await page.locator('#desk').click({ position: { x: 5, y: 5 }, ...T });
+  await menu.waitFor({ state: 'detached', ...T });
+}
+
 // The import form's "Títulos a Pagar" as a clerk mends them at 1366×768, every step bounded in
 // time. A due date and a value their fields cannot take are told by the error dialog,
 // the cell's editor comes back with the text, and Esc gives the cell its value again, still in
@@ -90,12 +139,18 @@ async function titulosComFornecedorErrado() {
       await editor.fill(texto, T);
       await editor.press(tecla, T);
     };
-    // The error dialog's text, answered with its OK; the cell's editor is back with what was typed.
-    const erro = async (foto) => {
+    // The error dialog's text, answered with its OK clicked, with Enter in its memo or with its
+    // pop-up menu's "Fechar"; the cell's editor is back with what was typed.
+    const erro = async (foto, fecha = 'ok') => {
       await s.form('F_Erro').waitFor(T);
       const texto = (await s.ctl('F_Erro', 'Memo1').locator('textarea').inputValue(T)).trimEnd();
       await s.shot(foto, T);
-      await s.ctl('F_Erro', 'SpeedButton1').locator('button').click(T);
+      if (fecha === 'ok') await s.ctl('F_Erro', 'SpeedButton1').locator('button').click(T);
+      else if (fecha === 'enter') await s.ctl('F_Erro', 'Memo1').locator('textarea').press('Enter', T);
+      else {
+        await s.ctl('F_Erro', 'Memo1').locator('textarea').click({ button: 'right', ...T });
+        await page.locator('.menu .menuitem[data-name="Fechar1"]').click(T);
+      }
       await s.form('F_Erro').waitFor({ state: 'detached', ...T });
       await editor.waitFor(T);
       await s.settle(T);
@@ -114,12 +169,17 @@ async function titulosComFornecedorErrado() {
       return visto >= 0.8 * Math.min(c.width, v.width);
     };
 
-    for (const [linha, c, texto, dito, antes] of [
-      [0, 'DataVencimento', '31/02/2027', "'31/02/2027' não é uma data válida", '09/01/2027'],
-      [1, 'Valor', 'abc', "'abc' não é um número válido", '10.679,40'],
+    for (const [linha, c, texto, dito, antes, fecha] of [
+      [0, 'DataVencimento', '31/02/2027', "'31/02/2027' não é uma data válida", '09/01/2027', 'ok'],
+      [1, 'Valor', 'abc', "'abc' não é um número válido", '10.679,40', 'enter'],
     ]) {
       await digita(linha, c, texto, 'Enter');
-      assert.equal(await erro(`04a-titulo-${c}-recusado`), dito);
+      if (fecha === 'ok') {
+        await s.form('F_Erro').waitFor(T);
+        await s.settle(T);
+        await dialogoDeErroComoOFormulario(T);
+      }
+      assert.equal(await erro(`04a-titulo-${c}-recusado`, fecha), dito, c);
       assert.equal(await editor.inputValue(T), texto, `${c}: the editor keeps what was typed`);
       assert.match(await editor.getAttribute('class', T), /invalid/);
       await editor.press('Escape', T);
@@ -134,7 +194,7 @@ async function titulosComFornecedorErrado() {
     // first: told each time, the editor back with the code, the row's name its supplier's still.
     const inexistente = async (linha, tecla) => {
       await digita(linha, 'Fornedeor', '999', tecla);
-      assert.equal(await erro(`04c-fornecedor-inexistente-${tecla}`), 'Fornecedor não existe!', tecla);
+      assert.equal(await erro(`04c-fornecedor-inexistente-${tecla}`, tecla === 'Tab' ? 'menu' : 'ok'), 'Fornecedor não existe!', tecla);
       assert.equal(await editor.inputValue(T), '999', tecla);
       assert.match(await editor.getAttribute('class', T), /invalid/, tecla);
       assert.equal(await textoDe(celula(linha, 'RazaoSocial')), TORVALE, `${tecla}: the row keeps its supplier's name`);
@@ -181,6 +241,42 @@ async function titulosComFornecedorErrado() {
     assert.equal(await textoDe(celula(0, 'Fornedeor')), '201');
     assert.equal(await textoDe(celula(0, 'RazaoSocial')), TORVALE);
     await s.shot('04e-fornecedor-corrigido', T);
+
+    // F3 in the supplier cell's editor opens the supplier search, as its "..." does: the supplier
+    // picked there is the row's. A code typed before F3 stays in the editor when the search is
+    // given up, unmarked, for the person to go on typing.
+    const busca = s.ctl(SEARCH5, 'Word_Search').locator('input');
+    await abre(1, 'Fornedeor');
+    await editor.press('F3', T);
+    await s.form(SEARCH5).waitFor(T);
+    await s.settle(T);
+    await busca.fill('HIGIQUIMICA', T);
+    await busca.press('Enter', T);
+    await s.form(SEARCH5).waitFor({ state: 'detached', ...T });
+    await nadaMais('the supplier picked with F3');
+    assert.equal(await editor.count(), 0, 'the cell shows the supplier picked');
+    assert.equal(await textoDe(celula(1, 'Fornedeor')), '202');
+    assert.equal(await textoDe(celula(1, 'RazaoSocial')), 'HIGIQUIMICA PRODUTOS DE LIMPEZA LTDA');
+    await s.shot('04f-fornecedor-pela-tecla-f3', T);
+    await abre(1, 'Fornedeor');
+    await editor.fill('20', T);
+    await editor.press('F3', T);
+    await s.form(SEARCH5).waitFor(T);
+    await s.settle(T);
+    await busca.press('Escape', T);
+    await s.form(SEARCH5).waitFor({ state: 'detached', ...T });
+    await editor.waitFor(T);
+    await s.settle(T);
+    assert.equal(await editor.inputValue(T), '20', 'the editor goes on with what was typed');
+    assert.doesNotMatch(await editor.getAttribute('class', T), /invalid/);
+    assert.equal(await textoDe(celula(1, 'RazaoSocial')), 'HIGIQUIMICA PRODUTOS DE LIMPEZA LTDA');
+    await editor.press('End', T);
+    await editor.type('1', T);
+    await editor.press('Enter', T);
+    await editor.waitFor({ state: 'detached', ...T });
+    await nadaMais('201 typed on after F3');
+    assert.equal(await textoDe(celula(1, 'Fornedeor')), '201');
+    assert.equal(await textoDe(celula(1, 'RazaoSocial')), TORVALE);
   } finally {
     await page.setViewportSize(tela);
   }

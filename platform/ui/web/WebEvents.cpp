@@ -62,6 +62,8 @@ constexpr Field kFields[] = {
     {"celldbl", "col", Type::Int},      {"celltext", "id", Type::Int},      {"celltext", "row", Type::Int},
     {"celltext", "col", Type::Int},     {"celltext", "value", Type::Text},  {"cellbutton", "id", Type::Int},
     {"cellbutton", "row", Type::Int},   {"cellbutton", "col", Type::Int},   {"cellbutton", "button", Type::Int},
+    {"cellkey", "id", Type::Int},       {"cellkey", "row", Type::Int},      {"cellkey", "col", Type::Int},
+    {"cellkey", "value", Type::Text},   {"cellkey", "key", Type::Int},      {"cellkey", "shift", Type::Text},
     {"drop", "id", Type::Int},
 };
 

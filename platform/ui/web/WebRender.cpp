@@ -239,6 +239,10 @@ std::vector<TCustomForm*> VisibleForms() {
     return out;
 }
 
+bool HasCloseBox(const TCustomForm* Form) {
+    return Form->BorderIcons().Contains(biSystemMenu) && Form->BorderStyle() != bsNone;
+}
+
 int TRenderer::Id(const TComponent* c) {
     auto [it, added] = ids_.try_emplace(c, next_);
     if (added) ++next_;
@@ -487,7 +491,13 @@ void TRenderer::Node(TControl* c, int parent) {
         n["t"] = f->Caption();
         if (f->Modal()) n["modal"] = 1;
         if (f->WindowState() == wsMaximized) n["wmax"] = 1;
-        if (!f->BorderIcons().Contains(biSystemMenu)) n["noclose"] = 1;
+        if (!HasCloseBox(f)) n["noclose"] = 1;
+        // Without border the window is as large as the form says, with no title bar.
+        if (f->BorderStyle() == bsNone) n["nb"] = 1;
+        if (f->Position() == poScreenCenter || f->Position() == poDesktopCenter || f->Position() == poMainFormCenter ||
+            f->Position() == poOwnerFormCenter)
+            n["mid"] = 1;
+        if (std::string bg = Css(f->Color()); !bg.empty()) n["bg"] = bg;
         if (TMainMenu* m = f->Menu()) {
             std::vector<int> items;
             for (int i = 0; i < m->Items()->Count(); ++i) Menu(m->Items()->Items(i), id, items);
@@ -498,6 +508,7 @@ void TRenderer::Node(TControl* c, int parent) {
         else n["t"] = c->Text();
         if (auto* e = dynamic_cast<TCustomEdit*>(c)) {
             if (e->PasswordChar()) n["pw"] = 1;
+            if (e->BorderStyle() == bsNone) n["nb"] = 1;
             if (e->MaxLength() > 0) n["max"] = e->MaxLength();
         }
         if (auto* m = dynamic_cast<TCustomMaskEdit*>(c); m && !m->EditMask().empty()) n["mask"] = m->EditMask();
@@ -561,7 +572,10 @@ void TRenderer::Node(TControl* c, int parent) {
             if (b->Default()) n["def"] = 1;
             if (b->Cancel()) n["cancel"] = 1;
         }
-        if (auto* s = dynamic_cast<TSpeedButton*>(c); s && s->Down()) n["down"] = 1;
+        if (auto* s = dynamic_cast<TSpeedButton*>(c)) {
+            if (s->Down()) n["down"] = 1;
+            if (s->Flat()) n["flat"] = 1;
+        }
         if (auto* t = dynamic_cast<TToolButton*>(c)) {
             if (t->Down()) n["down"] = 1;
             if (t->Style() == tbsSeparator || t->Style() == tbsDivider) n["k"] = "separator";
@@ -619,7 +633,9 @@ void TRenderer::Node(TControl* c, int parent) {
             n["page"] = {{"w", p.Width}, {"h", p.Height}, {"items", std::move(items)}};
         }
     } else if (family == "image") {
-        // Pictures are not shipped to the browser: the image's place is kept.
+        // Pictures are not shipped to the browser: the image's place is kept, marked where it
+        // holds one (an image without a picture draws nothing).
+        if (!static_cast<TImage*>(c)->Picture()->Empty()) n["pic"] = 1;
     } else {
         n["t"] = c->Caption();
         if (auto* l = dynamic_cast<TCustomLabel*>(c)) {

@@ -37,7 +37,9 @@ public:
     void SetWindow(int GridId, int Top, int Size);
     // What a person typed that the control refused: drawn with it (`kv`) until it is typed again,
     // given up (Esc) or the control goes, so that no drawing puts the control's own value back
-    // over it. A grid's is its cell and text ({"row","col","value"}).
+    // over it. A grid's is its cell and text ({"row","col","value"}), and "open" where nothing was
+    // refused: the cell's editor goes on in the browser with that text (a function key went
+    // through it).
     void Keep(int Id, nlohmann::json Typed);
     void Forget(int Id) { kept_.erase(Id); }
     const nlohmann::json* Kept(int Id) const;
@@ -68,5 +70,7 @@ private:
 
 // The shown forms, the active one (topmost) last.
 std::vector<TCustomForm*> VisibleForms();
+// Whether the window has a close box: a form without border has no title bar to hold one.
+bool HasCloseBox(const TCustomForm* Form);
 
 }  // namespace vs::ui::web

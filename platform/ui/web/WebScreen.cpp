@@ -721,13 +721,36 @@ private:
         }
         if (t == "close") {
             auto* f = As<TCustomForm>(c, "a form");
-            if (!f->BorderIcons().Contains(biSystemMenu)) throw Refused{"the form has no close box"};
+            if (!HasCloseBox(f)) throw Refused{"the form has no close box"};
             return user::CloseForm(f);
         }
         if (t == "title") {
             Cell k = CellOf(c, ev, false);
             if (k.view) return user::ClickHeader(k.view, k.col, ShiftOf(ev));
             return user::ClickTitle(k.grid, k.col);
+        }
+        if (t == "cellkey") {
+            // A key the cell's editor in the browser does not keep (F3 for a look-up) goes to the
+            // cell's own editor, opened with what was typed there (the event's value, absent when
+            // nothing was). The editor goes on in the browser with a text the cell does not hold.
+            Cell k = CellOf(c, ev, true);
+            if (!k.view) throw Refused{"the grid takes no keys in its cells"};
+            if (!k.view->VisibleColumns(k.col)->CanEdit()) throw Refused{"the column is read-only", Refusal::ReadOnly};
+            int key = IntOf(ev, "key");
+            if (key < VK_F1 || key > VK_F12) throw Refused{"the key is no function key"};
+            renderer_.Forget(IntOf(ev, "id"));
+            if (ev.contains("value"))
+                user::KeyInCell(k.view, k.row, k.col, TextOf(ev, "value"), static_cast<Word>(key), ShiftOf(ev));
+            else
+                user::KeyInCell(k.view, k.row, k.col, static_cast<Word>(key), ShiftOf(ev));
+            TcxGridTableController* ctl = k.view->Controller();
+            if (!ctl->IsEditing()) return;
+            int row = ctl->FocusedRowIndex(), col = ctl->FocusedColumnIndex();
+            std::string typed = ctl->EditingText();
+            ctl->HideEdit(false);
+            if (row >= 0 && col >= 0 && typed != k.view->CellText(row, col))
+                renderer_.Keep(IntOf(ev, "id"), json{{"row", row}, {"col", col}, {"value", typed}, {"open", 1}});
+            return;
         }
         if (t == "cell" || t == "celldbl" || t == "celltext" || t == "cellbutton") {
             Cell k = CellOf(c, ev, true);

@@ -680,6 +680,80 @@ TEST_F(WebScreen, AValueAFieldCannotTakeIsToldAndKeptInTheBrowser) {
     EXPECT_EQ(entrada->Date(), EncodeDate(2026, 2, 10));
 }
 
+// A function key pressed in a cell's editor in the browser reaches the cell's own editor, opened
+// with what was typed there: F3 runs the column's look-up as the desktop's editor does. A code the
+// look-up writes is the cell's, and the editor closes on it; else the editor goes on in the
+// browser with the text typed, unmarked.
+TEST_F(WebScreen, AFunctionKeyInACellsEditorReachesTheCellsOwnEditor) {
+    auto* q = Make<TRxMemoryData>(form_, nullptr, "Q_Titulos");
+    q->FieldDefs.Add("FORNECEDOR", ftString, 10);
+    q->FieldDefs.Add("RAZAO", ftString, 40);
+    q->Open();
+    q->AppendRecord({"201", "TORVALE"});
+    auto* ds = Make<TDataSource>(form_, nullptr, "DS_Titulos");
+    ds->SetDataSet(q);
+    auto* grade = Make<TcxGrid>(form_, form_, "cxTitulos");
+    auto* view = Make<TcxGridDBTableView>(form_, nullptr, "cxTitulosView");
+    view->DataController()->SetDataSource(ds);
+    grade->Levels()->Add()->SetGridView(view);
+    TcxGridColumn* fornecedor = view->CreateColumn();
+    fornecedor->DataBinding()->SetFieldName("FORNECEDOR");
+    fornecedor->SetPropertiesClass<TcxButtonEditProperties>();
+    TcxGridColumn* razao = view->CreateColumn();
+    razao->DataBinding()->SetFieldName("RAZAO");
+    razao->Options.Editing = false;
+    std::string escolha;  // what the look-up picks ("": given up)
+    std::vector<std::string> visto;  // the editor's text as the key found it
+    view->OnEditKeyDown = [&](TcxGridTableView* v, TcxGridColumn* c, Word& k, TShiftState) {
+        if (k != VK_F3 || c != fornecedor) return;
+        visto.push_back(v->Controller()->EditingText());
+        if (escolha.empty()) return;
+        q->Edit();
+        q->FieldByName("FORNECEDOR")->SetAsString(escolha);
+    };
+    Run([&](Browser& b) {
+        const int id = b.Id("cxTitulos");
+        struct Case {
+            const char* what;
+            json event;
+            std::string picks;
+            json kept;         // the grid's kv after it (null: none)
+            std::string cell;  // the field after it
+        };
+        const Case cases[] = {
+            {"F3 on the code as it is, a supplier picked", {{"key", VK_F3}}, "202", nullptr, "202"},
+            {"F3 on a code typed, the search given up", {{"key", VK_F3}, {"value", "20"}}, "",
+             {{"row", 0}, {"col", 0}, {"value", "20"}, {"open", 1}}, "202"},
+            {"a key the column does not know, on a code typed", {{"key", VK_F5}, {"value", "9"}}, "",
+             {{"row", 0}, {"col", 0}, {"value", "9"}, {"open", 1}}, "202"},
+        };
+        for (const Case& c : cases) {
+            escolha = c.picks;
+            json e = c.event;
+            e.update({{"t", "cellkey"}, {"id", id}, {"row", 0}, {"col", 0}});
+            json r = b.Send(json::array({e}));
+            EXPECT_EQ(r["results"], json::parse(R"([{"ok":1}])")) << c.what;
+            EXPECT_EQ(b.At(id).value("kv", json()), c.kept) << c.what;
+            EXPECT_FALSE(b.At(id).contains("editing")) << c.what << ": the server's editor is closed again";
+            EXPECT_EQ(q->FieldByName("FORNECEDOR")->AsString(), c.cell) << c.what;
+        }
+        EXPECT_EQ(visto, (std::vector<std::string>{"201", "20"})) << "the look-up sees the text typed";
+        // Refused, the field untouched: no function key, a column that takes no text, a grid
+        // without cell editors.
+        for (auto [what, event, why] : {
+                 std::tuple{"Enter", json{{"t", "cellkey"}, {"id", id}, {"row", 0}, {"col", 0}, {"key", VK_RETURN}}, "no function key"},
+                 std::tuple{"a read-only column", json{{"t", "cellkey"}, {"id", id}, {"row", 0}, {"col", 1}, {"key", VK_F3}}, "read-only"},
+                 std::tuple{"a DB grid", json{{"t", "cellkey"}, {"id", b.Id("Grade")}, {"row", 0}, {"col", 0}, {"key", VK_F3}}, "no keys"},
+             }) {
+            json r = b.Send(json::array({event}));
+            ASSERT_TRUE(r["results"][0].contains("refused")) << what << ": " << r["results"].dump();
+            EXPECT_NE(r["results"][0]["refused"].get<std::string>().find(why), std::string::npos) << what << ": " << r["results"];
+        }
+        EXPECT_EQ(visto.size(), 2u);
+        EXPECT_EQ(q->FieldByName("FORNECEDOR")->AsString(), "202");
+    });
+}
+
 // A button drawn without a caption shows the picture of what it does, read from its hint or
 // else its name; one that says nothing is a look-up beside its field.
 TEST_F(WebScreen, AButtonWithoutCaptionIsDrawnByWhatItDoes) {

@@ -235,11 +235,16 @@
       // A window its form opens maximised takes the whole screen.
       e.classList.toggle('maximized', !first && !!n.wmax);
       // A window is at least as large as its form says; its controls flow rather than sit where
-      // the form put them, so it takes more room than the form's own width.
-      e.style.width = first || n.wmax ? '' : 'min(96vw, ' + Math.max(n.w || 0, 1100) + 'px)';
-      e.style.height = '';
+      // the form put them, so it takes more room than the form's own width. One without border
+      // (no title bar, no frame to grow) is as large as the form says, centred when it asks.
+      const own = !first && !n.wmax && !!n.nb;
+      e.classList.toggle('borderless', own);
+      e.style.width = first || n.wmax ? '' : 'min(96vw, ' + (own ? n.w || 0 : Math.max(n.w || 0, 1100)) + 'px)';
       // (the desk's height: the documents' strip below it takes the rest)
-      e.style.minHeight = !first && !n.wmax && n.h ? 'min(' + n.h + 'px, calc(100% - 16px))' : '';
+      const h = n.h ? 'min(' + n.h + 'px, calc(100% - 16px))' : '';
+      e.style.height = own ? h : '';
+      e.style.minHeight = !first && !n.wmax && !own ? h : '';
+      e.style.top = own && n.mid && n.h ? 'max(0px, calc((100% - ' + n.h + 'px) / 2))' : '';
     }
     if (same) return;
     for (const e of [...desk.children]) if (!want.includes(e)) e.remove();
@@ -258,7 +263,7 @@
     if (vp && vp.scrollLeft) e._left = vp.scrollLeft;
     if (old && old.parentNode) {
       // Drawn again alone: it keeps the place its parent's layout gave it.
-      for (const c of ['fills', 'block', 'wide', 'placed']) if (old.classList.contains(c)) e.classList.add(c);
+      for (const c of ['fills', 'block', 'wide', 'placed', 'underlay']) if (old.classList.contains(c)) e.classList.add(c);
       if (old.classList.contains('placed')) for (const p of ['left', 'top', 'width', 'height']) e.style[p] = old.style[p];
       old.replaceWith(e);
     }
@@ -323,7 +328,12 @@
       center.appendChild(ge);
       if (g + 1 < flow.length) center.appendChild(flowBox(flow.slice(g + 1)));
     } else if (flow.length) center.appendChild(flowBox(flow));
-    if (client) center.appendChild(client);
+    // A picture filling the client area lies under the controls placed over it, as a graphic
+    // control does under its siblings.
+    if (client && client.classList.contains('image') && flow.length) {
+      client.classList.add('underlay');
+      center.prepend(client);
+    } else if (client) center.appendChild(client);
     for (const e of sheets) center.appendChild(e);
     mid.appendChild(center);
     for (const e of rights.reverse()) mid.appendChild(e);
@@ -417,6 +427,9 @@
     if (n.e === 0) e.classList.add('disabled');
     if (n.b) e.classList.add('b');
     if (n.fc) e.style.color = n.fc;
+    if (n.bg) e.style.background = n.bg;
+    if (n.nb) e.classList.add('nb');
+    if (n.flat) e.classList.add('flat');
     // Containers not docked take the room their flowing controls need; the others keep their width.
     if (n.k !== 'form' && !n.a && n.w && !['label', 'check', 'radio', 'button', 'toolbutton', 'panel', 'groupbox', 'toolbar', 'pages', 'tab', 'cxgrid', 'dbgrid'].includes(n.k))
       e.style.width = n.w + 'px';
@@ -685,7 +698,8 @@
         x.addEventListener('click', () => send({ t: 'close', id: n.id }));
         bar.appendChild(x);
       }
-      e.appendChild(bar);
+      // A form without border has no title bar.
+      if (!n.nb) e.appendChild(bar);
       if (n.menu && n.menu.length) {
         const mb = make('div', 'menubar');
         for (const id of n.menu) {
@@ -841,7 +855,8 @@
     },
     bevel() {},
     splitter() {},
-    image(e, n) { if (n.w) e.style.width = n.w + 'px'; if (n.h) e.style.height = n.h + 'px'; },
+    // Its place only: a picture is not shipped, an image without one draws nothing.
+    image(e, n) { if (n.w) e.style.width = n.w + 'px'; if (n.h) e.style.height = n.h + 'px'; if (n.pic) e.classList.add('pic'); },
     // A report's page on view: its texts, lines and frames where the page puts them, the sheet
     // as wide as the control (scrolled inside it when taller).
     page(e, n) {
@@ -1099,10 +1114,11 @@
         });
         if (editing && editing.id === n.id && editing.row === idx && editing.col === j) adoptEditor(cell);
         else if (n.kv && n.kv.row === idx && n.kv.col === j && !(editing && editing.id === n.id)) {
-          // The cell's refused text: its editor open again with it, marked.
+          // The cell's refused text: its editor open again with it, marked; or the editor a
+          // function key went through, going on with its text.
           editing = { id: n.id, row: idx, col: j, value: n.kv.value, refocus: true };
           editCell(n, cell);
-          editing.input.classList.add('invalid');
+          if (!n.kv.open) editing.input.classList.add('invalid');
         }
         row.appendChild(cell);
       }
@@ -1235,6 +1251,22 @@
     i.addEventListener('change', () => { take(); if (i.tagName === 'SELECT') finish(true); });
     i.addEventListener('keydown', (ev) => {
       ev.stopPropagation();
+      // A function key (F3: the column's look-up) is the cell's own editor's, on the server: it
+      // goes there with the text typed, and the cell shows what comes of it.
+      const key = vk(ev);
+      if (key >= 0x70 && key <= 0x7b && n.k === 'cxgrid' && c.edit) {
+        ev.preventDefault();
+        take();
+        editing = null;
+        const cell = ed.cell;
+        cell.classList.remove('editing');
+        cell.replaceChildren(...ed.kept);
+        const e = { t: 'cellkey', id: n.id, row: ed.row, col: ed.col, key, shift: mods(ev) };
+        // (what the cell holds, untouched, is no text typed)
+        if (ed.value !== cell._text) e.value = ed.value;
+        send(e);
+        return;
+      }
       // A memo takes Enter as a new line; Ctrl+Enter accepts it.
       if (ev.key === 'Enter' && (i.tagName !== 'TEXTAREA' || ev.ctrlKey)) { ev.preventDefault(); take(); finish(true); }
       if (ev.key === 'Escape') { ev.preventDefault(); finish(false); }
@@ -1512,7 +1544,8 @@
     const n = id ? nodes.get(id) : null;
     const isText = target.tagName === 'INPUT' || target.tagName === 'TEXTAREA';
     const fkey = key >= 0x70 && key <= 0x7b;
-    let sendIt = fkey || key === 27 || key === 9 || (key === 13 && !(target.tagName === 'TEXTAREA')) ||
+    // (a read-only memo takes no new line: Enter is the window's, its pop-up menu's shortcut)
+    let sendIt = fkey || key === 27 || key === 9 || (key === 13 && !(target.tagName === 'TEXTAREA' && !target.readOnly)) ||
       (ev.ctrlKey && key >= 65 && key <= 90 && !['C', 'V', 'X', 'A', 'Z'].includes(ev.key.toUpperCase()));
     // Keys of a grid: moving, toggling, editing.
     if (n && (n.k === 'cxgrid' || n.k === 'dbgrid') && !isText && [13, 32, 33, 34, 35, 36, 37, 38, 39, 40, 45, 46, 113].includes(key)) sendIt = true;
