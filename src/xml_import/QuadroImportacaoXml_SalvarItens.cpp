@@ -155,14 +155,23 @@ bool TQuadroImportacaoXml::BoletimComPedidoCartao(double Chave) {
 // ------------------------------------------------------------------------------------------
 // Learned mappings
 
+const TQuadroImportacaoXml::TMateriaisGravacao& TQuadroImportacaoXml::MateriaisGravacao() {
+    if (!materiaisGravacao_ || !gravando_) {
+        materiaisGravacao_.emplace();
+        materiaisGravacao_->lista = ListaMateriais(RxMemoryData, materiaisGravacao_->valores);
+    }
+    return *materiaisGravacao_;
+}
+
 void TQuadroImportacaoXml::AprendeProdutosFornecedor() {
     // The supplier's first code of every material, read at once; a material written below is
     // read again when another row has it.
     std::map<double, std::optional<std::string>> primeiros;
     {
-        TValores valores;
-        const std::string lista = ListaMateriais(RxMemoryData, valores);
+        const TMateriaisGravacao& materiais = MateriaisGravacao();
+        const std::string& lista = materiais.lista;
         if (!lista.empty()) {
+            TValores valores = materiais.valores;
             for (const auto& [nome, valor] : valores) primeiros.emplace(valor.AsFloat(), std::nullopt);
             valores.push_back({"F", Variant(codFornec)});
             TConsulta q("SELECT CODIGO_MATERIAL, CODIGO_MATERIAL_FORNECEDOR FROM KODRU_MAT.MATERIAL_FORNECEDOR WHERE CODIGO_MATERIAL IN (" +
@@ -237,8 +246,7 @@ void TQuadroImportacaoXml::AprendeConversoesEMapeamentos() {
     std::map<std::pair<double, std::string>, double> padroes;
     std::set<double> lidos;
     {
-        TValores valores;
-        const std::string lista = ListaMateriais(RxMemoryData, valores);
+        const auto& [lista, valores] = MateriaisGravacao();
         if (!lista.empty()) {
             TConsulta q("SELECT CODIGO_MATERIAL, UPPER(UNIDADE_MEDIDA_CONVERSAO), NVL(UNIDADE_DEFAULT,0) FROM KODRU_MAT.CONVERSAO_UNIDADE "
                         "WHERE CODIGO_MATERIAL IN (" + lista + ") ORDER BY CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO",

@@ -500,8 +500,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaItens(double Chave) {
     // writes no stock rows); a pair not among them is asked, and refused, as before.
     std::set<std::pair<double, double>> estoques;
     {
-        TValores valores;
-        const std::string lista = ListaMateriais(RxMemoryDataAux, valores);
+        const auto& [lista, valores] = MateriaisGravacao();
         if (!lista.empty()) {
             TConsulta q("SELECT M.CODIGO_MATERIAL, M.DESTACA_IPI_BASE_CALCULO_ICMS, E.CODIGO_ALMOXARIFADO FROM KODRU_MAT.MATERIAL M "
                         "LEFT JOIN KODRU_MAT.ESTOQUE E ON E.CODIGO_MATERIAL = M.CODIGO_MATERIAL WHERE M.CODIGO_MATERIAL IN (" +
