@@ -225,18 +225,21 @@ void TQuadroImportacaoXml::AprendeConversoesEMapeamentos() {
     const double categoria = StrToFloatDef(Trim(edt_CategoriaEntrada->Text()), 0);
     // A mapping an earlier item of this save already found and set to the same value is not
     // written again: the items of a document repeat a few CFOPs and situations.
-    std::map<std::pair<std::string, std::string>, std::string> gravados;
-    auto mapeia = [&](const std::string& tabela, const std::string& id, const std::string& seq, const std::string& colDe,
-                      const std::string& colPara, const Variant& de, const Variant& para) {
-        const std::pair<std::string, std::string> chave{tabela, VarToStr(de)};
-        if (auto it = gravados.find(chave); it != gravados.end() && it->second == VarToStr(para)) return;
-        int n = Executa("UPDATE KODRU_MAT." + tabela + " SET " + colPara + " = :PARA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C AND " +
+    // (The names are literals: a mapping found again builds no statement text.)
+    std::map<std::pair<std::string_view, std::string>, std::string> gravados;
+    auto mapeia = [&](std::string_view tabela, const char* id, const char* seq, const char* colDe, const char* colPara,
+                      const Variant& de, const Variant& para) {
+        std::pair<std::string_view, std::string> chave{tabela, VarToStr(de)};
+        std::string valorPara = VarToStr(para);
+        if (auto it = gravados.find(chave); it != gravados.end() && it->second == valorPara) return;
+        const std::string t(tabela);
+        int n = Executa("UPDATE KODRU_MAT." + t + " SET " + colPara + " = :PARA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C AND " +
                             colDe + " = :DE",
                         {{"PARA", para}, {"C", Variant(categoria)}, {"DE", de}});
         // Only rows found are sure to be found again (an empty code matches none).
-        if (n > 0) gravados[chave] = VarToStr(para);
+        if (n > 0) gravados[std::move(chave)] = std::move(valorPara);
         if (n == 0)
-            Executa("INSERT INTO KODRU_MAT." + tabela + " (" + id + ", SEQUENCIAL_CATEGORIA_ENTRADA, " + colDe + ", " + colPara +
+            Executa("INSERT INTO KODRU_MAT." + t + " (" + id + ", SEQUENCIAL_CATEGORIA_ENTRADA, " + colDe + ", " + colPara +
                         ") VALUES (KODRU_MAT." + seq + ".NEXTVAL, :C, :DE, :PARA)",
                     {{"C", Variant(categoria)}, {"DE", de}, {"PARA", para}});
     };
