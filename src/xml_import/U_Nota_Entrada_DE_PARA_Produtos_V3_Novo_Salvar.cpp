@@ -395,6 +395,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AgrupaItensNota() {
     for (std::size_t c = 0; c < kColunasAgrupa; ++c) origem[c] = RxMemoryData->FindField(kNomesAgrupa[c]);
     std::vector<TLinhaAgrupamento> linhas;
     std::vector<Variant> valores;  // row by row, kColunasAgrupa each
+    valores.reserve(static_cast<std::size_t>(RxMemoryData->RecordCount()) * kColunasAgrupa);
+    static const Variant nulo = Variant::Null();
     for (RxMemoryData->First(); !RxMemoryData->Eof(); RxMemoryData->Next()) {
         TLinhaAgrupamento l;
         l.produto = Txt(origem[kProdutoPara]);
@@ -406,7 +408,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AgrupaItensNota() {
         l.ipi = Txt(origem[kIpi]);
         l.cofins = Txt(origem[kCofins]);
         linhas.push_back(std::move(l));
-        for (TField* f : origem) valores.push_back(f ? f->ValueRef() : Variant::Null());
+        for (TField* f : origem) valores.push_back(f ? f->ValueRef() : nulo);
     }
     auto valor = [&](std::size_t i, std::size_t c) -> const Variant& { return valores[i * kColunasAgrupa + c]; };
     auto num = [&](std::size_t i, std::size_t c) { return NumeroAgrupa(valor(i, c)); };
