@@ -51,7 +51,9 @@ std::string TextoEm(const IXMLNodePtr& No, std::string_view Path) {
 TFilhosXML::TFilhosXML(const IXMLNodePtr& No) {
     if (!No) return;
     TXMLNodeList& filhos = No->ChildNodes();
-    for (int i = 0; i < filhos.Count(); ++i) {
+    const int total = filhos.Count();  // (the walk only reads the node)
+    filhos_.reserve(static_cast<std::size_t>(total));
+    for (int i = 0; i < total; ++i) {
         IXMLNodePtr n = filhos.Nodes(i);
         // In the document's order: a name's first element is the first found.
         if (n && n->NodeType() == ntElement) filhos_.emplace_back(n->LocalName(), n);

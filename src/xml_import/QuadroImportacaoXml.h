@@ -572,8 +572,18 @@ protected:
     void AtualizaQuantidadeCaixas(double Chave);
     void GravaBoletins(double Chave);
     double ultimoAlmoxarifado_ = 0;  // warehouse of the last row grouped into an item
+    // The materials of the grid's rows as a statement's list (ListaMateriais): while a save runs,
+    // read from the rows once and shared by its steps that ask for all of them (the items'
+    // table, grouped from these rows, has the same materials); each save reads them afresh.
+    struct TMateriaisGravacao {
+        std::string lista;
+        importacao_xml::sql::TValores valores;
+    };
+    const TMateriaisGravacao& MateriaisGravacao();
 
 private:
+    bool gravando_ = false;  // inside "&Importar"'s transaction: the rows' materials are kept
+    std::optional<TMateriaisGravacao> materiaisGravacao_;
     void ChecaDocumentoJaImportado();
     void CopiaDistribuicao();
     // Steps every generation states alike, so they have no slot:

@@ -48,6 +48,16 @@ void TQuadroImportacaoXml::B_GravaClick(TObject* Sender) {
 
     TDatabase* db = q_CategoriaEntrada->Database();
     double chave = 0;
+    // The rows' materials are read by the first step that needs them, and forgotten with the save.
+    struct TFimGravacao {
+        TQuadroImportacaoXml* f;
+        ~TFimGravacao() {
+            f->gravando_ = false;
+            f->materiaisGravacao_.reset();
+        }
+    } fimGravacao{this};
+    materiaisGravacao_.reset();
+    gravando_ = true;
     try {
         if (!db->InTransaction()) db->StartTransaction();
         // Two imports of one document: the second waits here and then finds the first.
@@ -85,6 +95,8 @@ void TQuadroImportacaoXml::B_GravaClick(TObject* Sender) {
         B_Grava->SetEnabled(false);
         consultas.reset();
         catalogos.reset();
+        gravando_ = false;
+        materiaisGravacao_.reset();
         ConcluiImportacao(chave, Sender);
     } catch (Exception& e) {
         if (db->InTransaction()) db->Rollback();

@@ -21,8 +21,13 @@ void TQuadroImportacaoXml::GravaArquivoXML(double Chave) {
     // The bytes as received, whatever their size; the reads of the bindings never reach them.
     const std::string& texto = XMLDocument1->XML();
     if (texto.empty()) return;
-    Executa("BEGIN UPDATE KODRU_MAT.NOTA_ENTRADA SET ARQUIVO_XML = :ARQUIVO WHERE SEQUENCIAL_NOTA_ENTRADA = :N; COMMIT; END;",
-            {{"ARQUIVO", Variant(texto)}, {"N", Variant(Chave)}});
+    // Bound once, straight from the document, and only given to the block: a block's parameter
+    // left untyped would also be read back, a second copy of the whole text.
+    TComando c("BEGIN UPDATE KODRU_MAT.NOTA_ENTRADA SET ARQUIVO_XML = :ARQUIVO WHERE SEQUENCIAL_NOTA_ENTRADA = :N; COMMIT; END;");
+    for (const char* nome : {"ARQUIVO", "N"}) c->ParamByName(nome)->ParamType = ptInput;
+    c->ParamByName("ARQUIVO")->SetAsString(texto);
+    c->ParamByName("N")->SetValue(Variant(Chave));
+    c->ExecSQL();
 }
 
 std::string TQuadroImportacaoXml::ChaveDocumento() const {

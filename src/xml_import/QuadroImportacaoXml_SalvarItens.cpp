@@ -155,14 +155,23 @@ bool TQuadroImportacaoXml::BoletimComPedidoCartao(double Chave) {
 // ------------------------------------------------------------------------------------------
 // Learned mappings
 
+const TQuadroImportacaoXml::TMateriaisGravacao& TQuadroImportacaoXml::MateriaisGravacao() {
+    if (!materiaisGravacao_ || !gravando_) {
+        materiaisGravacao_.emplace();
+        materiaisGravacao_->lista = ListaMateriais(RxMemoryData, materiaisGravacao_->valores);
+    }
+    return *materiaisGravacao_;
+}
+
 void TQuadroImportacaoXml::AprendeProdutosFornecedor() {
     // The supplier's first code of every material, read at once; a material written below is
     // read again when another row has it.
     std::map<double, std::optional<std::string>> primeiros;
     {
-        TValores valores;
-        const std::string lista = ListaMateriais(RxMemoryData, valores);
+        const TMateriaisGravacao& materiais = MateriaisGravacao();
+        const std::string& lista = materiais.lista;
         if (!lista.empty()) {
+            TValores valores = materiais.valores;
             for (const auto& [nome, valor] : valores) primeiros.emplace(valor.AsFloat(), std::nullopt);
             valores.push_back({"F", Variant(codFornec)});
             TConsulta q("SELECT CODIGO_MATERIAL, CODIGO_MATERIAL_FORNECEDOR FROM KODRU_MAT.MATERIAL_FORNECEDOR WHERE CODIGO_MATERIAL IN (" +
@@ -216,18 +225,21 @@ void TQuadroImportacaoXml::AprendeConversoesEMapeamentos() {
     const double categoria = StrToFloatDef(Trim(edt_CategoriaEntrada->Text()), 0);
     // A mapping an earlier item of this save already found and set to the same value is not
     // written again: the items of a document repeat a few CFOPs and situations.
-    std::map<std::pair<std::string, std::string>, std::string> gravados;
-    auto mapeia = [&](const std::string& tabela, const std::string& id, const std::string& seq, const std::string& colDe,
-                      const std::string& colPara, const Variant& de, const Variant& para) {
-        const std::pair<std::string, std::string> chave{tabela, VarToStr(de)};
-        if (auto it = gravados.find(chave); it != gravados.end() && it->second == VarToStr(para)) return;
-        int n = Executa("UPDATE KODRU_MAT." + tabela + " SET " + colPara + " = :PARA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C AND " +
+    // (The names are literals: a mapping found again builds no statement text.)
+    std::map<std::pair<std::string_view, std::string>, std::string> gravados;
+    auto mapeia = [&](std::string_view tabela, const char* id, const char* seq, const char* colDe, const char* colPara,
+                      const Variant& de, const Variant& para) {
+        std::pair<std::string_view, std::string> chave{tabela, VarToStr(de)};
+        std::string valorPara = VarToStr(para);
+        if (auto it = gravados.find(chave); it != gravados.end() && it->second == valorPara) return;
+        const std::string t(tabela);
+        int n = Executa("UPDATE KODRU_MAT." + t + " SET " + colPara + " = :PARA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C AND " +
                             colDe + " = :DE",
                         {{"PARA", para}, {"C", Variant(categoria)}, {"DE", de}});
         // Only rows found are sure to be found again (an empty code matches none).
-        if (n > 0) gravados[chave] = VarToStr(para);
+        if (n > 0) gravados[std::move(chave)] = std::move(valorPara);
         if (n == 0)
-            Executa("INSERT INTO KODRU_MAT." + tabela + " (" + id + ", SEQUENCIAL_CATEGORIA_ENTRADA, " + colDe + ", " + colPara +
+            Executa("INSERT INTO KODRU_MAT." + t + " (" + id + ", SEQUENCIAL_CATEGORIA_ENTRADA, " + colDe + ", " + colPara +
                         ") VALUES (KODRU_MAT." + seq + ".NEXTVAL, :C, :DE, :PARA)",
                     {{"C", Variant(categoria)}, {"DE", de}, {"PARA", para}});
     };
@@ -237,8 +249,7 @@ void TQuadroImportacaoXml::AprendeConversoesEMapeamentos() {
     std::map<std::pair<double, std::string>, double> padroes;
     std::set<double> lidos;
     {
-        TValores valores;
-        const std::string lista = ListaMateriais(RxMemoryData, valores);
+        const auto& [lista, valores] = MateriaisGravacao();
         if (!lista.empty()) {
             TConsulta q("SELECT CODIGO_MATERIAL, UPPER(UNIDADE_MEDIDA_CONVERSAO), NVL(UNIDADE_DEFAULT,0) FROM KODRU_MAT.CONVERSAO_UNIDADE "
                         "WHERE CODIGO_MATERIAL IN (" + lista + ") ORDER BY CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO",

@@ -309,126 +309,181 @@ double TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaCabecalho(const std::strin
     return chave;
 }
 
+namespace {
+
+// The columns the grouping reads of the grid's rows and writes on the items' table, each in one
+// place of a row; the sums first, in the order of their names.
+enum EColunaAgrupa : std::size_t {
+    kSomados = 0,
+    kValor = kSomados,
+    kValorIcmsST = kSomados + 4,
+    kBasePIS = kSomados + 7,
+    kBaseCofins = kSomados + 8,
+    kValorPIS = kSomados + 17,
+    kValorCofins = kSomados + 18,
+    kFimSomados = kSomados + 19,
+    kIdItem = kFimSomados,
+    kProdutoPara,
+    kDescricao,
+    kFator,
+    kQuantidadeCompra,
+    kAplicacaoDireta,
+    kQtdeCxPc,
+    kParamIcms,
+    kParamIpi,
+    kParamPisCofins,
+    kNotaSaida,
+    kAlmoxarifado,
+    kUnidadeMedida,
+    kUnidadeMaterial,
+    kUnidadeEstoque,
+    kFrete,
+    kCfop,
+    kIcms,
+    kCofins,
+    kIpi,
+    kAliquotas,  // AliquotaIPI .. AliquotaIcmsST
+    kReducoes = kAliquotas + 5,  // ReducaoIcms .. ALIQUOTA_CALCULO_FCP_ST_RET
+    kQtde = kReducoes + 5,
+    kConvertida,
+    kUnitario,
+    kFormatoSt,
+    kAgrupar,
+    kColunasAgrupa
+};
+
+constexpr const char* kNomesAgrupa[kColunasAgrupa] = {
+    "ProdutoValor", "BaseCalculoIcms", "ValorIcms", "BaseCalculoIcmsST", "ValorIcmsST", "BaseCalculoIPI", "ValorIPI",
+    "BaseCalculoPIS", "BaseCalculoCofins", "DescontoItem", "DespesasAcessorias", "BASE_CALCULO_ICMS_ST_RETIDO",
+    "VALOR_ICMS_ST_RETIDO", "BASE_CALCULO_FCP_ST", "VALOR_FCP_ST", "BASE_CALCULO_FCP_ST_RET", "VALOR_FCP_ST_RET",
+    "ValorPIS", "ValorCofins",
+    "id_item", "ProdutoPara", "DescricaoProdutoPara", "FatorConversao", "QuantidadeCompra", "AplicacaoDireta", "QtdeCxPc",
+    "id_parametro_imp_ent_ICMS", "id_parametro_imp_ent_IPI", "id_parametro_imp_ent_PISCOFINS", "SequencialNotaSaida",
+    "CodigoAlmoxarifado", "UnidadeMedida", "UnidadeMaterial", "UnidadeEstoque", "ValorFrete", "CfopPara", "IcmsPara",
+    "CofinsPara", "IpiPara",
+    "AliquotaIPI", "AliquotaPis", "AliquotaCofins", "AliquotaIcms", "AliquotaIcmsST",
+    "ReducaoIcms", "ALIQUOTA_ICMS_ST_RETIDO", "ALIQUOTA_RED_ICMS_ST_RETIDO", "ALIQUOTA_CALCULO_FCP_ST",
+    "ALIQUOTA_CALCULO_FCP_ST_RET",
+    "ProdutoQtde", "QuantidadeConvertida", "ProdutoUnitario", "FORMATO_ICMS_ST_RETIDO", "AgruparMaterial"};
+static_assert(std::string_view(kNomesAgrupa[kValor]) == "ProdutoValor" &&
+              std::string_view(kNomesAgrupa[kValorIcmsST]) == "ValorIcmsST" &&
+              std::string_view(kNomesAgrupa[kBasePIS]) == "BaseCalculoPIS" &&
+              std::string_view(kNomesAgrupa[kBaseCofins]) == "BaseCalculoCofins" &&
+              std::string_view(kNomesAgrupa[kValorPIS]) == "ValorPIS" &&
+              std::string_view(kNomesAgrupa[kValorCofins]) == "ValorCofins" &&
+              std::string_view(kNomesAgrupa[kIdItem]) == "id_item" && std::string_view(kNomesAgrupa[kIpi]) == "IpiPara" &&
+              std::string_view(kNomesAgrupa[kAliquotas]) == "AliquotaIPI" &&
+              std::string_view(kNomesAgrupa[kReducoes]) == "ReducaoIcms" &&
+              std::string_view(kNomesAgrupa[kQtde]) == "ProdutoQtde" &&
+              std::string_view(kNomesAgrupa[kAgrupar]) == "AgruparMaterial");
+
+// A value as the save reads a number: Null, blank text or absent is 0.
+double NumeroAgrupa(const Variant& v) {
+    if (v.IsNullOrEmpty()) return 0.0;
+    const bool numero = v.Type() == varDouble || v.Type() == varInt64;
+    return !numero && Trim(v.AsString()).empty() ? 0.0 : v.AsFloat();
+}
+
+}  // namespace
+
+// The grid's rows are read once, the columns the grouping uses only; each item is made on plain
+// values and written on the items' table once per column (the table has no handlers to run on a
+// value that a later row of the item replaces).
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AgrupaItensNota() {
     RxMemoryData->SortOnFields("ProdutoPara;AgruparMaterial");
+    TField* origem[kColunasAgrupa];
+    for (std::size_t c = 0; c < kColunasAgrupa; ++c) origem[c] = RxMemoryData->FindField(kNomesAgrupa[c]);
     std::vector<TLinhaAgrupamento> linhas;
-    // Every row's values in the order of the fields, found by the name's first field.
-    std::vector<std::vector<Variant>> valores;
-    std::unordered_map<std::string, std::size_t> coluna;
-    std::size_t posicao = 0;
-    for (TField* f : RxMemoryData->Fields) coluna.emplace(UpperCase(f->FieldName), posicao++);
+    std::vector<Variant> valores;  // row by row, kColunasAgrupa each
+    valores.reserve(static_cast<std::size_t>(RxMemoryData->RecordCount()) * kColunasAgrupa);
+    static const Variant nulo = Variant::Null();
     for (RxMemoryData->First(); !RxMemoryData->Eof(); RxMemoryData->Next()) {
         TLinhaAgrupamento l;
-        l.produto = Txt(RxMemoryData, "ProdutoPara");
+        l.produto = Txt(origem[kProdutoPara]);
         if (l.produto.empty()) (void)StrToFloat(l.produto);  // an empty material cannot be read as a number
-        l.notaSaida = Num(RxMemoryData, "SequencialNotaSaida");
-        l.agrupar = Marcado(RxMemoryData->FindField("AgruparMaterial"));
-        l.cfop = Txt(RxMemoryData, "CfopPara");
-        l.icms = Txt(RxMemoryData, "IcmsPara");
-        l.ipi = Txt(RxMemoryData, "IpiPara");
-        l.cofins = Txt(RxMemoryData, "CofinsPara");
-        linhas.push_back(l);
-        std::vector<Variant> v;
-        v.reserve(coluna.size());
-        for (TField* f : RxMemoryData->Fields) v.push_back(f->Value());
-        valores.push_back(std::move(v));
+        l.notaSaida = Num(origem[kNotaSaida]);
+        l.agrupar = Marcado(origem[kAgrupar]);
+        l.cfop = Txt(origem[kCfop]);
+        l.icms = Txt(origem[kIcms]);
+        l.ipi = Txt(origem[kIpi]);
+        l.cofins = Txt(origem[kCofins]);
+        linhas.push_back(std::move(l));
+        for (TField* f : origem) valores.push_back(f ? f->ValueRef() : nulo);
     }
-    // Every name asked below is a literal, so its place is found once and kept by the literal's
-    // address (the same text under two addresses is only found twice).
-    std::unordered_map<const char*, std::size_t> posicoes;
-    // The row's own value, not a copy: every value read is only read or set on another field.
-    static const Variant nulo = Variant::Null();
-    auto valor = [&](std::size_t i, const char* c) -> const Variant& {
-        auto [it, nova] = posicoes.try_emplace(c, std::string::npos);
-        if (nova)
-            if (auto k = coluna.find(UpperCase(c)); k != coluna.end()) it->second = k->second;
-        return it->second >= valores[i].size() ? nulo : valores[i][it->second];
-    };
-    auto num = [&](std::size_t i, const char* c) {
+    auto valor = [&](std::size_t i, std::size_t c) -> const Variant& { return valores[i * kColunasAgrupa + c]; };
+    auto num = [&](std::size_t i, std::size_t c) { return NumeroAgrupa(valor(i, c)); };
+    auto vazio = [&](std::size_t i, std::size_t c) {
         const Variant& v = valor(i, c);
-        if (v.IsNullOrEmpty()) return 0.0;
-        // A number's text is never blank: only other values are read as text first.
-        const bool numero = v.Type() == varDouble || v.Type() == varInt64;
-        return !numero && Trim(v.AsString()).empty() ? 0.0 : v.AsFloat();
-    };
-    auto txt = [&](std::size_t i, const char* c) {
-        const Variant& v = valor(i, c);
-        return v.IsNullOrEmpty() ? std::string() : Trim(v.AsString());
+        return v.IsNullOrEmpty() || Trim(v.AsString()).empty();
     };
 
     RxMemoryDataAux->Close();
     RxMemoryDataAux->Open();
-    // The fields of the open table, found once per name: nothing here opens or changes it again.
-    std::unordered_map<const char*, TField*> campos;
-    auto poe = [&](const char* c, const Variant& v) {
-        auto [it, novo] = campos.try_emplace(c, nullptr);
-        if (novo) it->second = RxMemoryDataAux->FindField(c);
-        if (it->second) it->second->SetValue(v);
+    TField* destino[kColunasAgrupa];
+    for (std::size_t c = 0; c < kColunasAgrupa; ++c) destino[c] = RxMemoryDataAux->FindField(kNomesAgrupa[c]);
+    // The item's value of each column; a column never given is not written.
+    Variant item[kColunasAgrupa];
+    bool dado[kColunasAgrupa];
+    auto poe = [&](std::size_t c, const Variant& v) {
+        item[c] = v;
+        dado[c] = true;
     };
+    // What the table would give back for a column written: its field's own form of the value.
+    auto numItem = [&](std::size_t c) { return dado[c] && destino[c] ? NumeroAgrupa(destino[c]->Convert(item[c])) : 0.0; };
     btnVisualizaRegrasImpostos->SetVisible(vImpostoEntradaAutomatico);
     const bool semQuantidadeRecusada = Num(q_CategoriaEntrada, "DEVOLUCAO") == 0 && Num(q_CategoriaEntrada, "NOTA_COMPLEMENTO") == 0;
     const bool cte = vTipoDocumentoXML == "CTe";
     for (const auto& grupo : AgrupaItens(linhas)) {
         const std::size_t p = grupo.front();
-        if (semQuantidadeRecusada && !linhas[p].agrupar && num(p, "QuantidadeConvertida") == 0)
+        if (semQuantidadeRecusada && !linhas[p].agrupar && num(p, kConvertida) == 0)
             throw Exception("Atenção! Existem itens sem quantidade informada!\r\nPara gravar o item é necessário que a quantidade "
                             "esteja preenchida! Por Favor Verifique os itens!");
-        RxMemoryDataAux->Append();
-        for (const char* c : {"id_item", "ProdutoPara", "DescricaoProdutoPara", "FatorConversao", "QuantidadeCompra", "AplicacaoDireta",
-                              "QtdeCxPc"})
+        std::fill(std::begin(dado), std::end(dado), false);
+        for (std::size_t c : {kIdItem, kProdutoPara, kDescricao, kFator, kQuantidadeCompra, kAplicacaoDireta, kQtdeCxPc})
             poe(c, valor(p, c));
         if (vImpostoEntradaAutomatico)
-            for (const char* c : {"id_parametro_imp_ent_ICMS", "id_parametro_imp_ent_IPI", "id_parametro_imp_ent_PISCOFINS"})
-                poe(c, valor(p, c));
-        if (vRealizaApontamentoRetornoNotaRemessa == 1) poe("SequencialNotaSaida", valor(p, "SequencialNotaSaida"));
+            for (std::size_t c : {kParamIcms, kParamIpi, kParamPisCofins}) poe(c, valor(p, c));
+        if (vRealizaApontamentoRetornoNotaRemessa == 1) poe(kNotaSaida, valor(p, kNotaSaida));
 
         double qtde = 0, convertida = 0;
-        static constexpr const char* somados[] = {
-            "ProdutoValor", "BaseCalculoIcms", "ValorIcms", "BaseCalculoIcmsST", "ValorIcmsST", "BaseCalculoIPI", "ValorIPI",
-            "BaseCalculoPIS", "BaseCalculoCofins", "DescontoItem", "DespesasAcessorias", "BASE_CALCULO_ICMS_ST_RETIDO",
-            "VALOR_ICMS_ST_RETIDO", "BASE_CALCULO_FCP_ST", "VALOR_FCP_ST", "BASE_CALCULO_FCP_ST_RET", "VALOR_FCP_ST_RET",
-            "ValorPIS", "ValorCofins"};
-        constexpr std::size_t kValor = 0, kValorIcmsST = 4, kBasePIS = 7, kBaseCofins = 8, kValorPIS = 17, kValorCofins = 18;
-        static_assert(std::string_view(somados[kValor]) == "ProdutoValor" && std::string_view(somados[kValorIcmsST]) == "ValorIcmsST" &&
-                      std::string_view(somados[kBasePIS]) == "BaseCalculoPIS" &&
-                      std::string_view(somados[kBaseCofins]) == "BaseCalculoCofins" &&
-                      std::string_view(somados[kValorPIS]) == "ValorPIS" && std::string_view(somados[kValorCofins]) == "ValorCofins");
-        double soma[std::size(somados)] = {};
+        double soma[kFimSomados] = {};
         for (std::size_t i : grupo) {
-            for (std::size_t k = 0; k < std::size(somados); ++k) soma[k] += num(i, somados[k]);
+            for (std::size_t k = kSomados; k < kFimSomados; ++k) soma[k] += num(i, k);
             if (!linhas[i].agrupar) {
-                qtde += num(i, "ProdutoQtde");
-                convertida += num(i, "QuantidadeConvertida");
-                poe("CodigoAlmoxarifado", valor(i, "CodigoAlmoxarifado"));
-                for (const char* c : {"UnidadeMedida", "UnidadeMaterial", "UnidadeEstoque", "ValorFrete", "CfopPara", "IcmsPara",
-                                      "CofinsPara", "IpiPara"})
+                qtde += num(i, kQtde);
+                convertida += num(i, kConvertida);
+                poe(kAlmoxarifado, valor(i, kAlmoxarifado));
+                for (std::size_t c : {kUnidadeMedida, kUnidadeMaterial, kUnidadeEstoque, kFrete, kCfop, kIcms, kCofins, kIpi})
                     poe(c, valor(i, c));
             } else {
-                qtde = num(i, "ProdutoQtde");
-                convertida = num(i, "QuantidadeConvertida");
-                if (num(i, "CodigoAlmoxarifado") > 0) poe("CodigoAlmoxarifado", valor(i, "CodigoAlmoxarifado"));
-                for (const char* c : {"UnidadeMedida", "UnidadeMaterial", "UnidadeEstoque"})
-                    if (!txt(i, c).empty()) poe(c, valor(i, c));
+                qtde = num(i, kQtde);
+                convertida = num(i, kConvertida);
+                if (num(i, kAlmoxarifado) > 0) poe(kAlmoxarifado, valor(i, kAlmoxarifado));
+                for (std::size_t c : {kUnidadeMedida, kUnidadeMaterial, kUnidadeEstoque})
+                    if (!vazio(i, c)) poe(c, valor(i, c));
             }
             if (!cte || i == p)
-                for (const char* c : {"AliquotaIPI", "AliquotaPis", "AliquotaCofins", "AliquotaIcms", "AliquotaIcmsST"}) poe(c, valor(i, c));
-            for (const char* c : {"ReducaoIcms", "ALIQUOTA_ICMS_ST_RETIDO", "ALIQUOTA_RED_ICMS_ST_RETIDO", "ALIQUOTA_CALCULO_FCP_ST",
-                                  "ALIQUOTA_CALCULO_FCP_ST_RET"})
-                poe(c, valor(i, c));
-            ultimoAlmoxarifado_ = num(i, "CodigoAlmoxarifado") > 0 || !linhas[i].agrupar ? num(i, "CodigoAlmoxarifado") : ultimoAlmoxarifado_;
+                for (std::size_t c = kAliquotas; c < kAliquotas + 5; ++c) poe(c, valor(i, c));
+            for (std::size_t c = kReducoes; c < kReducoes + 5; ++c) poe(c, valor(i, c));
+            ultimoAlmoxarifado_ =
+                num(i, kAlmoxarifado) > 0 || !linhas[i].agrupar ? num(i, kAlmoxarifado) : ultimoAlmoxarifado_;
         }
-        for (std::size_t k = 0; k < std::size(somados); ++k) poe(somados[k], Variant(soma[k]));
-        poe("ProdutoQtde", Variant(qtde));
-        poe("QuantidadeConvertida", Variant(convertida));
-        poe("ProdutoUnitario", Variant(qtde > 0 ? soma[kValor] / qtde : 0.0));
-        if (soma[kValorPIS] == 0 && Num(RxMemoryDataAux, "AliquotaPis") > 0)
-            poe("ValorPIS", Variant(Num(RxMemoryDataAux, "AliquotaPis") * soma[kBasePIS] / 100.0));
-        if (soma[kValorCofins] == 0 && Num(RxMemoryDataAux, "AliquotaCofins") > 0)
-            poe("ValorCofins", Variant(Num(RxMemoryDataAux, "AliquotaCofins") * soma[kBaseCofins] / 100.0));
+        for (std::size_t k = kSomados; k < kFimSomados; ++k) poe(k, Variant(soma[k]));
+        poe(kQtde, Variant(qtde));
+        poe(kConvertida, Variant(convertida));
+        poe(kUnitario, Variant(qtde > 0 ? soma[kValor] / qtde : 0.0));
+        const std::size_t pis = kAliquotas + 1, cofins = kAliquotas + 2;
+        if (soma[kValorPIS] == 0 && numItem(pis) > 0) poe(kValorPIS, Variant(numItem(pis) * soma[kBasePIS] / 100.0));
+        if (soma[kValorCofins] == 0 && numItem(cofins) > 0)
+            poe(kValorCofins, Variant(numItem(cofins) * soma[kBaseCofins] / 100.0));
         if (vImpostoEntradaAutomatico)
-            poe("FORMATO_ICMS_ST_RETIDO", valor(grupo.back(), "FORMATO_ICMS_ST_RETIDO"));
+            poe(kFormatoSt, valor(grupo.back(), kFormatoSt));
         else
-            poe("FORMATO_ICMS_ST_RETIDO", soma[kValorIcmsST] > 0 ? Variant(1.0) : Variant::Null());
+            poe(kFormatoSt, soma[kValorIcmsST] > 0 ? Variant(1.0) : Variant::Null());
+        // A new row's fields start Null and the table sets none on its own: a Null is not written.
+        RxMemoryDataAux->Append();
+        for (std::size_t c = 0; c < kColunasAgrupa; ++c)
+            if (dado[c] && destino[c] && !item[c].IsNullOrEmpty()) destino[c]->SetValue(item[c]);
         RxMemoryDataAux->Post();
     }
 }
@@ -447,8 +502,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaItens(double Chave) {
     // writes no stock rows); a pair not among them is asked, and refused, as before.
     std::set<std::pair<double, double>> estoques;
     {
-        TValores valores;
-        const std::string lista = ListaMateriais(RxMemoryDataAux, valores);
+        const auto& [lista, valores] = MateriaisGravacao();
         if (!lista.empty()) {
             TConsulta q("SELECT M.CODIGO_MATERIAL, M.DESTACA_IPI_BASE_CALCULO_ICMS, E.CODIGO_ALMOXARIFADO FROM KODRU_MAT.MATERIAL M "
                         "LEFT JOIN KODRU_MAT.ESTOQUE E ON E.CODIGO_MATERIAL = M.CODIGO_MATERIAL WHERE M.CODIGO_MATERIAL IN (" +

@@ -449,6 +449,32 @@ TEST_F(Save, AFailureHalfwayLeavesNothing) {
     EXPECT_EQ(Conta("KODRU_NFE.HISTORICO_MANIFESTO"), 1);  // only the earlier confirmation
 }
 
+// The rows' materials are read once per "&Importar": after a refused save the user changes a
+// row's material, and the next save reads the new one's catalogue (its IPI joins the ICMS base).
+TEST_F(Save, ASaveAfterARefusalReadsTheRowsMaterialsAgain) {
+    erp.Exec("DELETE FROM KODRU_MAT.ESTOQUE WHERE CODIGO_MATERIAL = 11");
+    erp.Insert("KODRU_MAT.ESTOQUE", {{"CODIGO_MATERIAL", 11}, {"CODIGO_ALMOXARIFADO", 2}, {"CODIGO_EMPRESA", 1}, {"ATIVO", "S"}});
+    erp.Exec("UPDATE KODRU_MAT.MATERIAL SET DESTACA_IPI_BASE_CALCULO_ICMS = 1 WHERE CODIGO_MATERIAL = 12");
+    auto* f = Importacao({kItem10, kItem11}, {{80.0, 10}}, "80.00");
+    ui.ExpectMessage("ATENÇÃO: O almoxarifado 1 não está permitido para o material/produto 11!\r\nVerifique no Cadastro de Materiais, "
+                     "aba Estoque, os almoxarifados permitidos.")
+        .Type(mtInformation);
+    EXPECT_EQ(Importa(f).rfind("Erro ao importar nota 48213 - ", 0), 0u);
+    ASSERT_TRUE(f->RxMemoryData->Locate("ProdutoPara", Variant("11")));
+    f->RxMemoryData->Edit();
+    f->RxMemoryData->FieldByName("ProdutoPara")->SetValue(Variant("12"));
+    f->RxMemoryData->FieldByName("CodigoAlmoxarifado")->SetValue(Variant(1.0));  // the new material's warehouse
+    f->RxMemoryData->Post();
+    EsperaSucesso();
+    EXPECT_EQ(Importa(f), "");
+    auto itens = erp.Rows("SELECT CODIGO_MATERIAL, DESTACA_IPI_BASE_CALCULO_ICMS FROM KODRU_MAT.ITEM_ENTRADA ORDER BY CODIGO_MATERIAL");
+    ASSERT_EQ(itens.size(), 2u);
+    EXPECT_EQ(itens[0][0].AsInteger(), 10);
+    EXPECT_TRUE(itens[0][1].IsNull());
+    EXPECT_EQ(itens[1][0].AsInteger(), 12);
+    EXPECT_EQ(itens[1][1].AsInteger(), 1);
+}
+
 // The items' units are known whatever their case; a unit the registry lacks refuses the save
 // before anything stays written.
 TEST_F(Save, AnItemsUnitMustExist) {
