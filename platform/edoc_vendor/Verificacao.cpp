@@ -312,6 +312,31 @@ int EscreveCanonica(void* d, const char* b, int n) {
 // URI, no attribute with a namespace there or above (no xml:lang coming down), and only elements,
 // text and comments inside: the form of every published document. Anything else goes to the
 // library's C14N, as does a subtree this finds outside that case half-way (`out` is then dropped).
+// The canonical form's escape of one character of a text or (atributo) of an attribute's value;
+// false when the character is written as it is.
+template <class Saida>
+bool EscapaCaractereCanonico(char32_t c, bool atributo, Saida& out) {
+    switch (c) {
+        case '&': out += "&amp;"; return true;
+        case '<': out += "&lt;"; return true;
+        case '\r': out += "&#xD;"; return true;
+        case '>':
+            if (atributo) return false;
+            out += "&gt;";
+            return true;
+        case '"':
+            if (!atributo) return false;
+            out += "&quot;";
+            return true;
+        case '\t':
+        case '\n':
+            if (!atributo) return false;
+            out += c == '\t' ? "&#x9;" : "&#xA;";
+            return true;
+    }
+    return false;
+}
+
 template <class Saida>
 void EscapaCanonica(const xmlChar* t, bool atributo, Saida& out) {
     const char* c = reinterpret_cast<const char*>(t);
@@ -320,16 +345,8 @@ void EscapaCanonica(const xmlChar* t, bool atributo, Saida& out) {
         const size_t n = std::strcspn(c, especiais);
         out.append(c, n);
         c += n;
-        switch (*c) {
-            case '\0': return;
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\t': out += "&#x9;"; break;
-            case '\n': out += "&#xA;"; break;
-            case '\r': out += "&#xD;"; break;
-        }
+        if (*c == '\0') return;
+        EscapaCaractereCanonico(static_cast<unsigned char>(*c), atributo, out);
         ++c;
     }
 }
@@ -1246,11 +1263,7 @@ private:
             if (c == '&') {
                 char32_t cp;
                 if (!Referencia(t_, p_, cp)) return false;
-                if (cp == '&') out += "&amp;";
-                else if (cp == '<') out += "&lt;";
-                else if (cp == '>') out += "&gt;";
-                else if (cp == '\r') out += "&#xD;";
-                else Utf8(cp, out);
+                if (!EscapaCaractereCanonico(cp, false, out)) Utf8(cp, out);
             } else if (c == '>') {
                 // "]]>" is not text.
                 if (p_ >= 2 && d[p_ - 1] == ']' && d[p_ - 2] == ']') return false;
@@ -1288,15 +1301,7 @@ private:
             } else if (c == '&') {
                 char32_t cp;
                 if (!Referencia(v, i, cp)) return false;
-                switch (cp) {
-                    case '&': out += "&amp;"; break;
-                    case '<': out += "&lt;"; break;
-                    case '"': out += "&quot;"; break;
-                    case '\t': out += "&#x9;"; break;
-                    case '\n': out += "&#xA;"; break;
-                    case '\r': out += "&#xD;"; break;
-                    default: Utf8(cp, out);
-                }
+                if (!EscapaCaractereCanonico(cp, true, out)) Utf8(cp, out);
             } else {
                 return false;  // '<' or a control character
             }
