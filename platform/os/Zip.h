@@ -15,9 +15,11 @@ VS_RTL_EXCEPTION(EZipError, Exception);
 
 namespace vs::os {
 
-// The bytes deflated in a gzip frame at zlib's level (0–9); "" when zlib fails (a frame is
-// never empty).
-std::string Gzip(std::string_view bytes, int level);
+// The bytes deflated at zlib's level (0–9) in the frame zlib's windowBits name (31 gzip, 15 the
+// zlib wrapper); "" when zlib fails (a frame is never empty).
+std::string Deflate(std::string_view bytes, int level, int windowBits);
+// The bytes deflated in a gzip frame at zlib's level (0–9); "" when zlib fails.
+inline std::string Gzip(std::string_view bytes, int level) { return Deflate(bytes, level, 15 + 16); }
 
 class ZipWriter {
 public:

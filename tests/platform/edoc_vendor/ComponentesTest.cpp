@@ -14,6 +14,7 @@
 #include "platform/edoc_vendor/Processado.h"
 #include "platform/edoc_vendor/XmlSec.h"
 #include "platform/net/Http.h"
+#include "platform/os/Zip.h"
 #include "tests/support/fakes/SefazFake.h"
 
 using vs::fakes::SefazCertificados;
@@ -148,17 +149,8 @@ protected:
 
 // A docZip as zlib writes it: gzip (windowBits 31) or the zlib wrapper (15), in Base64.
 std::string Compacta(const std::string& texto, int janela) {
-    z_stream z{};
-    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, janela, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("deflate");
-    std::string saida(deflateBound(&z, static_cast<uLong>(texto.size())), '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(texto.data()));
-    z.avail_in = static_cast<uInt>(texto.size());
-    z.next_out = reinterpret_cast<Bytef*>(saida.data());
-    z.avail_out = static_cast<uInt>(saida.size());
-    const int rc = deflate(&z, Z_FINISH);
-    saida.resize(z.total_out);
-    deflateEnd(&z);
-    if (rc != Z_STREAM_END) throw std::runtime_error("deflate");
+    std::string saida = vs::os::Deflate(texto, Z_BEST_SPEED, janela);
+    if (saida.empty()) throw std::runtime_error("deflate");
     return saida;
 }
 
