@@ -63,11 +63,12 @@ TEST(FakeServer, AClientWithACertificateComesBackOnANewConnectionAfterAnIdleOneI
 
 // Every client keeps its connection (as each worker of the department's server keeps its own to
 // the fake authority): a fake told to serve that many at once answers each of them at once, none
-// waiting for another's kept connection to lapse.
+// waiting for another's kept connection to lapse. The kept connections last far longer than the
+// bound, so a loaded machine's slow start is never taken for such a wait.
 TEST(FakeServer, ServesAsManyKeptConnectionsAtOnceAsItIsTold) {
   const int clients = static_cast<int>(std::thread::hardware_concurrency()) + 8;
   FakeServer fake;
-  fake.KeepAliveTimeout(5);
+  fake.KeepAliveTimeout(30);
   fake.Connections(clients + 2);
   fake.On("GET", "/ping", [](const Request&) { return Reply{200, "pong", "text/plain"}; });
   fake.Start();
@@ -77,7 +78,7 @@ TEST(FakeServer, ServesAsManyKeptConnectionsAtOnceAsItIsTold) {
   for (int i = 0; i < clients; ++i) {
     kept.push_back(std::make_unique<httplib::Client>("127.0.0.1", fake.Port()));
     kept.back()->set_keep_alive(true);
-    kept.back()->set_read_timeout(10, 0);
+    kept.back()->set_read_timeout(40, 0);
   }
   for (int i = 0; i < clients; ++i)
     threads.emplace_back([&, i] {
@@ -88,7 +89,7 @@ TEST(FakeServer, ServesAsManyKeptConnectionsAtOnceAsItIsTold) {
   for (auto& t : threads) t.join();
   for (int i = 0; i < clients; ++i) {
     EXPECT_GE(seconds[static_cast<size_t>(i)], 0) << "client " << i << " got no answer";
-    EXPECT_LT(seconds[static_cast<size_t>(i)], 2.0) << "client " << i << " waited for another's kept connection";
+    EXPECT_LT(seconds[static_cast<size_t>(i)], 10.0) << "client " << i << " waited for another's kept connection";
   }
   kept.clear();
   fake.Stop();
