@@ -164,9 +164,9 @@ Session::Impl::Prepared* Session::Impl::PreparedFor(const vs::sql::Translation& 
 [[gnu::hot]] ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const BindList& binds, bool wantRows,
                                           size_t maxRows, Statement* st, vs::data::IRowSink* sink) {
     const vs::sql::Nls* nls = &context->NlsSettings();  // (binding runs no SQL: it stays the same)
-    // (most statements have neither tests on their binds nor a form for numbers)
+    // (most statements have no tests on their binds, nor a form for numbers or for dates)
     const vs::sql::Translation& forBinds =
-        chosen.bindTests.empty() && !chosen.numberBinds ? chosen : vs::sql::ForBinds(chosen, binds);
+        chosen.bindTests.empty() && !chosen.numberBinds && !chosen.dated ? chosen : vs::sql::ForBinds(chosen, binds);
     const vs::sql::Translation& t = vs::sql::ForStoredBinds(forBinds, binds, nls);
     ResultSet rs;
     InstallTableFunctions();

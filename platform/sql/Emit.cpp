@@ -169,6 +169,7 @@ public:
             }
     }
     const std::vector<std::size_t>& TextComparedBinds() const { return textComparedBinds_; }
+    const std::vector<std::size_t>& DatedBinds() const { return datedBinds_; }
     // The stored binds' rules, one per bind, when there are any: a bind written straight into a
     // column and used nowhere else. One used again elsewhere keeps its storing in the SQL.
     std::vector<BindStore> StoreRules() const {
@@ -315,6 +316,7 @@ private:
     bool narrowLookups_ = false;  // a query's lookups may become a lateral subquery (not FOR UPDATE)
     int lookupRuns_ = 0;
     std::vector<std::size_t> textComparedBinds_;
+    std::vector<std::size_t> datedBinds_;  // Translation::datedBinds
     int queryDepth_ = 0, maxQueryDepth_ = 0;
 
     struct Deeper {
@@ -351,6 +353,18 @@ private:
         if (prec_ < min) o += "(" + x + ")";
         else o += x;
         return t;
+    }
+
+    // An operand of + or -: a bind of no known type is noted (Translation::datedBinds), and it is
+    // a date in the form made for its value being one.
+    SqlType ArithmeticOperand(const vs::sql::Expr& e, std::string& o, int min) {
+        SqlType t = NumericOperand(e, o, min);
+        if (t != SqlType::Unknown || e.kind != EK::Bind) return t;
+        auto it = bindIndex_.find(UpperAscii(e.text));
+        if (it == bindIndex_.end()) return t;
+        const std::size_t idx = it->second - 1;
+        if (std::find(datedBinds_.begin(), datedBinds_.end(), idx) == datedBinds_.end()) datedBinds_.push_back(idx);
+        return idx < ctx_.datedAtBind.size() && ctx_.datedAtBind[idx] ? SqlType::Date : t;
     }
 
     // The text of e, in parentheses when it binds more loosely than `min`.
@@ -1042,12 +1056,12 @@ private:
             // a chain of + and -: the type follows Oracle's date arithmetic from left to right
             std::vector<std::pair<std::string, std::string>> terms;
             std::string x;
-            SqlType acc = NumericOperand(*e.args[0], x, kAdd);
+            SqlType acc = ArithmeticOperand(*e.args[0], x, kAdd);
             terms.emplace_back("+", std::move(x));
             for (std::size_t i = 1; i < e.args.size(); ++i) {
                 const std::string& o2 = e.ops[i - 1];
                 std::string y;
-                SqlType tb = NumericOperand(*e.args[i], y, kMul);
+                SqlType tb = ArithmeticOperand(*e.args[i], y, kMul);
                 terms.emplace_back(o2, std::move(y));
                 if (o2 == "+") acc = acc == SqlType::Date || tb == SqlType::Date ? SqlType::Date : SqlType::Number;
                 else acc = acc == SqlType::Date && tb == SqlType::Date ? SqlType::Number
@@ -2564,6 +2578,10 @@ struct FoundTest {
 // the others staying as written.
 constexpr std::size_t kMaxBindTests = 3;
 
+// Binds of + and - told apart by their values' kinds (Translation::dated): each combination is a
+// statement of its own; a bind past these keeps the type the text gives it.
+constexpr std::size_t kMaxDatedBinds = 3;
+
 // ":b = literal" or ":b <> literal" (either way round), as a test.
 bool BindComparison(const Expr& e, FoundTest& found) {
     if (e.kind != EK::Binary || (e.text != "=" && e.text != "<>") || e.args.size() != 2) return false;
@@ -2712,7 +2730,7 @@ Translation EmitStatement(const Stmt& stmt, const EmitContext& ctx) {
         v.storeRules = rules;
         t.storedBinds = std::make_shared<const Translation>(std::move(v));
     }
-    if (!ctx.folds && !ctx.plsql && stmt.kind == SK::Query && stmt.query && !ctx.source.empty()) {
+    if (!ctx.folds && ctx.datedAtBind.empty() && !ctx.plsql && stmt.kind == SK::Query && stmt.query && !ctx.source.empty()) {
         std::vector<FoundTest> found = FoldableTests(*stmt.query);
         std::vector<Translation::BindTest> tests;
         std::size_t bits = 0;
@@ -2750,11 +2768,42 @@ Translation EmitStatement(const Stmt& stmt, const EmitContext& ctx) {
                 c.defaultLink = link;
                 c.folds = &folds;
                 c.bindOrder = &binds;
+                c.parsed = parsed;  // (its dated statements are made from it, with these folds)
                 return std::make_shared<const Translation>(EmitStatement(*parsed->stmt, c));
             };
             t.folded = std::move(folded);
             t.bindTests = std::move(tests);
         }
+    }
+    // The statement again for binds of + and - that hold dates, each made the first time a run
+    // asks for it: from this parse, with this statement's folds (a folded one's pointers are into
+    // it), or from the text again.
+    const bool ownParse = ctx.parsed && ctx.parsed->stmt.get() == &stmt;
+    if (!e.DatedBinds().empty() && ctx.datedAtBind.empty() && !ctx.plsql && !ctx.source.empty() &&
+        (ownParse || !ctx.folds)) {
+        std::vector<std::size_t> dated = e.DatedBinds();
+        if (dated.size() > kMaxDatedBinds) dated.resize(kMaxDatedBinds);
+        auto forms = std::make_shared<Translation::Folded>(std::size_t{1} << dated.size());
+        forms->build = [source = std::string(ctx.source), schema = ctx.defaultSchema, link = ctx.defaultLink,
+                        catalog = ctx.catalog, dialect = ctx.dialect, binds = t.binds, dated,
+                        folds = ctx.folds ? std::make_shared<const std::map<const Expr*, bool>>(*ctx.folds) : nullptr,
+                        kept = ownParse ? ctx.parsed : nullptr](std::size_t mask) {
+            std::shared_ptr<const Parsed> parsed = kept ? kept : std::make_shared<const Parsed>(Parse(source));
+            EmitContext c;
+            c.lexed = &parsed->lexed;
+            c.source = source;
+            c.catalog = catalog;
+            c.dialect = dialect;
+            c.defaultSchema = schema;
+            c.defaultLink = link;
+            c.folds = folds.get();
+            c.bindOrder = &binds;
+            c.datedAtBind.assign(binds.size(), false);
+            for (std::size_t i = 0; i < dated.size(); ++i) c.datedAtBind[dated[i]] = (mask >> i) & 1;
+            return std::make_shared<const Translation>(EmitStatement(*parsed->stmt, c));
+        };
+        t.dated = std::move(forms);
+        t.datedBinds = std::move(dated);
     }
     return t;
 }

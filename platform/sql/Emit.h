@@ -34,6 +34,9 @@ struct EmitContext {
     // IS NULL of a bind, met through AND and OR only), written in as 1 or 0 with what it decides
     // of its AND or OR; an NVL(:b, column) whose bind is given reads the bind alone.
     const std::map<const Expr*, bool>* folds = nullptr;
+    // Translation::dated: the binds (by index) whose value is a date, typed so where they are an
+    // operand of + or -; empty: the statement as written
+    std::vector<bool> datedAtBind;
     // the binds of the statement as written, so that a folded one numbers them alike
     const std::vector<std::string>* bindOrder = nullptr;
     // the parse of `source` the statement is a part of: the folded statements are made from it

@@ -190,11 +190,21 @@ struct Translation {
         std::vector<bool> failed;
     };
     std::shared_ptr<Folded> folded;
+    // Binds (indexes into binds) of no type the text tells, met as an operand of + or -
+    // (":d + 1", "DATE '2024-03-15' - :d"). Oracle's date arithmetic follows each one's value, a
+    // date or a number: the dated statement of a mask types the binds of its bits (bit i for
+    // datedBinds[i]) as dates; ForBinds takes it when a run's values hold dates there.
+    std::vector<std::size_t> datedBinds;
+    std::shared_ptr<Folded> dated;
 };
 
 // The statement folded by `mask` (Translation::folded), made now if it is not yet; the statement
 // as written when it cannot be made.
 const Translation& FoldedFor(const Translation& written, std::size_t mask);
+
+// The statement of `written` whose binds of `mask` are dates (Translation::dated), made now if it
+// is not yet; the statement as written when it cannot be made.
+const Translation& DatedFor(const Translation& written, std::size_t mask);
 
 // The outcome of a test on the bind's value, as the statement as written would compute it:
 // 1 true, 0 false (a null compares as neither), -1 when only the statement can tell.
@@ -216,8 +226,9 @@ int BindTestOutcome(const Translation::BindTest& t, const Value& v) {
     return (t.kind == Translation::BindTest::Equals) == same ? 1 : 0;
 }
 
-// The translation to run with these bind values (Translation::folded, then numberBinds); `binds`
-// is any list of values by index (a vector, or a view of the caller's parameters).
+// The translation to run with these bind values (Translation::folded, then dated, then
+// numberBinds); `binds` is any list of values by index (a vector, or a view of the caller's
+// parameters).
 template <class Binds>
 const Translation& ForBinds(const Translation& written, const Binds& binds) {
     const Translation* chosen = &written;
@@ -231,6 +242,14 @@ const Translation& ForBinds(const Translation& written, const Binds& binds) {
             else if (r) mask |= std::size_t{1} << i;
         }
         if (known && written.folded && mask < written.folded->made.size()) chosen = &FoldedFor(written, mask);
+    }
+    if (chosen->dated) {
+        std::size_t mask = 0;
+        for (std::size_t i = 0; i < chosen->datedBinds.size(); ++i) {
+            const std::size_t b = chosen->datedBinds[i];
+            if (b < binds.size() && binds[b].Type() == varDate) mask |= std::size_t{1} << i;
+        }
+        if (mask && mask < chosen->dated->made.size()) chosen = &DatedFor(*chosen, mask);
     }
     const Translation& t = *chosen;
     if (t.numberBinds)

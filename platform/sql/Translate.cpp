@@ -195,8 +195,9 @@ void SqliteCatalog::Declare(const std::string& sqliteName, const std::vector<Col
 
 std::string LinkSchema(std::string_view link) { return "vs_link_" + NamePart(link); }
 
-const Translation& FoldedFor(const Translation& written, std::size_t mask) {
-    Translation::Folded& f = *written.folded;
+namespace {
+
+const Translation& FormFor(const Translation& written, Translation::Folded& f, std::size_t mask) {
     std::lock_guard lock(f.mutex);
     if (!f.made[mask] && !f.failed[mask]) {
         try {
@@ -207,6 +208,12 @@ const Translation& FoldedFor(const Translation& written, std::size_t mask) {
     }
     return f.made[mask] ? *f.made[mask] : written;
 }
+
+}  // namespace
+
+const Translation& FoldedFor(const Translation& written, std::size_t mask) { return FormFor(written, *written.folded, mask); }
+
+const Translation& DatedFor(const Translation& written, std::size_t mask) { return FormFor(written, *written.dated, mask); }
 
 TranslationPtr TranslateOnce(std::string_view oracleSql, std::string_view defaultSchema, Catalog* catalog,
                              std::string_view defaultLink, Dialect dialect) {

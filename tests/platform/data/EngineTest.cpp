@@ -403,6 +403,37 @@ TEST_F(EngineData, KeptQueriesTakingTurnsBindTheirOwnValues) {
     }
 }
 
+// A kept query reopened with a date where it had a number (and back) reads the form of this
+// run's bind: a date plus days is a date field, a number plus days a number, a date minus a
+// date a number of days.
+TEST_F(EngineData, AReopenWithABindOfAnotherKindReadsAsThatKind) {
+    TQuery r;
+    r.DatabaseName = "Data_Base";
+    r.SQL.Add("SELECT :X + 1 PROXIMO, DATE '2024-03-15' - :X FALTA FROM KODRU_MAT.TESTE_ITEM WHERE ID = 1");
+    struct Turn {
+        bool date;  // AsDateTime, else AsFloat
+        double x;
+        TFieldType proximo, falta;
+        const char* want;  // PROXIMO|FALTA
+    } turns[] = {
+        {true, EncodeDate(2024, 3, 1).Value, ftDateTime, ftFloat, "02/03/2024|14"},
+        {false, 10, ftFloat, ftDateTime, "11|05/03/2024"},
+        {true, EncodeDate(2024, 2, 28).Value + 0.5, ftDateTime, ftFloat, "29/02/2024 12:00:00|15,5"},
+        {false, 2.5, ftFloat, ftDateTime, "3,5|12/03/2024 12:00:00"},
+        {true, EncodeDate(2024, 3, 1).Value, ftDateTime, ftFloat, "02/03/2024|14"},
+    };
+    for (const Turn& t : turns) {
+        r.Close();
+        if (t.date) r.ParamByName("X")->SetAsDateTime(TDateTime(t.x));
+        else r.ParamByName("X")->SetAsFloat(t.x);
+        r.Open();
+        SCOPED_TRACE(t.want);
+        EXPECT_EQ(r.FieldByName("PROXIMO")->DataType(), t.proximo);
+        EXPECT_EQ(r.FieldByName("FALTA")->DataType(), t.falta);
+        EXPECT_EQ(r.FieldByName("PROXIMO")->AsString() + "|" + r.FieldByName("FALTA")->AsString(), t.want);
+    }
+}
+
 // A statement run again from what the session kept of it writes each run's own values under
 // the state of that run: parameters named in another order, the user's transaction, a failed
 // run, another session, new DDL, the role turned off.

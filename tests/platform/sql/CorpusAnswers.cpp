@@ -245,6 +245,39 @@ std::vector<Section> MoreSections() {
         {"TO_DATE('01/03/2024 06:00', 'DD/MM/YYYY HH24:MI') - TO_DATE('28/02/2024', 'DD/MM/YYYY')", "2.25"},
     }, {{"d", Day(2024, 3, 15)}, {"p", 2}, {"t", "01/04/2024 08:00:00"}}, "KODRU.AGORA")});
 
+    // A bind in date arithmetic is what its value is, run by run on one session: a date and a
+    // number of days make a date, two dates a number of days, and numbers alone a number.
+    {
+        const Variant d1 = Day(2024, 3, 1), d15 = Day(2024, 3, 15), d28 = Day(2024, 2, 28, 18);
+        const char* plus = "SELECT :X + 1 FROM DUAL";
+        const char* before = "SELECT 2 + :X FROM DUAL";
+        const char* minus = "SELECT :X - 1 FROM DUAL";
+        const char* from = "SELECT DATE '2024-03-15' - :X FROM DUAL";
+        const char* both = "SELECT :X - :Y FROM DUAL";
+        const char* where = "SELECT COUNT(*) FROM DUAL WHERE :X + 1 = DATE '2024-03-16'";
+        s.push_back({"ABindsDateArithmeticFollowsItsKind", BaseTables(), {
+            {plus, {{"X", d15}}, "2024-03-16"},
+            {plus, {{"X", Variant(10)}}, "11"},
+            {plus, {{"X", d28}}, "2024-02-29 18:00:00"},
+            {plus, {{"X", Variant(2.5)}}, "3.5"},
+            {plus, {{"X", kNull}}, "NULL"},
+            {before, {{"X", d28}}, "2024-03-01 18:00:00"},
+            {before, {{"X", Variant(2.5)}}, "4.5"},
+            {minus, {{"X", d1}}, "2024-02-29"},
+            {minus, {{"X", Variant(10)}}, "9"},
+            {from, {{"X", d1}}, "14"},
+            {from, {{"X", Variant(14)}}, "2024-03-01"},
+            {from, {{"X", d28}}, "15.25"},
+            {both, {{"X", d15}, {"Y", d1}}, "14"},
+            {both, {{"X", d15}, {"Y", Variant(14)}}, "2024-03-01"},
+            {both, {{"X", Variant(20)}, {"Y", Variant(6)}}, "14"},
+            {both, {{"X", d15}, {"Y", d1}}, "14"},
+            {where, {{"X", d15}}, "1"},
+            {"SELECT TO_CHAR(:X + 1, 'DD/MM/YYYY') FROM DUAL", {{"X", d15}}, "16/03/2024"},
+            {"SELECT TO_CHAR(:X + 1) FROM DUAL", {{"X", Variant(10)}}, "11"},
+        }});
+    }
+
     // ROWNUM takes the first rows read, then ORDER BY sorts them; the paging idiom of an ordered
     // inline view counted after it; a limit beyond any count keeps every row.
     s.push_back({"RownumLimitsBeforeSortingAndCounting", BaseTables(), {
