@@ -1246,6 +1246,42 @@ TEST(ErpdbPostgres, TheModulesKeptPlansOutliveTheServerPlanningThemAgain) {
     EXPECT_EQ(round(*kept), first);
 }
 
+// The packages' SQL inside the server reads a relation's columns as they are now: made anew by
+// another session with other columns, the view of the companies a user may work with answers as
+// Oracle compares its company, kept as text ('01'), with the number the routine is given; before
+// it, changes that leave every column as it was (ANALYZE, as autovacuum runs it, an index made
+// and dropped) change no answer.
+TEST(ErpdbPostgres, ThePackagesSqlReadsItsRelationsColumnsAsTheyAreNow) {
+    DemoServer db;
+    auto dba = db.Connect();
+    auto s = db.Connect();
+    Params none;
+    dba->Execute("INSERT INTO KODRU.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('" + s->UserName() + "', 1)", none);
+    auto allowed = [&] {
+        std::string out;
+        for (int company : {1, 2})
+            out += VarToStr(s->QueryValue("SELECT KODRU.PERMISSAO_EMPRESA(:E) FROM DUAL", {{"E", Variant(company)}}));
+        return out;
+    };
+    EXPECT_EQ(allowed(), "10");
+    const std::function<void()> changes[] = {
+        [&] { dba->ExecuteServer("ANALYZE"); },
+        [&] { dba->ExecuteServer("CREATE INDEX vs_teste_usuario ON \"KODRU\".\"USUARIO_EMPRESA\" (\"USUARIO\")"); },
+        [&] { dba->ExecuteServer("DROP INDEX \"KODRU\".vs_teste_usuario"); },
+        [&] {
+            dba->Execute("DROP VIEW KODRU.EMPRESAS_PERMITIDAS", none);
+            dba->Execute("CREATE VIEW KODRU.EMPRESAS_PERMITIDAS AS SELECT LPAD(CODIGO_EMPRESA, 2, '0') CODIGO_EMPRESA"
+                         " FROM KODRU.USUARIO_EMPRESA WHERE UPPER(USUARIO) = USER",
+                         none);
+        },
+    };
+    for (const auto& change : changes) {
+        change();
+        EXPECT_EQ(allowed(), "10");
+    }
+    EXPECT_EQ(VarToStr(s->QueryValue("SELECT CODIGO_EMPRESA FROM KODRU.EMPRESAS_PERMITIDAS", {})), "01");
+}
+
 namespace {
 
 // The demo company on each engine, and a session of the same user on both, prepared as the
