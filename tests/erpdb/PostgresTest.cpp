@@ -924,6 +924,58 @@ TEST_P(BothEngines, KeptStatementsFollowTheTablesChanging) {
     EXPECT_EQ(CountLog(*b), 2);
 }
 
+// A query the caller reruns with what the session kept of its last run reads its rows and its
+// columns as the table has them now: the list of columns it hands on, which the caller's dataset
+// keeps its fields by, is another one once another session has changed the table.
+TEST_P(BothEngines, AKeptQueryReadsTheColumnsAsTheyAreNow) {
+    auto a = Engine().Connect();
+    auto b = Engine().Connect();
+    Params none;
+    a->Execute(kLogTable, none);
+    Log(*a, 1, "A");
+    struct Sink final : vs::data::IRowSink {
+        std::string seen;
+        std::shared_ptr<const std::vector<vs::data::ColumnInfo>> list;
+        std::vector<std::vector<Variant>> rows;
+        void Columns(const std::vector<vs::data::ColumnInfo>& columns,
+                     const std::shared_ptr<const std::vector<vs::data::ColumnInfo>>& shared) override {
+            for (const auto& c : columns) seen += c.name + " ";
+            list = shared;
+        }
+        std::vector<Variant>& Row() override { return rows.emplace_back(); }
+    };
+    std::unique_ptr<vs::data::IKeptStatement> kept;
+    auto run = [&](int id) {
+        Sink sink;
+        a->OpenInto("SELECT * FROM KODRU.TESTE_LOG WHERE ID = :ID", {{"ID", Variant(id)}}, kept, sink);
+        for (const auto& row : sink.rows)
+            for (const Variant& v : row) sink.seen += "=" + (v.IsNull() ? std::string("null") : VarToStr(v));
+        return sink;
+    };
+    const Sink first = run(1);
+    EXPECT_EQ(first.seen, "ID FORM =1=A");
+    Log(*a, 2, "B");
+    EXPECT_EQ(run(2).seen, "ID FORM =2=B");
+    EXPECT_EQ(run(3).seen, "ID FORM ");
+    b->Execute("ALTER TABLE KODRU.TESTE_LOG ADD (VALOR NUMBER(15,2))", none);
+    const Sink changed = run(1);
+    EXPECT_EQ(changed.seen, "ID FORM VALOR =1=A=null");
+    if (first.list && changed.list) {
+        EXPECT_NE(first.list, changed.list);
+    }
+    b->Execute("DROP TABLE KODRU.TESTE_LOG", none);
+    b->Execute("CREATE TABLE KODRU.TESTE_LOG (ID NUMBER(10) NOT NULL PRIMARY KEY, FORM DATE)", none);
+    Params row{{"ID", Variant(1)}, {"F", Variant(EncodeDate(2026, 12, 30))}};
+    b->Execute("INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (:ID, :F)", row);
+    const Sink retyped = run(1);
+    ASSERT_EQ(retyped.rows.size(), 1u);
+    EXPECT_EQ(retyped.rows[0][1].Type(), varDate);
+    if (changed.list && retyped.list) {
+        EXPECT_NE(changed.list, retyped.list);
+        EXPECT_EQ(retyped.list->at(1).type, vs::data::DbType::DateTime);
+    }
+}
+
 // A text made ready ahead runs nothing: no row written, no sequence drawn, no lock taken; run
 // later it follows DDL that another session made meanwhile.
 TEST_P(BothEngines, APreparedTextRunsNothingAndFollowsTheSchema) {
