@@ -88,6 +88,18 @@ TEST(ErpdbPostgres, ABuiltinRunsForEveryRowOfAWhere) {
               "ORA-01722: invalid number");
 }
 
+// A server function runs the built-in of the name it has when it is called: two functions whose
+// names a DBA swapped run each other's built-in from then on, in a session that called both before.
+TEST(ErpdbPostgres, AServerFunctionRunsTheBuiltinOfItsNameNow) {
+    Server server;
+    const std::string both = "SELECT vs_upper(nome) || ' ' || vs_lower(nome) FROM (VALUES ('João')) AS t (nome)";
+    EXPECT_EQ(server.Value(both), "JOÃO joão");
+    ASSERT_EQ(server.Value("ALTER FUNCTION vs_upper(\"any\") RENAME TO vs_troca"), "OK");
+    ASSERT_EQ(server.Value("ALTER FUNCTION vs_lower(\"any\") RENAME TO vs_upper"), "OK");
+    ASSERT_EQ(server.Value("ALTER FUNCTION vs_troca(\"any\") RENAME TO vs_lower"), "OK");
+    EXPECT_EQ(server.Value(both), "JOÃO joão");
+}
+
 // One call of a package function in SQL serves all the rows it reads: each row runs the routine it
 // names, and a name that is none is refused on its own row.
 TEST(ErpdbPostgres, APackageFunctionInSqlRunsTheRoutineEachRowNames) {
