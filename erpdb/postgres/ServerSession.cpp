@@ -653,13 +653,23 @@ ServerSession::Result ServerSession::RunBound(const vs::sql::Translation& t, con
 }
 
 ServerSession::Result ServerSession::Run(const vs::sql::Translation& t, const Params& params, bool wantRows) {
+    // Each bind's value is the first parameter of its name. The data layer gives the parameters in
+    // the binds' order, which is tried first: while every bind found its own place, no earlier
+    // parameter has the name of the next (the binds' names differ, case aside).
     std::vector<const Variant*> binds(t.binds.size(), nullptr);
-    for (std::size_t i = 0; i < t.binds.size(); ++i)
+    bool inOrder = true;
+    for (std::size_t i = 0; i < t.binds.size(); ++i) {
+        if (inOrder && i < params.size() && strcasecmp(params[i].name.c_str(), t.binds[i].c_str()) == 0) {
+            binds[i] = &params[i].value;
+            continue;
+        }
+        inOrder = false;
         for (const auto& p : params)
             if (strcasecmp(p.name.c_str(), t.binds[i].c_str()) == 0) {
                 binds[i] = &p.value;
                 break;
             }
+    }
     // a bind the caller left out is an error, as on the embedded engine, not a null
     for (const Variant* b : binds)
         if (!b) throw EOraError::Make(1008, "not all variables bound");

@@ -936,6 +936,24 @@ TEST_P(BothEngines, KeptStatementsFollowTheTablesChanging) {
     EXPECT_EQ(CountLog(*b), 2);
 }
 
+// A bind takes the parameter of its name, case aside, in whatever order the parameters come; a
+// name no parameter has is ORA-01008.
+TEST_P(BothEngines, BindsTakeTheParametersOfTheirNames) {
+    auto a = Engine().Connect();
+    const char* sql = "SELECT :B || '-' || :a || '-' || :b FROM DUAL";
+    auto value = [&](const Params& p) {
+        auto c = a->OpenCursor(sql, p);
+        std::vector<Variant> row;
+        return c->Fetch(row) ? VarToStr(row.at(0)) : std::string("no row");
+    };
+    const Variant one(std::string("1")), two(std::string("2"));
+    const Variant other(std::string("9"));
+    for (const Params& p : {Params{{"B", two}, {"A", one}}, Params{{"a", one}, {"b", two}},
+                            Params{{"b", two}, {"x", other}, {"A", one}}})
+        EXPECT_EQ(value(p), "2-1-2");
+    EXPECT_EQ(OraCode([&] { value({{"B", two}}); }), 1008);
+}
+
 // A query the caller reruns with what the session kept of its last run reads its rows and its
 // columns as the table has them now: the list of columns it hands on, which the caller's dataset
 // keeps its fields by, is another one once another session has changed the table.
