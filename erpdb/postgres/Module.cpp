@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -32,7 +33,9 @@ extern "C" {
 #include "utils/date.h"
 #include "utils/fmgrprotos.h"
 #include "miscadmin.h"
+#include "utils/inval.h"
 #include "utils/lsyscache.h"
+#include "utils/syscache.h"
 #include "utils/timestamp.h"
 
 PG_MODULE_MAGIC;
@@ -82,6 +85,33 @@ struct Site {
     sqlite3_stmt* statement;
     Oid result;
 };
+
+// Each function's site as its first call site made it, by the function's number and its number of
+// arguments, for the backend's life: every run of a kept plan sets up its expressions anew, and
+// each of its call sites would look up the function's name, its result type and its statement
+// again. A function renamed, replaced or dropped forgets them all (FunctionsChanged).
+std::unordered_map<std::uint64_t, Site>& KnownSites() {
+    static std::unordered_map<std::uint64_t, Site> known;
+    return known;
+}
+
+void FunctionsChanged(Datum, int, uint32) { KnownSites().clear(); }
+
+std::uint64_t SiteKey(Oid fn, int argc) { return (static_cast<std::uint64_t>(fn) << 16) | static_cast<std::uint16_t>(argc); }
+
+bool KnownSiteOf(Oid fn, int argc, Site* out) {
+    static const bool listening = [] {
+        CacheRegisterSyscacheCallback(PROCOID, FunctionsChanged, Datum(0));
+        return true;
+    }();
+    (void)listening;
+    auto it = KnownSites().find(SiteKey(fn, argc));
+    if (it == KnownSites().end()) return false;
+    *out = it->second;
+    return true;
+}
+
+void KeepSite(Oid fn, int argc, const Site& site) { KnownSites()[SiteKey(fn, argc)] = site; }
 
 sqlite3_stmt* Statement(const char* name, int argc, std::string& error) {
     Builtins& b = Shared();
@@ -135,16 +165,21 @@ extern "C" Datum vs_call(PG_FUNCTION_ARGS) {
     bool isNull = true;
     Site* site = static_cast<Site*>(fcinfo->flinfo->fn_extra);
     if (!site) {
-        sqlite3_stmt* st = nullptr;
-        {
-            std::string failed;
-            st = Statement(get_func_name(fcinfo->flinfo->fn_oid), PG_NARGS(), failed);
-            vs::erpdb::pg::CopyText(error, sizeof error, failed.c_str());
+        const Oid fn = fcinfo->flinfo->fn_oid;
+        Site known;
+        if (!KnownSiteOf(fn, PG_NARGS(), &known)) {
+            sqlite3_stmt* st = nullptr;
+            {
+                std::string failed;
+                st = Statement(get_func_name(fn), PG_NARGS(), failed);
+                vs::erpdb::pg::CopyText(error, sizeof error, failed.c_str());
+            }
+            if (!st) ereport(ERROR, (errcode(MAKE_SQLSTATE('V', 'S', '0', '0', '0')), errmsg("%s", error)));
+            known = {st, get_func_rettype(fn)};
+            KeepSite(fn, PG_NARGS(), known);
         }
-        if (!st) ereport(ERROR, (errcode(MAKE_SQLSTATE('V', 'S', '0', '0', '0')), errmsg("%s", error)));
         site = static_cast<Site*>(MemoryContextAlloc(fcinfo->flinfo->fn_mcxt, sizeof(Site)));
-        site->statement = st;
-        site->result = get_func_rettype(fcinfo->flinfo->fn_oid);
+        *site = known;
         fcinfo->flinfo->fn_extra = site;
     }
     Run(site->statement, fcinfo, site->result, &result, &isNull, error, sizeof error);

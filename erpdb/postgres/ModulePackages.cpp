@@ -14,6 +14,7 @@
 // error comes out as the Oracle error; a C++ error leaves as the server's error with the ORA text.
 
 // Ours first: the server's headers redefine printf and friends.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -31,7 +32,9 @@
 extern "C" {
 #include "postgres.h"
 #include "fmgr.h"
+#include "access/transam.h"
 #include "access/xact.h"
+#include "catalog/namespace.h"
 #include "catalog/pg_type_d.h"
 #include "executor/spi.h"
 #include "funcapi.h"
@@ -269,16 +272,64 @@ public:
         return *def;
     }
 
-    // A table's columns, an index or a cache reset changed: the translations are made again.
-    static void SchemaChanged(Datum, Oid) { schemaChanged_ = true; }
+    // The server's cached entry of a relation changed (its columns, an index, its statistics), or
+    // every entry was reset: the translations are looked at again before the next statement. The
+    // system catalogs' own entries (their statistics, as autovacuum keeps them) change no relation
+    // the translations read.
+    static void RelationChanged(Datum, Oid relid) {
+        if (OidIsValid(relid) && relid < FirstNormalObjectId) return;
+        if (!OidIsValid(relid) || changedCount_ == kMostChanged) resetAll_ = true;
+        else changed_[changedCount_++] = relid;
+    }
 
 private:
     vs::sql::TranslationPtr Translate(const std::string& sql) {
-        if (schemaChanged_) {
-            schemaChanged_ = false;
-            translator_.SchemaChanged();
-        }
+        if (resetAll_ || changedCount_ > 0) FollowChanges();
         return translator_.Translate(sql);
+    }
+    // The translations are made again when a relation they read has other columns now (or is
+    // gone, or one they found missing is there), or when every entry was reset. A change that
+    // leaves the columns as they were (an index, ANALYZE) keeps them: a server's autovacuum would
+    // otherwise have every session translate its statements and read their tables anew.
+    void FollowChanges() {
+        bool again = resetAll_;
+        const int n = changedCount_;
+        Oid changed[kMostChanged];
+        std::copy(changed_, changed_ + n, changed);
+        resetAll_ = false;
+        changedCount_ = 0;
+        for (int i = 0; i < n && !again; ++i) again = OtherColumns(changed[i]);
+        if (again) translator_.SchemaChanged();
+    }
+    bool OtherColumns(Oid relid) {
+        std::string name;
+        auto read = Relations().find(relid);
+        if (read != Relations().end()) name = read->second;
+        else if (!RelationName(relid, name)) return false;  // gone, and never read here
+        std::vector<vs::sql::ColumnDef> kept, now;
+        if (!catalog_.Kept(name, kept)) return false;  // no translation asked for it
+        const std::size_t cut = name.find("__");
+        if (cut == std::string::npos) return false;
+        ReadColumns(name.substr(0, cut), name.substr(cut + 2), now);
+        return !std::equal(kept.begin(), kept.end(), now.begin(), now.end(), [](const auto& a, const auto& b) {
+            return a.name == b.name && a.type == b.type && a.size == b.size && a.precision == b.precision &&
+                   a.scale == b.scale && a.blankPadded == b.blankPadded && a.notNull == b.notNull;
+        });
+    }
+    // The catalog's name of a relation ("SCHEMA__TABLE"); false when there is none.
+    static bool RelationName(Oid relid, std::string& out) {
+        char* table = get_rel_name(relid);
+        char* schema = table ? get_namespace_name(get_rel_namespace(relid)) : nullptr;
+        if (schema) out = std::string(schema) + "__" + table;
+        if (table) pfree(table);
+        if (schema) pfree(schema);
+        return schema != nullptr;
+    }
+    // The relations whose columns were read, by number: a dropped or renamed one is known by its
+    // old name.
+    static std::unordered_map<Oid, std::string>& Relations() {
+        static std::unordered_map<Oid, std::string> read;
+        return read;
     }
     // The columns of a table as the server's catalog has them now.
     static bool ReadColumns(const std::string& schema, const std::string& table, std::vector<vs::sql::ColumnDef>& out) {
@@ -292,6 +343,9 @@ private:
         for (const auto& row : ran.rows)
             out.push_back(vs::erpdb::pg::CatalogColumn(VarToStr(row.at(0)), VarToStr(row.at(1)),
                                                        static_cast<int>(row.at(2).AsInteger()), row.at(3).AsInteger() != 0));
+        const Oid schemaOid = get_namespace_oid(schema.c_str(), true);
+        const Oid relid = OidIsValid(schemaOid) ? get_relname_relid(table.c_str(), schemaOid) : InvalidOid;
+        if (OidIsValid(relid)) Relations()[relid] = schema + "__" + table;
         return !out.empty();
     }
     static std::vector<Variant> Binds(const vs::sql::Translation& t, const Params& params) {
@@ -323,7 +377,10 @@ private:
         }
     }
 
-    static inline bool schemaChanged_ = false;
+    static constexpr int kMostChanged = 64;  // more before a statement: every translation again
+    static inline Oid changed_[kMostChanged];
+    static inline int changedCount_ = 0;
+    static inline bool resetAll_ = false;
     std::unordered_map<std::string, int> modes_;
     vs::erpdb::pg::PackageCatalog catalog_{ReadColumns};
     vs::sql::Translator translator_{&catalog_, vs::sql::Dialect::PostgreSQL};
@@ -332,7 +389,7 @@ private:
 
 SpiSession& Session() {
     static SpiSession* s = [] {
-        CacheRegisterRelcacheCallback(SpiSession::SchemaChanged, Datum(0));
+        CacheRegisterRelcacheCallback(SpiSession::RelationChanged, Datum(0));
         return new SpiSession;  // for the backend's life
     }();
     return *s;

@@ -55,9 +55,8 @@ std::string Number(double v) {
     return buf;
 }
 
-ColumnInfo Column(const PGresult* r, int c) {
-    ColumnInfo info;
-    info.name = PQfname(r, c);
+// A result column's type as the data layer reads it (its name aside).
+void ColumnType(const PGresult* r, int c, ColumnInfo& info) {
     Oid type = PQftype(r, c);
     int mod = PQfmod(r, c);
     switch (type) {
@@ -86,8 +85,40 @@ ColumnInfo Column(const PGresult* r, int c) {
         case kText:
         default: info.type = DbType::String; break;
     }
+}
+
+ColumnInfo Column(const PGresult* r, int c) {
+    ColumnInfo info;
+    info.name = PQfname(r, c);
+    ColumnType(r, c, info);
     return info;
 }
+
+// Whether a reply's columns are `columns`: their names and types.
+bool SameColumns(const std::vector<ColumnInfo>& columns, const PGresult* r) {
+    if (static_cast<int>(columns.size()) != PQnfields(r)) return false;
+    for (int c = 0; c < PQnfields(r); ++c) {
+        const ColumnInfo& known = columns[static_cast<std::size_t>(c)];
+        ColumnInfo now;
+        ColumnType(r, c, now);
+        if (known.name != PQfname(r, c) || known.type != now.type || known.size != now.size ||
+            known.precision != now.precision || known.scale != now.scale)
+            return false;
+    }
+    return true;
+}
+
+// A value of a reply as the caller reads it.
+Variant Value(const PGresult* r, int row, int c) {
+    return PQgetisnull(r, row, c) ? Variant::Null() : FromText(PQgetvalue(r, row, c), PQftype(r, c));
+}
+
+// What a session keeps of a caller's query: the columns of its last reply, one list for every run
+// that gives the same columns.
+struct KeptQuery final : vs::data::IKeptStatement {
+    std::shared_ptr<const std::vector<ColumnInfo>> columns;
+};
+const char kKeptQuery = 0;
 
 // The rows of one query, read completely when it ran.
 class Cursor final : public vs::data::ICursor {
@@ -96,9 +127,7 @@ public:
         for (int c = 0; c < PQnfields(r); ++c) columns_.push_back(Column(r, c));
         rows_.resize(static_cast<std::size_t>(PQntuples(r)));
         for (int i = 0; i < PQntuples(r); ++i)
-            for (int c = 0; c < PQnfields(r); ++c)
-                rows_[static_cast<std::size_t>(i)].push_back(
-                    PQgetisnull(r, i, c) ? Variant::Null() : FromText(PQgetvalue(r, i, c), PQftype(r, c)));
+            for (int c = 0; c < PQnfields(r); ++c) rows_[static_cast<std::size_t>(i)].push_back(Value(r, i, c));
     }
     const std::vector<ColumnInfo>& Columns() const override { return columns_; }
     bool Fetch(std::vector<Variant>& row) override {
@@ -624,13 +653,23 @@ ServerSession::Result ServerSession::RunBound(const vs::sql::Translation& t, con
 }
 
 ServerSession::Result ServerSession::Run(const vs::sql::Translation& t, const Params& params, bool wantRows) {
+    // Each bind's value is the first parameter of its name. The data layer gives the parameters in
+    // the binds' order, which is tried first: while every bind found its own place, no earlier
+    // parameter has the name of the next (the binds' names differ, case aside).
     std::vector<const Variant*> binds(t.binds.size(), nullptr);
-    for (std::size_t i = 0; i < t.binds.size(); ++i)
+    bool inOrder = true;
+    for (std::size_t i = 0; i < t.binds.size(); ++i) {
+        if (inOrder && i < params.size() && strcasecmp(params[i].name.c_str(), t.binds[i].c_str()) == 0) {
+            binds[i] = &params[i].value;
+            continue;
+        }
+        inOrder = false;
         for (const auto& p : params)
             if (strcasecmp(p.name.c_str(), t.binds[i].c_str()) == 0) {
                 binds[i] = &p.value;
                 break;
             }
+    }
     // a bind the caller left out is an error, as on the embedded engine, not a null
     for (const Variant* b : binds)
         if (!b) throw EOraError::Make(1008, "not all variables bound");
@@ -646,6 +685,32 @@ std::unique_ptr<vs::data::ICursor> ServerSession::OpenCursor(const std::string& 
     if (t->kind != vs::sql::StatementKind::Select) throw EOraError::Make(24374, "define not done before fetch or execute and fetch");
     Result r = Run(*t, params, true);
     return std::make_unique<Cursor>(r.r);
+}
+
+void ServerSession::OpenInto(const std::string& sql, const Params& params, std::unique_ptr<vs::data::IKeptStatement>& kept,
+                             vs::data::IRowSink& sink) {
+    Alive();
+    FollowSchemaChanges();
+    vs::sql::TranslationPtr t = translator_.Translate(sql);
+    if (t->kind != vs::sql::StatementKind::Select) throw EOraError::Make(24374, "define not done before fetch or execute and fetch");
+    Result r = Run(*t, params, true);
+    if (!kept || kept->maker != &kKeptQuery) {
+        kept = std::make_unique<KeptQuery>();
+        kept->maker = &kKeptQuery;
+    }
+    auto& columns = static_cast<KeptQuery&>(*kept).columns;
+    if (!columns || !SameColumns(*columns, r.r)) {
+        auto made = std::make_shared<std::vector<ColumnInfo>>();
+        for (int c = 0; c < PQnfields(r.r); ++c) made->push_back(Column(r.r, c));
+        columns = std::move(made);
+    }
+    sink.Columns(*columns, columns);
+    const int n = PQnfields(r.r);
+    for (int i = 0; i < PQntuples(r.r); ++i) {
+        std::vector<Variant>& row = sink.Row();
+        row.reserve(static_cast<std::size_t>(n));
+        for (int c = 0; c < n; ++c) row.push_back(Value(r.r, i, c));
+    }
 }
 
 void ServerSession::Prepare(const std::string& sql) {
@@ -720,9 +785,7 @@ public:
         }
         for (int i = 0; i < PQntuples(r.r) && static_cast<std::size_t>(i) < maxRows; ++i) {
             out.rows.emplace_back();
-            for (int c = 0; c < PQnfields(r.r); ++c)
-                out.rows.back().push_back(PQgetisnull(r.r, i, c) ? Variant::Null()
-                                                                 : FromText(PQgetvalue(r.r, i, c), PQftype(r.r, c)));
+            for (int c = 0; c < PQnfields(r.r); ++c) out.rows.back().push_back(Value(r.r, i, c));
         }
         return out;
     }

@@ -72,6 +72,10 @@ public:
     std::string Uri() const;
 
     std::unique_ptr<vs::data::ICursor> OpenCursor(const std::string& sql, const vs::data::Params& params) override;
+    // The rows straight from the server's reply into `sink`; `kept` holds the last run's columns, given
+    // again as the same list while the reply's columns are the same.
+    void OpenInto(const std::string& sql, const vs::data::Params& params, std::unique_ptr<vs::data::IKeptStatement>& kept,
+                  vs::data::IRowSink& sink) override;
     int64_t Execute(const std::string& sql, vs::data::Params& params) override;
     // The translation, with the catalog it reads; the server prepares a text at its first run,
     // when its binds' types are known.

@@ -362,6 +362,14 @@ bool PackageCatalog::Columns(const std::string& sqliteName, std::vector<vs::sql:
     return !out.empty();
 }
 
+bool PackageCatalog::Kept(const std::string& sqliteName, std::vector<vs::sql::ColumnDef>& out) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = known_.find(sqliteName);
+    if (it == known_.end()) return false;
+    out = it->second;
+    return true;
+}
+
 void PackageCatalog::Invalidate() {
     std::lock_guard<std::mutex> lock(mutex_);
     known_.clear();

@@ -84,6 +84,8 @@ public:
     vs::sql::SqlType FunctionType(const std::string& oracleName) override;
     void Invalidate() override;
     void Declare(const std::string& sqliteName, const std::vector<vs::sql::ColumnDef>& columns, bool append) override;
+    // Whether the columns of `sqliteName` were read and are kept (empty: it had none), and which.
+    bool Kept(const std::string& sqliteName, std::vector<vs::sql::ColumnDef>& out);
 
 private:
     Reader read_;

@@ -88,6 +88,18 @@ TEST(ErpdbPostgres, ABuiltinRunsForEveryRowOfAWhere) {
               "ORA-01722: invalid number");
 }
 
+// A server function runs the built-in of the name it has when it is called: two functions whose
+// names a DBA swapped run each other's built-in from then on, in a session that called both before.
+TEST(ErpdbPostgres, AServerFunctionRunsTheBuiltinOfItsNameNow) {
+    Server server;
+    const std::string both = "SELECT vs_upper(nome) || ' ' || vs_lower(nome) FROM (VALUES ('João')) AS t (nome)";
+    EXPECT_EQ(server.Value(both), "JOÃO joão");
+    ASSERT_EQ(server.Value("ALTER FUNCTION vs_upper(\"any\") RENAME TO vs_troca"), "OK");
+    ASSERT_EQ(server.Value("ALTER FUNCTION vs_lower(\"any\") RENAME TO vs_upper"), "OK");
+    ASSERT_EQ(server.Value("ALTER FUNCTION vs_troca(\"any\") RENAME TO vs_lower"), "OK");
+    EXPECT_EQ(server.Value(both), "JOÃO joão");
+}
+
 // One call of a package function in SQL serves all the rows it reads: each row runs the routine it
 // names, and a name that is none is refused on its own row.
 TEST(ErpdbPostgres, APackageFunctionInSqlRunsTheRoutineEachRowNames) {
@@ -924,6 +936,76 @@ TEST_P(BothEngines, KeptStatementsFollowTheTablesChanging) {
     EXPECT_EQ(CountLog(*b), 2);
 }
 
+// A bind takes the parameter of its name, case aside, in whatever order the parameters come; a
+// name no parameter has is ORA-01008.
+TEST_P(BothEngines, BindsTakeTheParametersOfTheirNames) {
+    auto a = Engine().Connect();
+    const char* sql = "SELECT :B || '-' || :a || '-' || :b FROM DUAL";
+    auto value = [&](const Params& p) {
+        auto c = a->OpenCursor(sql, p);
+        std::vector<Variant> row;
+        return c->Fetch(row) ? VarToStr(row.at(0)) : std::string("no row");
+    };
+    const Variant one(std::string("1")), two(std::string("2"));
+    const Variant other(std::string("9"));
+    for (const Params& p : {Params{{"B", two}, {"A", one}}, Params{{"a", one}, {"b", two}},
+                            Params{{"b", two}, {"x", other}, {"A", one}}})
+        EXPECT_EQ(value(p), "2-1-2");
+    EXPECT_EQ(OraCode([&] { value({{"B", two}}); }), 1008);
+}
+
+// A query the caller reruns with what the session kept of its last run reads its rows and its
+// columns as the table has them now: the list of columns it hands on, which the caller's dataset
+// keeps its fields by, is another one once another session has changed the table.
+TEST_P(BothEngines, AKeptQueryReadsTheColumnsAsTheyAreNow) {
+    auto a = Engine().Connect();
+    auto b = Engine().Connect();
+    Params none;
+    a->Execute(kLogTable, none);
+    Log(*a, 1, "A");
+    struct Sink final : vs::data::IRowSink {
+        std::string seen;
+        std::shared_ptr<const std::vector<vs::data::ColumnInfo>> list;
+        std::vector<std::vector<Variant>> rows;
+        void Columns(const std::vector<vs::data::ColumnInfo>& columns,
+                     const std::shared_ptr<const std::vector<vs::data::ColumnInfo>>& shared) override {
+            for (const auto& c : columns) seen += c.name + " ";
+            list = shared;
+        }
+        std::vector<Variant>& Row() override { return rows.emplace_back(); }
+    };
+    std::unique_ptr<vs::data::IKeptStatement> kept;
+    auto run = [&](int id) {
+        Sink sink;
+        a->OpenInto("SELECT * FROM KODRU.TESTE_LOG WHERE ID = :ID", {{"ID", Variant(id)}}, kept, sink);
+        for (const auto& row : sink.rows)
+            for (const Variant& v : row) sink.seen += "=" + (v.IsNull() ? std::string("null") : VarToStr(v));
+        return sink;
+    };
+    const Sink first = run(1);
+    EXPECT_EQ(first.seen, "ID FORM =1=A");
+    Log(*a, 2, "B");
+    EXPECT_EQ(run(2).seen, "ID FORM =2=B");
+    EXPECT_EQ(run(3).seen, "ID FORM ");
+    b->Execute("ALTER TABLE KODRU.TESTE_LOG ADD (VALOR NUMBER(15,2))", none);
+    const Sink changed = run(1);
+    EXPECT_EQ(changed.seen, "ID FORM VALOR =1=A=null");
+    if (first.list && changed.list) {
+        EXPECT_NE(first.list, changed.list);
+    }
+    b->Execute("DROP TABLE KODRU.TESTE_LOG", none);
+    b->Execute("CREATE TABLE KODRU.TESTE_LOG (ID NUMBER(10) NOT NULL PRIMARY KEY, FORM DATE)", none);
+    Params row{{"ID", Variant(1)}, {"F", Variant(EncodeDate(2026, 12, 30))}};
+    b->Execute("INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (:ID, :F)", row);
+    const Sink retyped = run(1);
+    ASSERT_EQ(retyped.rows.size(), 1u);
+    EXPECT_EQ(retyped.rows[0][1].Type(), varDate);
+    if (changed.list && retyped.list) {
+        EXPECT_NE(changed.list, retyped.list);
+        EXPECT_EQ(retyped.list->at(1).type, vs::data::DbType::DateTime);
+    }
+}
+
 // A text made ready ahead runs nothing: no row written, no sequence drawn, no lock taken; run
 // later it follows DDL that another session made meanwhile.
 TEST_P(BothEngines, APreparedTextRunsNothingAndFollowsTheSchema) {
@@ -1244,6 +1326,42 @@ TEST(ErpdbPostgres, TheModulesKeptPlansOutliveTheServerPlanningThemAgain) {
     dba->ExecuteServer("ANALYZE");
     EXPECT_EQ(round(*fresh), first);
     EXPECT_EQ(round(*kept), first);
+}
+
+// The packages' SQL inside the server reads a relation's columns as they are now: made anew by
+// another session with other columns, the view of the companies a user may work with answers as
+// Oracle compares its company, kept as text ('01'), with the number the routine is given; before
+// it, changes that leave every column as it was (ANALYZE, as autovacuum runs it, an index made
+// and dropped) change no answer.
+TEST(ErpdbPostgres, ThePackagesSqlReadsItsRelationsColumnsAsTheyAreNow) {
+    DemoServer db;
+    auto dba = db.Connect();
+    auto s = db.Connect();
+    Params none;
+    dba->Execute("INSERT INTO KODRU.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('" + s->UserName() + "', 1)", none);
+    auto allowed = [&] {
+        std::string out;
+        for (int company : {1, 2})
+            out += VarToStr(s->QueryValue("SELECT KODRU.PERMISSAO_EMPRESA(:E) FROM DUAL", {{"E", Variant(company)}}));
+        return out;
+    };
+    EXPECT_EQ(allowed(), "10");
+    const std::function<void()> changes[] = {
+        [&] { dba->ExecuteServer("ANALYZE"); },
+        [&] { dba->ExecuteServer("CREATE INDEX vs_teste_usuario ON \"KODRU\".\"USUARIO_EMPRESA\" (\"USUARIO\")"); },
+        [&] { dba->ExecuteServer("DROP INDEX \"KODRU\".vs_teste_usuario"); },
+        [&] {
+            dba->Execute("DROP VIEW KODRU.EMPRESAS_PERMITIDAS", none);
+            dba->Execute("CREATE VIEW KODRU.EMPRESAS_PERMITIDAS AS SELECT LPAD(CODIGO_EMPRESA, 2, '0') CODIGO_EMPRESA"
+                         " FROM KODRU.USUARIO_EMPRESA WHERE UPPER(USUARIO) = USER",
+                         none);
+        },
+    };
+    for (const auto& change : changes) {
+        change();
+        EXPECT_EQ(allowed(), "10");
+    }
+    EXPECT_EQ(VarToStr(s->QueryValue("SELECT CODIGO_EMPRESA FROM KODRU.EMPRESAS_PERMITIDAS", {})), "01");
 }
 
 namespace {
