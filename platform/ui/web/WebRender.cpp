@@ -439,7 +439,7 @@ void TRenderer::Grid(TControl* c, json& n, int id) {
         shown.push_back(i);
         json k{{"id", i}, {"n", col->FieldName()}, {"t", col->Title()->Caption()}, {"w", col->Width()},
                {"al", AlignmentName(col->Alignment())}};
-        if (!g->ReadOnly() && !col->ReadOnly() && g->Options().Contains(dgEditing)) k["edit"] = 1;
+        if (g->ColumnEditable(i)) k["edit"] = 1;
         cols.push_back(std::move(k));
     }
     n["cols"] = std::move(cols);

@@ -1254,7 +1254,7 @@
       // A function key (F3: the column's look-up) is the cell's own editor's, on the server: it
       // goes there with the text typed, and the cell shows what comes of it.
       const key = vk(ev);
-      if (key >= 0x70 && key <= 0x7b && n.k === 'cxgrid' && c.edit) {
+      if (key >= 0x70 && key <= 0x7b && c.edit) {
         ev.preventDefault();
         take();
         editing = null;
