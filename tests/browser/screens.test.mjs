@@ -935,6 +935,32 @@ test('printing from the tool bar: the invoice after its client is picked, the re
   const LOGIN = 'F_Login_Confirmacao';
   await s.form(LOGIN).waitFor();
   await s.settle();
+  // The dialog as its form draws it: 330 × 190 in the middle of the screen, its fields where the
+  // form put them, none over another.
+  const caixa = await s.form(LOGIN).boundingBox();
+  const mesa = await page.locator('#desk').boundingBox();
+  assert.deepEqual([caixa.width, caixa.height], [330, 190], 'the dialog is as large as its form');
+  assert.ok(Math.abs(caixa.x + caixa.width / 2 - (mesa.x + mesa.width / 2)) <= 1 &&
+    Math.abs(caixa.y + caixa.height / 2 - (mesa.y + mesa.height / 2)) <= 1, `the dialog is centred: ${JSON.stringify(caixa)}`);
+  for (const nome of ['Label1', 'Label2', 'Usuario', 'Label3', 'Senha', 'B_OK', 'B_Cancela']) {
+    const r = await s.ctl(LOGIN, nome).boundingBox();
+    assert.ok(r.x >= caixa.x && r.y >= caixa.y && r.x + r.width <= caixa.x + caixa.width && r.y + r.height <= caixa.y + caixa.height,
+      `${nome} lies inside the dialog: ${JSON.stringify(r)}`);
+  }
+  const [usuario, senhaCampo] = [await s.ctl(LOGIN, 'Usuario').boundingBox(), await s.ctl(LOGIN, 'Senha').boundingBox()];
+  assert.ok(senhaCampo.y >= usuario.y + usuario.height && Math.abs(senhaCampo.x - usuario.x) <= 1, 'the password under the user name');
+  assert.deepEqual(await s.layoutFaults(), []);
+  await s.shot('18a-login-confirmacao');
+  // A wrong password is told, and the dialog stays for the right one.
+  await s.ctl(LOGIN, 'Senha').locator('input').fill('errada');
+  await s.ctl(LOGIN, 'Senha').locator('input').press('Enter');
+  const recusa = s.dialog('message');
+  await recusa.waitFor();
+  assert.equal(await recusa.locator('.text').innerText(), 'Senha e usuário não combinam !');
+  await s.shot('18b-login-senha-errada');
+  await recusa.locator('[data-button=OK]').click();
+  await s.settle();
+  assert.equal(await s.top().getAttribute('data-form'), LOGIN);
   const recibo = await impresso(async () => {
     await s.ctl(LOGIN, 'Senha').locator('input').fill(senha);
     await s.ctl(LOGIN, 'Senha').locator('input').press('Enter');
