@@ -434,3 +434,25 @@ test('a refusal is told in Portuguese over the screen and takes no click from th
   await produto.press('Tab');
   await s.settle();
 });
+
+// A box drawn where its panel's layout puts it whatever was shown before: the second of two boxes
+// holding grids hidden (the first then takes the room left) and shown again, the first is back
+// as it was drawn at first.
+test('a layout drawn again after a sibling comes and goes places each control as a first drawing does', async () => {
+  await page.locator(`[data-form="${F}"] .tabs button[data-tab="tsGrupos"]`).click();
+  await s.settle();
+  const primeiro = s.ctl(F, 'gbPrimeiro');
+  const como = async () => [await primeiro.evaluate((e) => [...e.classList].sort().join(' ')), await primeiro.boundingBox()];
+  const antes = await como();
+  const alterna = s.ctl(F, 'B_Alterna').locator('button');
+  await alterna.click();
+  await s.settle();
+  assert.equal(await s.ctl(F, 'gbSegundo').count(), 0, 'the second box is hidden');
+  assert.notDeepEqual(await como(), antes, 'alone, the first box takes the room left');
+  await alterna.click();
+  await s.settle();
+  assert.deepEqual(await como(), antes);
+  assert.deepEqual(await s.layoutFaults(), []);
+  await page.locator(`[data-form="${F}"] .tabs button[data-tab="tsDados"]`).click();
+  await s.settle();
+});

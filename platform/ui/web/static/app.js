@@ -298,6 +298,16 @@
     box.textContent = '';
     const tops = [], bottoms = [], lefts = [], rights = [], flow = [], sheets = [];
     let client = null;
+    // What an earlier layout decided for a control drawn before is decided again: its place
+    // follows what its siblings are now, not the order they came and went in.
+    for (const [, e] of kids) {
+      if (e.classList.contains('placed')) {
+        e.style.left = e.style.top = '';
+        e.style.width = e._w || '';
+        e.style.height = e._h || '';
+      }
+      e.classList.remove('fills', 'block', 'wide', 'placed', 'underlay');
+    }
     for (const [n, e] of kids) {
       // A page control's pages fill it, the inactive ones hidden.
       if (n.k === 'tab') { sheets.push(e); continue; }
@@ -459,6 +469,9 @@
     if (n.popup && n.popup.length) e.addEventListener('contextmenu', (ev) => { ev.preventDefault(); ev.stopPropagation(); popup(n.popup, ev.clientX, ev.clientY); });
     const fn = kinds[n.k] || kinds.panel;
     fn(e, n);
+    // (the size it has of its own, for a layout that no longer places it)
+    e._w = e.style.width;
+    e._h = e.style.height;
     return e;
   }
 
