@@ -456,3 +456,23 @@ test('a layout drawn again after a sibling comes and goes places each control as
   await page.locator(`[data-form="${F}"] .tabs button[data-tab="tsDados"]`).click();
   await s.settle();
 });
+
+// F3 in a DB grid cell's editor reaches the grid's own key handler on the server, with what was
+// typed: the supplier its look-up picks is the cell's, over the letters typed.
+test('F3 in a DB grid cell\'s editor runs the form\'s look-up, whose pick replaces what was typed', async () => {
+  await page.locator(`[data-form="${F}"] .tabs button[data-tab="tsGrupos"]`).click();
+  await s.settle();
+  const grade = s.ctl(F, 'grdPrimeiro');
+  const celula = grade.locator('.row[data-row="0"] .cell[data-col="0"]');
+  const editor = grade.locator('input.editor');
+  await celula.dblclick();
+  await editor.waitFor();
+  await editor.fill('9');
+  await editor.press('F3');
+  await s.settle();
+  assert.equal(await editor.count(), 0, 'the editor closes on the supplier picked');
+  assert.equal(await celula.innerText(), '202');
+  await s.shot('31-grade-db-f3');
+  await page.locator(`[data-form="${F}"] .tabs button[data-tab="tsDados"]`).click();
+  await s.settle();
+});
