@@ -18,7 +18,10 @@ public:
 protected:
     void ActiveChanged() override { grid->LinkActive(Active()); }
     void DataSetChanged() override { grid->DataChanged(); }
-    void RecordChanged(TField*) override { grid->DataChanged(); }
+    void RecordChanged(TField* Field) override {
+        grid->FieldChanged(Field);
+        grid->DataChanged();
+    }
     void LayoutChanged() override {
         if (grid->columns_.State() == csDefault) grid->columns_.RebuildColumns();
         grid->DataChanged();
@@ -267,6 +270,13 @@ void TDBGrid::DataChanged() {
     if (editorActive_ && (!ds || !link_->Editing())) editorActive_ = false;
 }
 
+// A value written in code into the selected cell's field (a look-up's choice, a rule filling it)
+// replaces what was typed there: the editor shows the field's text, and Enter writes nothing over
+// it. The editor's own write, and a write to another field, leave the typed text alone.
+void TDBGrid::FieldChanged(TField* Field) {
+    if (editorActive_ && !updating_ && Field && Field == SelectedField()) editorText_ = Field->Text();
+}
+
 void TDBGrid::ColumnsChanged() {
     if (selectedIndex_ >= columns_.Count()) selectedIndex_ = std::max(0, columns_.Count() - 1);
     rows_.Invalidate();
@@ -426,6 +436,10 @@ std::vector<vs::ui::TGridColumnDescription> TDBGrid::ColumnDescriptions() const 
     return out;
 }
 
+bool TDBGrid::ColumnEditable(int Col) const {
+    return !readOnly_ && options_.Contains(dgEditing) && Col >= 0 && Col < columns_.Count() && !columns_.Items(Col)->ReadOnly();
+}
+
 bool TDBGrid::CanEditCell() const {
     if (readOnly_ || !options_.Contains(dgEditing) || options_.Contains(dgRowSelect)) return false;
     int i = SelectedIndex();
@@ -445,7 +459,14 @@ void TDBGrid::UpdateEditor() {
         return;
     }
     std::string text = editorText_;
-    if (f->Text() != text) f->SetText(text);  // a refusal raises and keeps the editor
+    if (f->Text() != text) {
+        updating_ = true;
+        struct Done {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{updating_};
+        f->SetText(text);  // a refusal raises and keeps the editor
+    }
     editorActive_ = false;
 }
 
@@ -730,6 +751,23 @@ void TypeInCell(TDBGrid* Grid, int Row, int Col, const std::string& Text) {
     ClickCell(Grid, Row, Col);
     if (!Grid->Focused()) return;
     Type(Text + "\r");
+}
+
+namespace {
+void PressInCell(TDBGrid* Grid, int Row, int Col, const std::string* Text, Word Pressed, TShiftState Shift) {
+    ClickCell(Grid, Row, Col);
+    if (!Grid->Focused()) return;
+    if (Text) Type(*Text);
+    if (Grid->Focused()) Key(Pressed, Shift);
+}
+}  // namespace
+
+void KeyInCell(TDBGrid* Grid, int Row, int Col, Word Pressed, TShiftState Shift) {
+    PressInCell(Grid, Row, Col, nullptr, Pressed, Shift);
+}
+
+void KeyInCell(TDBGrid* Grid, int Row, int Col, const std::string& Text, Word Pressed, TShiftState Shift) {
+    PressInCell(Grid, Row, Col, &Text, Pressed, Shift);
 }
 
 }  // namespace vs::ui::user

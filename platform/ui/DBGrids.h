@@ -220,7 +220,11 @@ public:
     // Index of the current row, -1 when there is none.
     int Row() const;
     bool RowSelected(int Row) const;
-    // Whether typed text is waiting to reach the selected cell's field.
+    // Whether the column (Col among the columns) takes text in its cells as the grid and the
+    // column are set; its dataset may still refuse it.
+    bool ColumnEditable(int Col) const;
+    // Whether the selected cell's editor is open with a text for its field (typed, or what code
+    // wrote into the field since).
     bool EditorActive() const { return editorActive_; }
     const std::string& EditorText() const { return editorText_; }
     // The visible columns, as a listing or an export lays them out.
@@ -270,6 +274,7 @@ private:
     friend class TColumn;
     void LinkActive(bool Active);
     void DataChanged();
+    void FieldChanged(TField* Field);
     void ColumnsChanged();
     bool CanEditCell() const;
     void MoveColumn(int Delta, bool Wrap);
@@ -288,6 +293,7 @@ private:
     int selectedIndex_ = 0;
     mutable vs::ui::TGridRows rows_;
     bool editorActive_ = false;
+    bool updating_ = false;  // the editor's text on its way into the field
     std::string editorText_;
     TBookmark anchor_ = 0;
 };
@@ -333,5 +339,9 @@ void DblClickCell(TDBGrid* Grid, int Row, int Col);
 void ResizeColumn(TDBGrid* Grid, int Col, int Width);
 // Clicks the cell, types the text over its value and presses Enter.
 void TypeInCell(TDBGrid* Grid, int Row, int Col, const std::string& Text);
+// Clicks the cell, types the text over its value (without it: the value as it is) and presses the
+// key there (F3 for a column's look-up); the cell's editor stays as the key leaves it.
+void KeyInCell(TDBGrid* Grid, int Row, int Col, Word Pressed, TShiftState Shift = {});
+void KeyInCell(TDBGrid* Grid, int Row, int Col, const std::string& Text, Word Pressed, TShiftState Shift = {});
 
 }  // namespace vs::ui::user

@@ -821,13 +821,17 @@ void TcxGridTableView::DataChanged() {
     ScrollChanged();
 }
 
-// A value written in code into the field of the open editor (a look-up button's choice) is what
-// the editor shows, unless the person has typed into it.
+// A value written in code into the field of the open editor (a look-up's choice, a rule filling
+// it) is what the editor shows, over what the person typed: Enter keeps it. A change of the whole
+// row (its edit begun) shows only in an editor not typed into, and the editor's own write, or a
+// write to another field, leaves the typed text alone.
 void TcxGridTableView::FieldChanged(TField* Field) {
-    if (!editing_ || editTyped_) return;
+    if (!editing_ || accepting_) return;
     TcxGridColumn* c = controller_.FocusedColumn();
     TField* f = c ? c->DataBinding()->Field() : nullptr;
-    if (f && (!Field || Field == f)) editText_ = f->Text();
+    if (!f || (Field && Field != f) || (!Field && editTyped_)) return;
+    editText_ = f->Text();
+    editTyped_ = false;
 }
 
 void TcxGridTableView::CurrentRowChanged() {

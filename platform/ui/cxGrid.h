@@ -800,7 +800,7 @@ private:
     bool editing_ = false;
     bool accepting_ = false;
     std::string editText_;
-    // The person typed into the open editor; until then it shows its field as the field changes.
+    // The person typed into the open editor since it opened or since code wrote its field.
     bool editTyped_ = false;
     int sortSerial_ = 0;
 };

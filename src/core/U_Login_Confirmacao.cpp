@@ -23,18 +23,22 @@ TF_Login_Confirmacao::TF_Login_Confirmacao(TComponent* AOwner) : TFilter(AOwner)
     Label1->SetName("Label1");
     Label1->SetParent(this);
     Label1->SetCaption("Digite o nome do usuário e a senha");
+    Label1->SetBounds(64, 48, 250, 17);
     Label2 = new TLabel(this);
     Label2->SetName("Label2");
     Label2->SetParent(this);
     Label2->SetCaption("Usuário");
+    Label2->SetBounds(64, 79, 52, 17);
     Label3 = new TLabel(this);
     Label3->SetName("Label3");
     Label3->SetParent(this);
     Label3->SetCaption("Senha");
+    Label3->SetBounds(64, 107, 52, 17);
 
     Usuario = new TEdit(this);
     Usuario->SetName("Usuario");
     Usuario->SetParent(this);
+    Usuario->SetBounds(120, 75, 193, 21);
     Usuario->SetCharCase(ecUpperCase);
     Usuario->SetText("");
     Usuario->SetTabOrder(0);
@@ -43,6 +47,7 @@ TF_Login_Confirmacao::TF_Login_Confirmacao(TComponent* AOwner) : TFilter(AOwner)
     Senha = new TEdit(this);
     Senha->SetName("Senha");
     Senha->SetParent(this);
+    Senha->SetBounds(120, 103, 193, 21);
     Senha->SetPasswordChar('*');
     Senha->SetText("");
     Senha->SetTabOrder(1);

@@ -277,6 +277,22 @@ async function titulosComFornecedorErrado() {
     await nadaMais('201 typed on after F3');
     assert.equal(await textoDe(celula(1, 'Fornedeor')), '201');
     assert.equal(await textoDe(celula(1, 'RazaoSocial')), TORVALE);
+
+    // Letters typed in the supplier cell, then F3: the supplier picked in the search is the
+    // cell's, over what was typed.
+    await abre(1, 'Fornedeor');
+    await editor.fill('abc', T);
+    await editor.press('F3', T);
+    await s.form(SEARCH5).waitFor(T);
+    await s.settle(T);
+    await busca.fill('TORVALE', T);
+    await busca.press('Enter', T);
+    await s.form(SEARCH5).waitFor({ state: 'detached', ...T });
+    await nadaMais('TORVALE picked with F3 over "abc"');
+    assert.equal(await editor.count(), 0, 'the cell shows the supplier picked, not what was typed');
+    assert.equal(await textoDe(celula(1, 'Fornedeor')), '201');
+    assert.equal(await textoDe(celula(1, 'RazaoSocial')), TORVALE);
+    await s.shot('04g-fornecedor-f3-sobre-digitado', T);
   } finally {
     await page.setViewportSize(tela);
   }
@@ -389,6 +405,22 @@ test('the main road: an NF-e uploaded, turned into an inbound invoice and closed
     const b = s.ctl(EDITOR, name);
     assert.equal((await b.innerText()).trim(), '', name);
     assert.equal(await b.locator('button').getAttribute('data-glyph'), 'search', name);
+  }
+  // Each saved title is the supplier's the titles' grid ended with.
+  await page.locator(`[data-form="${EDITOR}"] .tabs button[data-tab="TabSheetCusto"]`).click();
+  await s.settle();
+  const titulos = s.ctl(EDITOR, 'grd_Titulo_Pagar').locator('.row');
+  assert.equal(await titulos.count(), 2, 'both titles saved');
+  for (let i = 0; i < 2; i++) {
+    await titulos.nth(i).locator('.cell').first().click();
+    await s.settle();
+    await s.ctl(EDITOR, 'b_modifica_vencimento').locator('button').click();
+    await s.form('F_Titulo_Pagar_Detalhe').waitFor();
+    await s.settle();
+    assert.equal(await s.ctl('F_Titulo_Pagar_Detalhe', 'DBEdit2').locator('input').inputValue(), '201', `title ${i + 1}'s supplier`);
+    await s.ctl('F_Titulo_Pagar_Detalhe', 'B_Sair').locator('button').click();
+    await s.form('F_Titulo_Pagar_Detalhe').waitFor({ state: 'detached' });
+    await s.settle();
   }
   const reopen = s.ctl(EDITOR, 'b_conferir_nota').locator('button');
   assert.equal(await reopen.innerText(), 'Reabrir Nota');
@@ -903,6 +935,32 @@ test('printing from the tool bar: the invoice after its client is picked, the re
   const LOGIN = 'F_Login_Confirmacao';
   await s.form(LOGIN).waitFor();
   await s.settle();
+  // The dialog as its form draws it: 330 × 190 in the middle of the screen, its fields where the
+  // form put them, none over another.
+  const caixa = await s.form(LOGIN).boundingBox();
+  const mesa = await page.locator('#desk').boundingBox();
+  assert.deepEqual([caixa.width, caixa.height], [330, 190], 'the dialog is as large as its form');
+  assert.ok(Math.abs(caixa.x + caixa.width / 2 - (mesa.x + mesa.width / 2)) <= 1 &&
+    Math.abs(caixa.y + caixa.height / 2 - (mesa.y + mesa.height / 2)) <= 1, `the dialog is centred: ${JSON.stringify(caixa)}`);
+  for (const nome of ['Label1', 'Label2', 'Usuario', 'Label3', 'Senha', 'B_OK', 'B_Cancela']) {
+    const r = await s.ctl(LOGIN, nome).boundingBox();
+    assert.ok(r.x >= caixa.x && r.y >= caixa.y && r.x + r.width <= caixa.x + caixa.width && r.y + r.height <= caixa.y + caixa.height,
+      `${nome} lies inside the dialog: ${JSON.stringify(r)}`);
+  }
+  const [usuario, senhaCampo] = [await s.ctl(LOGIN, 'Usuario').boundingBox(), await s.ctl(LOGIN, 'Senha').boundingBox()];
+  assert.ok(senhaCampo.y >= usuario.y + usuario.height && Math.abs(senhaCampo.x - usuario.x) <= 1, 'the password under the user name');
+  assert.deepEqual(await s.layoutFaults(), []);
+  await s.shot('18a-login-confirmacao');
+  // A wrong password is told, and the dialog stays for the right one.
+  await s.ctl(LOGIN, 'Senha').locator('input').fill('errada');
+  await s.ctl(LOGIN, 'Senha').locator('input').press('Enter');
+  const recusa = s.dialog('message');
+  await recusa.waitFor();
+  assert.equal(await recusa.locator('.text').innerText(), 'Senha e usuário não combinam !');
+  await s.shot('18b-login-senha-errada');
+  await recusa.locator('[data-button=OK]').click();
+  await s.settle();
+  assert.equal(await s.top().getAttribute('data-form'), LOGIN);
   const recibo = await impresso(async () => {
     await s.ctl(LOGIN, 'Senha').locator('input').fill(senha);
     await s.ctl(LOGIN, 'Senha').locator('input').press('Enter');

@@ -434,3 +434,45 @@ test('a refusal is told in Portuguese over the screen and takes no click from th
   await produto.press('Tab');
   await s.settle();
 });
+
+// A box drawn where its panel's layout puts it whatever was shown before: the second of two boxes
+// holding grids hidden (the first then takes the room left) and shown again, the first is back
+// as it was drawn at first.
+test('a layout drawn again after a sibling comes and goes places each control as a first drawing does', async () => {
+  await page.locator(`[data-form="${F}"] .tabs button[data-tab="tsGrupos"]`).click();
+  await s.settle();
+  const primeiro = s.ctl(F, 'gbPrimeiro');
+  const como = async () => [await primeiro.evaluate((e) => [...e.classList].sort().join(' ')), await primeiro.boundingBox()];
+  const antes = await como();
+  const alterna = s.ctl(F, 'B_Alterna').locator('button');
+  await alterna.click();
+  await s.settle();
+  assert.equal(await s.ctl(F, 'gbSegundo').count(), 0, 'the second box is hidden');
+  assert.notDeepEqual(await como(), antes, 'alone, the first box takes the room left');
+  await alterna.click();
+  await s.settle();
+  assert.deepEqual(await como(), antes);
+  assert.deepEqual(await s.layoutFaults(), []);
+  await page.locator(`[data-form="${F}"] .tabs button[data-tab="tsDados"]`).click();
+  await s.settle();
+});
+
+// F3 in a DB grid cell's editor reaches the grid's own key handler on the server, with what was
+// typed: the supplier its look-up picks is the cell's, over the letters typed.
+test('F3 in a DB grid cell\'s editor runs the form\'s look-up, whose pick replaces what was typed', async () => {
+  await page.locator(`[data-form="${F}"] .tabs button[data-tab="tsGrupos"]`).click();
+  await s.settle();
+  const grade = s.ctl(F, 'grdPrimeiro');
+  const celula = grade.locator('.row[data-row="0"] .cell[data-col="0"]');
+  const editor = grade.locator('input.editor');
+  await celula.dblclick();
+  await editor.waitFor();
+  await editor.fill('9');
+  await editor.press('F3');
+  await s.settle();
+  assert.equal(await editor.count(), 0, 'the editor closes on the supplier picked');
+  assert.equal(await celula.innerText(), '202');
+  await s.shot('31-grade-db-f3');
+  await page.locator(`[data-form="${F}"] .tabs button[data-tab="tsDados"]`).click();
+  await s.settle();
+});

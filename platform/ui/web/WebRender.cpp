@@ -439,7 +439,7 @@ void TRenderer::Grid(TControl* c, json& n, int id) {
         shown.push_back(i);
         json k{{"id", i}, {"n", col->FieldName()}, {"t", col->Title()->Caption()}, {"w", col->Width()},
                {"al", AlignmentName(col->Alignment())}};
-        if (!g->ReadOnly() && !col->ReadOnly() && g->Options().Contains(dgEditing)) k["edit"] = 1;
+        if (g->ColumnEditable(i)) k["edit"] = 1;
         cols.push_back(std::move(k));
     }
     n["cols"] = std::move(cols);
@@ -492,8 +492,10 @@ void TRenderer::Node(TControl* c, int parent) {
         if (f->Modal()) n["modal"] = 1;
         if (f->WindowState() == wsMaximized) n["wmax"] = 1;
         if (!HasCloseBox(f)) n["noclose"] = 1;
-        // Without border the window is as large as the form says, with no title bar.
+        // Without border the window is as large as the form says, with no title bar; a border
+        // that does not size it keeps it at the form's size where its controls sit in place.
         if (f->BorderStyle() == bsNone) n["nb"] = 1;
+        if (f->BorderStyle() == bsSingle || f->BorderStyle() == bsDialog || f->BorderStyle() == bsToolWindow) n["fix"] = 1;
         if (f->Position() == poScreenCenter || f->Position() == poDesktopCenter || f->Position() == poMainFormCenter ||
             f->Position() == poOwnerFormCenter)
             n["mid"] = 1;

@@ -734,22 +734,33 @@ private:
             // cell's own editor, opened with what was typed there (the event's value, absent when
             // nothing was). The editor goes on in the browser with a text the cell does not hold.
             Cell k = CellOf(c, ev, true);
-            if (!k.view) throw Refused{"the grid takes no keys in its cells"};
-            if (!k.view->VisibleColumns(k.col)->CanEdit()) throw Refused{"the column is read-only", Refusal::ReadOnly};
+            if (k.view ? !k.view->VisibleColumns(k.col)->CanEdit() : !k.grid->ColumnEditable(k.col))
+                throw Refused{"the column is read-only", Refusal::ReadOnly};
             int key = IntOf(ev, "key");
             if (key < VK_F1 || key > VK_F12) throw Refused{"the key is no function key"};
             renderer_.Forget(IntOf(ev, "id"));
-            if (ev.contains("value"))
-                user::KeyInCell(k.view, k.row, k.col, TextOf(ev, "value"), static_cast<Word>(key), ShiftOf(ev));
-            else
-                user::KeyInCell(k.view, k.row, k.col, static_cast<Word>(key), ShiftOf(ev));
-            TcxGridTableController* ctl = k.view->Controller();
-            if (!ctl->IsEditing()) return;
-            int row = ctl->FocusedRowIndex(), col = ctl->FocusedColumnIndex();
-            std::string typed = ctl->EditingText();
-            ctl->HideEdit(false);
-            if (row >= 0 && col >= 0 && typed != k.view->CellText(row, col))
-                renderer_.Keep(IntOf(ev, "id"), json{{"row", row}, {"col", col}, {"value", typed}, {"open", 1}});
+            const Word pressed = static_cast<Word>(key);
+            const bool typed = ev.contains("value");
+            if (k.view) {
+                if (typed) user::KeyInCell(k.view, k.row, k.col, TextOf(ev, "value"), pressed, ShiftOf(ev));
+                else user::KeyInCell(k.view, k.row, k.col, pressed, ShiftOf(ev));
+                TcxGridTableController* ctl = k.view->Controller();
+                if (!ctl->IsEditing()) return;
+                int row = ctl->FocusedRowIndex(), col = ctl->FocusedColumnIndex();
+                std::string text = ctl->EditingText();
+                ctl->HideEdit(false);
+                if (row >= 0 && col >= 0 && text != k.view->CellText(row, col))
+                    renderer_.Keep(IntOf(ev, "id"), json{{"row", row}, {"col", col}, {"value", text}, {"open", 1}});
+                return;
+            }
+            if (typed) user::KeyInCell(k.grid, k.row, k.col, TextOf(ev, "value"), pressed, ShiftOf(ev));
+            else user::KeyInCell(k.grid, k.row, k.col, pressed, ShiftOf(ev));
+            if (!k.grid->EditorActive()) return;
+            std::string text = k.grid->EditorText();
+            k.grid->CancelEditor();
+            int row = k.grid->Row();
+            if (row >= 0 && k.grid->SelectedIndex() == k.col && text != k.grid->CellText(row, k.col))
+                renderer_.Keep(IntOf(ev, "id"), json{{"row", row}, {"col", ev["col"]}, {"value", text}, {"open", 1}});
             return;
         }
         if (t == "cell" || t == "celldbl" || t == "celltext" || t == "cellbutton") {
@@ -782,8 +793,7 @@ private:
                 return;
             }
             TColumn* col = k.grid->Columns()->Items(k.col);
-            if (k.grid->ReadOnly() || col->ReadOnly() || !k.grid->Options().Contains(dgEditing))
-                throw Refused{"the column is read-only", Refusal::ReadOnly};
+            if (!k.grid->ColumnEditable(k.col)) throw Refused{"the column is read-only", Refusal::ReadOnly};
             user::TypeInCell(k.grid, k.row, k.col, v);
             if (!Trim(v).empty() && Trim(k.grid->CellText(k.grid->Row(), k.col)).empty())
                 KeepCell(c, k.grid->Row(), ev["col"].get<int>(), v, col->Title()->Caption());

@@ -182,9 +182,11 @@ TEST_F(UiDb, AnEditHearsAChangeOfItsOwnFieldHoweverItsNameIsSpelledAndOfNoOther)
         f->Q_Nota->FieldByName("VALOR")->SetAsFloat(1.0);
         EXPECT_EQ(e->Text(), "555");
         EXPECT_EQ(f->Q_Nota->FieldByName("NUMERO")->AsString(), "000123");
-        // Its own field changes: the edit shows the new value.
+        // Its own field changes: the edit shows the new value, which leaving it keeps.
         f->Q_Nota->FieldByName("NUMERO")->SetAsString("777");
         EXPECT_EQ(e->Text(), "777");
+        user::Key(VK_TAB);
+        EXPECT_EQ(f->Q_Nota->FieldByName("NUMERO")->AsString(), "777");
         f->Q_Nota->Cancel();
         EXPECT_EQ(e->Text(), "000123");
         f->Free();

@@ -275,6 +275,84 @@ TEST_F(Grids, DBGridTypingReachesTheFieldOnEnterAndEscDropsIt) {
     EXPECT_EQ(botao, 1);
 }
 
+// Text typed into a cell, then something happens before the person leaves it: a value that code
+// writes into the cell's own field (a look-up's choice) replaces the text and Enter keeps it; a
+// write to another field of the row leaves the text, which Enter writes; Esc gives up the text
+// only. In the view's editor and in the DB grid's alike.
+TEST_F(Grids, AValueCodeWritesIntoTheCellsFieldReplacesWhatWasTyped) {
+    f->Sair1->SetShortCut(scNone);  // Esc reaches the grid
+    TDataSet* q = f->Q_Titulo;
+    TField* numero = q->FieldByName("NUMERO");
+    TField* valor = q->FieldByName("VALOR");
+    auto escreve = [q](TField* campo, const Variant& v) {
+        q->Edit();
+        campo->SetValue(v);
+    };
+    struct Caso {
+        const char* what;
+        std::function<void()> meanwhile;
+        std::string shown;  // the cell, its editor still open
+        Word key;
+        std::string field;  // NUMERO once the key is pressed
+        double value;
+    };
+    const Caso casos[] = {
+        {"a look-up's choice", [&] { escreve(numero, "TORVALE"); }, "TORVALE", VK_RETURN, "TORVALE", 20},
+        {"a look-up's choice, then Esc", [&] { escreve(numero, "TORVALE"); }, "TORVALE", VK_ESCAPE, "TORVALE", 20},
+        {"a rule writing another field", [&] { escreve(valor, 7.0); }, "X-1", VK_RETURN, "X-1", 7},
+        {"a rule writing another field, then Esc", [&] { escreve(valor, 7.0); }, "X-1", VK_ESCAPE, "B-2", 7},
+        {"nothing, then Esc", [] {}, "X-1", VK_ESCAPE, "B-2", 20},
+    };
+    TcxGridDBTableView* v = f->cxGrid1DBTableView1;
+    // The text typed over the cell's value (the view's editor opens on the click with the value,
+    // which the browser's editor sends typed over).
+    const std::pair<const char*, std::function<void(const std::string&)>> grades[] = {
+        {"view", [&](const std::string& texto) {
+             user::ClickCell(v, 0, 1);
+             v->Controller()->SetEditingText(texto);
+         }},
+        {"DB grid", [&](const std::string& texto) {
+             user::ClickCell(f->DBGrid1, 0, 0);
+             user::Type(texto);
+         }},
+    };
+    auto celula = [&](const char* grade) {
+        return grade == std::string("view") ? v->CellText(0, 1) : f->DBGrid1->CellText(0, 0);
+    };
+    for (const auto& [grade, digita] : grades)
+        for (const Caso& c : casos) {
+            q->First();
+            q->Edit();
+            numero->SetAsString("B-2");
+            valor->SetAsFloat(20);
+            q->Post();
+            digita("X-1");
+            c.meanwhile();
+            EXPECT_EQ(celula(grade), c.shown) << grade << ", " << c.what;
+            user::Key(c.key);
+            EXPECT_EQ(numero->AsString(), c.field) << grade << ", " << c.what;
+            EXPECT_EQ(valor->AsFloat(), c.value) << grade << ", " << c.what;
+            EXPECT_EQ(celula(grade), c.field) << grade << ", " << c.what << ": the cell shows its field";
+            if (q->State() != dsBrowse) q->Post();
+        }
+
+    // The editor's own write is no write by code: a rule that writes the field before refusing
+    // it leaves the editor with what was typed, for the person to mend.
+    numero->OnChange = [](TField* campo) {
+        if (campo->AsString() != "7") return;
+        campo->SetAsString("007");
+        throw Exception("Número não existe!");
+    };
+    for (const auto& [grade, digita] : grades) {
+        digita("7");
+        ui.ExpectMessage("Número não existe!").Type(mtError);
+        user::Key(VK_RETURN);
+        EXPECT_EQ(celula(grade), "7") << grade;
+        user::Key(VK_ESCAPE);
+        q->Cancel();
+    }
+}
+
 TEST_F(Grids, cxViewSortsByHeaderAndKeepsTheFocusedRowOnTheDataset) {
     TcxGridDBTableView* v = f->cxGrid1DBTableView1;
     EXPECT_EQ(v->Captions(), (std::vector<std::string>{"", "Título", "Valor"}));

@@ -681,9 +681,9 @@ TEST_F(WebScreen, AValueAFieldCannotTakeIsToldAndKeptInTheBrowser) {
 }
 
 // A function key pressed in a cell's editor in the browser reaches the cell's own editor, opened
-// with what was typed there: F3 runs the column's look-up as the desktop's editor does. A code the
-// look-up writes is the cell's, and the editor closes on it; else the editor goes on in the
-// browser with the text typed, unmarked.
+// with what was typed there: F3 runs the column's look-up as the desktop's editor does, in a view's
+// cell and in a DB grid's. A code the look-up writes is the cell's, over what was typed, and the
+// editor closes on it; else the editor goes on in the browser with the text typed, unmarked.
 TEST_F(WebScreen, AFunctionKeyInACellsEditorReachesTheCellsOwnEditor) {
     auto* q = Make<TRxMemoryData>(form_, nullptr, "Q_Titulos");
     q->FieldDefs.Add("FORNECEDOR", ftString, 10);
@@ -702,17 +702,27 @@ TEST_F(WebScreen, AFunctionKeyInACellsEditorReachesTheCellsOwnEditor) {
     TcxGridColumn* razao = view->CreateColumn();
     razao->DataBinding()->SetFieldName("RAZAO");
     razao->Options.Editing = false;
+    auto* dbgrade = Make<TDBGrid>(form_, form_, "dbTitulos");
+    dbgrade->SetDataSource(ds);
+    dbgrade->Columns()->Add()->SetFieldName("FORNECEDOR");
+    dbgrade->Columns()->Add()->SetFieldName("RAZAO");
+    dbgrade->Columns()->Items(1)->SetReadOnly(true);
     std::string escolha;  // what the look-up picks ("": given up)
     std::vector<std::string> visto;  // the editor's text as the key found it
-    view->OnEditKeyDown = [&](TcxGridTableView* v, TcxGridColumn* c, Word& k, TShiftState) {
-        if (k != VK_F3 || c != fornecedor) return;
-        visto.push_back(v->Controller()->EditingText());
+    auto pesquisa = [&](const std::string& texto) {
+        visto.push_back(texto);
         if (escolha.empty()) return;
         q->Edit();
         q->FieldByName("FORNECEDOR")->SetAsString(escolha);
     };
+    view->OnEditKeyDown = [&](TcxGridTableView* v, TcxGridColumn* c, Word& k, TShiftState) {
+        if (k == VK_F3 && c == fornecedor) pesquisa(v->Controller()->EditingText());
+    };
+    dbgrade->OnKeyDown = [&](TObject*, Word& k, TShiftState) {
+        if (k == VK_F3 && dbgrade->SelectedField() == q->FieldByName("FORNECEDOR"))
+            pesquisa(dbgrade->CellText(dbgrade->Row(), dbgrade->SelectedIndex()));
+    };
     Run([&](Browser& b) {
-        const int id = b.Id("cxTitulos");
         struct Case {
             const char* what;
             json event;
@@ -726,31 +736,37 @@ TEST_F(WebScreen, AFunctionKeyInACellsEditorReachesTheCellsOwnEditor) {
              {{"row", 0}, {"col", 0}, {"value", "20"}, {"open", 1}}, "202"},
             {"a key the column does not know, on a code typed", {{"key", VK_F5}, {"value", "9"}}, "",
              {{"row", 0}, {"col", 0}, {"value", "9"}, {"open", 1}}, "202"},
+            {"F3 on letters typed, a supplier picked", {{"key", VK_F3}, {"value", "abc"}}, "201", nullptr, "201"},
         };
-        for (const Case& c : cases) {
-            escolha = c.picks;
-            json e = c.event;
-            e.update({{"t", "cellkey"}, {"id", id}, {"row", 0}, {"col", 0}});
-            json r = b.Send(json::array({e}));
-            EXPECT_EQ(r["results"], json::parse(R"([{"ok":1}])")) << c.what;
-            EXPECT_EQ(b.At(id).value("kv", json()), c.kept) << c.what;
-            EXPECT_FALSE(b.At(id).contains("editing")) << c.what << ": the server's editor is closed again";
-            EXPECT_EQ(q->FieldByName("FORNECEDOR")->AsString(), c.cell) << c.what;
+        for (const char* nome : {"cxTitulos", "dbTitulos"}) {
+            const int id = b.Id(nome);
+            visto.clear();
+            for (const Case& c : cases) {
+                escolha = c.picks;
+                json e = c.event;
+                e.update({{"t", "cellkey"}, {"id", id}, {"row", 0}, {"col", 0}});
+                json r = b.Send(json::array({e}));
+                EXPECT_EQ(r["results"], json::parse(R"([{"ok":1}])")) << nome << ", " << c.what;
+                EXPECT_EQ(b.At(id).value("kv", json()), c.kept) << nome << ", " << c.what;
+                EXPECT_FALSE(b.At(id).contains("editing")) << nome << ", " << c.what << ": the server's editor is closed again";
+                EXPECT_EQ(q->FieldByName("FORNECEDOR")->AsString(), c.cell) << nome << ", " << c.what;
+                EXPECT_EQ(b.At(id)["rows"][0][0], c.cell) << nome << ", " << c.what << ": the cell shows its field";
+            }
+            EXPECT_EQ(visto, (std::vector<std::string>{"201", "20", "abc"})) << nome << ": the look-up sees the text typed";
         }
-        EXPECT_EQ(visto, (std::vector<std::string>{"201", "20"})) << "the look-up sees the text typed";
-        // Refused, the field untouched: no function key, a column that takes no text, a grid
-        // without cell editors.
+        // Refused, the field untouched: no function key, a column that takes no text, in either grid.
+        visto.clear();
         for (auto [what, event, why] : {
-                 std::tuple{"Enter", json{{"t", "cellkey"}, {"id", id}, {"row", 0}, {"col", 0}, {"key", VK_RETURN}}, "no function key"},
-                 std::tuple{"a read-only column", json{{"t", "cellkey"}, {"id", id}, {"row", 0}, {"col", 1}, {"key", VK_F3}}, "read-only"},
-                 std::tuple{"a DB grid", json{{"t", "cellkey"}, {"id", b.Id("Grade")}, {"row", 0}, {"col", 0}, {"key", VK_F3}}, "no keys"},
+                 std::tuple{"Enter", json{{"t", "cellkey"}, {"id", b.Id("cxTitulos")}, {"row", 0}, {"col", 0}, {"key", VK_RETURN}}, "no function key"},
+                 std::tuple{"a read-only column", json{{"t", "cellkey"}, {"id", b.Id("cxTitulos")}, {"row", 0}, {"col", 1}, {"key", VK_F3}}, "read-only"},
+                 std::tuple{"a DB grid's read-only column", json{{"t", "cellkey"}, {"id", b.Id("dbTitulos")}, {"row", 0}, {"col", 1}, {"key", VK_F3}}, "read-only"},
              }) {
             json r = b.Send(json::array({event}));
             ASSERT_TRUE(r["results"][0].contains("refused")) << what << ": " << r["results"].dump();
             EXPECT_NE(r["results"][0]["refused"].get<std::string>().find(why), std::string::npos) << what << ": " << r["results"];
         }
-        EXPECT_EQ(visto.size(), 2u);
-        EXPECT_EQ(q->FieldByName("FORNECEDOR")->AsString(), "202");
+        EXPECT_TRUE(visto.empty());
+        EXPECT_EQ(q->FieldByName("FORNECEDOR")->AsString(), "201");
     });
 }
 

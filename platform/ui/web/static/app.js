@@ -236,9 +236,10 @@
       e.classList.toggle('maximized', !first && !!n.wmax);
       // A window is at least as large as its form says; its controls flow rather than sit where
       // the form put them, so it takes more room than the form's own width. One without border
-      // (no title bar, no frame to grow) is as large as the form says, centred when it asks.
-      const own = !first && !n.wmax && !!n.nb;
-      e.classList.toggle('borderless', own);
+      // (no title bar, no frame to grow), or one whose size is fixed and whose controls all sit
+      // where its form put them, is as large as the form says, centred when it asks.
+      const own = !first && ownSize(n);
+      e.classList.toggle('borderless', own && !!n.nb);
       e.style.width = first || n.wmax ? '' : 'min(96vw, ' + (own ? n.w || 0 : Math.max(n.w || 0, 1100)) + 'px)';
       // (the desk's height: the documents' strip below it takes the rest)
       const h = n.h ? 'min(' + n.h + 'px, calc(100% - 16px))' : '';
@@ -249,6 +250,14 @@
     if (same) return;
     for (const e of [...desk.children]) if (!want.includes(e)) e.remove();
     for (const e of want) desk.appendChild(e);
+  }
+
+  // Whether a window takes its form's own size (see placeForms).
+  function ownSize(n) {
+    if (n.wmax) return false;
+    if (n.nb) return true;
+    const flow = (n.ch || []).map((c) => nodes.get(c)).filter((c) => c && !c.a && c.k !== 'tab');
+    return !!n.fix && !!n.w && !!n.h && flow.length > 0 && flow.every((c) => c.l !== undefined);
   }
 
   function render(id, dirty, done) {
@@ -289,6 +298,16 @@
     box.textContent = '';
     const tops = [], bottoms = [], lefts = [], rights = [], flow = [], sheets = [];
     let client = null;
+    // What an earlier layout decided for a control drawn before is decided again: its place
+    // follows what its siblings are now, not the order they came and went in.
+    for (const [, e] of kids) {
+      if (e.classList.contains('placed')) {
+        e.style.left = e.style.top = '';
+        e.style.width = e._w || '';
+        e.style.height = e._h || '';
+      }
+      e.classList.remove('fills', 'block', 'wide', 'placed', 'underlay');
+    }
     for (const [n, e] of kids) {
       // A page control's pages fill it, the inactive ones hidden.
       if (n.k === 'tab') { sheets.push(e); continue; }
@@ -314,6 +333,10 @@
       tail = bottoms.splice(0, b);
     }
     for (const e of tops) into.appendChild(e);
+    // In a window of its form's own size the controls' places count from the top of the form's
+    // client area, as the docked bars at its top do: below those, they stand that much higher.
+    const fn = box.parentElement && box.parentElement.classList.contains('form') ? nodes.get(Number(box.parentElement.dataset.id)) : null;
+    const dy = fn && ownSize(fn) ? kids.filter(([n]) => n.a === 'top' && n.k !== 'tab').reduce((h, [n]) => h + (n.h || 0), 0) : 0;
     const mid = make('div', 'mid');
     for (const e of lefts) mid.appendChild(e);
     const center = make('div', 'center');
@@ -323,11 +346,11 @@
     if (g >= 0 && flow.every(([n]) => n.l !== undefined)) g = -1;
     if (g >= 0) {
       const [, ge] = flow[g];
-      if (g > 0) center.appendChild(flowBox(flow.slice(0, g)));
+      if (g > 0) center.appendChild(flowBox(flow.slice(0, g), dy));
       ge.classList.add('fills');
       center.appendChild(ge);
       if (g + 1 < flow.length) center.appendChild(flowBox(flow.slice(g + 1)));
-    } else if (flow.length) center.appendChild(flowBox(flow));
+    } else if (flow.length) center.appendChild(flowBox(flow, dy));
     // A picture filling the client area lies under the controls placed over it, as a graphic
     // control does under its siblings.
     if (client && client.classList.contains('image') && flow.length) {
@@ -364,18 +387,20 @@
   // The controls not docked: where the form placed every one of them, there; else in tab
   // order, a label beside the control it names (or the one after it), a field with its
   // search button, buttons in a row, larger controls each on a line of their own.
-  function flowBox(flow) {
+  // (dy: how much higher than their places the placed controls stand)
+  function flowBox(flow, dy = 0) {
     if (flow.every(([n]) => n.l !== undefined)) {
       const b = make('div', 'bounds');
       let w = 0, h = 0;
       for (const [n, e] of flow) {
+        const top = Math.max(0, n.tp - dy);
         e.classList.add('placed');
         e.style.left = n.l + 'px';
-        e.style.top = n.tp + 'px';
+        e.style.top = top + 'px';
         if (n.w) e.style.width = n.w + 'px';
         if (n.h && (!BLOCKS.includes(n.k) || n.k === 'memo')) e.style.height = n.h + 'px';
         w = Math.max(w, n.l + (n.w || 80));
-        h = Math.max(h, n.tp + (n.h || 22));
+        h = Math.max(h, top + (n.h || 22));
         b.appendChild(e);
       }
       b.style.minWidth = w + 'px';
@@ -444,6 +469,9 @@
     if (n.popup && n.popup.length) e.addEventListener('contextmenu', (ev) => { ev.preventDefault(); ev.stopPropagation(); popup(n.popup, ev.clientX, ev.clientY); });
     const fn = kinds[n.k] || kinds.panel;
     fn(e, n);
+    // (the size it has of its own, for a layout that no longer places it)
+    e._w = e.style.width;
+    e._h = e.style.height;
     return e;
   }
 
@@ -1254,7 +1282,7 @@
       // A function key (F3: the column's look-up) is the cell's own editor's, on the server: it
       // goes there with the text typed, and the cell shows what comes of it.
       const key = vk(ev);
-      if (key >= 0x70 && key <= 0x7b && n.k === 'cxgrid' && c.edit) {
+      if (key >= 0x70 && key <= 0x7b && c.edit) {
         ev.preventDefault();
         take();
         editing = null;
