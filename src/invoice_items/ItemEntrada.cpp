@@ -1,6 +1,7 @@
 #include "src/invoice_items/ConsultaItem.h"
 #include "src/invoice_items/ItemEntrada.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -155,7 +156,7 @@ std::string SQLUpdateItemEntrada(const std::vector<std::string>& Colunas) {
     return sql;
 }
 
-TColunasAlteradasItem::TColunasAlteradasItem(TDataSet& Item) : item_(&Item) {
+TColunasAlteradasItem::TColunasAlteradasItem(TDataSet& Item, bool Acompanha) : item_(&Item) {
     const std::vector<TColunaGravada>& gravadas = ColunasDoUpdate();
     colunas_.reserve(gravadas.size());
     for (const TColunaGravada& g : gravadas) {
@@ -164,12 +165,31 @@ TColunasAlteradasItem::TColunasAlteradasItem(TDataSet& Item) : item_(&Item) {
         TField* coluna = g.comoGravada ? Item.FindField(*g.nome) : nullptr;
         TField* campo = !coluna ? nullptr : g.campo == *g.nome ? coluna : Item.FindField(g.campo);
         colunas_.push_back({g.nome, coluna, campo, g.nulo});
+        // Only a column that is its own field and is written as it stands can be left alone
+        // while its field is not set: it then holds what was read.
+        if (!Acompanha || !coluna || campo != coluna || g.nulo != ' ') continue;
+        const int marca = static_cast<int>(marcas_.size());
+        marcas_.push_back(0);
+        colunas_.back().marca = marca;
+        TFieldNotifyEvent anterior = coluna->OnChange;
+        coluna->OnChange = [this, marca, anterior](TField* f) {
+            marcas_[static_cast<std::size_t>(marca)] = 1;
+            if (anterior) anterior(f);
+        };
+        anteriores_.emplace_back(coluna, std::move(anterior));
     }
 }
+
+TColunasAlteradasItem::~TColunasAlteradasItem() {
+    for (auto& [campo, anterior] : anteriores_) campo->OnChange = std::move(anterior);
+}
+
+void TColunasAlteradasItem::NovaLinha() { std::fill(marcas_.begin(), marcas_.end(), 0); }
 
 std::vector<const std::string*> TColunasAlteradasItem::DaLinha() const {
     std::vector<const std::string*> r;
     for (const Coluna& k : colunas_) {
+        if (k.marca >= 0 && !marcas_[static_cast<std::size_t>(k.marca)]) continue;
         if (!k.coluna || !k.campo) {
             r.push_back(k.nome);
             continue;

@@ -31,10 +31,19 @@ std::string SQLUpdateItemEntrada(const std::vector<std::string>& Colunas);
 // (read as 0 when empty); the others the full update writes as they are. The fields are found
 // once, for the dataset as it is open. The names are those of ColunasGravadasItemEntrada (the
 // same two lists are the same addresses).
+// Acompanha: made before any row is edited, it hears every value set on the fields (their
+// OnChange, the former handler still run, and given back with the object) and compares only the
+// columns whose field was set since NovaLinha; a column written as it was read is written so
+// only while nothing sets its field.
 class TColunasAlteradasItem {
 public:
-    explicit TColunasAlteradasItem(TDataSet& Item);
+    explicit TColunasAlteradasItem(TDataSet& Item, bool Acompanha = false);
+    ~TColunasAlteradasItem();
+    TColunasAlteradasItem(const TColunasAlteradasItem&) = delete;
+    TColunasAlteradasItem& operator=(const TColunasAlteradasItem&) = delete;
     std::vector<const std::string*> DaLinha() const;
+    // The next row: no field set yet.
+    void NovaLinha();
     TDataSet* Item() const { return item_; }
 
 private:
@@ -43,9 +52,12 @@ private:
         TField* coluna;  // the column as read
         TField* campo;   // the field the update takes the value from
         char nulo;       // what an empty value is written as: '0', '9' or itself (' ')
+        int marca = -1;  // while heard: its place in marcas_ (set since NovaLinha)
     };
     TDataSet* item_;
     std::vector<Coluna> colunas_;
+    std::vector<char> marcas_;
+    std::vector<std::pair<TField*, TFieldNotifyEvent>> anteriores_;
 };
 
 // What a new row of the invoice's item dataset gets before the editor shows it: the key from
