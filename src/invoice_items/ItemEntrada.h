@@ -17,8 +17,9 @@
 // SEQUENCIAL_MATERIAL).
 const std::vector<std::string>& ColunasGravadasItemEntrada();
 std::string SQLConsultaItemEntrada();
-// The same rows for a walk that never shows the material's average cost (CUSTO_MEDIO stays empty).
-std::string SQLConsultaItemEntradaSemCustoMedio();
+// The same rows for the closing's walk: the columns its rules, the cost and the row's update read,
+// not the descriptions, the average cost or the ledger's amounts that only the screens show.
+std::string SQLConsultaItemEntradaFechamento();
 std::string SQLInsertItemEntrada();
 std::string SQLUpdateItemEntrada();
 std::string SQLDeleteItemEntrada();

@@ -493,8 +493,8 @@ TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita,
     const Variant categoria = cab->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA")->Value();
 
     TQueryPtr q = NovaQuery();
-    // The walk writes the rows' costs and never shows the material's average: not read per row.
-    q->SQL.SetText(SQLConsultaItemEntradaSemCustoMedio());
+    // The walk writes the rows' costs and shows nothing: what only a screen shows is not read.
+    q->SQL.SetText(SQLConsultaItemEntradaFechamento());
     q->CachedUpdates = true;
     std::unique_ptr<TUpdateSQL, TComponentFree> completa(Create<TUpdateSQL>(nullptr));
     ConfiguraUpdItemEntrada(*completa);

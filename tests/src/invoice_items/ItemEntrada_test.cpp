@@ -165,7 +165,7 @@ TEST_F(ConsultaItens, EachItemShowsWhatItCarriesAndNothingOfAnotherInvoice) {
 TEST_F(ConsultaItens, ChangedColumnsHeardAreThoseEveryColumnsComparisonFinds) {
     std::unique_ptr<TQuery, TComponentFree> q(new TQuery(nullptr));
     q->DatabaseName = "Data_Base";
-    q->SQL.SetText(SQLConsultaItemEntradaSemCustoMedio());
+    q->SQL.SetText(SQLConsultaItemEntradaFechamento());
     q->CachedUpdates = true;  // as the walk edits its rows
     q->ParamByName("sequencial_nota_entrada")->SetAsFloat(100);
     q->Open();
