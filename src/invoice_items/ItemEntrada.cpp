@@ -250,15 +250,15 @@ std::string MontaConsultaItemEntrada(bool Tela) {
     // beside the stored ids, the average cost and the ledger's amounts (each join left out is by its
     // table's key: the rows are the same).
     std::string s = "SELECT /*PRG #1754*/ " + c + ",\n 0 SELECIONADO,";
-    if (Tela) s += std::string() +
+    if (Tela) s +=
            // The key columns again under the names the grids and searches bind to.
            " M.CODIGO_MATERIAL \"MATERIAL.CODIGO_MATERIAL\", A.CODIGO_ALMOXARIFADO \"A.CODIGO_ALMOXARIFADO\","
            " UM.CODIGO_UNIDADE_MEDIDA \"UM.CODIGO_UNIDADE_MEDIDA\", I.VALOR_TOTAL \"I.VALOR_TOTAL\",";
-    s += std::string() +
+    s +=
            " NVL(I.LIBERADO_VALOR_ICMS_NFE, 0) LIBERADO_VALOR_ICMS_NFE1, NVL(I.LIBERADO_VALOR_IPI_NFE, 0) LIBERADO_VALOR_IPI_NFE1,"
            " NVL(I.LIBERADO_VALOR_PIS_NFE, 0) LIBERADO_VALOR_PIS_NFE1, NVL(I.LIBERADO_VALOR_COFINS_NFE, 0) LIBERADO_VALOR_COFINS_NFE1,"
            " NVL(I.LIBERADO_VALOR_ISS, 0) LIBERADO_VALOR_ISS1, NVL(I.LIBERA_VALOR_DESONERACAO, 0) LIBERA_VALOR_DESONERACAO1,\n";
-    if (Tela) s += std::string() +
+    if (Tela) s +=
            // A material on a return report of the invoice shows its product's export description
            // (when the report's order ships it in a container), else its billing description.
            " CASE WHEN EXISTS (SELECT 1 FROM KODRU_VEN.BOLETIM_OCORRENCIA_DEV B WHERE B.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada)"
@@ -275,48 +275,48 @@ std::string MontaConsultaItemEntrada(bool Tela) {
            "     AND BI.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV"
            "     AND P.SEQUENCIAL_PRODUTO = BI.SEQUENCIAL_PRODUTO AND P.CODIGO_MATERIAL = I.CODIGO_MATERIAL), M.NOME)) ELSE M.NOME END NOME_MATERIAL,";
     if (Tela) s += " KODRU_MAT.CUSTO_MEDIO(I.CODIGO_MATERIAL, SYSDATE, N.CODIGO_EMPRESA) CUSTO_MEDIO,";
-    if (Tela) s += std::string() +
+    if (Tela) s +=
            "" + SoCom("I.ID_BOLETIM_OCORRENCIA_DEV", "(SELECT 'Pedido: ' || B.SEQUENCIAL_PEDIDO || ' - ' || DECODE(B.OPERACAO, 'I', 'Integral', 'Parcial')"
                   "   FROM KODRU_VEN.BOLETIM_OCORRENCIA_DEV B WHERE B.ID_BOLETIM_OCORRENCIA_DEV = I.ID_BOLETIM_OCORRENCIA_DEV)") + " DESC_BOLETIM,";
-    if (Tela) s += std::string() +
+    if (Tela) s +=
            " CASE WHEN " + AlgumDaNota("KODRU_VEN.PRODUTO", "CODIGO_MATERIAL") +
            " AND EXISTS (SELECT 1 FROM KODRU_VEN.COMPOSICAO CP, KODRU_VEN.PRODUTO P"
            "   WHERE CP.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO AND P.CODIGO_MATERIAL = I.CODIGO_MATERIAL) THEN 1 ELSE 0 END"
            " POSSUI_COMPOSICAO,";
-    s += std::string() +
+    s +=
            // The invoice's first cost line is the same for every item: read once.
            " (SELECT MIN(CC.CONTA) FROM KODRU_MAT.NOTA_ENTRADA_CUSTO NC, KODRU_FIS.CONTA_CONTABIL CC"
            "   WHERE NC.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada AND CC.CODIGO_CONTA_CONTABIL = NC.CODIGO_CONTA_CONTABIL"
            "     AND NC.ID_NOTA_ENTRADA_CUSTO = (SELECT MIN(N2.ID_NOTA_ENTRADA_CUSTO)"
            "       FROM KODRU_MAT.NOTA_ENTRADA_CUSTO N2 WHERE N2.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada))"
            " CODIGO_CONTA_CONTABIL,";
-    s += std::string() +
+    s +=
            " SUBSTR(LPAD(TO_CHAR(M.CODIGO_MATERIAL), 6, '0') || ' - ' || M.NOME, 1, 200) MATERIAL,"
            " SUBSTR(LPAD(TO_CHAR(A.CODIGO_ALMOXARIFADO), 4, '0') || ' - ' || A.NOME, 1, 50) ALMOXARIFADO,";
     if (Tela) s += " M.CODIGO_UNIDADE_MEDIDA UNIDADE_ESTOQUE,";
     s += " M.UTILIZA_LOTE_VALIDADE, M.ID_CLASSIFICACAO_FISCAL,";
-    s += std::string() +
+    s +=
            " CASE WHEN " + AlgumDaNota("KODRU_VEN.PRODUTO", "CODIGO_MATERIAL") +
            " THEN (SELECT MAX(P.CODIGO_PRODUTO_ANP) FROM KODRU_VEN.PRODUTO P WHERE P.CODIGO_MATERIAL = M.CODIGO_MATERIAL) END CODIGO_PRODUTO_ANP,"
            " A.NOME NOME_ALMOXARIFADO,";
-    if (Tela) s += std::string() +
+    if (Tela) s +=
            " (SELECT MAX(MF.CODIGO_MATERIAL_FORNECEDOR) FROM KODRU_MAT.MATERIAL_FORNECEDOR MF"
            "   WHERE MF.CODIGO_MATERIAL = I.CODIGO_MATERIAL AND MF.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR) CODIGO_MATERIAL_FORNECEDOR,\n";
-    s += std::string() +
+    s +=
            " N.CODIGO_EMPRESA, N.CODIGO_FORNECEDOR, N.TOTAL_PRODUTOS TOTAL_PRODUTOS_NOTA, N.DESCONTOS DESCONTOS_NOTA,"
            " N.DESPESAS_ACESSORIAS DESPESAS_ACESSORIAS_NOTA, N.FRETE FRETE_NOTA,\n";
     if (Tela) s += " ST.DESCRICAO DESCRICAO_SITUACAO_TRIBUTARIA,";
     s += " ST.CODIGO_TIPO_TRIBUTACAO,";
-    if (Tela) s += std::string() +
+    if (Tela) s +=
            "" + SoCom("I.IMPRIME_OBS_CST_ICMS_NOTA", "(SELECT O.DESCRICAO FROM KODRU_FIS.SITUACAO_TRIBUTARIA O"
                   " WHERE O.CODIGO_SITUACAO_TRIBUTARIA = I.IMPRIME_OBS_CST_ICMS_NOTA)") + " DESC_CST_OBS_ICMS,"
            " SI.DESCRICAO DESCRICAO_SITUACAO_IPI, NO.NOME DESCRICAO_NATUREZA_OPERACAO,"
            " BC.DESCRICAO DESCRICAO_BASE_CREDITO, TC.DESCRICAO DESCRICAO_TIPO_CREDITO, SP.DESCRICAO DESCRICAO_SITUACAO_PIS_COFINS,";
-    s += std::string() +
+    s +=
            " NVL(SP.POSSUI_EXCECAO_BASE_PIS_COFINS, 0) POSSUI_EXCECAO_BASE_PIS_COFINS, NVL(SP.DEDUZ_ICMS_BASE_PIS, 0) DEDUZ_ICMS_BASE_PIS,"
            " NVL(SP.DEDUZ_ICMS_BASE_COFINS, 0) DEDUZ_ICMS_BASE_COFINS, NVL(SP.DEDUZ_FECP_BASE_PIS, 0) DEDUZ_FECP_BASE_PIS,"
            " NVL(SP.DEDUZ_FECP_BASE_COFINS, 0) DEDUZ_FECP_BASE_COFINS,\n";
-    if (Tela) s += std::string() +
+    if (Tela) s +=
            " UM.DESCRICAO DESC_UNIDADE_ENTRADA, CF.CODIGO_NCM,"
            " I.IMPORT_ID_ENTIDADE_INTER ID_ENTIDADE_INTERMEDIADOR,"
            "" + SoCom("I.IMPORT_ID_ENTIDADE_INTER", "(SELECT E.NOME FROM KODRU_VEN.ENTIDADE E WHERE E.ID_ENTIDADE = I.IMPORT_ID_ENTIDADE_INTER)") +
@@ -338,10 +338,10 @@ std::string MontaConsultaItemEntrada(bool Tela) {
            " CASE WHEN " + AlgumDaNota("KODRU_VEN.PRODUTO", "CODIGO_MATERIAL") +
            " THEN NVL((SELECT MAX(P.INDICE_MISTURA) FROM KODRU_VEN.PRODUTO P"
            "   WHERE P.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND NVL(P.PRINCIPAL, 1) = 1), 0) ELSE 0 END INDICE_MISTURA,\n";
-    s += std::string() +
+    s +=
            // The asset and import data the item editor shows beside the stored ids.
            "" + SoCom("I.ID_BEM", "(SELECT MAX(B.CODIGO_BEM) FROM KODRU_FIS.BEM B WHERE B.ID_BEM = I.ID_BEM)") + " CODIGO_BEM,";
-    if (Tela) s += std::string() +
+    if (Tela) s +=
            SoCom("I.ID_CATEGORIA_BEM", "(SELECT C.DESCRICAO FROM KODRU_FIS.CATEGORIA C WHERE C.ID_CATEGORIA = I.ID_CATEGORIA_BEM)") +
            " DESC_CATEGORIA," +
            SoCom("I.ID_CATEGORIA_BEM", "(SELECT NVL(C.CALCULAR_DEPRECIACAO, 0) FROM KODRU_FIS.CATEGORIA C WHERE C.ID_CATEGORIA = I.ID_CATEGORIA_BEM)") +
@@ -357,10 +357,10 @@ std::string MontaConsultaItemEntrada(bool Tela) {
                  "(SELECT OC.DESCRICAO FROM KODRU_GER.OBJETO_CUSTO OC WHERE OC.CODIGO_OBJETO_CUSTO = I.CODIGO_OBJETO_CUSTO_BEM)") +
            " DESC_OBJETO_CUSTO," +
            SoCom("I.ID_LOCAL_BEM", "(SELECT LC.DESCRICAO FROM KODRU_FIS.LOCAL LC WHERE LC.ID_LOCAL = I.ID_LOCAL_BEM)") + " DESC_LOCAL,";
-    s += std::string() +
+    s +=
            SoCom("I.ID_AGREGADO", "(SELECT MAX(B.CODIGO_BEM) FROM KODRU_FIS.BEM B WHERE B.ID_BEM = I.ID_AGREGADO)") + " CODIGO_AGREGADO," +
            SoCom("I.ID_AGREGADO", "(SELECT MAX(B.DESCRICAO) FROM KODRU_FIS.BEM B WHERE B.ID_BEM = I.ID_AGREGADO)") + " DESC_AGREGADO,";
-    if (Tela) s += std::string() +
+    if (Tela) s +=
            SoCom("I.UF_DESEMBARACO", "(SELECT ES.NOME FROM KODRU_MAT.ESTADO ES WHERE ES.UF = I.UF_DESEMBARACO)") + " UF_DESEMBARACO_DESCRICAO," +
            SoCom("I.ID_ENTIDADE_EXPORTADOR", "(SELECT MAX(FX.CODIGO_FORNECEDOR) FROM KODRU_MAT.FORNECEDOR FX WHERE FX.ID_ENTIDADE = I.ID_ENTIDADE_EXPORTADOR)") +
            " CODIGO_FORNECEDOR_EXPORTADOR," +
@@ -380,24 +380,24 @@ std::string MontaConsultaItemEntrada(bool Tela) {
            " NVL(VP.BASE_COFINS_MI, 0) + NVL(VP.BASE_COFINS_NT, 0) + NVL(VP.BASE_COFINS_EX, 0) BASE_CREDITO_COFINS,"
            " NVL(VP.VALOR_COFINS_MI, 0) + NVL(VP.VALOR_COFINS_NT, 0) + NVL(VP.VALOR_COFINS_EX, 0) VALOR_CREDITO_COFINS\n";
     if (!Tela) s.back() = '\n';  // (the walk's last column ends the list)
-    s += std::string() +
+    s +=
            "  FROM KODRU_MAT.ITEM_ENTRADA I\n"
            "  JOIN KODRU_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL\n"
            "  JOIN KODRU_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO\n"
            "  JOIN KODRU_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA\n"
            "  LEFT JOIN KODRU_FIS.SITUACAO_TRIBUTARIA ST ON ST.CODIGO_SITUACAO_TRIBUTARIA = I.CODIGO_SITUACAO_TRIBUTARIA\n";
-    if (Tela) s += std::string() +
+    if (Tela) s +=
            "  LEFT JOIN KODRU_FIS.SITUACAO_TRIBUTARIA_IPI SI ON SI.CODIGO_SITUACAO_IPI = I.SITUACAO_TRIBUTARIA_IPI\n";
-    s += std::string() +
+    s +=
            "  LEFT JOIN KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SP ON SP.CODIGO_SITUACAO_PIS_COFINS = I.SITUACAO_TRIBUTARIA_PIS\n";
-    if (Tela) s += std::string() +
+    if (Tela) s +=
            "  LEFT JOIN KODRU_MAT.NATUREZA_OPERACAO NO ON NO.CODIGO_NATUREZA_OPERACAO = I.CODIGO_NATUREZA_OPERACAO\n"
            "  LEFT JOIN KODRU_FIS.BASE_CREDITO_PIS_COFINS BC ON BC.CODIGO_CREDITO = I.CODIGO_BASE_CREDITO\n"
            "  LEFT JOIN KODRU_FIS.TIPO_CREDITO_PIS_COFINS TC ON TC.CODIGO_CREDITO = I.CODIGO_TIPO_CREDITO\n"
            "  LEFT JOIN KODRU_MAT.UNIDADE_MEDIDA UM ON UM.CODIGO_UNIDADE_MEDIDA = I.UNIDADE_ENTRADA\n"
            "  LEFT JOIN KODRU_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = M.ID_CLASSIFICACAO_FISCAL\n"
            "  LEFT JOIN KODRU_FIS.TIPO_IMPOSTO TI ON TI.CODIGO_TIPO_IMPOSTO = I.CODIGO_TIPO_IMPOSTO\n";
-    s += std::string() +
+    s +=
            // Only ledger lines that can meet an item of this invoice: none to look for while no
            // item of it is in the books yet.
            "  LEFT JOIN (SELECT * FROM KODRU_FIS.V_NOTA_ENTRADA_ICMS WHERE " + LinhasDoLivro() + ") VI ON VI.ID_ITEM_NOTA = I.ID_ITEM_NOTA\n"
