@@ -1,6 +1,7 @@
 #include "src/invoice_items/ConsultaItem.h"
 #include "src/invoice_items/ItemEntrada.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -155,7 +156,7 @@ std::string SQLUpdateItemEntrada(const std::vector<std::string>& Colunas) {
     return sql;
 }
 
-TColunasAlteradasItem::TColunasAlteradasItem(TDataSet& Item) : item_(&Item) {
+TColunasAlteradasItem::TColunasAlteradasItem(TDataSet& Item, bool Acompanha) : item_(&Item) {
     const std::vector<TColunaGravada>& gravadas = ColunasDoUpdate();
     colunas_.reserve(gravadas.size());
     for (const TColunaGravada& g : gravadas) {
@@ -164,12 +165,31 @@ TColunasAlteradasItem::TColunasAlteradasItem(TDataSet& Item) : item_(&Item) {
         TField* coluna = g.comoGravada ? Item.FindField(*g.nome) : nullptr;
         TField* campo = !coluna ? nullptr : g.campo == *g.nome ? coluna : Item.FindField(g.campo);
         colunas_.push_back({g.nome, coluna, campo, g.nulo});
+        // Only a column that is its own field and is written as it stands can be left alone
+        // while its field is not set: it then holds what was read.
+        if (!Acompanha || !coluna || campo != coluna || g.nulo != ' ') continue;
+        const int marca = static_cast<int>(marcas_.size());
+        marcas_.push_back(0);
+        colunas_.back().marca = marca;
+        TFieldNotifyEvent anterior = coluna->OnChange;
+        coluna->OnChange = [this, marca, anterior](TField* f) {
+            marcas_[static_cast<std::size_t>(marca)] = 1;
+            if (anterior) anterior(f);
+        };
+        anteriores_.emplace_back(coluna, std::move(anterior));
     }
 }
+
+TColunasAlteradasItem::~TColunasAlteradasItem() {
+    for (auto& [campo, anterior] : anteriores_) campo->OnChange = std::move(anterior);
+}
+
+void TColunasAlteradasItem::NovaLinha() { std::fill(marcas_.begin(), marcas_.end(), 0); }
 
 std::vector<const std::string*> TColunasAlteradasItem::DaLinha() const {
     std::vector<const std::string*> r;
     for (const Coluna& k : colunas_) {
+        if (k.marca >= 0 && !marcas_[static_cast<std::size_t>(k.marca)]) continue;
         if (!k.coluna || !k.campo) {
             r.push_back(k.nome);
             continue;
@@ -214,7 +234,7 @@ std::string AlgumDaNota(const char* Tabela, const char* Coluna) {
            " FROM KODRU_MAT.ITEM_ENTRADA L WHERE L.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada))";
 }
 
-std::string MontaConsultaItemEntrada(bool CustoMedio) {
+std::string MontaConsultaItemEntrada(bool Tela) {
     // Every column of the table under its own name, then what the query adds.
     std::string c = "I.SEQUENCIAL_ITEM_ENTRADA, I.SEQUENCIAL_NOTA_ENTRADA, I.SEQUENCIAL_MATERIAL, I.ID_ITEM_NOTA,"
                     " I.ID_BOLETIM_OCORRENCIA_DEV, I.DESCONTO_NOTA, I.MODALIDADE_ICMS, I.MODALIDADE_ICMS_ST,"
@@ -225,14 +245,20 @@ std::string MontaConsultaItemEntrada(bool CustoMedio) {
         else
             c += ", I." + k;
     }
-    return "SELECT /*PRG #1754*/ " + c +
-           ",\n 0 SELECIONADO,"
+    // Tela: every column the screens show. Else the rows as the closing's walk reads them: what
+    // the item rules, the cost and the row's update read, without the descriptions, the codes shown
+    // beside the stored ids, the average cost and the ledger's amounts (each join left out is by its
+    // table's key: the rows are the same).
+    std::string s = "SELECT /*PRG #1754*/ " + c + ",\n 0 SELECIONADO,";
+    if (Tela) s +=
            // The key columns again under the names the grids and searches bind to.
            " M.CODIGO_MATERIAL \"MATERIAL.CODIGO_MATERIAL\", A.CODIGO_ALMOXARIFADO \"A.CODIGO_ALMOXARIFADO\","
-           " UM.CODIGO_UNIDADE_MEDIDA \"UM.CODIGO_UNIDADE_MEDIDA\", I.VALOR_TOTAL \"I.VALOR_TOTAL\","
+           " UM.CODIGO_UNIDADE_MEDIDA \"UM.CODIGO_UNIDADE_MEDIDA\", I.VALOR_TOTAL \"I.VALOR_TOTAL\",";
+    s +=
            " NVL(I.LIBERADO_VALOR_ICMS_NFE, 0) LIBERADO_VALOR_ICMS_NFE1, NVL(I.LIBERADO_VALOR_IPI_NFE, 0) LIBERADO_VALOR_IPI_NFE1,"
            " NVL(I.LIBERADO_VALOR_PIS_NFE, 0) LIBERADO_VALOR_PIS_NFE1, NVL(I.LIBERADO_VALOR_COFINS_NFE, 0) LIBERADO_VALOR_COFINS_NFE1,"
-           " NVL(I.LIBERADO_VALOR_ISS, 0) LIBERADO_VALOR_ISS1, NVL(I.LIBERA_VALOR_DESONERACAO, 0) LIBERA_VALOR_DESONERACAO1,\n"
+           " NVL(I.LIBERADO_VALOR_ISS, 0) LIBERADO_VALOR_ISS1, NVL(I.LIBERA_VALOR_DESONERACAO, 0) LIBERA_VALOR_DESONERACAO1,\n";
+    if (Tela) s +=
            // A material on a return report of the invoice shows its product's export description
            // (when the report's order ships it in a container), else its billing description.
            " CASE WHEN EXISTS (SELECT 1 FROM KODRU_VEN.BOLETIM_OCORRENCIA_DEV B WHERE B.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada)"
@@ -247,39 +273,50 @@ std::string MontaConsultaItemEntrada(bool CustoMedio) {
            "   KODRU_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI, KODRU_VEN.PRODUTO P"
            "   WHERE B.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA"
            "     AND BI.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV"
-           "     AND P.SEQUENCIAL_PRODUTO = BI.SEQUENCIAL_PRODUTO AND P.CODIGO_MATERIAL = I.CODIGO_MATERIAL), M.NOME)) ELSE M.NOME END NOME_MATERIAL,"
-           + std::string(CustoMedio ? " KODRU_MAT.CUSTO_MEDIO(I.CODIGO_MATERIAL, SYSDATE, N.CODIGO_EMPRESA) CUSTO_MEDIO,"
-                                    : " NULL CUSTO_MEDIO,") +
+           "     AND P.SEQUENCIAL_PRODUTO = BI.SEQUENCIAL_PRODUTO AND P.CODIGO_MATERIAL = I.CODIGO_MATERIAL), M.NOME)) ELSE M.NOME END NOME_MATERIAL,";
+    if (Tela) s += " KODRU_MAT.CUSTO_MEDIO(I.CODIGO_MATERIAL, SYSDATE, N.CODIGO_EMPRESA) CUSTO_MEDIO,";
+    if (Tela) s +=
            "" + SoCom("I.ID_BOLETIM_OCORRENCIA_DEV", "(SELECT 'Pedido: ' || B.SEQUENCIAL_PEDIDO || ' - ' || DECODE(B.OPERACAO, 'I', 'Integral', 'Parcial')"
-                  "   FROM KODRU_VEN.BOLETIM_OCORRENCIA_DEV B WHERE B.ID_BOLETIM_OCORRENCIA_DEV = I.ID_BOLETIM_OCORRENCIA_DEV)") + " DESC_BOLETIM,"
+                  "   FROM KODRU_VEN.BOLETIM_OCORRENCIA_DEV B WHERE B.ID_BOLETIM_OCORRENCIA_DEV = I.ID_BOLETIM_OCORRENCIA_DEV)") + " DESC_BOLETIM,";
+    if (Tela) s +=
            " CASE WHEN " + AlgumDaNota("KODRU_VEN.PRODUTO", "CODIGO_MATERIAL") +
            " AND EXISTS (SELECT 1 FROM KODRU_VEN.COMPOSICAO CP, KODRU_VEN.PRODUTO P"
            "   WHERE CP.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO AND P.CODIGO_MATERIAL = I.CODIGO_MATERIAL) THEN 1 ELSE 0 END"
-           " POSSUI_COMPOSICAO,"
+           " POSSUI_COMPOSICAO,";
+    s +=
            // The invoice's first cost line is the same for every item: read once.
            " (SELECT MIN(CC.CONTA) FROM KODRU_MAT.NOTA_ENTRADA_CUSTO NC, KODRU_FIS.CONTA_CONTABIL CC"
            "   WHERE NC.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada AND CC.CODIGO_CONTA_CONTABIL = NC.CODIGO_CONTA_CONTABIL"
            "     AND NC.ID_NOTA_ENTRADA_CUSTO = (SELECT MIN(N2.ID_NOTA_ENTRADA_CUSTO)"
            "       FROM KODRU_MAT.NOTA_ENTRADA_CUSTO N2 WHERE N2.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada))"
-           " CODIGO_CONTA_CONTABIL,"
+           " CODIGO_CONTA_CONTABIL,";
+    s +=
            " SUBSTR(LPAD(TO_CHAR(M.CODIGO_MATERIAL), 6, '0') || ' - ' || M.NOME, 1, 200) MATERIAL,"
-           " SUBSTR(LPAD(TO_CHAR(A.CODIGO_ALMOXARIFADO), 4, '0') || ' - ' || A.NOME, 1, 50) ALMOXARIFADO,"
-           " M.CODIGO_UNIDADE_MEDIDA UNIDADE_ESTOQUE, M.UTILIZA_LOTE_VALIDADE, M.ID_CLASSIFICACAO_FISCAL,"
+           " SUBSTR(LPAD(TO_CHAR(A.CODIGO_ALMOXARIFADO), 4, '0') || ' - ' || A.NOME, 1, 50) ALMOXARIFADO,";
+    if (Tela) s += " M.CODIGO_UNIDADE_MEDIDA UNIDADE_ESTOQUE,";
+    s += " M.UTILIZA_LOTE_VALIDADE, M.ID_CLASSIFICACAO_FISCAL,";
+    s +=
            " CASE WHEN " + AlgumDaNota("KODRU_VEN.PRODUTO", "CODIGO_MATERIAL") +
            " THEN (SELECT MAX(P.CODIGO_PRODUTO_ANP) FROM KODRU_VEN.PRODUTO P WHERE P.CODIGO_MATERIAL = M.CODIGO_MATERIAL) END CODIGO_PRODUTO_ANP,"
-           " A.NOME NOME_ALMOXARIFADO,"
+           " A.NOME NOME_ALMOXARIFADO,";
+    if (Tela) s +=
            " (SELECT MAX(MF.CODIGO_MATERIAL_FORNECEDOR) FROM KODRU_MAT.MATERIAL_FORNECEDOR MF"
-           "   WHERE MF.CODIGO_MATERIAL = I.CODIGO_MATERIAL AND MF.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR) CODIGO_MATERIAL_FORNECEDOR,\n"
+           "   WHERE MF.CODIGO_MATERIAL = I.CODIGO_MATERIAL AND MF.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR) CODIGO_MATERIAL_FORNECEDOR,\n";
+    s +=
            " N.CODIGO_EMPRESA, N.CODIGO_FORNECEDOR, N.TOTAL_PRODUTOS TOTAL_PRODUTOS_NOTA, N.DESCONTOS DESCONTOS_NOTA,"
-           " N.DESPESAS_ACESSORIAS DESPESAS_ACESSORIAS_NOTA, N.FRETE FRETE_NOTA,\n"
-           " ST.DESCRICAO DESCRICAO_SITUACAO_TRIBUTARIA, ST.CODIGO_TIPO_TRIBUTACAO,"
+           " N.DESPESAS_ACESSORIAS DESPESAS_ACESSORIAS_NOTA, N.FRETE FRETE_NOTA,\n";
+    if (Tela) s += " ST.DESCRICAO DESCRICAO_SITUACAO_TRIBUTARIA,";
+    s += " ST.CODIGO_TIPO_TRIBUTACAO,";
+    if (Tela) s +=
            "" + SoCom("I.IMPRIME_OBS_CST_ICMS_NOTA", "(SELECT O.DESCRICAO FROM KODRU_FIS.SITUACAO_TRIBUTARIA O"
                   " WHERE O.CODIGO_SITUACAO_TRIBUTARIA = I.IMPRIME_OBS_CST_ICMS_NOTA)") + " DESC_CST_OBS_ICMS,"
            " SI.DESCRICAO DESCRICAO_SITUACAO_IPI, NO.NOME DESCRICAO_NATUREZA_OPERACAO,"
-           " BC.DESCRICAO DESCRICAO_BASE_CREDITO, TC.DESCRICAO DESCRICAO_TIPO_CREDITO, SP.DESCRICAO DESCRICAO_SITUACAO_PIS_COFINS,"
+           " BC.DESCRICAO DESCRICAO_BASE_CREDITO, TC.DESCRICAO DESCRICAO_TIPO_CREDITO, SP.DESCRICAO DESCRICAO_SITUACAO_PIS_COFINS,";
+    s +=
            " NVL(SP.POSSUI_EXCECAO_BASE_PIS_COFINS, 0) POSSUI_EXCECAO_BASE_PIS_COFINS, NVL(SP.DEDUZ_ICMS_BASE_PIS, 0) DEDUZ_ICMS_BASE_PIS,"
            " NVL(SP.DEDUZ_ICMS_BASE_COFINS, 0) DEDUZ_ICMS_BASE_COFINS, NVL(SP.DEDUZ_FECP_BASE_PIS, 0) DEDUZ_FECP_BASE_PIS,"
-           " NVL(SP.DEDUZ_FECP_BASE_COFINS, 0) DEDUZ_FECP_BASE_COFINS,\n"
+           " NVL(SP.DEDUZ_FECP_BASE_COFINS, 0) DEDUZ_FECP_BASE_COFINS,\n";
+    if (Tela) s +=
            " UM.DESCRICAO DESC_UNIDADE_ENTRADA, CF.CODIGO_NCM,"
            " I.IMPORT_ID_ENTIDADE_INTER ID_ENTIDADE_INTERMEDIADOR,"
            "" + SoCom("I.IMPORT_ID_ENTIDADE_INTER", "(SELECT E.NOME FROM KODRU_VEN.ENTIDADE E WHERE E.ID_ENTIDADE = I.IMPORT_ID_ENTIDADE_INTER)") +
@@ -300,9 +337,11 @@ std::string MontaConsultaItemEntrada(bool CustoMedio) {
            "      THEN I.ALIQUOTA_ICMS_INTERNO - I.DIFERENCIAL_ALIQUOTA END ALIQUOTAESTADOORIGEM,"
            " CASE WHEN " + AlgumDaNota("KODRU_VEN.PRODUTO", "CODIGO_MATERIAL") +
            " THEN NVL((SELECT MAX(P.INDICE_MISTURA) FROM KODRU_VEN.PRODUTO P"
-           "   WHERE P.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND NVL(P.PRINCIPAL, 1) = 1), 0) ELSE 0 END INDICE_MISTURA,\n"
+           "   WHERE P.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND NVL(P.PRINCIPAL, 1) = 1), 0) ELSE 0 END INDICE_MISTURA,\n";
+    s +=
            // The asset and import data the item editor shows beside the stored ids.
-           "" + SoCom("I.ID_BEM", "(SELECT MAX(B.CODIGO_BEM) FROM KODRU_FIS.BEM B WHERE B.ID_BEM = I.ID_BEM)") + " CODIGO_BEM," +
+           "" + SoCom("I.ID_BEM", "(SELECT MAX(B.CODIGO_BEM) FROM KODRU_FIS.BEM B WHERE B.ID_BEM = I.ID_BEM)") + " CODIGO_BEM,";
+    if (Tela) s +=
            SoCom("I.ID_CATEGORIA_BEM", "(SELECT C.DESCRICAO FROM KODRU_FIS.CATEGORIA C WHERE C.ID_CATEGORIA = I.ID_CATEGORIA_BEM)") +
            " DESC_CATEGORIA," +
            SoCom("I.ID_CATEGORIA_BEM", "(SELECT NVL(C.CALCULAR_DEPRECIACAO, 0) FROM KODRU_FIS.CATEGORIA C WHERE C.ID_CATEGORIA = I.ID_CATEGORIA_BEM)") +
@@ -317,9 +356,11 @@ std::string MontaConsultaItemEntrada(bool CustoMedio) {
            SoCom("I.CODIGO_OBJETO_CUSTO_BEM",
                  "(SELECT OC.DESCRICAO FROM KODRU_GER.OBJETO_CUSTO OC WHERE OC.CODIGO_OBJETO_CUSTO = I.CODIGO_OBJETO_CUSTO_BEM)") +
            " DESC_OBJETO_CUSTO," +
-           SoCom("I.ID_LOCAL_BEM", "(SELECT LC.DESCRICAO FROM KODRU_FIS.LOCAL LC WHERE LC.ID_LOCAL = I.ID_LOCAL_BEM)") + " DESC_LOCAL," +
+           SoCom("I.ID_LOCAL_BEM", "(SELECT LC.DESCRICAO FROM KODRU_FIS.LOCAL LC WHERE LC.ID_LOCAL = I.ID_LOCAL_BEM)") + " DESC_LOCAL,";
+    s +=
            SoCom("I.ID_AGREGADO", "(SELECT MAX(B.CODIGO_BEM) FROM KODRU_FIS.BEM B WHERE B.ID_BEM = I.ID_AGREGADO)") + " CODIGO_AGREGADO," +
-           SoCom("I.ID_AGREGADO", "(SELECT MAX(B.DESCRICAO) FROM KODRU_FIS.BEM B WHERE B.ID_BEM = I.ID_AGREGADO)") + " DESC_AGREGADO," +
+           SoCom("I.ID_AGREGADO", "(SELECT MAX(B.DESCRICAO) FROM KODRU_FIS.BEM B WHERE B.ID_BEM = I.ID_AGREGADO)") + " DESC_AGREGADO,";
+    if (Tela) s +=
            SoCom("I.UF_DESEMBARACO", "(SELECT ES.NOME FROM KODRU_MAT.ESTADO ES WHERE ES.UF = I.UF_DESEMBARACO)") + " UF_DESEMBARACO_DESCRICAO," +
            SoCom("I.ID_ENTIDADE_EXPORTADOR", "(SELECT MAX(FX.CODIGO_FORNECEDOR) FROM KODRU_MAT.FORNECEDOR FX WHERE FX.ID_ENTIDADE = I.ID_ENTIDADE_EXPORTADOR)") +
            " CODIGO_FORNECEDOR_EXPORTADOR," +
@@ -337,20 +378,26 @@ std::string MontaConsultaItemEntrada(bool CustoMedio) {
            " NVL(VP.BASE_PIS_MI, 0) + NVL(VP.BASE_PIS_NT, 0) + NVL(VP.BASE_PIS_EX, 0) BASE_CREDITO_PIS,"
            " NVL(VP.VALOR_PIS_MI, 0) + NVL(VP.VALOR_PIS_NT, 0) + NVL(VP.VALOR_PIS_EX, 0) VALOR_CREDITO_PIS,"
            " NVL(VP.BASE_COFINS_MI, 0) + NVL(VP.BASE_COFINS_NT, 0) + NVL(VP.BASE_COFINS_EX, 0) BASE_CREDITO_COFINS,"
-           " NVL(VP.VALOR_COFINS_MI, 0) + NVL(VP.VALOR_COFINS_NT, 0) + NVL(VP.VALOR_COFINS_EX, 0) VALOR_CREDITO_COFINS\n"
+           " NVL(VP.VALOR_COFINS_MI, 0) + NVL(VP.VALOR_COFINS_NT, 0) + NVL(VP.VALOR_COFINS_EX, 0) VALOR_CREDITO_COFINS\n";
+    if (!Tela) s.back() = '\n';  // (the walk's last column ends the list)
+    s +=
            "  FROM KODRU_MAT.ITEM_ENTRADA I\n"
            "  JOIN KODRU_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL\n"
            "  JOIN KODRU_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO\n"
            "  JOIN KODRU_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA\n"
-           "  LEFT JOIN KODRU_FIS.SITUACAO_TRIBUTARIA ST ON ST.CODIGO_SITUACAO_TRIBUTARIA = I.CODIGO_SITUACAO_TRIBUTARIA\n"
-           "  LEFT JOIN KODRU_FIS.SITUACAO_TRIBUTARIA_IPI SI ON SI.CODIGO_SITUACAO_IPI = I.SITUACAO_TRIBUTARIA_IPI\n"
-           "  LEFT JOIN KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SP ON SP.CODIGO_SITUACAO_PIS_COFINS = I.SITUACAO_TRIBUTARIA_PIS\n"
+           "  LEFT JOIN KODRU_FIS.SITUACAO_TRIBUTARIA ST ON ST.CODIGO_SITUACAO_TRIBUTARIA = I.CODIGO_SITUACAO_TRIBUTARIA\n";
+    if (Tela) s +=
+           "  LEFT JOIN KODRU_FIS.SITUACAO_TRIBUTARIA_IPI SI ON SI.CODIGO_SITUACAO_IPI = I.SITUACAO_TRIBUTARIA_IPI\n";
+    s +=
+           "  LEFT JOIN KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SP ON SP.CODIGO_SITUACAO_PIS_COFINS = I.SITUACAO_TRIBUTARIA_PIS\n";
+    if (Tela) s +=
            "  LEFT JOIN KODRU_MAT.NATUREZA_OPERACAO NO ON NO.CODIGO_NATUREZA_OPERACAO = I.CODIGO_NATUREZA_OPERACAO\n"
            "  LEFT JOIN KODRU_FIS.BASE_CREDITO_PIS_COFINS BC ON BC.CODIGO_CREDITO = I.CODIGO_BASE_CREDITO\n"
            "  LEFT JOIN KODRU_FIS.TIPO_CREDITO_PIS_COFINS TC ON TC.CODIGO_CREDITO = I.CODIGO_TIPO_CREDITO\n"
            "  LEFT JOIN KODRU_MAT.UNIDADE_MEDIDA UM ON UM.CODIGO_UNIDADE_MEDIDA = I.UNIDADE_ENTRADA\n"
            "  LEFT JOIN KODRU_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = M.ID_CLASSIFICACAO_FISCAL\n"
-           "  LEFT JOIN KODRU_FIS.TIPO_IMPOSTO TI ON TI.CODIGO_TIPO_IMPOSTO = I.CODIGO_TIPO_IMPOSTO\n"
+           "  LEFT JOIN KODRU_FIS.TIPO_IMPOSTO TI ON TI.CODIGO_TIPO_IMPOSTO = I.CODIGO_TIPO_IMPOSTO\n";
+    s +=
            // Only ledger lines that can meet an item of this invoice: none to look for while no
            // item of it is in the books yet.
            "  LEFT JOIN (SELECT * FROM KODRU_FIS.V_NOTA_ENTRADA_ICMS WHERE " + LinhasDoLivro() + ") VI ON VI.ID_ITEM_NOTA = I.ID_ITEM_NOTA\n"
@@ -359,6 +406,7 @@ std::string MontaConsultaItemEntrada(bool CustoMedio) {
            " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada\n"
            "   AND I.CODIGO_ALMOXARIFADO > 0 AND I.CODIGO_MATERIAL > 0 AND I.SEQUENCIAL_NOTA_ENTRADA > 0\n"
            " ORDER BY I.SEQUENCIAL_ITEM_ENTRADA";
+    return s;
 }
 
 }  // namespace
@@ -368,7 +416,7 @@ std::string SQLConsultaItemEntrada() {
     return sql;
 }
 
-std::string SQLConsultaItemEntradaSemCustoMedio() {
+std::string SQLConsultaItemEntradaFechamento() {
     static const std::string sql = MontaConsultaItemEntrada(false);
     return sql;
 }

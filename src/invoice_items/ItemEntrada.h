@@ -17,8 +17,9 @@
 // SEQUENCIAL_MATERIAL).
 const std::vector<std::string>& ColunasGravadasItemEntrada();
 std::string SQLConsultaItemEntrada();
-// The same rows for a walk that never shows the material's average cost (CUSTO_MEDIO stays empty).
-std::string SQLConsultaItemEntradaSemCustoMedio();
+// The same rows for the closing's walk: the columns its rules, the cost and the row's update read,
+// not the descriptions, the average cost or the ledger's amounts that only the screens show.
+std::string SQLConsultaItemEntradaFechamento();
 std::string SQLInsertItemEntrada();
 std::string SQLUpdateItemEntrada();
 std::string SQLDeleteItemEntrada();
@@ -31,10 +32,19 @@ std::string SQLUpdateItemEntrada(const std::vector<std::string>& Colunas);
 // (read as 0 when empty); the others the full update writes as they are. The fields are found
 // once, for the dataset as it is open. The names are those of ColunasGravadasItemEntrada (the
 // same two lists are the same addresses).
+// Acompanha: made before any row is edited, it hears every value set on the fields (their
+// OnChange, the former handler still run, and given back with the object) and compares only the
+// columns whose field was set since NovaLinha; a column written as it was read is written so
+// only while nothing sets its field.
 class TColunasAlteradasItem {
 public:
-    explicit TColunasAlteradasItem(TDataSet& Item);
+    explicit TColunasAlteradasItem(TDataSet& Item, bool Acompanha = false);
+    ~TColunasAlteradasItem();
+    TColunasAlteradasItem(const TColunasAlteradasItem&) = delete;
+    TColunasAlteradasItem& operator=(const TColunasAlteradasItem&) = delete;
     std::vector<const std::string*> DaLinha() const;
+    // The next row: no field set yet.
+    void NovaLinha();
     TDataSet* Item() const { return item_; }
 
 private:
@@ -43,9 +53,12 @@ private:
         TField* coluna;  // the column as read
         TField* campo;   // the field the update takes the value from
         char nulo;       // what an empty value is written as: '0', '9' or itself (' ')
+        int marca = -1;  // while heard: its place in marcas_ (set since NovaLinha)
     };
     TDataSet* item_;
     std::vector<Coluna> colunas_;
+    std::vector<char> marcas_;
+    std::vector<std::pair<TField*, TFieldNotifyEvent>> anteriores_;
 };
 
 // What a new row of the invoice's item dataset gets before the editor shows it: the key from

@@ -493,8 +493,8 @@ TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita,
     const Variant categoria = cab->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA")->Value();
 
     TQueryPtr q = NovaQuery();
-    // The walk writes the rows' costs and never shows the material's average: not read per row.
-    q->SQL.SetText(SQLConsultaItemEntradaSemCustoMedio());
+    // The walk writes the rows' costs and shows nothing: what only a screen shows is not read.
+    q->SQL.SetText(SQLConsultaItemEntradaFechamento());
     q->CachedUpdates = true;
     std::unique_ptr<TUpdateSQL, TComponentFree> completa(Create<TUpdateSQL>(nullptr));
     ConfiguraUpdItemEntrada(*completa);
@@ -535,7 +535,8 @@ TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita,
     regras.ImportacaoNaTela = [Importacao] { return !Importacao && ImportacaoXMLNaTela(); };
 
     bool comValor = false, tributacao = !TributacaoFeita;
-    std::unique_ptr<TColunasAlteradasItem> colunas;
+    // Made before the first row is edited, to hear what each row's rules set.
+    const auto colunas = std::make_unique<TColunasAlteradasItem>(*q, true);
     // The posted rows wait in the dataset and are written together: each with the columns it
     // changes (by its key), in the walk's order, with no lock held while a row's checks ask.
     std::unordered_map<double, std::vector<const std::string*>> mudancas;
@@ -589,6 +590,7 @@ TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita,
     TCamposLinha campos(q.get(), cab.get());
     try {
         for (q->First(); !q->Eof(); q->Next()) {
+            colunas->NovaLinha();
             q->Edit();
             campos.EsqueceCabecalho();
             p.campos = &campos;
@@ -610,7 +612,6 @@ TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita,
                 q->Cancel();
                 continue;
             }
-            if (!colunas) colunas = std::make_unique<TColunasAlteradasItem>(*q);
             std::vector<const std::string*> mudam = colunas->DaLinha();
             if (mudam.empty()) {
                 // The full row's update would write it as it is stored.

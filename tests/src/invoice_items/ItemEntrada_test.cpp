@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "platform/data/DBTables.h"
@@ -155,6 +156,60 @@ TEST_F(ConsultaItens, EachItemShowsWhatItCarriesAndNothingOfAnotherInvoice) {
             EXPECT_EQ(linha.at(coluna), it == c.esperado.end() ? "" : it->second) << "item " << c.item << ", " << coluna;
         }
     }
+}
+
+// The closing's walk hears what each row's rules set instead of comparing every column: it
+// names the same columns as the comparison of every column, row after row, whatever was set,
+// set back to what was read or set on the row before; the field's own handler still runs, and
+// is its only handler again afterwards.
+TEST_F(ConsultaItens, ChangedColumnsHeardAreThoseEveryColumnsComparisonFinds) {
+    std::unique_ptr<TQuery, TComponentFree> q(new TQuery(nullptr));
+    q->DatabaseName = "Data_Base";
+    q->SQL.SetText(SQLConsultaItemEntradaFechamento());
+    q->CachedUpdates = true;  // as the walk edits its rows
+    q->ParamByName("sequencial_nota_entrada")->SetAsFloat(100);
+    q->Open();
+    int proprio = 0;
+    q->FieldByName("DETALHES")->OnChange = [&](TField*) { ++proprio; };
+    auto nomes = [](const std::vector<const std::string*>& v) {
+        std::vector<std::string> r;
+        for (const std::string* n : v) r.push_back(*n);
+        return r;
+    };
+    auto tem = [](const std::vector<std::string>& v, const char* c) { return std::find(v.begin(), v.end(), c) != v.end(); };
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<const char*, Variant>> poe;  // set on the row, in turn
+        std::vector<const char*> escritas, intactas;
+    };
+    const std::vector<Caso> casos = {
+        {"nothing set: the empty amounts are written as 0 (9)", {}, {"QUANTIDADE_CONFERIDA", "MOTREDADREM", "ICMS"},
+         {"DETALHES", "CODIGO_ALMOXARIFADO", "NCM"}},
+        {"a text set", {{"DETALHES", Variant("Peça 1")}}, {"DETALHES"}, {"CODIGO_ALMOXARIFADO"}},
+        {"set to what was read", {{"CODIGO_ALMOXARIFADO", Variant(3.0)}}, {}, {"CODIGO_ALMOXARIFADO", "DETALHES"}},
+        {"set and set back", {{"CODIGO_ALMOXARIFADO", Variant(4.0)}, {"CODIGO_ALMOXARIFADO", Variant(3.0)}}, {}, {"CODIGO_ALMOXARIFADO"}},
+        {"a rate that another column mirrors", {{"ICMS", Variant(12.0)}}, {"ICMS", "ALIQUOTA_ICMS_NFE"}, {"DETALHES"}},
+        {"the row after one with a text set", {}, {}, {"DETALHES"}},
+    };
+    {
+        TColunasAlteradasItem ouvidas(*q, true), todas(*q);
+        q->First();
+        for (const Caso& c : casos) {
+            ouvidas.NovaLinha();
+            q->Edit();
+            for (const auto& [campo, valor] : c.poe) q->FieldByName(campo)->SetValue(valor);
+            const std::vector<std::string> achadas = nomes(ouvidas.DaLinha());
+            EXPECT_EQ(achadas, nomes(todas.DaLinha())) << c.nome;
+            for (const char* e : c.escritas) EXPECT_TRUE(tem(achadas, e)) << c.nome << ": " << e;
+            for (const char* i : c.intactas) EXPECT_FALSE(tem(achadas, i)) << c.nome << ": " << i;
+            q->Cancel();
+        }
+        EXPECT_EQ(proprio, 1);
+    }
+    q->Edit();
+    q->FieldByName("DETALHES")->SetValue(Variant("Peça 2"));
+    q->Cancel();
+    EXPECT_EQ(proprio, 2);
 }
 
 // The update of some of the item's columns writes each as the whole row's update does, in the
