@@ -1,8 +1,8 @@
 // The save of an import ("&Importar"): the checks before the transaction, then in one
 // transaction the duplicate guard, the checks of the grid, the header, the learned mappings,
 // the items with their taxes, the cost distribution, the order deliveries, the payable titles
-// and the referenced documents; after the commit the closing through the invoice editor, the
-// stored XML and, for an NF-e, the recipient's confirmation with the document's own key.
+// and the referenced documents; after the commit the stored XML, the closing through the
+// invoice editor and, for an NF-e, the recipient's confirmation with the document's own key.
 
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 

@@ -203,6 +203,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ConcluiImportacao(double Chave, T
                 pnlGerandoNota->SetTop(ClientHeight() / 2 - pnlGerandoNota->Height() / 2);
                 pnlGerandoNota->SetVisible(true);
             }
+            GravaArquivoXML(Chave);
             try {
                 TPedidoFechamento pedido;
                 pedido.Nota = Chave;
@@ -217,9 +218,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ConcluiImportacao(double Chave, T
                 inconsistente = true;
                 motivo = e.what();
             }
-            // Stored once the close has written the header: each update of the row rewrites the
-            // whole text with it, megabytes for a document of many items.
-            GravaArquivoXML(Chave);
             // The list holds the new invoice as the close left it, for the confirmation and the editor.
             PosicionaListaNotaImportada(Chave);
         } catch (...) {
