@@ -37,6 +37,11 @@ class TComponent : public TObject {
 public:
     explicit TComponent(TComponent* AOwner);
     ~TComponent() override;
+    // A form's hundreds of components go together and the next form built takes as many: the
+    // memory of a freed one is kept by size on its thread and given to the next of that size,
+    // past the heap's bins.
+    static void* operator new(std::size_t Size);
+    static void operator delete(void* P, std::size_t Size) noexcept;
     TComponent(const TComponent&) = delete;
     TComponent& operator=(const TComponent&) = delete;
 
