@@ -142,34 +142,38 @@ struct TComponent::NameIndex {
 
 namespace {
 
-// Freed components' memory by size class (kGrao bytes each), per thread. Only the chain heads and
-// counts live in the thread's storage, which needs no destruction: a component freed while the
-// thread's objects are being destroyed still finds it. The guard gives the kept memory back when
-// the thread ends; what is freed after that goes straight to the heap.
+// Freed components' memory by size class (kGrao bytes each), per thread. The chains live in
+// storage of the thread that needs no destruction (one look-up of the thread's storage a call): a
+// component freed while the thread's objects are being destroyed still finds it. The guard gives
+// the kept memory back when the thread ends; what is freed after that goes straight to the heap.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kGuarda = false;  // the sanitizer sees every component's own allocation
 #else
 constexpr bool kGuarda = true;
 #endif
 constexpr std::size_t kGrao = 64;
-constexpr std::size_t kClasses = 64;   // up to 4 KB; larger components go to the heap
+constexpr std::size_t kClasses = 64;  // up to 4 KB; larger components go to the heap
 constexpr std::uint32_t kPorClasse = 1024;
 struct Livre {
     Livre* proximo;
 };
-thread_local Livre* tLivres[kClasses] = {};
-thread_local std::uint32_t tQuantos[kClasses] = {};
-thread_local bool tAberta = false;   // the guard below is constructed
-thread_local bool tEncerrada = false;  // and already gave everything back
+struct TLivres {
+    Livre* cabeca[kClasses];
+    std::uint32_t quantos[kClasses];
+    bool aberta;     // the guard below is constructed
+    bool encerrada;  // and already gave everything back
+};
+thread_local TLivres tLivres;
 struct TGuardaLivres {
     ~TGuardaLivres() {
-        tEncerrada = true;
+        TLivres& l = tLivres;
+        l.encerrada = true;
         for (std::size_t c = 0; c < kClasses; ++c) {
-            while (Livre* l = tLivres[c]) {
-                tLivres[c] = l->proximo;
-                ::operator delete(l);
+            while (Livre* b = l.cabeca[c]) {
+                l.cabeca[c] = b->proximo;
+                ::operator delete(b);
             }
-            tQuantos[c] = 0;
+            l.quantos[c] = 0;
         }
     }
 };
@@ -182,10 +186,11 @@ std::size_t ClasseDe(std::size_t size) { return size ? (size - 1) / kGrao : 0; }
 void* TComponent::operator new(std::size_t Size) {
     const std::size_t c = ClasseDe(Size);
     if (!kGuarda || c >= kClasses) return ::operator new(Size);
-    if (Livre* l = tLivres[c]) {
-        tLivres[c] = l->proximo;
-        --tQuantos[c];
-        return l;
+    TLivres& l = tLivres;
+    if (Livre* b = l.cabeca[c]) {
+        l.cabeca[c] = b->proximo;
+        --l.quantos[c];
+        return b;
     }
     return ::operator new((c + 1) * kGrao);
 }
@@ -193,18 +198,23 @@ void* TComponent::operator new(std::size_t Size) {
 void TComponent::operator delete(void* P, std::size_t Size) noexcept {
     if (!P) return;
     const std::size_t c = ClasseDe(Size);
-    if (!kGuarda || c >= kClasses || tEncerrada || tQuantos[c] >= kPorClasse) {
+    if (!kGuarda || c >= kClasses) {
         ::operator delete(P);
         return;
     }
-    if (!tAberta) {
-        tAberta = true;
+    TLivres& l = tLivres;
+    if (l.encerrada || l.quantos[c] >= kPorClasse) {
+        ::operator delete(P);
+        return;
+    }
+    if (!l.aberta) {
+        l.aberta = true;
         (void)&tGuarda;  // constructed now, so that it gives the memory back when the thread ends
     }
-    auto* l = static_cast<Livre*>(P);
-    l->proximo = tLivres[c];
-    tLivres[c] = l;
-    ++tQuantos[c];
+    auto* b = static_cast<Livre*>(P);
+    b->proximo = l.cabeca[c];
+    l.cabeca[c] = b;
+    ++l.quantos[c];
 }
 
 namespace {
