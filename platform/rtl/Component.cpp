@@ -252,12 +252,12 @@ const std::string& TComponent::ClassName() const {
 
 bool TComponent::ClassNameIs(std::string_view name) const { return SameText(ClassName(), name); }
 
-void TComponent::SetName(const std::string& NewName) {
+void TComponent::SetName(std::string NewName) {
     if (NewName == name_) return;
     if (!NewName.empty() && !IsValidIdent(NewName))
         throw EComponentError("'" + NewName + "' is not a valid component name");
     if (!owner_) {
-        name_ = NewName;
+        name_ = std::move(NewName);
         return;
     }
     // The new name is hashed once, for the check and for the index.
@@ -274,7 +274,7 @@ void TComponent::SetName(const std::string& NewName) {
         if (other && other != this) throw EComponentError("A component named " + NewName + " already exists");
     }
     owner_->UnindexName(this);
-    name_ = NewName;
+    name_ = std::move(NewName);
     if (owner_->names_ && !name_.empty()) owner_->names_->Add(this, h);
 }
 

@@ -51,7 +51,8 @@ public:
 
     TComponent* Owner() const { return owner_; }
     const std::string& Name() const { return name_; }
-    virtual void SetName(const std::string& NewName);
+    // (taken by value: a name built for the call is moved in, not copied)
+    virtual void SetName(std::string NewName);
     std::intptr_t Tag() const { return tag_; }
     void SetTag(std::intptr_t value) { tag_ = value; }
 
