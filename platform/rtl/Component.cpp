@@ -141,6 +141,83 @@ struct TComponent::NameIndex {
 };
 
 namespace {
+
+// Freed components' memory by size class (kGrao bytes each), per thread. The chains live in
+// storage of the thread that needs no destruction (one look-up of the thread's storage a call): a
+// component freed while the thread's objects are being destroyed still finds it. The guard gives
+// the kept memory back when the thread ends; what is freed after that goes straight to the heap.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kGuarda = false;  // the sanitizer sees every component's own allocation
+#else
+constexpr bool kGuarda = true;
+#endif
+constexpr std::size_t kGrao = 64;
+constexpr std::size_t kClasses = 64;  // up to 4 KB; larger components go to the heap
+constexpr std::uint32_t kPorClasse = 1024;
+struct Livre {
+    Livre* proximo;
+};
+struct TLivres {
+    Livre* cabeca[kClasses];
+    std::uint32_t quantos[kClasses];
+    bool aberta;     // the guard below is constructed
+    bool encerrada;  // and already gave everything back
+};
+thread_local TLivres tLivres;
+struct TGuardaLivres {
+    ~TGuardaLivres() {
+        TLivres& l = tLivres;
+        l.encerrada = true;
+        for (std::size_t c = 0; c < kClasses; ++c) {
+            while (Livre* b = l.cabeca[c]) {
+                l.cabeca[c] = b->proximo;
+                ::operator delete(b);
+            }
+            l.quantos[c] = 0;
+        }
+    }
+};
+thread_local TGuardaLivres tGuarda;
+
+std::size_t ClasseDe(std::size_t size) { return size ? (size - 1) / kGrao : 0; }
+
+}  // namespace
+
+void* TComponent::operator new(std::size_t Size) {
+    const std::size_t c = ClasseDe(Size);
+    if (!kGuarda || c >= kClasses) return ::operator new(Size);
+    TLivres& l = tLivres;
+    if (Livre* b = l.cabeca[c]) {
+        l.cabeca[c] = b->proximo;
+        --l.quantos[c];
+        return b;
+    }
+    return ::operator new((c + 1) * kGrao);
+}
+
+void TComponent::operator delete(void* P, std::size_t Size) noexcept {
+    if (!P) return;
+    const std::size_t c = ClasseDe(Size);
+    if (!kGuarda || c >= kClasses) {
+        ::operator delete(P);
+        return;
+    }
+    TLivres& l = tLivres;
+    if (l.encerrada || l.quantos[c] >= kPorClasse) {
+        ::operator delete(P);
+        return;
+    }
+    if (!l.aberta) {
+        l.aberta = true;
+        (void)&tGuarda;  // constructed now, so that it gives the memory back when the thread ends
+    }
+    auto* b = static_cast<Livre*>(P);
+    b->proximo = l.cabeca[c];
+    l.cabeca[c] = b;
+    ++l.quantos[c];
+}
+
+namespace {
 // Below this many owned components a scan costs less than keeping the index.
 constexpr std::size_t kIndexFrom = 32;
 }  // namespace
@@ -175,12 +252,12 @@ const std::string& TComponent::ClassName() const {
 
 bool TComponent::ClassNameIs(std::string_view name) const { return SameText(ClassName(), name); }
 
-void TComponent::SetName(const std::string& NewName) {
+void TComponent::SetName(std::string NewName) {
     if (NewName == name_) return;
     if (!NewName.empty() && !IsValidIdent(NewName))
         throw EComponentError("'" + NewName + "' is not a valid component name");
     if (!owner_) {
-        name_ = NewName;
+        name_ = std::move(NewName);
         return;
     }
     // The new name is hashed once, for the check and for the index.
@@ -197,7 +274,7 @@ void TComponent::SetName(const std::string& NewName) {
         if (other && other != this) throw EComponentError("A component named " + NewName + " already exists");
     }
     owner_->UnindexName(this);
-    name_ = NewName;
+    name_ = std::move(NewName);
     if (owner_->names_ && !name_.empty()) owner_->names_->Add(this, h);
 }
 

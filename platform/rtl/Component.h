@@ -37,6 +37,11 @@ class TComponent : public TObject {
 public:
     explicit TComponent(TComponent* AOwner);
     ~TComponent() override;
+    // A form's hundreds of components go together and the next form built takes as many: the
+    // memory of a freed one is kept by size on its thread and given to the next of that size,
+    // past the heap's bins.
+    static void* operator new(std::size_t Size);
+    static void operator delete(void* P, std::size_t Size) noexcept;
     TComponent(const TComponent&) = delete;
     TComponent& operator=(const TComponent&) = delete;
 
@@ -46,7 +51,8 @@ public:
 
     TComponent* Owner() const { return owner_; }
     const std::string& Name() const { return name_; }
-    virtual void SetName(const std::string& NewName);
+    // (taken by value: a name built for the call is moved in, not copied)
+    virtual void SetName(std::string NewName);
     std::intptr_t Tag() const { return tag_; }
     void SetTag(std::intptr_t value) { tag_ = value; }
 

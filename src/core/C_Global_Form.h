@@ -5,6 +5,7 @@
 
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
@@ -15,9 +16,9 @@
 // Creates a component owned by Owner, named, and (for a control) placed on Parent: what a form
 // file held, written in code.
 template <class T>
-T* NovoComponente(TComponent* Owner, TWinControl* Parent, const std::string& Name) {
+T* NovoComponente(TComponent* Owner, TWinControl* Parent, std::string Name) {
     T* c = Create<T>(Owner);
-    if (!Name.empty()) c->SetName(Name);
+    if (!Name.empty()) c->SetName(std::move(Name));
     if constexpr (std::is_base_of_v<TControl, T>)
         if (Parent) c->SetParent(Parent);
     return c;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <set>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -261,4 +264,97 @@ TEST(UiComponent, AReferenceFieldFollowsWhatItWasLastGiven) {
     EXPECT_EQ(watcher->Target, nullptr);
     form->Free();
     other->Free();
+}
+
+namespace {
+
+// Components of the sizes forms hold: a bare one, a control-sized one, and one above the sizes
+// whose memory is kept for the next component.
+template <std::size_t N>
+class TSized : public TComponent {
+public:
+    explicit TSized(TComponent* AOwner, unsigned char Mark = 0) : TComponent(AOwner) { bytes.fill(Mark); }
+    std::array<unsigned char, N> bytes{};
+    bool Intact(unsigned char Mark) const {
+        for (unsigned char b : bytes)
+            if (b != Mark) return false;
+        return true;
+    }
+};
+
+class TRefused : public TComponent {
+public:
+    explicit TRefused(TComponent* AOwner) : TComponent(AOwner) { throw EComponentError("refused"); }
+    std::array<unsigned char, 200> bytes{};
+};
+
+}  // namespace
+
+// A form built, freed and built again takes the memory its components left: every component of
+// the second form is whole and apart from the others, whatever the size.
+TEST(UiComponent, FormsBuiltAgainAfterAFreeHaveWholeSeparateComponents) {
+    for (int round = 0; round < 3; ++round) {
+        auto* form = Create<TSized<8>>(nullptr);
+        std::vector<TSized<8>*> small;
+        std::vector<TSized<500>*> controls;
+        std::vector<TSized<6000>*> large;
+        for (int i = 0; i < 300; ++i) {
+            const auto mark = static_cast<unsigned char>(i);
+            small.push_back(Create<TSized<8>>(form, mark));
+            controls.push_back(Create<TSized<500>>(form, mark));
+            if (i % 30 == 0) large.push_back(Create<TSized<6000>>(form, mark));
+        }
+        std::set<const void*> seen;
+        for (int i = 0; i < 300; ++i) {
+            const auto mark = static_cast<unsigned char>(i);
+            ASSERT_TRUE(small[i]->Intact(mark)) << "round " << round << " component " << i;
+            ASSERT_TRUE(controls[i]->Intact(mark)) << "round " << round << " component " << i;
+            EXPECT_TRUE(seen.insert(small[i]).second);
+            EXPECT_TRUE(seen.insert(controls[i]).second);
+        }
+        for (std::size_t i = 0; i < large.size(); ++i) EXPECT_TRUE(large[i]->Intact(static_cast<unsigned char>(i * 30)));
+        EXPECT_EQ(form->ComponentCount(), 610);
+        form->Free();
+    }
+}
+
+// A component refused by its constructor goes without its owner keeping it, and the memory it
+// took serves the next one.
+TEST(UiComponent, AComponentRefusedByItsConstructorLeavesNothingBehind) {
+    auto* form = Create<TSized<8>>(nullptr);
+    for (int i = 0; i < 20; ++i) EXPECT_THROW(Create<TRefused>(form), EComponentError);
+    EXPECT_EQ(form->ComponentCount(), 0);
+    auto* next = Create<TSized<200>>(form, 7);
+    EXPECT_TRUE(next->Intact(7));
+    EXPECT_EQ(form->ComponentCount(), 1);
+    form->Free();
+}
+
+// Components made on one thread and freed on another (a worker's form handed back), and a thread
+// that ends with memory kept: nothing is lost or given twice.
+TEST(UiComponent, ComponentsFreedOnAnotherThreadAndThreadsThatEnd) {
+    std::vector<TComponent*> made;
+    std::thread maker([&] {
+        for (int i = 0; i < 200; ++i) made.push_back(Create<TSized<300>>(nullptr, 1));
+        for (int i = 0; i < 50; ++i) Create<TSized<300>>(nullptr, 2)->Free();  // kept by this thread as it ends
+    });
+    maker.join();
+    for (TComponent* c : made) c->Free();
+    std::thread other([] {
+        std::vector<TSized<300>*> again;
+        for (int i = 0; i < 200; ++i) again.push_back(Create<TSized<300>>(nullptr, 3));
+        for (auto* c : again) {
+            EXPECT_TRUE(c->Intact(3));
+            c->Free();
+        }
+    });
+    other.join();
+    std::vector<TSized<300>*> here;
+    for (int i = 0; i < 250; ++i) here.push_back(Create<TSized<300>>(nullptr, 4));
+    std::set<const void*> seen(here.begin(), here.end());
+    EXPECT_EQ(seen.size(), here.size());
+    for (auto* c : here) {
+        EXPECT_TRUE(c->Intact(4));
+        c->Free();
+    }
 }
