@@ -58,6 +58,11 @@ TEST_F(Recibo, SingleInvoiceReportReadsTheInvoiceByItsKey) {
     Nota(n);
     erp.Insert("KODRU_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 2}, {"CODIGO_EMPRESA", 1}});
     erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET CODIGO_ALMOXARIFADO = 2 WHERE CODIGO_MATERIAL = 1001");
+    // An earlier entry of the first material, 2 at 30.00: its stock average is (20 + 30) / 4.
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 2}, {"CODIGO_EMPRESA", 1}, {"NOTA_ENTRADA", 1200},
+                                          {"DATA_ENTRADA", Variant(EncodeDate(2024, 1, 10))}});
+    erp.Insert("KODRU_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_ITEM_ENTRADA", 9001}, {"SEQUENCIAL_NOTA_ENTRADA", 2}, {"CODIGO_MATERIAL", 1001},
+                                          {"CODIGO_ALMOXARIFADO", 2}, {"QUANTIDADE_UND", 2}, {"VALOR_TOTAL", 30.0}});
     std::unique_ptr<TF_Relatorio_Nota_Entrada_Unica, TComponentFree> r(new TF_Relatorio_Nota_Entrada_Unica(nullptr));
     r->SequencialNotaEntrada = 1;
     r->EmpresaDestino = "4";
@@ -67,6 +72,8 @@ TEST_F(Recibo, SingleInvoiceReportReadsTheInvoiceByItsKey) {
     EXPECT_EQ(r->TotalGeral->Caption(), "40,00");
     EXPECT_EQ(r->EmpresaDestinoID->Caption(), "4");
     EXPECT_NE(t.find("MATERIAL 001"), std::string::npos) << t;
+    const std::size_t linha = t.find("MATERIAL 001");
+    EXPECT_NE(t.substr(linha, t.find('\n', linha) - linha).find("12,50"), std::string::npos) << t;  // "C.Médio (R$)"
     EXPECT_EQ(t.find("MATERIAL 002"), std::string::npos) << t;  // warehouse 0: not listed
     EXPECT_TRUE(r->QRImage1->Empty());
 }
