@@ -113,6 +113,11 @@ void LinhaGravada(ErpDb& erp, double nota) {
 }
 
 TEST_F(ItensNotaEntrada, TheGridShowsTheItemWithItsJoinedColumnsInTheirBands) {
+    // An earlier entry of the beef at 130.00: the stock's average is no longer the line's cost.
+    double antes = NotaGravada({{"NOTA_ENTRADA", 1200}, {"DATA_ENTRADA", Variant(EncodeDate(2024, 3, 1))}});
+    erp.Insert("KODRU_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_ITEM_ENTRADA", 899}, {"SEQUENCIAL_NOTA_ENTRADA", antes}, {"CODIGO_MATERIAL", 7},
+                                          {"CODIGO_ALMOXARIFADO", 3}, {"QUANTIDADE_UND", 10.0}, {"VALOR_TOTAL", 1300.0},
+                                          {"VALOR_UNITARIO", 130.0}});
     double k = NotaGravada();
     LinhaGravada(erp, k);
     erp.Insert("KODRU_MAT.MATERIAL_FORNECEDOR", {{"CODIGO_MATERIAL", 7}, {"CODIGO_FORNECEDOR", 100}, {"CODIGO_MATERIAL_FORNECEDOR", "CB-77"}});
@@ -146,6 +151,7 @@ TEST_F(ItensNotaEntrada, TheGridShowsTheItemWithItsJoinedColumnsInTheirBands) {
         EXPECT_EQ(celula("CODIGO_MATERIAL_FORNECEDOR", 0), "CB-77");
         EXPECT_EQ(celula("NOME_MATERIAL", 0), "Carne bovina");
         EXPECT_EQ(celula("NOTA_REMESSA", 0), "4521");
+        EXPECT_EQ(celula("VALOR_UNITARIO", 0), "100,0000000");  // "Custo Médio": the line's own unit cost
         EXPECT_EQ(celula("BASE_CALCULO_ICMS", 1), "1.000,00");
         EXPECT_EQ(celula("ICMS", 1), "18,0000");
         EXPECT_EQ(celula("VALOR_ICMS_NFE", 1), "180,00");
