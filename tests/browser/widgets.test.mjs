@@ -530,3 +530,30 @@ test('a cell or a field emptied and left with Enter stays empty', async () => {
   await tab('tsDados');
   await s.settle();
 });
+
+// In an ordinary window a control's place counts from the top of the form's client area, which the
+// bar docked at its top covers: a field at Top 44 under a bar 40 high stands 4 below the bar.
+test('fields a window places under its docked tool bar stand where their form put them', async () => {
+  await s.ctl(F, 'B_Filho').locator('button').click();
+  await s.form('F_Filho').waitFor();
+  await s.ctl('F_Filho', 'B_Barra').locator('button').click();
+  await s.form('F_Barra').waitFor();
+  await s.settle();
+  const W = 'F_Barra';
+  const bar = await s.ctl(W, 'tbBarra').boundingBox();
+  // control, its Top and Left on the form
+  const placed = [['lbNumero', 47, 8], ['edtNumero', 44, 72], ['lbSerie', 75, 8], ['edtSerie', 72, 72]];
+  const first = await s.ctl(W, 'edtNumero').boundingBox();
+  for (const [name, top, left] of placed) {
+    const r = await s.ctl(W, name).boundingBox();
+    assert.ok(Math.abs(r.y - (bar.y + bar.height + top - 40)) <= 1, `${name} at ${r.y}, the bar ending at ${bar.y + bar.height}`);
+    assert.ok(Math.abs(r.x - (first.x + left - 72)) <= 1, `${name} at its left`);
+  }
+  assert.deepEqual(await s.layoutFaults(), []);
+  await s.shot('33-campos-sob-a-barra');
+  await page.keyboard.press('Escape');
+  await s.settle();
+  await page.keyboard.press('Escape');
+  await s.settle();
+  assert.equal(await s.top().getAttribute('data-form'), F);
+});
