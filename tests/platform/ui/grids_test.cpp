@@ -363,7 +363,7 @@ TEST_F(Grids, ACellEmptiedAndLeftWithEnterLeavesItsFieldEmpty) {
     struct Grade {
         const char* what;
         std::function<void(int row, const std::string& field, const std::string& text)> type;
-        std::function<void(int row, const std::string& field, Word key)> empty_and_press;
+        std::function<void(int row, const std::string& field, Word key)> emptyThenPress;
         std::function<std::string(int row, const std::string& field)> cell;
         std::function<void(int row)> click;
     };
@@ -402,7 +402,7 @@ TEST_F(Grids, ACellEmptiedAndLeftWithEnterLeavesItsFieldEmpty) {
             g.type(0, field, "9");
             EXPECT_EQ(q->FieldByName(field)->AsString(), "9") << at;
             seen.clear();
-            g.empty_and_press(0, field, VK_F3);
+            g.emptyThenPress(0, field, VK_F3);
             EXPECT_EQ(seen, std::vector<std::string>{""}) << at;
             user::Key(VK_ESCAPE);
             q->Cancel();
