@@ -472,6 +472,15 @@ void TDBGrid::UpdateEditor() {
 
 void TDBGrid::CancelEditor() { editorActive_ = false; }
 
+void TDBGrid::SetEditorText(const std::string& Text) {
+    if (!CanEditCell()) return;
+    if (!editorActive_) {
+        if (!link_->Edit()) return;
+        editorActive_ = true;
+    }
+    editorText_ = Text;
+}
+
 void TDBGrid::MoveColumn(int Delta, bool Wrap) {
     int n = columns_.Count();
     if (n == 0) return;
@@ -747,20 +756,28 @@ void ClickRow(TDBCtrlGrid* Grid, int Row) {
     GridUserAction(Grid, what, [&] { Grid->SelectRow(Row); });
 }
 
-void TypeInCell(TDBGrid* Grid, int Row, int Col, const std::string& Text) {
-    ClickCell(Grid, Row, Col);
-    if (!Grid->Focused()) return;
-    Type(Text + "\r");
+namespace {
+// The text typed over the cell's value; an empty one is the value selected and deleted, which
+// leaves the editor open with nothing in it for the key that follows to write.
+void TypeOver(TDBGrid* Grid, const std::string& Text) {
+    if (Text.empty()) GridUserAction(Grid, "empty the cell of " + Describe(Grid), [&] { Grid->SetEditorText(""); });
+    else Type(Text);
 }
 
-namespace {
 void PressInCell(TDBGrid* Grid, int Row, int Col, const std::string* Text, Word Pressed, TShiftState Shift) {
     ClickCell(Grid, Row, Col);
     if (!Grid->Focused()) return;
-    if (Text) Type(*Text);
+    if (Text) TypeOver(Grid, *Text);
     if (Grid->Focused()) Key(Pressed, Shift);
 }
 }  // namespace
+
+void TypeInCell(TDBGrid* Grid, int Row, int Col, const std::string& Text) {
+    ClickCell(Grid, Row, Col);
+    if (!Grid->Focused()) return;
+    TypeOver(Grid, Text);
+    Type("\r");
+}
 
 void KeyInCell(TDBGrid* Grid, int Row, int Col, Word Pressed, TShiftState Shift) {
     PressInCell(Grid, Row, Col, nullptr, Pressed, Shift);

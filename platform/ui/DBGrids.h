@@ -244,6 +244,10 @@ public:
     // Writes the editor's text into the field (nothing when no text is waiting).
     void UpdateEditor();
     void CancelEditor();
+    // The selected cell's editor left with this text, opened for it as typing opens it: what a
+    // person's text selected and deleted leaves (""), which no key typed gives. Nothing when the
+    // cell takes no text.
+    void SetEditorText(const std::string& Text);
 
     TDBGridClickEvent OnTitleClick;
     TDBGridClickEvent OnCellClick;
@@ -337,10 +341,12 @@ void DblClickCell(TDBGrid* Grid, int Row, int Col);
 // Drags the right border of the column's title to make it Width pixels wide (dgColumnResize)
 // and releases the mouse there.
 void ResizeColumn(TDBGrid* Grid, int Col, int Width);
-// Clicks the cell, types the text over its value and presses Enter.
+// Clicks the cell, types the text over its value and presses Enter; an empty text empties the
+// cell (its text selected and deleted).
 void TypeInCell(TDBGrid* Grid, int Row, int Col, const std::string& Text);
-// Clicks the cell, types the text over its value (without it: the value as it is) and presses the
-// key there (F3 for a column's look-up); the cell's editor stays as the key leaves it.
+// Clicks the cell, types the text over its value (without it: the value as it is; an empty one
+// empties the cell) and presses the key there (F3 for a column's look-up); the cell's editor
+// stays as the key leaves it.
 void KeyInCell(TDBGrid* Grid, int Row, int Col, Word Pressed, TShiftState Shift = {});
 void KeyInCell(TDBGrid* Grid, int Row, int Col, const std::string& Text, Word Pressed, TShiftState Shift = {});
 

@@ -476,3 +476,84 @@ test('F3 in a DB grid cell\'s editor runs the form\'s look-up, whose pick replac
   await page.locator(`[data-form="${F}"] .tabs button[data-tab="tsDados"]`).click();
   await s.settle();
 });
+
+// A cell or a data-aware field whose text the person selects and deletes, then leaves with Enter,
+// is empty from then on (its field Null), in a DB grid, a view and a DB edit: the old value does
+// not come back, nothing is told, and a page drawn anew shows it empty too.
+test('a cell or a field emptied and left with Enter stays empty', async () => {
+  const tab = (name) => page.locator(`[data-form="${F}"] .tabs button[data-tab="${name}"]`).click();
+  const cellIn = async (grid, name) => {
+    if (name === undefined) return grid.locator('.row[data-row="0"] .cell[data-col="1"]');
+    const col = await grid.locator(`.hcell[data-name="${name}"]`).getAttribute('data-col');
+    return grid.locator(`.row[data-row="0"] .cell[data-col="${col}"]`);
+  };
+  const empty = async (input) => {
+    await input.press('Control+A');
+    await input.press('Delete');
+    await input.press('Enter');
+    await s.settle();
+  };
+  // the page, the grid, its column (the DB grid's: its second, the supplier's name)
+  const cells = [
+    ['tsGrupos', 'grdPrimeiro', undefined],
+    ['tsDados', 'grdEdicao', 'vwEdicaoREFERENCIA'],
+    ['tsDados', 'grdEdicao', 'vwEdicaoVALOR'],
+  ];
+  for (const [sheet, name, column] of cells) {
+    await tab(sheet);
+    await s.settle();
+    const grid = s.ctl(F, name);
+    const cell = await cellIn(grid, column);
+    assert.notEqual(await cell.innerText(), '', `${name} ${column}: a value to empty`);
+    await cell.dblclick();
+    const editor = grid.locator('.editor');
+    await editor.waitFor({ timeout: 5000 });
+    await empty(editor);
+    assert.equal(await s.dialog('message').count(), 0, `${name} ${column}: nothing is told`);
+    assert.equal(await editor.count(), 0, `${name} ${column}: the editor closed`);
+    assert.equal(await (await cellIn(grid, column)).innerText(), '', `${name} ${column}`);
+  }
+  const despesas = s.ctl(F, 'dbDespesas').locator('input');
+  assert.notEqual(await despesas.inputValue(), '');
+  await despesas.click();
+  await empty(despesas);
+  assert.equal(await s.dialog('message').count(), 0, 'the DB edit: nothing is told');
+  await page.reload();
+  await s.form(F).waitFor();
+  await s.settle();
+  assert.equal(await despesas.inputValue(), '', 'the DB edit, drawn anew');
+  assert.equal(await (await cellIn(s.ctl(F, 'grdEdicao'), 'vwEdicaoREFERENCIA')).innerText(), '', 'the view, drawn anew');
+  await tab('tsGrupos');
+  await s.settle();
+  assert.equal(await (await cellIn(s.ctl(F, 'grdPrimeiro'))).innerText(), '', 'the DB grid, drawn anew');
+  await s.shot('32-celulas-esvaziadas');
+  await tab('tsDados');
+  await s.settle();
+});
+
+// In an ordinary window a control's place counts from the top of the form's client area, which the
+// bar docked at its top covers: a field at Top 44 under a bar 40 high stands 4 below the bar.
+test('fields a window places under its docked tool bar stand where their form put them', async () => {
+  await s.ctl(F, 'B_Filho').locator('button').click();
+  await s.form('F_Filho').waitFor();
+  await s.ctl('F_Filho', 'B_Barra').locator('button').click();
+  await s.form('F_Barra').waitFor();
+  await s.settle();
+  const W = 'F_Barra';
+  const bar = await s.ctl(W, 'tbBarra').boundingBox();
+  // control, its Top and Left on the form
+  const placed = [['lbNumero', 47, 8], ['edtNumero', 44, 72], ['lbSerie', 75, 8], ['edtSerie', 72, 72]];
+  const first = await s.ctl(W, 'edtNumero').boundingBox();
+  for (const [name, top, left] of placed) {
+    const r = await s.ctl(W, name).boundingBox();
+    assert.ok(Math.abs(r.y - (bar.y + bar.height + top - 40)) <= 1, `${name} at ${r.y}, the bar ending at ${bar.y + bar.height}`);
+    assert.ok(Math.abs(r.x - (first.x + left - 72)) <= 1, `${name} at its left`);
+  }
+  assert.deepEqual(await s.layoutFaults(), []);
+  await s.shot('33-campos-sob-a-barra');
+  await page.keyboard.press('Escape');
+  await s.settle();
+  await page.keyboard.press('Escape');
+  await s.settle();
+  assert.equal(await s.top().getAttribute('data-form'), F);
+});

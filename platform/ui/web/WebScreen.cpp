@@ -797,6 +797,7 @@ private:
             user::TypeInCell(k.grid, k.row, k.col, v);
             if (!Trim(v).empty() && Trim(k.grid->CellText(k.grid->Row(), k.col)).empty())
                 KeepCell(c, k.grid->Row(), ev["col"].get<int>(), v, col->Title()->Caption());
+            return;
         }
         throw Refused{"unknown event " + t};
     }

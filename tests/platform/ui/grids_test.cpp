@@ -353,6 +353,79 @@ TEST_F(Grids, AValueCodeWritesIntoTheCellsFieldReplacesWhatWasTyped) {
     }
 }
 
+// A cell whose text the person selected and deleted: Enter leaves its field empty (Null, for a
+// number as for a text), and a key pressed there sees the empty text; a required field left so
+// refuses the row with the message it gives when it was never filled. In the view and the DB grid.
+TEST_F(Grids, ACellEmptiedAndLeftWithEnterLeavesItsFieldEmpty) {
+    f->Sair1->SetShortCut(scNone);  // Esc reaches the grid
+    TDataSet* q = f->Q_Titulo;
+    TcxGridDBTableView* v = f->cxGrid1DBTableView1;
+    struct Grade {
+        const char* what;
+        std::function<void(int row, const std::string& field, const std::string& text)> type;
+        std::function<void(int row, const std::string& field, Word key)> emptyThenPress;
+        std::function<std::string(int row, const std::string& field)> cell;
+        std::function<void(int row)> click;
+    };
+    auto viewCol = [](const std::string& field) { return field == "NUMERO" ? 1 : 2; };
+    auto gridCol = [](const std::string& field) { return field == "NUMERO" ? 0 : 1; };
+    const Grade grades[] = {
+        {"view", [&](int r, const std::string& c, const std::string& t) { user::TypeInCell(v, r, viewCol(c), t); },
+         [&](int r, const std::string& c, Word k) { user::KeyInCell(v, r, viewCol(c), "", k); },
+         [&](int r, const std::string& c) { return v->CellText(r, viewCol(c)); },
+         [&](int r) { user::ClickCell(v, r, 1); }},
+        {"DB grid", [&](int r, const std::string& c, const std::string& t) { user::TypeInCell(f->DBGrid1, r, gridCol(c), t); },
+         [&](int r, const std::string& c, Word k) { user::KeyInCell(f->DBGrid1, r, gridCol(c), "", k); },
+         [&](int r, const std::string& c) { return f->DBGrid1->CellText(r, gridCol(c)); },
+         [&](int r) { user::ClickCell(f->DBGrid1, r, 0); }},
+    };
+    std::vector<std::string> seen;  // the text F3 found in the cell's editor
+    v->OnEditKeyDown = [&](TcxGridTableView* view, TcxGridColumn*, Word& k, TShiftState) {
+        if (k == VK_F3) seen.push_back(view->Controller()->EditingText());
+    };
+    f->DBGrid1->OnKeyDown = [&](TObject*, Word& k, TShiftState) {
+        if (k == VK_F3) seen.push_back(f->DBGrid1->CellText(f->DBGrid1->Row(), f->DBGrid1->SelectedIndex()));
+    };
+    for (const Grade& g : grades)
+        for (const char* field : {"NUMERO", "VALOR"}) {
+            const std::string at = std::string(g.what) + ", " + field;
+            q->First();  // B-2, 20,00
+            g.type(0, field, "");
+            EXPECT_TRUE(q->FieldByName(field)->IsNull()) << at;
+            EXPECT_EQ(g.cell(0, field), "") << at;
+            g.click(1);  // leaving the row posts it
+            EXPECT_EQ(q->State(), dsBrowse) << at;
+            EXPECT_EQ(g.cell(0, field), "") << at;
+            q->First();
+            EXPECT_TRUE(q->FieldByName(field)->IsNull()) << at << ": posted empty";
+            // Typed again, then emptied and F3 pressed: the key sees nothing typed.
+            g.type(0, field, "9");
+            EXPECT_EQ(q->FieldByName(field)->AsString(), "9") << at;
+            seen.clear();
+            g.emptyThenPress(0, field, VK_F3);
+            EXPECT_EQ(seen, std::vector<std::string>{""}) << at;
+            user::Key(VK_ESCAPE);
+            q->Cancel();
+            q->First();
+            q->Edit();
+            q->FieldByName("NUMERO")->SetAsString("B-2");
+            q->FieldByName("VALOR")->SetAsFloat(20);
+            q->Post();
+        }
+
+    q->FieldByName("NUMERO")->Required = true;
+    for (const Grade& g : grades) {
+        q->First();
+        g.type(0, "NUMERO", "");
+        EXPECT_TRUE(q->FieldByName("NUMERO")->IsNull()) << g.what;
+        ui.ExpectMessage("Field 'NUMERO' must have a value.").Type(mtError);
+        g.click(1);
+        EXPECT_EQ(q->State(), dsEdit) << g.what << ": the row is kept for the person to mend";
+        q->Cancel();
+        EXPECT_EQ(q->FieldByName("NUMERO")->AsString(), "B-2") << g.what;
+    }
+}
+
 TEST_F(Grids, cxViewSortsByHeaderAndKeepsTheFocusedRowOnTheDataset) {
     TcxGridDBTableView* v = f->cxGrid1DBTableView1;
     EXPECT_EQ(v->Captions(), (std::vector<std::string>{"", "Título", "Valor"}));

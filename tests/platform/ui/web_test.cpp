@@ -770,6 +770,66 @@ TEST_F(WebScreen, AFunctionKeyInACellsEditorReachesTheCellsOwnEditor) {
     });
 }
 
+// A cell or a data-aware edit the person emptied in the browser leaves its field empty, for a
+// text as for a number, in a view's cell, a DB grid's and a DB edit: nothing is told, and the
+// drawing shows the empty field.
+TEST_F(WebScreen, AnEmptiedCellOrEditLeavesItsFieldEmpty) {
+    auto* q = Make<TRxMemoryData>(form_, nullptr, "Q_Itens");
+    q->FieldDefs.Add("MATERIAL", ftString, 20);
+    q->FieldDefs.Add("QUANTIDADE", ftFloat);
+    q->Open();
+    q->AppendRecord({"1004", 3.0});
+    auto* ds = Make<TDataSource>(form_, nullptr, "DS_Itens");
+    ds->SetDataSet(q);
+    auto* grade = Make<TcxGrid>(form_, form_, "cxItens");
+    auto* view = Make<TcxGridDBTableView>(form_, nullptr, "cxItensView");
+    view->DataController()->SetDataSource(ds);
+    grade->Levels()->Add()->SetGridView(view);
+    for (const char* campo : {"MATERIAL", "QUANTIDADE"}) view->CreateColumn()->DataBinding()->SetFieldName(campo);
+    auto* dbgrade = Make<TDBGrid>(form_, form_, "dbItens");
+    dbgrade->SetDataSource(ds);
+    auto* quantidade = Make<TDBEdit>(form_, form_, "dbQuantidade");
+    quantidade->SetDataSource(ds);
+    quantidade->SetDataField("QUANTIDADE");
+    auto* material = Make<TDBEdit>(form_, form_, "dbMaterial");
+    material->SetDataSource(ds);
+    material->SetDataField("MATERIAL");
+    Run([&](Browser& b) {
+        struct Case {
+            const char* what;
+            json event;  // (its id: the control's name, until it is sent)
+            const char* field;
+        };
+        const Case cases[] = {
+            {"a view's text cell", {{"t", "celltext"}, {"id", "cxItens"}, {"row", 0}, {"col", 0}}, "MATERIAL"},
+            {"a view's number cell", {{"t", "celltext"}, {"id", "cxItens"}, {"row", 0}, {"col", 1}}, "QUANTIDADE"},
+            {"a DB grid's text cell", {{"t", "celltext"}, {"id", "dbItens"}, {"row", 0}, {"col", 0}}, "MATERIAL"},
+            {"a DB grid's number cell", {{"t", "celltext"}, {"id", "dbItens"}, {"row", 0}, {"col", 1}}, "QUANTIDADE"},
+            {"a DB edit of a text", {{"t", "fill"}, {"id", "dbMaterial"}}, "MATERIAL"},
+            {"a DB edit of a number", {{"t", "fill"}, {"id", "dbQuantidade"}}, "QUANTIDADE"},
+        };
+        for (const Case& c : cases) {
+            q->Edit();
+            q->FieldByName("MATERIAL")->SetAsString("1004");
+            q->FieldByName("QUANTIDADE")->SetAsFloat(3);
+            q->Post();
+            json e = c.event;
+            const std::string name = e["id"];
+            e["id"] = b.Id(name);
+            e["value"] = "";
+            json r = b.Send({e, {{"t", "focus"}, {"id", b.Id("edtCliente")}}});
+            EXPECT_EQ(r["results"], json::parse(R"([{"ok":1},{"ok":1}])")) << c.what;
+            EXPECT_TRUE(r.value("dialogs", json::array()).empty()) << c.what << ": " << r["dialogs"].dump();
+            EXPECT_TRUE(q->FieldByName(c.field)->IsNull()) << c.what << ": " << q->FieldByName(c.field)->AsString();
+            const json& n = b.Node(name);
+            if (e["t"] == "celltext") EXPECT_EQ(n["rows"][0][e["col"].get<int>()], "") << c.what;
+            else EXPECT_EQ(n.value("t", ""), "") << c.what;
+            EXPECT_FALSE(n.contains("kv")) << c.what;
+            if (q->State() != dsBrowse) q->Post();
+        }
+    });
+}
+
 // A button drawn without a caption shows the picture of what it does, read from its hint or
 // else its name; one that says nothing is a look-up beside its field.
 TEST_F(WebScreen, AButtonWithoutCaptionIsDrawnByWhatItDoes) {

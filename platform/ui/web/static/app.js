@@ -333,10 +333,9 @@
       tail = bottoms.splice(0, b);
     }
     for (const e of tops) into.appendChild(e);
-    // In a window of its form's own size the controls' places count from the top of the form's
-    // client area, as the docked bars at its top do: below those, they stand that much higher.
-    const fn = box.parentElement && box.parentElement.classList.contains('form') ? nodes.get(Number(box.parentElement.dataset.id)) : null;
-    const dy = fn && ownSize(fn) ? kids.filter(([n]) => n.a === 'top' && n.k !== 'tab').reduce((h, [n]) => h + (n.h || 0), 0) : 0;
+    // The controls' places count from the top of their parent's client area, as the bars docked
+    // at its top do, which only cover it: drawn below those, they stand that much higher.
+    const dy = kids.filter(([n]) => n.a === 'top' && n.k !== 'tab').reduce((h, [n]) => h + (n.h || 0), 0);
     const mid = make('div', 'mid');
     for (const e of lefts) mid.appendChild(e);
     const center = make('div', 'center');
