@@ -760,7 +760,8 @@ void TDataSet::SetFieldValue(TField* field, const Variant& value) {
         DatabaseError("Dataset not in edit or insert mode");
     }
     if (state_ != dsEdit && state_ != dsInsert) DatabaseError("Dataset not in edit or insert mode");
-    if (field->ReadOnly) throw EDatabaseError("Field '" + field->DisplayName() + "' cannot be modified");
+    if (field->ReadOnly) throw EDatabaseError(ByLanguage("Campo '", "El campo '", "Field '") + field->DisplayName() +
+                                              ByLanguage("' não pode ser modificado", "' no puede ser modificado", "' cannot be modified"));
     Variant nv = field->Convert(value);
     if (field->OnValidate) {
         validating_ = field;
@@ -1099,7 +1100,9 @@ void TDataSet::CheckRequiredFields() {
     for (TField* f : Fields.list_) {
         if (f->Required && !f->ReadOnly && f->FieldKind == fkData && f->IsNull()) {
             f->FocusControl();
-            throw EDatabaseError("Field '" + f->DisplayName() + "' must have a value");
+            // (a person meets it, in the runtime's language as the conversions' messages)
+            throw EDatabaseError(ByLanguage("Campo '", "El campo '", "Field '") + f->DisplayName() +
+                                 ByLanguage("' deve ter um valor", "' debe tener un valor", "' must have a value"));
         }
     }
 }

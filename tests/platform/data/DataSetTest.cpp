@@ -241,7 +241,7 @@ TEST_F(Products, FieldRules) {
         t.Post();
         FAIL() << "posted without a required value";
     } catch (const EDatabaseError& e) {
-        EXPECT_STREQ(e.what(), "Field 'Nome' must have a value");
+        EXPECT_STREQ(e.what(), "Campo 'Nome' deve ter um valor");
     }
     EXPECT_EQ(t.State(), dsEdit);
     codigo->ReadOnly = true;

@@ -418,7 +418,7 @@ TEST_F(Grids, ACellEmptiedAndLeftWithEnterLeavesItsFieldEmpty) {
         q->First();
         g.type(0, "NUMERO", "");
         EXPECT_TRUE(q->FieldByName("NUMERO")->IsNull()) << g.what;
-        ui.ExpectMessage("Field 'NUMERO' must have a value.").Type(mtError);
+        ui.ExpectMessage("Campo 'NUMERO' deve ter um valor.").Type(mtError);
         g.click(1);
         EXPECT_EQ(q->State(), dsEdit) << g.what << ": the row is kept for the person to mend";
         q->Cancel();
