@@ -107,7 +107,7 @@ async function dialogoDeErroComoOFormulario(T) {
 // The import form's "Títulos a Pagar" as a clerk mends them at 1366×768, every step bounded in
 // time. A due date and a value their fields cannot take are told by the error dialog,
 // the cell's editor comes back with the text, and Esc gives the cell its value again, still in
-// view in the narrow grid. A supplier code that names no supplier is told the same way ("Fornecedor
+// view in the grid. A supplier code that names no supplier is told the same way ("Fornecedor
 // não existe!") and the row keeps its name; given up with Esc, the code stays in the row and
 // "Importar" asks about a title of another supplier; "Não" stops the import, and the right code
 // typed over it lets the import go on.
@@ -122,6 +122,13 @@ async function titulosComFornecedorErrado() {
       col[c] = await grade.locator(`.hcell[data-name="cxGrid2DBTableView1${c}"]`).getAttribute('data-col', T);
     const celula = (linha, c) => grade.locator(`.row[data-row="${linha}"] .cell[data-col="${col[c]}"]`);
     const editor = grade.locator('input.editor');
+    // The titles' box takes the room its line gives: the four columns a clerk mends are in sight
+    // whole, with no sideways scroll.
+    const caixa = await grade.boundingBox(T);
+    for (const c of Object.keys(col)) {
+      const h = await grade.locator(`.hcell[data-col="${col[c]}"]`).boundingBox(T);
+      assert.ok(h.x >= caixa.x && h.x + h.width <= caixa.x + caixa.width, `${c} in sight in the titles grid: ${JSON.stringify([h, caixa])}`);
+    }
     // A cell's own text (the selected row's supplier cell holds its look-up button besides).
     const textoDe = (cell) => cell.evaluate((c) => (c.firstChild && c.firstChild.nodeType === 3 ? c.firstChild.textContent : ''), null, T);
     const TORVALE = 'EMBALAGENS TORVALE INDUSTRIA E COMERCIO S.A.';

@@ -272,7 +272,7 @@
     if (vp && vp.scrollLeft) e._left = vp.scrollLeft;
     if (old && old.parentNode) {
       // Drawn again alone: it keeps the place its parent's layout gave it.
-      for (const c of ['fills', 'block', 'wide', 'placed', 'underlay']) if (old.classList.contains(c)) e.classList.add(c);
+      for (const c of ['fills', 'block', 'wide', 'shares', 'placed', 'underlay']) if (old.classList.contains(c)) e.classList.add(c);
       if (old.classList.contains('placed')) for (const p of ['left', 'top', 'width', 'height']) e.style[p] = old.style[p];
       old.replaceWith(e);
     }
@@ -306,7 +306,7 @@
         e.style.width = e._w || '';
         e.style.height = e._h || '';
       }
-      e.classList.remove('fills', 'block', 'wide', 'placed', 'underlay');
+      e.classList.remove('fills', 'block', 'wide', 'shares', 'placed', 'underlay');
     }
     for (const [n, e] of kids) {
       // A page control's pages fill it, the inactive ones hidden.
@@ -426,7 +426,11 @@
       }
       if (BLOCKS.includes(n.k)) {
         e.classList.add('block');
-        if (['cxgrid', 'dbgrid', 'pages', 'memo'].includes(n.k)) e.classList.add('wide');
+        // A grid takes its line, and so does a panel holding one; group boxes holding one share
+        // theirs, each growing: else a box shrinks to its grid's least width and the columns
+        // scroll sideways beside the line's room left empty.
+        if (['cxgrid', 'dbgrid', 'pages', 'memo'].includes(n.k) || (n.k === 'panel' && fillable(n, 0))) e.classList.add('wide');
+        else if (n.k === 'groupbox' && fillable(n, 0)) e.classList.add('shares');
         f.appendChild(e);
         group = null; kind = '';
         continue;
