@@ -2578,6 +2578,36 @@ struct FoundTest {
 // the others staying as written.
 constexpr std::size_t kMaxBindTests = 3;
 
+// What a statement made again later (a folded or a dated form) keeps of its first making: its
+// text and context, its binds' order, and its parse when that was the statement's own.
+struct MadeAgain {
+    std::string source;
+    std::string schema, link;
+    Catalog* catalog;
+    Dialect dialect;
+    std::vector<std::string> binds;
+    std::shared_ptr<const vs::sql::Parsed> kept;
+
+    MadeAgain(const EmitContext& ctx, std::vector<std::string> binds, std::shared_ptr<const vs::sql::Parsed> kept)
+        : source(ctx.source), schema(ctx.defaultSchema), link(ctx.defaultLink), catalog(ctx.catalog),
+          dialect(ctx.dialect), binds(std::move(binds)), kept(std::move(kept)) {}
+    std::shared_ptr<const vs::sql::Parsed> Parsed() const {
+        return kept ? kept : std::make_shared<const vs::sql::Parsed>(Parse(source));
+    }
+    // The context of the statement as first made, over `parsed` (which must outlive it).
+    EmitContext Context(const std::shared_ptr<const vs::sql::Parsed>& parsed) const {
+        EmitContext c;
+        c.lexed = &parsed->lexed;
+        c.source = source;
+        c.catalog = catalog;
+        c.dialect = dialect;
+        c.defaultSchema = schema;
+        c.defaultLink = link;
+        c.bindOrder = &binds;
+        return c;
+    }
+};
+
 // Binds of + and - told apart by their values' kinds (Translation::dated): each combination is a
 // statement of its own; a bind past these keeps the type the text gives it.
 constexpr std::size_t kMaxDatedBinds = 3;
@@ -2752,22 +2782,12 @@ Translation EmitStatement(const Stmt& stmt, const EmitContext& ctx) {
             // (the parse is kept only where it is this statement's own, not a part of a larger one)
             std::shared_ptr<const Parsed> kept =
                 ctx.parsed && ctx.parsed->stmt.get() == &stmt ? ctx.parsed : nullptr;
-            folded->build = [source = std::string(ctx.source), schema = ctx.defaultSchema, link = ctx.defaultLink,
-                             catalog = ctx.catalog, dialect = ctx.dialect, binds = t.binds,
-                             kept = std::move(kept)](std::size_t mask) {
-                std::shared_ptr<const Parsed> parsed = kept ? kept : std::make_shared<const Parsed>(Parse(source));
-                const std::vector<FoundTest> again = FoldableTests(*parsed->stmt->query);
+            folded->build = [again = MadeAgain(ctx, t.binds, std::move(kept))](std::size_t mask) {
+                std::shared_ptr<const Parsed> parsed = again.Parsed();
                 std::map<const Expr*, bool> folds;
-                for (const FoundTest& f : again) folds[f.node] = (mask >> f.bit) & 1;
-                EmitContext c;
-                c.lexed = &parsed->lexed;
-                c.source = source;
-                c.catalog = catalog;
-                c.dialect = dialect;
-                c.defaultSchema = schema;
-                c.defaultLink = link;
+                for (const FoundTest& f : FoldableTests(*parsed->stmt->query)) folds[f.node] = (mask >> f.bit) & 1;
+                EmitContext c = again.Context(parsed);
                 c.folds = &folds;
-                c.bindOrder = &binds;
                 c.parsed = parsed;  // (its dated statements are made from it, with these folds)
                 return std::make_shared<const Translation>(EmitStatement(*parsed->stmt, c));
             };
@@ -2784,21 +2804,12 @@ Translation EmitStatement(const Stmt& stmt, const EmitContext& ctx) {
         std::vector<std::size_t> dated = e.DatedBinds();
         if (dated.size() > kMaxDatedBinds) dated.resize(kMaxDatedBinds);
         auto forms = std::make_shared<Translation::Folded>(std::size_t{1} << dated.size());
-        forms->build = [source = std::string(ctx.source), schema = ctx.defaultSchema, link = ctx.defaultLink,
-                        catalog = ctx.catalog, dialect = ctx.dialect, binds = t.binds, dated,
-                        folds = ctx.folds ? std::make_shared<const std::map<const Expr*, bool>>(*ctx.folds) : nullptr,
-                        kept = ownParse ? ctx.parsed : nullptr](std::size_t mask) {
-            std::shared_ptr<const Parsed> parsed = kept ? kept : std::make_shared<const Parsed>(Parse(source));
-            EmitContext c;
-            c.lexed = &parsed->lexed;
-            c.source = source;
-            c.catalog = catalog;
-            c.dialect = dialect;
-            c.defaultSchema = schema;
-            c.defaultLink = link;
+        forms->build = [again = MadeAgain(ctx, t.binds, ownParse ? ctx.parsed : nullptr), dated,
+                        folds = ctx.folds ? std::make_shared<const std::map<const Expr*, bool>>(*ctx.folds) : nullptr](std::size_t mask) {
+            std::shared_ptr<const Parsed> parsed = again.Parsed();
+            EmitContext c = again.Context(parsed);
             c.folds = folds.get();
-            c.bindOrder = &binds;
-            c.datedAtBind.assign(binds.size(), false);
+            c.datedAtBind.assign(again.binds.size(), false);
             for (std::size_t i = 0; i < dated.size(); ++i) c.datedAtBind[dated[i]] = (mask >> i) & 1;
             return std::make_shared<const Translation>(EmitStatement(*parsed->stmt, c));
         };
