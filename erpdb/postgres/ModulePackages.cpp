@@ -311,10 +311,7 @@ private:
         const std::size_t cut = name.find("__");
         if (cut == std::string::npos) return false;
         ReadColumns(name.substr(0, cut), name.substr(cut + 2), now);
-        return !std::equal(kept.begin(), kept.end(), now.begin(), now.end(), [](const auto& a, const auto& b) {
-            return a.name == b.name && a.type == b.type && a.size == b.size && a.precision == b.precision &&
-                   a.scale == b.scale && a.blankPadded == b.blankPadded && a.notNull == b.notNull;
-        });
+        return kept != now;
     }
     // The catalog's name of a relation ("SCHEMA__TABLE"); false when there is none.
     static bool RelationName(Oid relid, std::string& out) {

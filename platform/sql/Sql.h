@@ -104,6 +104,7 @@ struct ColumnDef {
     int scale = -1;     // NUMBER(p,s): s; -1 when not declared (a float NUMBER)
     bool blankPadded = false;  // CHAR(n): values are padded with blanks to n characters
     bool notNull = false;      // declared NOT NULL (the database refuses a NULL there)
+    bool operator==(const ColumnDef&) const = default;
 };
 
 // How a bind written straight into a column is kept there (Translation::storedBinds).
