@@ -252,6 +252,9 @@
     for (const e of want) desk.appendChild(e);
   }
 
+  // The classes a parent's layout gives a control (layout, flowBox).
+  const LAID = ['fills', 'block', 'wide', 'shares', 'placed', 'underlay'];
+
   // Whether a window takes its form's own size (see placeForms).
   function ownSize(n) {
     if (n.wmax) return false;
@@ -272,7 +275,7 @@
     if (vp && vp.scrollLeft) e._left = vp.scrollLeft;
     if (old && old.parentNode) {
       // Drawn again alone: it keeps the place its parent's layout gave it.
-      for (const c of ['fills', 'block', 'wide', 'shares', 'placed', 'underlay']) if (old.classList.contains(c)) e.classList.add(c);
+      for (const c of LAID) if (old.classList.contains(c)) e.classList.add(c);
       if (old.classList.contains('placed')) for (const p of ['left', 'top', 'width', 'height']) e.style[p] = old.style[p];
       old.replaceWith(e);
     }
@@ -306,7 +309,7 @@
         e.style.width = e._w || '';
         e.style.height = e._h || '';
       }
-      e.classList.remove('fills', 'block', 'wide', 'shares', 'placed', 'underlay');
+      e.classList.remove(...LAID);
     }
     for (const [n, e] of kids) {
       // A page control's pages fill it, the inactive ones hidden.
