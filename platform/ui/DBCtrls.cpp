@@ -539,7 +539,7 @@ void TDBNavigator::BtnClick(TNavigateBtn Button) {
         case nbLast: ds->Last(); break;
         case nbInsert: ds->Insert(); break;
         case nbDelete:
-            if (!confirmDelete_ || MessageDlg("Delete record?", mtConfirmation, mbOKCancel) != mrCancel) ds->Delete();
+            if (!confirmDelete_ || MessageDlg(ByLanguage("Excluir registro?", "¿Borrar registro?", "Delete record?"), mtConfirmation, mbOKCancel) != mrCancel) ds->Delete();
             break;
         case nbEdit: ds->Edit(); break;
         case nbPost: ds->Post(); break;

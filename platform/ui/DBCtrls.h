@@ -256,7 +256,7 @@ public:
     void SetDataSource(TDataSource* Value) { link_.SetDataSource(Value); }
     TButtonSet VisibleButtons() const { return visibleButtons_; }
     void SetVisibleButtons(TButtonSet v) { visibleButtons_ = v; }
-    // Delete asks "Delete record?" first.
+    // Delete asks "Excluir registro?" first (in the runtime language).
     bool ConfirmDelete() const { return confirmDelete_; }
     void SetConfirmDelete(bool v) { confirmDelete_ = v; }
     // Whether the button can be pressed now (visible, and the dataset in a state that allows it).

@@ -440,6 +440,11 @@ bool TDBGrid::ColumnEditable(int Col) const {
     return !readOnly_ && options_.Contains(dgEditing) && Col >= 0 && Col < columns_.Count() && !columns_.Items(Col)->ReadOnly();
 }
 
+bool TDBGrid::ColumnHasButton(int Col) const {
+    return options_.Contains(dgEditing) && !options_.Contains(dgRowSelect) && Col >= 0 && Col < columns_.Count() &&
+           columns_.Items(Col)->ButtonStyle() == cbsEllipsis;
+}
+
 bool TDBGrid::CanEditCell() const {
     if (readOnly_ || !options_.Contains(dgEditing) || options_.Contains(dgRowSelect)) return false;
     int i = SelectedIndex();
@@ -588,15 +593,14 @@ void TDBGrid::DefaultKeyDown(Word& Key, TShiftState Shift) {
             break;
         case VK_RETURN: {
             // Ctrl+Enter presses the selected cell's ellipsis button, as the in-place editor does.
-            TColumn* c = SelectedIndex() >= 0 && SelectedIndex() < columns_.Count() ? columns_.Items(SelectedIndex()) : nullptr;
-            if (!Shift.Contains(ssCtrl) || !c || c->ButtonStyle() != cbsEllipsis || !OnEditButtonClick) return;
+            if (!Shift.Contains(ssCtrl) || !ColumnHasButton(SelectedIndex()) || !OnEditButtonClick) return;
             OnEditButtonClick(this);
             break;
         }
         case VK_DELETE:
             if (open && Shift.Contains(ssCtrl) && !readOnly_ && ds->CanModify() && !ds->IsEmpty()) {
                 if (!options_.Contains(dgConfirmDelete) ||
-                    MessageDlg("Delete record?", mtConfirmation, mbOKCancel) == mrOk)
+                    MessageDlg(ByLanguage("Excluir registro?", "¿Borrar registro?", "Delete record?"), mtConfirmation, mbOKCancel) == mrOk)
                     ds->Delete();
             }
             break;
@@ -748,6 +752,16 @@ void ClickCell(TDBGrid* Grid, int Row, int Col, TShiftState Shift) {
 void DblClickCell(TDBGrid* Grid, int Row, int Col) {
     ClickCell(Grid, Row, Col);
     GridUserAction(Grid, "double-click " + Describe(Grid), [&] { Grid->DblClick(); });
+}
+
+void ClickCellButton(TDBGrid* Grid, int Row, int Col) {
+    std::string what = "click the button of cell " + std::to_string(Row) + "," + std::to_string(Col) + " of " + Describe(Grid);
+    if (!Grid->ColumnHasButton(Col)) throw ETestFailure("a user cannot " + what + ": the column shows no button");
+    ClickCell(Grid, Row, Col);
+    if (!Grid->Focused() || Grid->SelectedIndex() != Col) return;  // an exit handler kept the focus elsewhere
+    GridUserAction(Grid, what, [&] {
+        if (Grid->OnEditButtonClick) Grid->OnEditButtonClick(Grid);
+    });
 }
 
 void ClickRow(TDBCtrlGrid* Grid, int Row) {

@@ -223,6 +223,9 @@ public:
     // Whether the column (Col among the columns) takes text in its cells as the grid and the
     // column are set; its dataset may still refuse it.
     bool ColumnEditable(int Col) const;
+    // Whether the column's cells show an ellipsis button beside their editor (a grid that edits,
+    // read-only or not: the button picks or opens what the cell names).
+    bool ColumnHasButton(int Col) const;
     // Whether the selected cell's editor is open with a text for its field (typed, or what code
     // wrote into the field since).
     bool EditorActive() const { return editorActive_; }
@@ -338,6 +341,8 @@ void ClickTitle(TDBGrid* Grid, int Col);
 // A click on a cell (Row among the rows, Col among the columns); Ctrl or Shift for selection.
 void ClickCell(TDBGrid* Grid, int Row, int Col, TShiftState Shift = {});
 void DblClickCell(TDBGrid* Grid, int Row, int Col);
+// Clicks the cell, then the ellipsis button its editor shows (OnEditButtonClick).
+void ClickCellButton(TDBGrid* Grid, int Row, int Col);
 // Drags the right border of the column's title to make it Width pixels wide (dgColumnResize)
 // and releases the mouse there.
 void ResizeColumn(TDBGrid* Grid, int Col, int Width);

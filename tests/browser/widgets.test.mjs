@@ -477,6 +477,27 @@ test('F3 in a DB grid cell\'s editor runs the form\'s look-up, whose pick replac
   await s.settle();
 });
 
+// A DB grid column whose cells pick with an ellipsis button shows it on the focused row only,
+// beside the cell's text; pressed, it runs the form's pick with that row current.
+test('a DB grid column\'s ellipsis button is drawn on the focused row and runs the pick for that row', async () => {
+  await page.locator(`[data-form="${F}"] .tabs button[data-tab="tsGrupos"]`).click();
+  await s.settle();
+  const grade = s.ctl(F, 'grdSegundo');
+  const botao = (row, col) => grade.locator(`.row[data-row="${row}"] .cell[data-col="${col}"] button.cellbtn`);
+  await grade.locator('.row[data-row="1"] .cell[data-col="0"]').click();
+  await s.settle();
+  assert.equal(await botao(1, 1).count(), 1, 'the focused row shows the button');
+  assert.equal(await botao(0, 1).count(), 0, 'another row shows none');
+  assert.equal(await botao(1, 0).count(), 0, 'a column without one shows none');
+  await botao(1, 1).click();
+  await s.settle();
+  assert.equal(await s.dialog('message').count(), 0);
+  assert.equal(await s.ctl(F, 'lbBotaoCelula').innerText(), 'Escolhido HIGIQUIMICA');
+  await s.shot('32-grade-db-botao');
+  await page.locator(`[data-form="${F}"] .tabs button[data-tab="tsDados"]`).click();
+  await s.settle();
+});
+
 // A cell or a data-aware field whose text the person selects and deletes, then leaves with Enter,
 // is empty from then on (its field Null), in a DB grid, a view and a DB edit: the old value does
 // not come back, nothing is told, and a page drawn anew shows it empty too.

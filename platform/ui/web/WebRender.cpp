@@ -440,6 +440,7 @@ void TRenderer::Grid(TControl* c, json& n, int id) {
         json k{{"id", i}, {"n", col->FieldName()}, {"t", col->Title()->Caption()}, {"w", col->Width()},
                {"al", AlignmentName(col->Alignment())}};
         if (g->ColumnEditable(i)) k["edit"] = 1;
+        if (g->ColumnHasButton(i)) k["buttons"] = json::array({"..."});
         cols.push_back(std::move(k));
     }
     n["cols"] = std::move(cols);

@@ -770,7 +770,10 @@ private:
             if (t == "celldbl") return k.view ? user::DblClickCell(k.view, k.row, k.col)
                                               : user::DblClickCell(k.grid, k.row, k.col);
             if (t == "cellbutton") {
-                if (!k.view) throw Refused{"the column has no button"};
+                if (k.grid) {
+                    if (!k.grid->ColumnHasButton(k.col)) throw Refused{"the column has no button"};
+                    return user::ClickCellButton(k.grid, k.row, k.col);
+                }
                 return user::ClickCellButton(k.view, k.row, k.col, ev.contains("button") ? IntOf(ev, "button") : 0);
             }
             std::string v = TextOf(ev, "value");

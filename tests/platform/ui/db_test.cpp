@@ -162,10 +162,10 @@ TEST_F(UiDb, NavigatorDeletesOnlyAfterTheQuestion) {
     nav->SetVisibleButtons({nbInsert, nbDelete});
     f->Show();
     EXPECT_THROW(user::ClickNavigator(nav, nbNext), ETestFailure);  // hidden button
-    ui.ExpectMessage("Delete record?").Type(mtConfirmation).Answer(mrCancel);
+    ui.ExpectMessage("Excluir registro?").Type(mtConfirmation).Answer(mrCancel);
     user::ClickNavigator(nav, nbDelete);
     EXPECT_EQ(f->Q_Nota->RecordCount(), 2);
-    ui.ExpectMessage("Delete record?").Answer(mrOk);
+    ui.ExpectMessage("Excluir registro?").Answer(mrOk);
     user::ClickNavigator(nav, nbDelete);
     EXPECT_EQ(f->Q_Nota->RecordCount(), 1);
 }

@@ -144,6 +144,60 @@ TEST_F(Grids, DBGridClicksMoveTheRowSelectRowsAndReportTitles) {
     EXPECT_TRUE(f->DBGrid1->Focused());
 }
 
+// A column's ellipsis button shows while the grid edits (a read-only grid too: the button picks
+// or opens what the cell names) and runs the grid's handler with that row and column current; a
+// grid that selects whole rows or does not edit shows none, and Ctrl+Enter follows the same rule.
+TEST_F(Grids, DBGridEllipsisButtonRunsTheHandlerOnItsRowWhileTheGridEdits) {
+    for (const char* campo : {"NUMERO", "VALOR"}) f->DBGrid1->Columns()->Add()->SetFieldName(campo);
+    f->DBGrid1->Columns()->Items(0)->SetButtonStyle(cbsEllipsis);
+    std::vector<std::string> picked;
+    f->DBGrid1->OnEditButtonClick = [&](TObject*) {
+        picked.push_back(f->DBGrid1->SelectedField()->FieldName + " " + f->Q_Titulo->FieldByName("NUMERO")->AsString());
+    };
+    const TDBGridOptions edits = f->DBGrid1->Options();
+    const struct {
+        const char* what;
+        TDBGridOptions options;
+        bool readOnly, shown;
+    } cases[] = {{"editing", edits, false, true},
+                 {"read-only", edits, true, true},
+                 {"no editing", edits - TDBGridOptions{dgEditing}, false, false},
+                 {"whole rows", edits + TDBGridOptions{dgRowSelect}, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        picked.clear();
+        f->DBGrid1->SetOptions(c.options);
+        f->DBGrid1->SetReadOnly(c.readOnly);
+        EXPECT_EQ(f->DBGrid1->ColumnHasButton(0), c.shown);
+        EXPECT_FALSE(f->DBGrid1->ColumnHasButton(1));
+        EXPECT_THROW(user::ClickCellButton(f->DBGrid1, 1, 1), ETestFailure);
+        if (c.shown) {
+            user::ClickCellButton(f->DBGrid1, 2, 0);
+            EXPECT_EQ(picked, (std::vector<std::string>{"NUMERO C-3"}));
+        } else {
+            EXPECT_THROW(user::ClickCellButton(f->DBGrid1, 2, 0), ETestFailure);
+        }
+        user::ClickCell(f->DBGrid1, 1, 0);
+        user::Key(VK_RETURN, {ssCtrl});
+        EXPECT_EQ(picked.size(), c.shown ? 2u : 0u);
+        if (c.shown) {
+            EXPECT_EQ(picked.back(), "NUMERO A-1");
+        }
+    }
+}
+
+// Ctrl+Delete in a grid that confirms deletions asks in the person's language first.
+TEST_F(Grids, DBGridCtrlDeleteDeletesOnlyAfterTheQuestion) {
+    f->DBGrid1->SetOptions(f->DBGrid1->Options() + TDBGridOptions{dgConfirmDelete});
+    user::ClickCell(f->DBGrid1, 1, 0);
+    ui.ExpectMessage("Excluir registro?").Type(mtConfirmation).Answer(mrCancel);
+    user::Key(VK_DELETE, {ssCtrl});
+    EXPECT_EQ(f->Q_Titulo->RecordCount(), 3);
+    ui.ExpectMessage("Excluir registro?").Answer(mrOk);
+    user::Key(VK_DELETE, {ssCtrl});
+    EXPECT_EQ(f->DBGrid1->Rows(), (Table{{"B-2", "20,00", "0"}, {"C-3", "100,00", "0"}}));
+}
+
 TEST_F(Grids, DBGridDrawsEachRowWithWhatOnDrawColumnCellLeavesAndKeepsTheCurrentRow) {
     f->DBGrid1->OnDrawColumnCell = [&](TObject*, const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State) {
         if (f->Q_Titulo->FieldByName("VALOR")->AsFloat() >= 100) {
