@@ -230,10 +230,15 @@ TEST_F(ListaTitulos, PaymentColumnsNameTheOneValueOrSayDiversosAndF9Searches) {
 
     auto* l = Lista(1);
     EXPECT_EQ(l->DBGrid1->Columns()->Count(), 25);
-    l->Q_TituloPagar->Close();
-    Word f9 = 120;  // the form's key preview (the list is not on screen here)
-    l->OnKeyDown(l, f9, {});
-    EXPECT_TRUE(l->Q_TituloPagar->Active());
+    // F9 searches from wherever the focus is on the form: the grid, a criterion's box.
+    l->Show();
+    for (TWinControl* onde : std::initializer_list<TWinControl*>{l->DBGrid1, l->CB_Abertos}) {
+        SCOPED_TRACE(onde->Name());
+        l->Q_TituloPagar->Close();
+        vs::ui::user::Focus(onde);
+        vs::ui::user::Key(VK_F9);
+        EXPECT_TRUE(l->Q_TituloPagar->Active());
+    }
     l->Free();
 }
 
