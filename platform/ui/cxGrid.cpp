@@ -614,6 +614,7 @@ void TcxGridTableController::ShowEdit() {
     view_->editText_ = f ? f->Text() : "";
     view_->editTyped_ = false;
     view_->editing_ = true;
+    view_->editRow_ = view_->CurrentBookmark();
 }
 
 void TcxGridTableController::HideEdit(bool Accept) {
@@ -844,6 +845,9 @@ void TcxGridTableView::CurrentRowChanged() {
 }
 
 void TcxGridTableView::ScrollChanged() {
+    // The editor belongs to its row: moved off it by code, it closes (what was typed was taken
+    // before the move, as the dataset checked its browse mode), and the row shows its own text.
+    if (editing_ && CurrentBookmark() != editRow_) editing_ = false;
     if (!OnFocusedRecordChanged) {
         lastFocused_ = CurrentBookmark();
         return;

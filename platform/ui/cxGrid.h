@@ -798,6 +798,7 @@ private:
     TBookmark anchor_ = 0;
     TBookmark lastFocused_ = 0;
     bool editing_ = false;
+    TBookmark editRow_ = 0;  // the row the open editor belongs to
     bool accepting_ = false;
     std::string editText_;
     // The person typed into the open editor since it opened or since code wrote its field.

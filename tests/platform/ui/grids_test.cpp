@@ -931,3 +931,53 @@ TEST_F(Grids, cxViewDrawsRowsChangedBeforeTheControlsWentOff) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cell's editor belongs to its row: code that moves the dataset off it (back to the first row
+// after the person edited, posted and clicked another row) closes it, and every row shows its own
+// text, in the view as in the DB grid.
+TEST_F(Grids, CodeMovingTheDatasetOffTheEditorsRowShowsEachRowsOwnText) {
+    TcxGridDBTableView* v = f->cxGrid1DBTableView1;
+    const int numero = f->colNumero->VisibleIndex();
+    const struct Grade {
+        const char* what;
+        std::function<void(int, const std::string*)> edita;  // clicks the row's number, typing the text if any
+        std::function<std::string(int)> texto;
+        std::function<bool()> editando;
+    } grades[] = {
+        {"view",
+         [&](int r, const std::string* t) {
+             if (t) user::TypeInCell(v, r, numero, *t);
+             else user::ClickCell(v, r, numero);
+         },
+         [&](int r) { return v->CellText(r, numero); }, [&] { return v->Controller()->IsEditing(); }},
+        {"DB grid",
+         [&](int r, const std::string* t) {
+             if (t) user::TypeInCell(f->DBGrid1, r, 0, *t);
+             else user::ClickCell(f->DBGrid1, r, 0);
+         },
+         [&](int r) { return f->DBGrid1->CellText(r, 0); }, [&] { return f->DBGrid1->EditorActive(); }},
+    };
+    for (const Grade& g : grades) {
+        for (const bool posta : {false, true}) {
+            SCOPED_TRACE(std::string(g.what) + (posta ? ", a row edited and posted first" : ""));
+            const std::string novo = posta ? "A-7" : "A-1";
+            if (posta) {
+                g.edita(1, &novo);
+                f->Q_Titulo->Post();
+            }
+            g.edita(2, nullptr);
+            f->Q_Titulo->First();
+            EXPECT_FALSE(g.editando());
+            EXPECT_EQ((std::vector<std::string>{g.texto(0), g.texto(1), g.texto(2)}), (std::vector<std::string>{"B-2", novo, "C-3"}));
+            f->Q_Titulo->Next();
+            EXPECT_EQ((std::vector<std::string>{g.texto(0), g.texto(1), g.texto(2)}), (std::vector<std::string>{"B-2", novo, "C-3"}));
+            f->Q_Titulo->Edit();
+            f->Q_Titulo->FieldByName("NUMERO")->SetAsString("A-1");
+            f->Q_Titulo->Post();
+        }
+    }
+}
+
+}  // namespace
