@@ -74,7 +74,36 @@ const std::vector<TGridRows::Row>& TGridRows::Get(TDataSet* ds) {
     if (st == dsEdit || st == dsInsert) {
         // Walking would post the row: keep the rows read before and show the current one as
         // it stands.
-        if (currentRead_ && !currentStale_) return rows_;
+        if (currentRead_ && !currentStale_ && !stale_) return rows_;
+        if (stale_) {
+            // Not read since they changed: each record is read where it lies, without moving.
+            reading_ = true;
+            struct Done {
+                TGridRows* self;
+                ~Done() { self->reading_ = false; }
+            } done{this};
+            const int n = ds->RecordCount();
+            const int editing = st == dsEdit ? ds->RecNo() - 1 : -1;
+            std::vector<Row> rows;
+            rows.reserve(static_cast<std::size_t>(n) + 1);
+            for (int at = 0; at < n; ++at) {
+                if (at == editing) {
+                    rows.push_back(ReadCurrent(ds));
+                    continue;
+                }
+                Row r;
+                ds->WithRecordAt(at, [&] { r = ReadFields(ds, ds->BookmarkAt(at)); });
+                rows.push_back(std::move(r));
+            }
+            if (const int ins = InsertPlace(ds); ins >= 0)
+                rows.insert(rows.begin() + std::min(ins, static_cast<int>(rows.size())), ReadCurrent(ds));
+            rows_ = std::move(rows);
+            Reindex();
+            stale_ = false;
+            currentRead_ = true;
+            currentStale_ = false;
+            return rows_;
+        }
         currentRead_ = true;
         currentStale_ = false;
         Row cur = ReadCurrent(ds);

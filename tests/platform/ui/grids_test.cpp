@@ -980,4 +980,25 @@ TEST_F(Grids, CodeMovingTheDatasetOffTheEditorsRowShowsEachRowsOwnText) {
     }
 }
 
+// Rows a DB grid never read before its dataset went into insert or edit are read then, each where
+// it stands, around the row being typed (the grid showed only that row).
+TEST_F(Grids, ADBGridFirstReadWhileItsDatasetInsertsOrEditsShowsEveryRow) {
+    for (const bool insere : {true, false}) {
+        SCOPED_TRACE(insere ? "insert" : "edit");
+        f->Q_Titulo->Cancel();
+        f->DBGrid1->SetDataSource(nullptr);
+        f->Q_Titulo->First();
+        f->Q_Titulo->Next();
+        if (insere) f->Q_Titulo->Insert();
+        else f->Q_Titulo->Edit();
+        f->Q_Titulo->FieldByName("NUMERO")->SetAsString("D-4");
+        f->DBGrid1->SetDataSource(f->DS_Titulo);
+        const Table esperado = insere ? Table{{"B-2", "20,00", "0"}, {"D-4", "", ""}, {"A-1", "5,50", "1"}, {"C-3", "100,00", "0"}}
+                                      : Table{{"B-2", "20,00", "0"}, {"D-4", "5,50", "1"}, {"C-3", "100,00", "0"}};
+        EXPECT_EQ(f->DBGrid1->Rows(), esperado);
+        EXPECT_EQ(f->DBGrid1->Row(), 1);
+        EXPECT_EQ(f->Q_Titulo->State(), insere ? dsInsert : dsEdit);
+    }
+}
+
 }  // namespace
