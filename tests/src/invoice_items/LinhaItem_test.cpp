@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "platform/data/DBTables.h"
 #include "platform/rtl/SysUtils.h"
@@ -235,6 +236,65 @@ TEST_F(CustoLinha, TheCategorysReturnFlagIsReadOncePerWalkAndAnewInTheNext) {
     }
     erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET DEVOLUCAO = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 2");
     EXPECT_EQ(automaticos(), nenhum);  // outside a walk
+}
+
+// An import or a complement invoice keeps the ICMS base it came with (the base is not looked up).
+// The closing's header, read with its category's flags, answers that for its own invoice in the
+// walk as the statement would, and only until the walk forgets what it read of the invoice.
+TEST_F(CustoLinha, TheHeadersCategoryFlagsTellTheIcmsBaseLookUpOfItsOwnInvoiceUntilForgotten) {
+    erp.Insert("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 4}, {"DESCRICAO", "Importação"}, {"IMPORTACAO", 1}});
+    erp.Insert("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 5}, {"DESCRICAO", "Complemento"},
+                                                    {"NOTA_COMPLEMENTO", 1}});
+    for (auto [nota, categoria] : {std::pair{104, 4}, std::pair{105, 5}})
+        erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", nota}, {"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", 100},
+                                              {"NOTA_ENTRADA", nota}, {"SERIE", "1"}, {"SEQUENCIAL_CATEGORIA_ENTRADA", categoria}});
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 106}, {"CODIGO_EMPRESA", 1}, {"NOTA_ENTRADA", 106}, {"SERIE", "1"}});
+    const char* const kLida = "c.nota_complemento, 0) FROM kodru_mat.nota_entrada n";
+    auto cabecalho = [&](double nota) {
+        auto q = std::make_unique<TQuery>(nullptr);
+        q->DatabaseName = "Data_Base";
+        q->SQL.SetText("SELECT N.*, T.IMPORTACAO, T.NOTA_COMPLEMENTO CATEGORIA_NOTA_COMPLEMENTO FROM KODRU_MAT.NOTA_ENTRADA N"
+                       " LEFT JOIN KODRU_MAT.CATEGORIA_NOTA_ENTRADA T ON T.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA"
+                       " WHERE N.SEQUENCIAL_NOTA_ENTRADA = :N");
+        q->ParamByName("N")->SetAsFloat(nota);
+        q->Open();
+        return q;
+    };
+    const struct {
+        double nota;
+        bool busca;
+    } casos[] = {{100, true}, {104, false}, {105, false}, {106, true}};  // purchase, import, complement, no category
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nota);
+        const auto h = cabecalho(c.nota);
+        {
+            TLeituraUnicaNota walk;
+            contada->textos.clear();
+            BuscaBaseICMSDoCabecalho(h.get());
+            EXPECT_EQ(BuscaBaseICMSNota(c.nota), c.busca);
+            EXPECT_EQ(contada->Contem(kLida), 0u);
+            // Another invoice is asked of the database.
+            EXPECT_EQ(BuscaBaseICMSNota(c.nota == 104 ? 105 : 104), false);
+            EXPECT_EQ(contada->Contem(kLida), 1u);
+            TLeituraUnicaNota::Esquece();
+            EXPECT_EQ(BuscaBaseICMSNota(c.nota), c.busca);
+            EXPECT_EQ(contada->Contem(kLida), 2u);
+        }
+        // Outside a walk the header is not kept.
+        contada->textos.clear();
+        BuscaBaseICMSDoCabecalho(h.get());
+        EXPECT_EQ(BuscaBaseICMSNota(c.nota), c.busca);
+        EXPECT_EQ(contada->Contem(kLida), 1u);
+    }
+    // The stored invoice turned into an import one after its header was read: once the walk
+    // forgets the invoice, the statement tells.
+    const auto h = cabecalho(100);
+    TLeituraUnicaNota walk;
+    BuscaBaseICMSDoCabecalho(h.get());
+    erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET SEQUENCIAL_CATEGORIA_ENTRADA = 4 WHERE SEQUENCIAL_NOTA_ENTRADA = 100");
+    EXPECT_TRUE(BuscaBaseICMSNota(100));
+    TLeituraUnicaNota::Esquece();
+    EXPECT_FALSE(BuscaBaseICMSNota(100));
 }
 
 // A material the invoice does not store yet (changed on the row) has its own exception read,
