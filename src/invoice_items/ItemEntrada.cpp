@@ -169,15 +169,17 @@ TColunasAlteradasItem::TColunasAlteradasItem(TDataSet& Item, bool Acompanha) : i
         // Only a column that is its own field and is written as it stands can be left alone
         // while its field is not set: it then holds what was read.
         if (!Acompanha || !coluna || campo != coluna || g.nulo != ' ') continue;
+        // The former handler stays in anteriores_ under the same place as the mark: the new one
+        // holds two words alone (no copy of a handler per column of every walk).
         const int marca = static_cast<int>(marcas_.size());
         marcas_.push_back(0);
         colunas_.back().marca = marca;
-        TFieldNotifyEvent anterior = coluna->OnChange;
-        coluna->OnChange = [this, marca, anterior](TField* f) {
-            marcas_[static_cast<std::size_t>(marca)] = 1;
-            if (anterior) anterior(f);
+        anteriores_.emplace_back(coluna, std::move(coluna->OnChange));
+        coluna->OnChange = [this, marca](TField* f) {
+            const std::size_t i = static_cast<std::size_t>(marca);
+            marcas_[i] = 1;
+            if (const TFieldNotifyEvent& anterior = anteriores_[i].second) anterior(f);
         };
-        anteriores_.emplace_back(coluna, std::move(anterior));
     }
 }
 

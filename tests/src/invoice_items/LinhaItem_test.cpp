@@ -12,7 +12,10 @@
 
 #include "platform/data/DBTables.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/testing/GTestUI.h"
 #include "src/core/U_KODRU.h"
+#include "src/invoice_items/U_ValidaImpostoItem.h"
 #include "tests/support/ErpDb.h"
 
 namespace {
@@ -614,6 +617,65 @@ TEST_F(CustoLinha, TheEngineOverKeptFieldsWritesEachRowAsByName) {
     EXPECT_EQ(mantidos[0][base], "1000");
     EXPECT_EQ(mantidos[1][base], "250");
     EXPECT_EQ(mantidos[2][base], "80");
+}
+
+}  // namespace
+
+namespace {
+
+// The item's CFOP must be one of entry. Its catalogue row is read once in a run, for the check and
+// for what the item's tax situation reads of it, and again once the run writes it.
+class CfopDaLinha : public vs::ui::UiTest {
+protected:
+    vs::test::ErpDb erp;
+    std::unique_ptr<vs::erpdb::Session> session;
+    std::unique_ptr<SessaoContada> contada;
+    TDatabase db;
+
+    void SetUp() override {
+        UiTest::SetUp();
+        session = erp.ConnectPrepared(1);
+        contada = std::make_unique<SessaoContada>(*session);
+        db.SetDatabaseName("Data_Base");
+        db.SetHandle(contada.get());
+        erp.Insert("KODRU_MAT.NATUREZA_OPERACAO", {{"CODIGO_NATUREZA_OPERACAO", "1102"}, {"OPERACAO", "E"}, {"TIPO_NATUREZA", "CO"}});
+        erp.Insert("KODRU_MAT.NATUREZA_OPERACAO", {{"CODIGO_NATUREZA_OPERACAO", "5102"}, {"OPERACAO", "S"}, {"TIPO_NATUREZA", "VE"}});
+    }
+    size_t Leituras() const { return contada->Contem("NATUREZA_OPERACAO") + contada->Contem("natureza_operacao"); }
+};
+
+TEST_F(CfopDaLinha, OnlyAnEntryCfopPassesAndItsRowIsReadOnceInARunUntilTheRunWritesIt) {
+    const struct {
+        double cfop;
+        const char* mensagem;  // none: accepted
+    } casos[] = {{1102, nullptr},
+                 {5102, "O CFOP informado não é de Entrada! Por favor, verifique! "},
+                 {9999, "É necessário informar um CFOP válido! Por favor verifique!"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cfop);
+        if (c.mensagem) ui.ExpectMessage(c.mensagem).Type(mtError);
+        EXPECT_EQ(ValidaCFOPEntrada(c.cfop), c.mensagem == nullptr);
+    }
+    TLeituraUnicaCatalogos run;
+    contada->textos.clear();
+    {
+        // The closing's walk: item after item of the same CFOP, then one of another.
+        TLeituraUnicaNota walk;
+        for (int item = 0; item < 3; ++item) EXPECT_TRUE(ValidaCFOPEntrada(1102));
+        ui.ExpectMessage("O CFOP informado não é de Entrada! Por favor, verifique! ").Type(mtError);
+        EXPECT_FALSE(ValidaCFOPEntrada(5102));
+    }
+    EXPECT_TRUE(ValidaCFOPEntrada(1102));
+    EXPECT_EQ(VarToStr(BuscaValor("kodru_mat.natureza_operacao", "tipo_natureza", "codigo_natureza_operacao", "", Variant(1102.0))),
+              "CO");
+    EXPECT_EQ(Leituras(), 2u);
+    TQuery escrita;
+    escrita.DatabaseName = "Data_Base";
+    escrita.SQL.SetText("UPDATE KODRU_MAT.NATUREZA_OPERACAO SET OPERACAO = 'S' WHERE CODIGO_NATUREZA_OPERACAO = '1102'");
+    escrita.ExecSQL();
+    ui.ExpectMessage("O CFOP informado não é de Entrada! Por favor, verifique! ").Type(mtError);
+    EXPECT_FALSE(ValidaCFOPEntrada(1102));
+    EXPECT_EQ(Leituras(), 4u);  // the write, and the row read again
 }
 
 }  // namespace
