@@ -2,6 +2,7 @@
 #include "src/invoice_items/ItemEntrada.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -141,18 +142,18 @@ std::string SQLUpdateItemEntrada() {
 }
 
 std::string SQLUpdateItemEntrada(const std::vector<std::string>& Colunas) {
-    // The text is made of the list alone: the last list asked for on this thread keeps its text
-    // (the closing asks the same columns of item after item, invoice after invoice).
-    thread_local std::vector<std::string> ultimas;
-    thread_local std::string ultimo;
-    if (!ultimo.empty() && Colunas == ultimas) return ultimo;
+    // The text is made of the list alone: the lists asked for on this thread keep their texts
+    // (the closing asks the same few lists of item after item, invoice after invoice, one for
+    // some rows and another for the rest), a few dozen at most.
+    thread_local std::map<std::vector<std::string>, std::string> feitas;
+    if (auto it = feitas.find(Colunas); it != feitas.end()) return it->second;
     const std::set<std::string> pedidas(Colunas.begin(), Colunas.end());
     std::vector<std::string> colunas;
     for (const std::string& c : ColunasGravadasItemEntrada())
         if (pedidas.count(c)) colunas.push_back(c);
     std::string sql = MontaUpdateItemEntrada(colunas);
-    ultimas = Colunas;
-    ultimo = sql;
+    if (feitas.size() >= 32) feitas.clear();
+    feitas.emplace(Colunas, sql);
     return sql;
 }
 
@@ -168,15 +169,17 @@ TColunasAlteradasItem::TColunasAlteradasItem(TDataSet& Item, bool Acompanha) : i
         // Only a column that is its own field and is written as it stands can be left alone
         // while its field is not set: it then holds what was read.
         if (!Acompanha || !coluna || campo != coluna || g.nulo != ' ') continue;
+        // The former handler stays in anteriores_ under the same place as the mark: the new one
+        // holds two words alone (no copy of a handler per column of every walk).
         const int marca = static_cast<int>(marcas_.size());
         marcas_.push_back(0);
         colunas_.back().marca = marca;
-        TFieldNotifyEvent anterior = coluna->OnChange;
-        coluna->OnChange = [this, marca, anterior](TField* f) {
-            marcas_[static_cast<std::size_t>(marca)] = 1;
-            if (anterior) anterior(f);
+        anteriores_.emplace_back(coluna, std::move(coluna->OnChange));
+        coluna->OnChange = [this, marca](TField* f) {
+            const std::size_t i = static_cast<std::size_t>(marca);
+            marcas_[i] = 1;
+            if (const TFieldNotifyEvent& anterior = anteriores_[i].second) anterior(f);
         };
-        anteriores_.emplace_back(coluna, std::move(anterior));
     }
 }
 

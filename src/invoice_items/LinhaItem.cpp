@@ -906,6 +906,16 @@ bool BuscaBaseICMSNota(double Nota) {
     return UmaVezNaNota(TChave("bi")(Nota), [&] { return Valores({BuscaBaseICMSLida(Nota) ? 1.0 : 0.0}); })[0].AsFloat() != 0;
 }
 
+void BuscaBaseICMSDoCabecalho(TDataSet* Cabecalho) {
+    TField* importacao = Cabecalho->FindField("IMPORTACAO");
+    TField* complemento = Cabecalho->FindField("CATEGORIA_NOTA_COMPLEMENTO");
+    if (!lidasNota || !importacao || !complemento) return;
+    // (a header without a category has neither flag: the statement finds no row, and looks up)
+    const bool busca = Num(importacao->ValueRef()) != 1 && Num(complemento->ValueRef()) != 1;
+    const double nota = Num(Cabecalho->FieldByName("SEQUENCIAL_NOTA_ENTRADA")->ValueRef());
+    lidasNota->insert_or_assign(TChave("bi")(nota).Texto(), Valores({busca ? 1.0 : 0.0}));
+}
+
 
 namespace {
 

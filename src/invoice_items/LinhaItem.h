@@ -176,6 +176,11 @@ struct TGanchosLinha {
 };
 // BuscaBaseICMS: false for an import or complement invoice, whose ICMS base stays as it came.
 bool BuscaBaseICMSNota(double Nota);
+// The answer for the invoice of Cabecalho, a stored header read with its category's IMPORTACAO
+// and NOTA_COMPLEMENTO (as CATEGORIA_NOTA_COMPLEMENTO; both Null without a category): while a
+// TLeituraUnicaNota lives BuscaBaseICMSNota of that invoice takes it instead of its statement,
+// until the walk forgets what it read of the invoice (Esquece).
+void BuscaBaseICMSDoCabecalho(TDataSet* Cabecalho);
 // The invoice's stored lines other than the row, for its tax situation. While a TLeituraUnicaNota
 // lives the invoice's lines are counted once, with how many carry a discount or expenses and
 // which has the greatest total; when no other line carries either, their sums are 0 without a

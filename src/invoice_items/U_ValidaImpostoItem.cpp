@@ -8,6 +8,7 @@
 #include "platform/ui/Forms.h"
 #include "src/core/Rotinas.h"
 #include "src/core/U_KODRU.h"
+#include "src/invoice_items/LinhaItem.h"
 
 namespace {
 
@@ -225,10 +226,10 @@ bool ValidaSituacaoTributariaPisCofins(const std::string& Cst, bool Validar, TDB
 }
 
 bool ValidaCFOPEntrada(double Cfop) {
-    const std::vector<Variant> n = LinhaCatalogo("KODRU_MAT.NATUREZA_OPERACAO",
-                                                 "SELECT /*PRG #1757*/ operacao FROM kodru_mat.natureza_operacao"
-                                                 " WHERE codigo_natureza_operacao = :cfop",
-                                                 FloatToStr(Cfop), [&](TQuery& q) { q.ParamByName("cfop")->SetAsFloat(Cfop); });
+    // The CFOP's catalogue row, which the item's tax situation reads of it as well (and the
+    // closing's walk keeps for item after item).
+    const std::vector<Variant> n =
+        CamposNoPasseio("KODRU_MAT.NATUREZA_OPERACAO", "CODIGO_NATUREZA_OPERACAO", Variant(Cfop), {"OPERACAO"});
     if (n.empty()) {
         Erro("É necessário informar um CFOP válido! Por favor verifique!");
         return false;

@@ -474,9 +474,14 @@ namespace {
 TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita, bool Importacao) {
     TCustoMedioNota r;
     // Any item whose situations bear on the cost asks for the refresh, not the first one alone.
+    // The same statement sums the items' own discounts (the header's discount is typed on the
+    // header while none carries one): nothing is written before the walk reads it.
+    double descontoItens = 0;
     {
         TConsultaTemp c(
-            "SELECT /*PRG #1754*/ COUNT(*) FROM KODRU_MAT.ITEM_ENTRADA I, KODRU_FIS.SITUACAO_TRIBUTARIA_IPI SI,"
+            "SELECT /*PRG #1754*/ COUNT(*), (SELECT NVL(SUM(NVL(D.VALOR_DESCONTO_ITEM, 0)), 0) FROM KODRU_MAT.ITEM_ENTRADA D"
+            " WHERE D.SEQUENCIAL_NOTA_ENTRADA = :N) DESCONTO_ITENS"
+            " FROM KODRU_MAT.ITEM_ENTRADA I, KODRU_FIS.SITUACAO_TRIBUTARIA_IPI SI,"
             " KODRU_FIS.SITUACAO_TRIBUTARIA ST, KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SP"
             " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :N AND SI.CODIGO_SITUACAO_IPI(+) = I.SITUACAO_TRIBUTARIA_IPI"
             "   AND ST.CODIGO_SITUACAO_TRIBUTARIA(+) = I.CODIGO_SITUACAO_TRIBUTARIA"
@@ -486,10 +491,12 @@ TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita,
             "        OR SP.CODIGO_SITUACAO_PIS_COFINS IS NULL OR (SP.CODIGO_TIPO_TRIBUTACAO = 1 AND NVL(SP.TRIBUTADO_ALIQUOTA_ZERO, 0) <> 1))",
             {{"N", Variant(Nota)}});
         if (c.q->Fields[0]->AsInteger() == 0) return r;
+        descontoItens = c.q->Fields[1]->AsFloat();
     }
     TLeituraUnicaCatalogos catalogos;  // every item asks the same categories and situations
     TLeituraUnicaNota leitura;         // and the same of this invoice
     if (!cab) cab = CabecalhoDaNota(Nota);
+    BuscaBaseICMSDoCabecalho(cab.get());  // the header carries its category's flags
     const Variant categoria = cab->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA")->Value();
 
     TQueryPtr q = NovaQuery();
@@ -518,10 +525,7 @@ TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita,
         auto um = [&](size_t i) { return !c.empty() && !c[i].IsNullOrEmpty() && c[i].AsFloat() == 1; };
         const bool creditoAtivo = um(2);
         p.solicitaBoletim = um(0) && !um(1) ? 1 : 0;
-        // The header's discount is typed on the header while no item carries one of its own.
-        TConsultaTemp d("SELECT NVL(SUM(NVL(valor_desconto_item, 0)), 0) FROM kodru_mat.item_entrada WHERE sequencial_nota_entrada = :N",
-                        {{"N", Variant(Nota)}});
-        p.descontoCabecalhoHabilitado = !creditoAtivo && d.q->Fields[0]->AsFloat() == 0;
+        p.descontoCabecalhoHabilitado = !creditoAtivo && descontoItens == 0;
     }
     estado.solicita_boletim_ocorrencia = 0;
     p.modo = ModoPatrimonioCategoria(categoria);

@@ -8,10 +8,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "platform/data/DBTables.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/testing/GTestUI.h"
 #include "src/core/U_KODRU.h"
+#include "src/invoice_items/U_ValidaImpostoItem.h"
 #include "tests/support/ErpDb.h"
 
 namespace {
@@ -235,6 +239,65 @@ TEST_F(CustoLinha, TheCategorysReturnFlagIsReadOncePerWalkAndAnewInTheNext) {
     }
     erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET DEVOLUCAO = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 2");
     EXPECT_EQ(automaticos(), nenhum);  // outside a walk
+}
+
+// An import or a complement invoice keeps the ICMS base it came with (the base is not looked up).
+// The closing's header, read with its category's flags, answers that for its own invoice in the
+// walk as the statement would, and only until the walk forgets what it read of the invoice.
+TEST_F(CustoLinha, TheHeadersCategoryFlagsTellTheIcmsBaseLookUpOfItsOwnInvoiceUntilForgotten) {
+    erp.Insert("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 4}, {"DESCRICAO", "Importação"}, {"IMPORTACAO", 1}});
+    erp.Insert("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 5}, {"DESCRICAO", "Complemento"},
+                                                    {"NOTA_COMPLEMENTO", 1}});
+    for (auto [nota, categoria] : {std::pair{104, 4}, std::pair{105, 5}})
+        erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", nota}, {"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", 100},
+                                              {"NOTA_ENTRADA", nota}, {"SERIE", "1"}, {"SEQUENCIAL_CATEGORIA_ENTRADA", categoria}});
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 106}, {"CODIGO_EMPRESA", 1}, {"NOTA_ENTRADA", 106}, {"SERIE", "1"}});
+    const char* const kLida = "c.nota_complemento, 0) FROM kodru_mat.nota_entrada n";
+    auto cabecalho = [&](double nota) {
+        auto q = std::make_unique<TQuery>(nullptr);
+        q->DatabaseName = "Data_Base";
+        q->SQL.SetText("SELECT N.*, T.IMPORTACAO, T.NOTA_COMPLEMENTO CATEGORIA_NOTA_COMPLEMENTO FROM KODRU_MAT.NOTA_ENTRADA N"
+                       " LEFT JOIN KODRU_MAT.CATEGORIA_NOTA_ENTRADA T ON T.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA"
+                       " WHERE N.SEQUENCIAL_NOTA_ENTRADA = :N");
+        q->ParamByName("N")->SetAsFloat(nota);
+        q->Open();
+        return q;
+    };
+    const struct {
+        double nota;
+        bool busca;
+    } casos[] = {{100, true}, {104, false}, {105, false}, {106, true}};  // purchase, import, complement, no category
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nota);
+        const auto h = cabecalho(c.nota);
+        {
+            TLeituraUnicaNota walk;
+            contada->textos.clear();
+            BuscaBaseICMSDoCabecalho(h.get());
+            EXPECT_EQ(BuscaBaseICMSNota(c.nota), c.busca);
+            EXPECT_EQ(contada->Contem(kLida), 0u);
+            // Another invoice is asked of the database.
+            EXPECT_EQ(BuscaBaseICMSNota(c.nota == 104 ? 105 : 104), false);
+            EXPECT_EQ(contada->Contem(kLida), 1u);
+            TLeituraUnicaNota::Esquece();
+            EXPECT_EQ(BuscaBaseICMSNota(c.nota), c.busca);
+            EXPECT_EQ(contada->Contem(kLida), 2u);
+        }
+        // Outside a walk the header is not kept.
+        contada->textos.clear();
+        BuscaBaseICMSDoCabecalho(h.get());
+        EXPECT_EQ(BuscaBaseICMSNota(c.nota), c.busca);
+        EXPECT_EQ(contada->Contem(kLida), 1u);
+    }
+    // The stored invoice turned into an import one after its header was read: once the walk
+    // forgets the invoice, the statement tells.
+    const auto h = cabecalho(100);
+    TLeituraUnicaNota walk;
+    BuscaBaseICMSDoCabecalho(h.get());
+    erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET SEQUENCIAL_CATEGORIA_ENTRADA = 4 WHERE SEQUENCIAL_NOTA_ENTRADA = 100");
+    EXPECT_TRUE(BuscaBaseICMSNota(100));
+    TLeituraUnicaNota::Esquece();
+    EXPECT_FALSE(BuscaBaseICMSNota(100));
 }
 
 // A material the invoice does not store yet (changed on the row) has its own exception read,
@@ -554,6 +617,65 @@ TEST_F(CustoLinha, TheEngineOverKeptFieldsWritesEachRowAsByName) {
     EXPECT_EQ(mantidos[0][base], "1000");
     EXPECT_EQ(mantidos[1][base], "250");
     EXPECT_EQ(mantidos[2][base], "80");
+}
+
+}  // namespace
+
+namespace {
+
+// The item's CFOP must be one of entry. Its catalogue row is read once in a run, for the check and
+// for what the item's tax situation reads of it, and again once the run writes it.
+class CfopDaLinha : public vs::ui::UiTest {
+protected:
+    vs::test::ErpDb erp;
+    std::unique_ptr<vs::erpdb::Session> session;
+    std::unique_ptr<SessaoContada> contada;
+    TDatabase db;
+
+    void SetUp() override {
+        UiTest::SetUp();
+        session = erp.ConnectPrepared(1);
+        contada = std::make_unique<SessaoContada>(*session);
+        db.SetDatabaseName("Data_Base");
+        db.SetHandle(contada.get());
+        erp.Insert("KODRU_MAT.NATUREZA_OPERACAO", {{"CODIGO_NATUREZA_OPERACAO", "1102"}, {"OPERACAO", "E"}, {"TIPO_NATUREZA", "CO"}});
+        erp.Insert("KODRU_MAT.NATUREZA_OPERACAO", {{"CODIGO_NATUREZA_OPERACAO", "5102"}, {"OPERACAO", "S"}, {"TIPO_NATUREZA", "VE"}});
+    }
+    size_t Leituras() const { return contada->Contem("NATUREZA_OPERACAO") + contada->Contem("natureza_operacao"); }
+};
+
+TEST_F(CfopDaLinha, OnlyAnEntryCfopPassesAndItsRowIsReadOnceInARunUntilTheRunWritesIt) {
+    const struct {
+        double cfop;
+        const char* mensagem;  // none: accepted
+    } casos[] = {{1102, nullptr},
+                 {5102, "O CFOP informado não é de Entrada! Por favor, verifique! "},
+                 {9999, "É necessário informar um CFOP válido! Por favor verifique!"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cfop);
+        if (c.mensagem) ui.ExpectMessage(c.mensagem).Type(mtError);
+        EXPECT_EQ(ValidaCFOPEntrada(c.cfop), c.mensagem == nullptr);
+    }
+    TLeituraUnicaCatalogos run;
+    contada->textos.clear();
+    {
+        // The closing's walk: item after item of the same CFOP, then one of another.
+        TLeituraUnicaNota walk;
+        for (int item = 0; item < 3; ++item) EXPECT_TRUE(ValidaCFOPEntrada(1102));
+        ui.ExpectMessage("O CFOP informado não é de Entrada! Por favor, verifique! ").Type(mtError);
+        EXPECT_FALSE(ValidaCFOPEntrada(5102));
+    }
+    EXPECT_TRUE(ValidaCFOPEntrada(1102));
+    EXPECT_EQ(VarToStr(BuscaValor("kodru_mat.natureza_operacao", "tipo_natureza", "codigo_natureza_operacao", "", Variant(1102.0))),
+              "CO");
+    EXPECT_EQ(Leituras(), 2u);
+    TQuery escrita;
+    escrita.DatabaseName = "Data_Base";
+    escrita.SQL.SetText("UPDATE KODRU_MAT.NATUREZA_OPERACAO SET OPERACAO = 'S' WHERE CODIGO_NATUREZA_OPERACAO = '1102'");
+    escrita.ExecSQL();
+    ui.ExpectMessage("O CFOP informado não é de Entrada! Por favor, verifique! ").Type(mtError);
+    EXPECT_FALSE(ValidaCFOPEntrada(1102));
+    EXPECT_EQ(Leituras(), 4u);  // the write, and the row read again
 }
 
 }  // namespace

@@ -235,6 +235,31 @@ TEST_F(VerificacaoItem, TheAverageCostRefreshIsDecidedByEveryItem) {
             << seq;
 }
 
+// The header's discount is shared out over the lines (each its part by its goods) only while no
+// item of the invoice carries a discount of its own, also an item the re-post does not walk (one
+// without a warehouse); a line's ICMS base is its goods less its share. The items' own discounts
+// then make up the header's.
+TEST_F(VerificacaoItem, TheClosingsRepostSharesTheHeadersDiscountOnlyWhileNoItemCarriesItsOwn) {
+    erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET TOTAL_PRODUTOS = 200, DESCONTOS = 10 WHERE SEQUENCIAL_NOTA_ENTRADA = :K",
+             {{"K", Variant(k)}});
+    InsereItem(901, {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"ICMS", 12.0}});
+    InsereItem(902, {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"ICMS", 12.0}, {"VALOR_TOTAL", 90.0}});
+    InsereItem(903, {{"CODIGO_ALMOXARIFADO", 0}, {"VALOR_DESCONTO_ITEM", 1.0}, {"VALOR_TOTAL", 50.0}});
+    auto bases = [&] { return std::pair{coluna(901, "BASE_CALCULO_ICMS"), coluna(902, "BASE_CALCULO_ICMS")}; };
+    AtualizaCustoMedioNota(k, false);
+    EXPECT_EQ(bases(), std::pair(100.0, 100.0));
+    EXPECT_DOUBLE_EQ(Coluna(k, "DESCONTOS").AsFloat(), 1);
+
+    // Without the item's own discount the header's 10.00 goes 5.00 to each line (the shares the
+    // database keeps on the lines, the client never writes them): bases of 95.00.
+    erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET VALOR_DESCONTO_ITEM = 0 WHERE SEQUENCIAL_ITEM_ENTRADA = 903");
+    erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET BASE_CALCULO_ICMS = 0, DESCONTO_NOTA = 5 WHERE SEQUENCIAL_ITEM_ENTRADA IN (901, 902)");
+    erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET DESCONTOS = 10 WHERE SEQUENCIAL_NOTA_ENTRADA = :K", {{"K", Variant(k)}});
+    AtualizaCustoMedioNota(k, false);
+    EXPECT_EQ(bases(), std::pair(95.0, 95.0));
+    EXPECT_DOUBLE_EQ(Coluna(k, "DESCONTOS").AsFloat(), 10);
+}
+
 // The closing's re-post keeps the tax lines the closing made just before while no post changes
 // what they are made of, and makes them again once one does: either way the invoice ends with
 // the lines its stored items make.
