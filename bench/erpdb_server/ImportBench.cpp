@@ -24,6 +24,18 @@
 //   VS_IMPORT_CALLGRIND=1 valgrind --tool=callgrind --collect-atstart=no
 //       build/bench/erpdb_server/bench_erpdb_import --engine server 8 /tmp/figures.txt
 // then "Collected" divided by N - 1.
+//
+// Instructions of the server's backend: the private server started under callgrind too, each
+// server process counting only inside PostgresMain (a backend's own work; the postmaster and the
+// server's helpers count 0), into a folder the server's user may write (it is not root), with
+// vgdb off (its pipes go to /tmp as that user and fail):
+//   mkdir -m 777 /tmp/b8 && valgrind --tool=callgrind --vgdb=no --trace-children=yes
+//       --trace-children-skip='*initdb*' --toggle-collect=PostgresMain --callgrind-out-file=/tmp/b8/cg.%p
+//       build/bench/erpdb_server/bench_erpdb_import --engine server 8 /tmp/b8/figures.txt
+// The imports' backend is the second largest file (the largest is the owner's, which made the
+// schema and the demo company); run it again with 3 imports into another folder and divide the
+// difference of the two backends' totals by 5: the steady import's, without the session's start,
+// the first import and the plans made once.
 
 #include <fcntl.h>
 #include <sys/wait.h>

@@ -605,6 +605,63 @@ INSERT INTO KODRU_MAT.WD_ITEM (ID, NOTA, B1, B14, VALOR, MAT) VALUES (13, 3, 401
          "ORDER BY I.ID", {}, "X|114|um"},
     }});
 
+    // Subqueries and branches that run for some rows or some binds only: one run skips them, the
+    // next runs them, the same statement kept between, each run reading its own row's and binds'
+    // values.
+    s.push_back({"SubqueriesAndBranchesRunWhenAsked", R"(
+CREATE TABLE KODRU_MAT.LZ_NOTA (ID NUMBER(10) NOT NULL PRIMARY KEY, TIPO VARCHAR2(1), OBS NUMBER(10), FORN NUMBER(10));
+CREATE TABLE KODRU_MAT.LZ_ITEM (ID NUMBER(10) NOT NULL PRIMARY KEY, NOTA NUMBER(10), VALOR NUMBER(15,2), MAT VARCHAR2(10));
+CREATE TABLE KODRU_MAT.LZ_OBS (ID NUMBER(10) NOT NULL PRIMARY KEY, TEXTO VARCHAR2(20));
+CREATE INDEX KODRU_MAT.LZ_ITEM_NOTA ON KODRU_MAT.LZ_ITEM (NOTA);
+INSERT INTO KODRU_MAT.LZ_NOTA VALUES (1, 'A', NULL, 7);
+INSERT INTO KODRU_MAT.LZ_NOTA VALUES (2, 'B', 100, 8);
+INSERT INTO KODRU_MAT.LZ_NOTA VALUES (3, 'A', 101, 7);
+INSERT INTO KODRU_MAT.LZ_ITEM VALUES (10, 1, 10.5, 'X');
+INSERT INTO KODRU_MAT.LZ_ITEM VALUES (11, 1, 4.25, 'Y');
+INSERT INTO KODRU_MAT.LZ_ITEM VALUES (12, 2, 100, 'X');
+INSERT INTO KODRU_MAT.LZ_ITEM VALUES (13, 3, 1, 'Z');
+INSERT INTO KODRU_MAT.LZ_OBS VALUES (100, 'cem');
+INSERT INTO KODRU_MAT.LZ_OBS VALUES (101, 'cento e um');
+)", {
+        // first row skips the lookup, the next two run it with their own keys
+        {"SELECT N.ID, CASE WHEN N.OBS IS NOT NULL THEN (SELECT O.TEXTO FROM KODRU_MAT.LZ_OBS O WHERE O.ID = N.OBS) END "
+         "FROM KODRU_MAT.LZ_NOTA N ORDER BY N.ID", {}, "1|NULL;2|cem;3|cento e um"},
+        // a subquery over two tables whose rows it keeps between its runs, read anew for each row's values
+        {"SELECT N.ID, (SELECT COUNT(*) FROM KODRU_MAT.LZ_ITEM I, KODRU_MAT.LZ_OBS O WHERE I.NOTA = N.ID "
+         "AND O.ID > NVL(N.OBS, 0)) FROM KODRU_MAT.LZ_NOTA N ORDER BY N.ID", {}, "1|4;2|1;3|0"},
+        // a branch chosen by a bind: skipped on the first run, run on the second
+        {"SELECT N.ID, CASE WHEN :T = 'S' THEN (SELECT SUM(I.VALOR) FROM KODRU_MAT.LZ_ITEM I WHERE I.NOTA = N.ID) ELSE 0 END "
+         "FROM KODRU_MAT.LZ_NOTA N ORDER BY N.ID", {{"T", "N"}}, "1|0;2|0;3|0"},
+        {"SELECT N.ID, CASE WHEN :T = 'S' THEN (SELECT SUM(I.VALOR) FROM KODRU_MAT.LZ_ITEM I WHERE I.NOTA = N.ID) ELSE 0 END "
+         "FROM KODRU_MAT.LZ_NOTA N ORDER BY N.ID", {{"T", "S"}}, "1|14.75;2|100;3|1"},
+        // a condition on binds alone before the table is read
+        {"SELECT I.ID FROM KODRU_MAT.LZ_ITEM I WHERE :F = 1 AND I.NOTA = :N ORDER BY I.ID", {{"F", 0}, {"N", 1}}, ""},
+        {"SELECT I.ID FROM KODRU_MAT.LZ_ITEM I WHERE :F = 1 AND I.NOTA = :N ORDER BY I.ID", {{"F", 1}, {"N", 1}}, "10;11"},
+        // a union's branch chosen by a bind
+        {"SELECT V.X FROM (SELECT I.ID X, 'I' K FROM KODRU_MAT.LZ_ITEM I WHERE I.NOTA = :N UNION ALL "
+         "SELECT O.ID, 'O' FROM KODRU_MAT.LZ_OBS O) V WHERE V.K = :K ORDER BY V.X", {{"N", 1}, {"K", "O"}}, "100;101"},
+        {"SELECT V.X FROM (SELECT I.ID X, 'I' K FROM KODRU_MAT.LZ_ITEM I WHERE I.NOTA = :N UNION ALL "
+         "SELECT O.ID, 'O' FROM KODRU_MAT.LZ_OBS O) V WHERE V.K = :K ORDER BY V.X", {{"N", 1}, {"K", "I"}}, "10;11"},
+        {"SELECT V.X FROM (SELECT I.ID X, 'I' K FROM KODRU_MAT.LZ_ITEM I WHERE I.NOTA = :N UNION ALL "
+         "SELECT O.ID, 'O' FROM KODRU_MAT.LZ_OBS O) V WHERE V.K = :K ORDER BY V.X", {{"N", 3}, {"K", "I"}}, "13"},
+        // a guard of the whole statement, then a subquery per row
+        {"SELECT N.ID, CASE WHEN EXISTS (SELECT 1 FROM KODRU_MAT.LZ_ITEM I WHERE I.NOTA = :N AND I.MAT = 'Y') "
+         "THEN (SELECT MAX(I.VALOR) FROM KODRU_MAT.LZ_ITEM I WHERE I.NOTA = N.ID) ELSE -1 END "
+         "FROM KODRU_MAT.LZ_NOTA N ORDER BY N.ID", {{"N", 2}}, "1|-1;2|-1;3|-1"},
+        {"SELECT N.ID, CASE WHEN EXISTS (SELECT 1 FROM KODRU_MAT.LZ_ITEM I WHERE I.NOTA = :N AND I.MAT = 'Y') "
+         "THEN (SELECT MAX(I.VALOR) FROM KODRU_MAT.LZ_ITEM I WHERE I.NOTA = N.ID) ELSE -1 END "
+         "FROM KODRU_MAT.LZ_NOTA N ORDER BY N.ID", {{"N", 1}}, "1|10.5;2|100;3|1"},
+        // a subquery read whole once (IN beside an OR), its bind changed between runs
+        {"SELECT N.ID FROM KODRU_MAT.LZ_NOTA N WHERE N.ID IN (SELECT I.NOTA FROM KODRU_MAT.LZ_ITEM I WHERE I.VALOR > :V) "
+         "OR N.FORN = :F ORDER BY N.ID", {{"V", 50}, {"F", 0}}, "2"},
+        {"SELECT N.ID FROM KODRU_MAT.LZ_NOTA N WHERE N.ID IN (SELECT I.NOTA FROM KODRU_MAT.LZ_ITEM I WHERE I.VALOR > :V) "
+         "OR N.FORN = :F ORDER BY N.ID", {{"V", 5}, {"F", 7}}, "1;2;3"},
+        {"SELECT N.ID FROM KODRU_MAT.LZ_NOTA N WHERE N.ID IN (SELECT I.NOTA FROM KODRU_MAT.LZ_ITEM I WHERE I.VALOR > :V) "
+         "OR N.FORN = :F ORDER BY N.ID", {{"V", 50}, {"F", 7}}, "1;2;3"},
+        {"SELECT N.ID FROM KODRU_MAT.LZ_NOTA N WHERE N.ID IN (SELECT I.NOTA FROM KODRU_MAT.LZ_ITEM I WHERE I.VALOR > :V) "
+         "OR N.FORN = :F ORDER BY N.ID", {{"V", 200}, {"F", 8}}, "2"},
+    }});
+
     // What each engine once answered otherwise, and the server's errors as the embedded engine's.
     s.push_back({"ErrorsAsOracles", BaseTables(), {
         {"SELECT * FROM KODRU_MAT.FORNECEDOR@MATRIZ", {},
