@@ -327,8 +327,8 @@ void TCaixaEntradaXML::ImportaXmlNotaEntrada(double Empresa, const std::string& 
             f->CodigoEmpresa = Empresa;
             f->UfEmpresa = Q_ParametrosEDoc->IsEmpty() ? "" : Q_ParametrosEDoc->FieldByName("UF")->AsString();
             f->nChaveAcesso = Chave;
-            f->XMLDocument1->SetActive(false);
-            f->XMLDocument1->SetXML(xml);
+            // The acceptance's parse of these bytes, not made again.
+            PoeDocumentoRecebido(*f->XMLDocument1, xml);
             f->ExecutaWS(Especie);
         } catch (const EAbort&) {
             erro("Operação abortada");
@@ -415,8 +415,7 @@ TComponent* TCaixaEntradaXML::PreparaImportacaoCTe(const std::string& Xml, const
         Abort();
     }
     Formulario f(CriaFormularioImportacao(Lista, Especie, versao));
-    f->XMLDocument1->SetActive(false);
-    f->XMLDocument1->SetXML(Xml);
+    PoeDocumentoRecebido(*f->XMLDocument1, Xml);
     f->ExecutaWS(Especie);
     return f.release();
 }
