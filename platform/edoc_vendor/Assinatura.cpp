@@ -314,9 +314,164 @@ bool AssinaDireto(xmlNodePtr alvo, xmlNodePtr assinatura, const TCertificadoA1& 
     return true;
 }
 
+// The plain form this system writes its own documents in: elements with content, attributes in
+// canonical order written name="value", no namespace but the default one (none inside the signed
+// element), no declaration, comment, CDATA or reference but &amp; &lt; &gt;, ASCII only. There
+// the text is what libxml2 writes back from its tree and, with the default namespace in scope
+// put on the signed element, that element's canonical form. Tells where the element with Id
+// `id` starts and ends and that namespace; false for any other text.
+struct TAlvoSimples {
+    size_t inicio = 0, fim = 0, fimNome = 0;
+    std::string_view ns;
+    bool nsProprio = false;
+};
+
+bool NomeSimples(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+}
+
+bool LeAlvoSimples(std::string_view x, std::string_view id, TAlvoSimples& alvo) {
+    struct TAberto {
+        std::string_view nome, ns;
+    };
+    std::vector<TAberto> abertos;
+    size_t profundidadeAlvo = 0;  // 1 + depth of the element with the Id, once it is open
+    bool achou = false;
+    size_t i = 0;
+    if (x.empty() || x[0] != '<') return false;
+    while (i < x.size()) {
+        if (x[i] != '<') {
+            if (abertos.empty()) return false;  // text outside the root
+            for (; i < x.size() && x[i] != '<'; ++i) {
+                const unsigned char c = static_cast<unsigned char>(x[i]);
+                if (c >= 0x80 || c == '>' || c == '\r') return false;
+                if (c == '&') {
+                    const std::string_view resto = x.substr(i);
+                    if (!resto.starts_with("&amp;") && !resto.starts_with("&lt;") && !resto.starts_with("&gt;")) return false;
+                }
+            }
+            continue;
+        }
+        if (++i >= x.size()) return false;
+        if (x[i] == '/') {
+            const size_t n = ++i;
+            while (i < x.size() && NomeSimples(x[i])) ++i;
+            if (abertos.empty() || i >= x.size() || x[i] != '>' || x.substr(n, i - n) != abertos.back().nome) return false;
+            ++i;
+            if (profundidadeAlvo == abertos.size()) {
+                alvo.fim = i;
+                profundidadeAlvo = 0;
+            }
+            abertos.pop_back();
+            if (abertos.empty()) return i == x.size() && achou && alvo.fim;
+            continue;
+        }
+        const size_t inicio = i - 1, n = i;
+        while (i < x.size() && NomeSimples(x[i])) ++i;
+        if (i == n) return false;
+        TAberto e{x.substr(n, i - n), abertos.empty() ? std::string_view() : abertos.back().ns};
+        const size_t fimNome = i;
+        bool nsProprio = false, temId = false;
+        std::string_view anterior;
+        for (bool primeiro = true;; primeiro = false) {
+            if (i >= x.size()) return false;
+            if (x[i] == '>') break;
+            if (x[i] != ' ') return false;
+            const size_t a = ++i;
+            while (i < x.size() && NomeSimples(x[i])) ++i;
+            const std::string_view nome = x.substr(a, i - a);
+            if (nome.empty() || x.substr(i, 2) != "=\"") return false;
+            i += 2;
+            const size_t v = i;
+            for (; i < x.size() && x[i] != '"'; ++i) {
+                const unsigned char c = static_cast<unsigned char>(x[i]);
+                if (c >= 0x80 || c < 0x20 || c == '<' || c == '>' || c == '&') return false;
+            }
+            if (i >= x.size()) return false;
+            const std::string_view valor = x.substr(v, i - v);
+            ++i;
+            if (nome == "xmlns") {
+                // Declared first, as the canonical form writes it; never empty nor inside the signed element.
+                if (!primeiro || valor.empty() || profundidadeAlvo) return false;
+                e.ns = valor;
+                nsProprio = true;
+                continue;
+            }
+            if (!anterior.empty() && !(anterior < nome)) return false;
+            anterior = nome;
+            if (nome == "Id" && valor == id) temId = true;
+        }
+        ++i;
+        abertos.push_back(e);
+        if (temId) {
+            if (achou) return false;  // two elements with the Id: the tree picks one
+            achou = true;
+            profundidadeAlvo = abertos.size();
+            alvo.inicio = inicio;
+            alvo.fimNome = fimNome;
+            alvo.ns = e.ns;
+            alvo.nsProprio = nsProprio;
+        }
+    }
+    return false;
+}
+
+constexpr std::string_view kDSigNs = "http://www.w3.org/2000/09/xmldsig#";
+constexpr std::string_view kC14N = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+
+// AssinaXml of a text in the plain form (LeAlvoSimples) with an opened RSA key: the canonical
+// forms written from the text itself, the Signature as libxml2 writes the template back.
+bool AssinaTextoSimples(const std::string& xml, const std::string& id, const TCertificadoA1& certificado,
+                        std::string& out) {
+    EVP_PKEY* chave = certificado.chave.get();
+    if (!chave || EVP_PKEY_get_base_id(chave) != EVP_PKEY_RSA) return false;
+    TAlvoSimples alvo;
+    if (!LeAlvoSimples(xml, id, alvo)) return false;
+    const std::string_view texto(xml);
+    std::string canonica;
+    canonica.reserve(alvo.fim - alvo.inicio + alvo.ns.size() + 10);
+    canonica.append(texto.substr(alvo.inicio, alvo.fimNome - alvo.inicio));
+    if (!alvo.nsProprio && !alvo.ns.empty()) canonica.append(" xmlns=\"").append(alvo.ns).append("\"");
+    canonica.append(texto.substr(alvo.fimNome, alvo.fim - alvo.fimNome));
+    unsigned char resumo[EVP_MAX_MD_SIZE];
+    unsigned int tamanho = 0;
+    if (EVP_Digest(canonica.data(), canonica.size(), resumo, &tamanho, EVP_sha1(), nullptr) != 1)
+        throw EspdError("Falha ao assinar o evento.");
+    const std::string digesto = ParaBase64(std::string(reinterpret_cast<char*>(resumo), tamanho));
+    // The SignedInfo's elements, each written in full for the canonical form and short where
+    // libxml2 writes an empty element back.
+    auto Info = [&](bool canonico) {
+        auto Vazio = [&](std::string_view nome, std::string_view algoritmo) {
+            std::string e = "<" + std::string(nome) + " Algorithm=\"" + std::string(algoritmo) + "\"";
+            return canonico ? e + "></" + std::string(nome) + ">" : e + "/>";
+        };
+        return std::string(canonico ? "<SignedInfo xmlns=\"" + std::string(kDSigNs) + "\">" : "<SignedInfo>") +
+               Vazio("CanonicalizationMethod", kC14N) + Vazio("SignatureMethod", std::string(kDSigNs) + "rsa-sha1") +
+               "<Reference URI=\"#" + id + "\"><Transforms>" +
+               Vazio("Transform", std::string(kDSigNs) + "enveloped-signature") + Vazio("Transform", kC14N) +
+               "</Transforms>" + Vazio("DigestMethod", std::string(kDSigNs) + "sha1") + "<DigestValue>" + digesto +
+               "</DigestValue></Reference></SignedInfo>";
+    };
+    std::string bytes;
+    if (!AssinaRsaSha1(chave, Info(true), bytes)) throw EspdError("Falha ao assinar o evento.");
+    const std::string assinatura = "<Signature xmlns=\"" + std::string(kDSigNs) + "\">" + Info(false) + "<SignatureValue>" +
+                                   ParaBase64(bytes) + "</SignatureValue><KeyInfo><X509Data><X509Certificate>" +
+                                   ParaBase64(certificado.certificadoDer) + "</X509Certificate></X509Data></KeyInfo></Signature>";
+    out.clear();
+    out.reserve(xml.size() + assinatura.size());
+    out.append(texto.substr(0, alvo.fim)).append(assinatura).append(texto.substr(alvo.fim));
+    return true;
+}
+
 }  // namespace
 
 std::string AssinaXml(const std::string& xml, const std::string& id, const TCertificadoA1& certificado) {
+    std::string assinado;
+    if (AssinaTextoSimples(xml, id, certificado, assinado)) return assinado;
+    return AssinaXmlPelaArvore(xml, id, certificado);
+}
+
+std::string AssinaXmlPelaArvore(const std::string& xml, const std::string& id, const TCertificadoA1& certificado) {
     IniciaXmlSec();
     Doc doc(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "evento.xml", "UTF-8", XML_PARSE_NONET));
     if (!doc || !xmlDocGetRootElement(doc.get())) throw EspdError("Evento a assinar não é um XML válido.");

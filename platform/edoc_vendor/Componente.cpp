@@ -95,6 +95,14 @@ pugi::xml_node Procura(pugi::xml_node n, const std::string& nome) {
     return {};
 }
 
+// The first element named `nome` at or inside `resultado` (the service's result), as a document of
+// its own.
+std::string ElementoDe(pugi::xml_node resultado, std::string_view nome, std::string_view servico) {
+    pugi::xml_node el = LocalName(resultado.name()) == nome ? resultado : Procura(resultado, std::string(nome));
+    if (!el) throw EspdError("Resposta da Sefaz sem " + std::string(nome) + " (" + std::string(servico) + ").");
+    return ElementoComoTexto(el);
+}
+
 }  // namespace
 
 std::string CodigoUFIBGE(const std::string& uf) {
@@ -289,7 +297,8 @@ std::string TspdComponente::AssinaEvento(const std::string& xml, const std::stri
 }
 
 std::string TspdComponente::Requisita(const std::string& Servico, const std::string& wsdlNs,
-                                      const std::string& operacao, const std::string& corpo) const {
+                                      const std::string& operacao, const std::string& corpo, std::string_view elemento,
+                                      std::string_view servicoElemento) const {
     const std::string url = EnderecoServico(Servico);
     if (!StartsText("https://", url))
         throw EspdError("O endereço do serviço " + Servico + " deve usar https: " + url);
@@ -297,24 +306,26 @@ std::string TspdComponente::Requisita(const std::string& Servico, const std::str
     // before a kept-alive connection opened with another password is used). The TLS client
     // takes the opened key and chain, so a new connection derives no key from the password again.
     const vs::edoc_vendor::TCertificadoA1 a1 = vs::edoc_vendor::AbreCertificadoA1(CaminhoCertificado, SenhaCertificado);
-    return Requisita(Servico, url, wsdlNs, operacao, corpo, a1);
+    return Requisita(Servico, url, wsdlNs, operacao, corpo, a1, elemento, servicoElemento);
 }
 
 std::string TspdComponente::RequisitaEventoAssinado(const std::string& Servico, const std::string& wsdlNs,
                                                     const std::string& operacao, const std::string& xml,
                                                     const std::string& id, const std::string& antes,
-                                                    const std::string& depois) const {
+                                                    const std::string& depois, std::string_view elemento,
+                                                    std::string_view servicoElemento) const {
     const vs::edoc_vendor::TCertificadoA1 a1 = vs::edoc_vendor::AbreCertificadoA1(CaminhoCertificado, SenhaCertificado);
     const std::string assinado = vs::edoc_vendor::AssinaXml(xml, id, a1);
     const std::string url = EnderecoServico(Servico);
     if (!StartsText("https://", url))
         throw EspdError("O endereço do serviço " + Servico + " deve usar https: " + url);
-    return Requisita(Servico, url, wsdlNs, operacao, antes + assinado + depois, a1);
+    return Requisita(Servico, url, wsdlNs, operacao, antes + assinado + depois, a1, elemento, servicoElemento);
 }
 
 std::string TspdComponente::Requisita(const std::string& Servico, const std::string& url, const std::string& wsdlNs,
                                       const std::string& operacao, const std::string& corpo,
-                                      const vs::edoc_vendor::TCertificadoA1& a1) const {
+                                      const vs::edoc_vendor::TCertificadoA1& a1, std::string_view elemento,
+                                      std::string_view servicoElemento) const {
     vs::net::THttpRequest rq;
     rq.Method = "POST";
     rq.Url = url;
@@ -362,17 +373,16 @@ std::string TspdComponente::Requisita(const std::string& Servico, const std::str
                 break;
             }
     if (!resultado) throw EspdError("Resposta da Sefaz ilegível (" + Servico + "): não é uma mensagem SOAP.");
-    return ElementoComoTexto(resultado);
+    // The element asked for found in the reply's own parse: its text is what ElementoDaResposta
+    // reads of the result's.
+    return elemento.empty() ? ElementoComoTexto(resultado) : ElementoDe(resultado, elemento, servicoElemento);
 }
 
 // The reply element of a service result: the first element of that name inside it.
 std::string ElementoDaResposta(const std::string& resultado, const std::string& nome, const std::string& servico) {
     pugi::xml_document d;
     if (!d.load_buffer(resultado.data(), resultado.size())) throw EspdError("Resposta da Sefaz ilegível (" + servico + ").");
-    pugi::xml_node raiz = d.document_element();
-    pugi::xml_node el = LocalName(raiz.name()) == nome ? raiz : Procura(raiz, nome);
-    if (!el) throw EspdError("Resposta da Sefaz sem " + nome + " (" + servico + ").");
-    return ElementoComoTexto(el);
+    return ElementoDe(d.document_element(), nome, servico);
 }
 
 TspdNFCe::TspdNFCe(TComponent* AOwner) : TspdCustomNFe(AOwner, "Danfce", "65") {}

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/Component.h"
@@ -126,16 +127,19 @@ public:
 protected:
     TspdComponente(TComponent* AOwner, std::string secaoImpressao);
     // Posts one SOAP 1.2 message to the service and returns the first element of the reply's
-    // body, as text; faults, HTTP errors and unreadable replies raise.
+    // body, as text; faults, HTTP errors and unreadable replies raise. With `elemento`, that
+    // element inside it instead, as ElementoDaResposta(reply, elemento, servicoElemento) reads it.
     std::string Requisita(const std::string& Servico, const std::string& wsdlNs, const std::string& operacao,
-                          const std::string& corpo) const;
+                          const std::string& corpo, std::string_view elemento = {},
+                          std::string_view servicoElemento = {}) const;
     // The company's certificate and key, signed into the event's info element.
     std::string AssinaEvento(const std::string& xml, const std::string& id) const;
     // The event signed and posted inside `antes` ... `depois` with one opening of the
     // certificate for both: the signed text and the reply's element, as Requisita returns it.
     std::string RequisitaEventoAssinado(const std::string& Servico, const std::string& wsdlNs, const std::string& operacao,
                                         const std::string& xml, const std::string& id, const std::string& antes,
-                                        const std::string& depois) const;
+                                        const std::string& depois, std::string_view elemento = {},
+                                        std::string_view servicoElemento = {}) const;
     virtual void LeImpressao(const std::string& logotipo) = 0;
     // Settings of a kind beyond the common ones: `le` gives the value of a key of a section of
     // the configuration file ("" when it has none).
@@ -155,7 +159,8 @@ private:
     // Requisita at the service's https address with the certificate already opened.
     std::string Requisita(const std::string& Servico, const std::string& url, const std::string& wsdlNs,
                           const std::string& operacao, const std::string& corpo,
-                          const vs::edoc_vendor::TCertificadoA1& a1) const;
+                          const vs::edoc_vendor::TCertificadoA1& a1, std::string_view elemento,
+                          std::string_view servicoElemento) const;
 
     TspdModoOperacao modo_ = moNormal;
     std::string secaoImpressao_;

@@ -53,10 +53,10 @@ std::string TspdNFe::ConsultarDistribuicaoDFeChave(const std::string& cUFAutor, 
     std::string xml = "<distDFeInt xmlns=\"" + kNsNFe + "\" versao=\"1.01\"><tpAmb>" + std::to_string(Ambiente) +
                       "</tpAmb><cUFAutor>" + cUFAutor + "</cUFAutor>" + Interessado(CNPJInteressado) +
                       "<consChNFe><chNFe>" + ChaveAcesso + "</chNFe></consChNFe></distDFeInt>";
-    std::string r = Requisita("NFeDistribuicaoDFe", kWsdlDistribuicao, "nfeDistDFeInteresse",
-                              "<nfeDistDFeInteresse xmlns=\"" + kWsdlDistribuicao + "\"><nfeDadosMsg>" + xml +
-                                  "</nfeDadosMsg></nfeDistDFeInteresse>");
-    return ElementoDaResposta(r, "retDistDFeInt", "NFeDistribuicaoDFe");
+    return Requisita("NFeDistribuicaoDFe", kWsdlDistribuicao, "nfeDistDFeInteresse",
+                     "<nfeDistDFeInteresse xmlns=\"" + kWsdlDistribuicao + "\"><nfeDadosMsg>" + xml +
+                         "</nfeDadosMsg></nfeDistDFeInteresse>",
+                     "retDistDFeInt", "NFeDistribuicaoDFe");
 }
 
 std::string TspdNFe::ConsultarDistribuicaoDFe(const std::string& cUFAutor, const std::string& CNPJInteressado,
@@ -65,10 +65,10 @@ std::string TspdNFe::ConsultarDistribuicaoDFe(const std::string& cUFAutor, const
     std::string xml = "<distDFeInt xmlns=\"" + kNsNFe + "\" versao=\"1.01\"><tpAmb>" + std::to_string(Ambiente) +
                       "</tpAmb><cUFAutor>" + cUFAutor + "</cUFAutor>" + Interessado(CNPJInteressado) + consulta +
                       "</distDFeInt>";
-    std::string r = Requisita("NFeDistribuicaoDFe", kWsdlDistribuicao, "nfeDistDFeInteresse",
-                              "<nfeDistDFeInteresse xmlns=\"" + kWsdlDistribuicao + "\"><nfeDadosMsg>" + xml +
-                                  "</nfeDadosMsg></nfeDistDFeInteresse>");
-    return ElementoDaResposta(r, "retDistDFeInt", "NFeDistribuicaoDFe");
+    return Requisita("NFeDistribuicaoDFe", kWsdlDistribuicao, "nfeDistDFeInteresse",
+                     "<nfeDistDFeInteresse xmlns=\"" + kWsdlDistribuicao + "\"><nfeDadosMsg>" + xml +
+                         "</nfeDadosMsg></nfeDistDFeInteresse>",
+                     "retDistDFeInt", "NFeDistribuicaoDFe");
 }
 
 std::string TspdNFe::EnviarManifestacaoDestinatario(int Tipo, const std::string& ChaveAcesso, const std::string& Orgao,
@@ -101,8 +101,9 @@ std::string TspdNFe::EnviarManifestacaoDestinatario(int Tipo, const std::string&
                       "<detEvento versao=\"1.00\"><descEvento>" + m->descricao + "</descEvento>" +
                       (xJust.empty() ? "" : "<xJust>" + EscapaXml(xJust) + "</xJust>") +
                       "</detEvento></infEvento></evento></envEvento>";
-    std::string r = RequisitaEventoAssinado("NFeRecepcaoEvento", kWsdlEvento, "nfeRecepcaoEvento", xml, id,
-                                            "<nfeDadosMsg xmlns=\"" + kWsdlEvento + "\">", "</nfeDadosMsg>");
-    return "<nfeResultMsg xmlns=\"" + kWsdlEvento + "\">" + ElementoDaResposta(r, "retEnvEvento", "NFeRecepcaoEvento") +
+    return "<nfeResultMsg xmlns=\"" + kWsdlEvento + "\">" +
+           RequisitaEventoAssinado("NFeRecepcaoEvento", kWsdlEvento, "nfeRecepcaoEvento", xml, id,
+                                   "<nfeDadosMsg xmlns=\"" + kWsdlEvento + "\">", "</nfeDadosMsg>", "retEnvEvento",
+                                   "NFeRecepcaoEvento") +
            "</nfeResultMsg>";
 }

@@ -252,9 +252,9 @@ std::string TspdCustomNFe::ConsultarNF(const std::string& ChaveAcesso) {
     const std::string wsdl = kWsdl + "NFeConsultaProtocolo4";
     std::string xml = "<consSitNFe xmlns=\"" + kNsNFe + "\" versao=\"4.00\"><tpAmb>" + std::to_string(Ambiente) +
                       "</tpAmb><xServ>CONSULTAR</xServ><chNFe>" + ChaveAcesso + "</chNFe></consSitNFe>";
-    std::string r = Requisita(ServicoDoModo("NFeConsultaProtocolo"), wsdl, "nfeConsultaNF",
-                              "<nfeDadosMsg xmlns=\"" + wsdl + "\">" + xml + "</nfeDadosMsg>");
-    std::string ret = ElementoDaResposta(r, "retConsSitNFe", "NFeConsultaProtocolo4");
+    std::string ret = Requisita(ServicoDoModo("NFeConsultaProtocolo"), wsdl, "nfeConsultaNF",
+                                "<nfeDadosMsg xmlns=\"" + wsdl + "\">" + xml + "</nfeDadosMsg>", "retConsSitNFe",
+                                "NFeConsultaProtocolo4");
     pugi::xml_document d;
     if (d.load_string(ret.c_str()))
         if (pugi::xml_node p = d.document_element().child("protNFe")) GravaAutorizada(TextoXml(p));

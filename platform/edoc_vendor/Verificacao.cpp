@@ -20,14 +20,13 @@
 #endif
 
 #include <algorithm>
+#include <cstdio>
 #include <cctype>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -501,10 +500,14 @@ std::vector<std::pair<std::string, std::string>> Arquivos(const std::string& pas
         std::error_code ec;
         for (const auto& e : std::filesystem::directory_iterator(pasta, ec)) {
             if (!e.is_regular_file(ec)) continue;
-            std::ifstream in(e.path(), std::ios::binary);
-            std::stringstream buf;
-            buf << in.rdbuf();
-            arquivos.emplace_back(e.path().string(), buf.str());
+            // Read without streams: the folders are read again at every check.
+            std::string dados;
+            if (std::FILE* f = std::fopen(e.path().c_str(), "rb")) {
+                char buf[16 * 1024];
+                for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) dados.append(buf, n);
+                std::fclose(f);
+            }
+            arquivos.emplace_back(e.path().string(), std::move(dados));
         }
     }
     std::sort(arquivos.begin(), arquivos.end());

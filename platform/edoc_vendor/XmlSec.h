@@ -33,6 +33,9 @@ TCertificadoA1 AbreCertificadoA1(const std::string& arquivo, const std::string& 
 // Signs the element whose attribute Id is `id` inside `xml` (a whole document) and returns the
 // document's root element as text (no XML declaration), the Signature after the element.
 std::string AssinaXml(const std::string& xml, const std::string& id, const TCertificadoA1& certificado);
+// The same through the libraries' tree and template, for any text; AssinaXml writes the plain
+// form this system builds its documents in straight from the text, to the same bytes.
+std::string AssinaXmlPelaArvore(const std::string& xml, const std::string& id, const TCertificadoA1& certificado);
 
 // RSA-SHA1 (PKCS#1 v1.5) of `dados` with the private key `chave`; false when it cannot be made.
 bool AssinaRsaSha1(evp_pkey_st* chave, std::string_view dados, std::string& assinatura);

@@ -2083,6 +2083,21 @@ void TXMLDocument::SetActive(bool active) {
     active_ = true;
 }
 
+bool TXMLDocument::AdoptReceivedParse(const std::string& text, std::unique_ptr<pugi::xml_document>& dom) {
+    if (!dom || !dom->first_child() || text.empty() || (parseOptions_ & poPreserveWhiteSpace) != 0 ||
+        maxSize_ != kDefaultMaxDocumentSize || maxDepth_ != kDefaultMaxDepth || text.size() > maxSize_)
+        return false;
+    SetXML(text);
+    sourced_ = true;
+    std::string converted;
+    prefixedNames_ = MayHavePrefixedElements(Utf8Text(source_, converted));
+    impl_->dom = std::move(dom);
+    impl_->docNode = nullptr;
+    impl_->graveyard = nullptr;
+    active_ = true;
+    return true;
+}
+
 TXMLNode* TXMLDocument::DocNode() {
     RequireActive();
     if (!impl_->docNode)

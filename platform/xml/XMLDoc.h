@@ -14,6 +14,10 @@
 
 #include "platform/xml/XMLIntf.h"
 
+namespace pugi {
+class xml_document;
+}  // namespace pugi
+
 // A registration of a child element name with a node class, as made by a node's construction.
 // NamespaceURI nullptr: the namespace of the element the registering object wraps.
 struct TXMLChildReg {
@@ -232,6 +236,11 @@ public:
 
     bool Active() override { return active_; }
     void SetActive(bool active) override;
+    // SetXML(text) and activation with `dom`, the parse ParseReceivedXml (ReceivedXml.h) made of
+    // these very bytes, which activation would make again: true, the parse taken, where this
+    // document parses as that does (no white space kept, the default size and depth limits);
+    // false, nothing changed, otherwise.
+    bool AdoptReceivedParse(const std::string& text, std::unique_ptr<pugi::xml_document>& dom);
 
     IXMLNodePtr DocumentElement() override;
     IXMLNodePtr Node() override;

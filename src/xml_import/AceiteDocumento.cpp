@@ -19,6 +19,7 @@
 #include "platform/os/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/xml/ReceivedXml.h"
+#include "platform/xml/XMLDoc.h"
 #include "src/core/Rotinas.h"
 #include "src/core/U_DataModule_Library.h"
 #include "src/edoc/U_ControleTipoDocumento.h"
@@ -132,17 +133,24 @@ std::string LeDocumentoRecebido(const std::string& Arquivo, std::string& Texto) 
     return "";
 }
 
+namespace {
+// The last text parsed alone: a document of many items is megabytes, and the inbox's load, the
+// acceptance and the import form come one after the other.
+struct TLidoGuardado {
+    std::mutex trava;
+    std::string xml;
+    std::shared_ptr<pugi::xml_document> documento;
+};
+TLidoGuardado& LidoGuardado() {
+    static TLidoGuardado lido;
+    return lido;
+}
+}  // namespace
+
 std::shared_ptr<const pugi::xml_document> DocumentoRecebidoLido(const std::string& Xml, std::string& Erro) {
-    // The last text parsed alone: a document of many items is megabytes, and the inbox's load and
-    // the import come one after the other.
-    struct TLido {
-        std::string xml;
-        std::shared_ptr<const pugi::xml_document> documento;
-    };
-    static std::mutex trava;
-    static TLido ultimo;
+    TLidoGuardado& ultimo = LidoGuardado();
     {
-        std::lock_guard<std::mutex> guarda(trava);
+        std::lock_guard<std::mutex> guarda(ultimo.trava);
         if (ultimo.documento && ultimo.xml.size() == Xml.size() && ultimo.xml == Xml) {
             Erro.clear();
             return ultimo.documento;
@@ -151,9 +159,31 @@ std::shared_ptr<const pugi::xml_document> DocumentoRecebidoLido(const std::strin
     auto d = std::make_shared<pugi::xml_document>();
     Erro = ParseReceivedXml(*d, Xml);
     if (!Erro.empty()) return d;
-    std::lock_guard<std::mutex> guarda(trava);
-    ultimo = {Xml, d};
+    std::lock_guard<std::mutex> guarda(ultimo.trava);
+    ultimo.xml = Xml;
+    ultimo.documento = d;
     return d;
+}
+
+std::unique_ptr<pugi::xml_document> TomaDocumentoRecebidoLido(const std::string& Xml) {
+    TLidoGuardado& ultimo = LidoGuardado();
+    std::lock_guard<std::mutex> guarda(ultimo.trava);
+    // Only the keeper's reference left: nobody reads the tree that moves out.
+    if (!ultimo.documento || ultimo.documento.use_count() != 1 || ultimo.xml.size() != Xml.size() || ultimo.xml != Xml)
+        return nullptr;
+    auto d = std::make_unique<pugi::xml_document>(std::move(*ultimo.documento));
+    ultimo.documento.reset();
+    ultimo.xml.clear();
+    return d;
+}
+
+void PoeDocumentoRecebido(IXMLDocument& Documento, const std::string& Xml) {
+    if (auto* d = dynamic_cast<TXMLDocument*>(&Documento)) {
+        std::unique_ptr<pugi::xml_document> lido = TomaDocumentoRecebidoLido(Xml);
+        if (lido && d->AdoptReceivedParse(Xml, lido)) return;
+    }
+    Documento.SetActive(false);
+    Documento.SetXML(Xml);
 }
 
 TAceiteDocumento AceiteDocumentoRecebido(const std::string& Xml, double Empresa) {

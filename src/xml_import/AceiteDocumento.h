@@ -12,6 +12,7 @@
 namespace pugi {
 class xml_document;
 }
+class IXMLDocument;
 
 struct TAceiteDocumento {
     bool aceito = false;
@@ -43,3 +44,9 @@ std::string RecusaTamanhoDocumento(std::size_t Bytes);
 // inbox's load and the import's acceptance read the very text they stored. Erro says why it did
 // not parse (then the document is empty and kept for no one).
 std::shared_ptr<const pugi::xml_document> DocumentoRecebidoLido(const std::string& Xml, std::string& Erro);
+// That parse of these very bytes given up to the caller, who then holds the only one: null when
+// none is kept for them, or when a reader still holds it.
+std::unique_ptr<pugi::xml_document> TomaDocumentoRecebidoLido(const std::string& Xml);
+// The import form's document set to Xml, active: on the parse kept for these bytes where there
+// is one (TomaDocumentoRecebidoLido), else parsed at its activation as ever.
+void PoeDocumentoRecebido(IXMLDocument& Documento, const std::string& Xml);

@@ -298,8 +298,7 @@ TQuadroImportacaoXml* TF_Dados_XML_Novo::inicializaDePara(const std::string& Tex
     auto* f = CriaFormularioImportacao(this, sEspecie, versao);
     if (!f) Recusa("Versão de XML não suportada! Apenas permitida versão 2.00, 3.10 e 4.00 do layout da NFe!");
     try {
-        f->XMLDocument1->SetActive(false);
-        f->XMLDocument1->SetXML(Texto);
+        PoeDocumentoRecebido(*f->XMLDocument1, Texto);  // the acceptance's parse
         f->ExecutaWS(sEspecie);
     } catch (...) {
         f->Free();

@@ -327,8 +327,8 @@ void TCaixaEntradaXML::ImportaXmlNotaEntrada(double Empresa, const std::string& 
             f->CodigoEmpresa = Empresa;
             f->UfEmpresa = Q_ParametrosEDoc->IsEmpty() ? "" : Q_ParametrosEDoc->FieldByName("UF")->AsString();
             f->nChaveAcesso = Chave;
-            f->XMLDocument1->SetActive(false);
-            f->XMLDocument1->SetXML(xml);
+            // The acceptance's parse of these bytes, not made again.
+            PoeDocumentoRecebido(*f->XMLDocument1, xml);
             f->ExecutaWS(Especie);
         } catch (const EAbort&) {
             erro("Operação abortada");
@@ -415,8 +415,7 @@ TComponent* TCaixaEntradaXML::PreparaImportacaoCTe(const std::string& Xml, const
         Abort();
     }
     Formulario f(CriaFormularioImportacao(Lista, Especie, versao));
-    f->XMLDocument1->SetActive(false);
-    f->XMLDocument1->SetXML(Xml);
+    PoeDocumentoRecebido(*f->XMLDocument1, Xml);
     f->ExecutaWS(Especie);
     return f.release();
 }
@@ -609,13 +608,19 @@ bool TCaixaEntradaXML::GravaXmlManual(const TXmlManual& x) {
     } else {
         id = qryImportaXMLValidaRetorno->FieldByName("ID_MDECONSULTARETORNO")->AsVariant();
     }
-    Executa("INSERT INTO KODRU_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, ID_MDECONSULTARETORNO, TIPO_CONSULTA, ARQUIVO_XML)\n"
-            "VALUES (:ID_XMLNFE, :CHAVE, :ID, :TIPO_CONSULTA, :ARQUIVO_XML)",
-            {{"ID_XMLNFE", Variant(ProximoIdSequence("kodru_fis.sq_xmlnfe"))},
-             {"CHAVE", Variant(x.Chave)},
-             {"ID", id},
-             {"TIPO_CONSULTA", Variant(especie)},
-             {"ARQUIVO_XML", Variant(x.Texto)}});
+    {
+        // The file's text copied once into its parameter: a document of many items is megabytes.
+        nota_entrada_detalhe::TValores valores;
+        valores.reserve(5);
+        valores.emplace_back("ID_XMLNFE", Variant(ProximoIdSequence("kodru_fis.sq_xmlnfe")));
+        valores.emplace_back("CHAVE", Variant(x.Chave));
+        valores.emplace_back("ID", id);
+        valores.emplace_back("TIPO_CONSULTA", Variant(especie));
+        valores.emplace_back("ARQUIVO_XML", Variant(x.Texto));
+        Executa("INSERT INTO KODRU_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, ID_MDECONSULTARETORNO, TIPO_CONSULTA, ARQUIVO_XML)\n"
+                "VALUES (:ID_XMLNFE, :CHAVE, :ID, :TIPO_CONSULTA, :ARQUIVO_XML)",
+                valores);
+    }
     Executa("UPDATE KODRU_FIS.MDE_CONSULTARETORNO SET CIENCIAOPERACAO_CONFIRMADA = 'S', XML_DOWNLOAD = 'S', XML_EXPORTADO = 'S',\n"
             "       ARQUIVO_XML_INVALIDO = 'N', ORIGEM_XML = 'M', IGNORAR_IMPORTACAO = 0\n"
             " WHERE ID_MDECONSULTARETORNO = :ID",

@@ -240,8 +240,7 @@ void TCaixaEntradaXML::ImportaMultiCTe(double Empresa, const std::string& Chave,
     ImportacaoAutomatica = true;
     f->ImportacaoAutomatica = true;
     vImportacaoMultiCTe = true;  // the distribution also takes the batch's account
-    f->XMLDocument1->SetActive(false);
-    f->XMLDocument1->SetXML(xml);
+    PoeDocumentoRecebido(*f->XMLDocument1, xml);  // the acceptance's parse
     f->ExecutaWS("CTE");
     // Generation 3 is loaded step by step; the older ones load in their show.
     if (terceira) {

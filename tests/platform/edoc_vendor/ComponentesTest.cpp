@@ -467,6 +467,56 @@ TEST_F(Componentes, TimeOutsFaultsAndUnreadableRepliesAreErrorsNotReplies) {
     EXPECT_THROW(nfe.DescompactarXMLZip("SDRzSUFBQUFB"), EspdError);
 }
 
+// The reply's element is the first of its name inside the service's result, given as a document of
+// its own with the namespaces declared above it; a result without it is refused naming it.
+TEST_F(Componentes, TheRepliesElementKeepsTheNamespacesDeclaredAboveIt) {
+    TspdNFe nfe;
+    Configura(nfe);
+    const std::string env = "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\" "
+                            "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><soap:Body>";
+    const std::string fim = "</soap:Body></soap:Envelope>";
+    const std::string ret = "<retDistDFeInt xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.01\"><cStat>138</cStat>"
+                            "<xMotivo>Documento localizado</xMotivo></retDistDFeInt>";
+    struct Caso {
+        const char* nome;
+        std::string corpo, esperado;
+    } casos[] = {
+        {"inside the result wrapper",
+         "<nfeDistDFeInteresseResponse xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeDistribuicaoDFe\">"
+         "<nfeDistDFeInteresseResult>" + ret + "</nfeDistDFeInteresseResult></nfeDistDFeInteresseResponse>",
+         "<retDistDFeInt xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.01\" "
+         "xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+         "<cStat>138</cStat><xMotivo>Documento localizado</xMotivo></retDistDFeInt>"},
+        {"the result itself",
+         ret,
+         "<retDistDFeInt xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.01\" "
+         "xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+         "<cStat>138</cStat><xMotivo>Documento localizado</xMotivo></retDistDFeInt>"},
+        {"prefixed, its prefix declared on the wrapper",
+         "<r xmlns:n=\"http://www.portalfiscal.inf.br/nfe\" xmlns:xsi=\"urn:outro\"><n:retDistDFeInt versao=\"1.01\">"
+         "<n:cStat>138</n:cStat></n:retDistDFeInt></r>",
+         "<n:retDistDFeInt versao=\"1.01\" xmlns:n=\"http://www.portalfiscal.inf.br/nfe\" xmlns:xsi=\"urn:outro\" "
+         "xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><n:cStat>138</n:cStat></n:retDistDFeInt>"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string resposta = env + c.corpo + fim;
+        sefaz.Servidor().On("POST", "/NFeDistribuicaoDFe/.*", [resposta](const vs::fakes::Request&) {
+            return vs::fakes::Reply{200, resposta, "application/soap+xml"};
+        });
+        EXPECT_EQ(nfe.ConsultarDistribuicaoDFeChave("41", kCnpj, kChave), c.esperado);
+    }
+    sefaz.Servidor().On("POST", "/NFeDistribuicaoDFe/.*", [env, fim](const vs::fakes::Request&) {
+        return vs::fakes::Reply{200, env + "<outro><cStat>1</cStat></outro>" + fim, "application/soap+xml"};
+    });
+    try {
+        nfe.ConsultarDistribuicaoDFeChave("41", kCnpj, kChave);
+        ADD_FAILURE() << "a result without the element read as a reply";
+    } catch (const EspdError& e) {
+        EXPECT_EQ(e.Message, "Resposta da Sefaz sem retDistDFeInt (NFeDistribuicaoDFe).");
+    }
+}
+
 // The signature goes out on one line; the authority refuses edit characters between tags (588).
 TEST_F(Componentes, TheSignatureHasNoLineBreaksAndTheAuthorityRefusesThem) {
     TspdNFe nfe;

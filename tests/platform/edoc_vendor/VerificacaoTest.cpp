@@ -359,6 +359,55 @@ TEST_F(Verificacao, WhatThisSystemSignsHoldsForEveryFormOfItsText) {
     }
 }
 
+// An event in the form this system writes it is signed to the very bytes the libraries' tree and
+// template give; a text off that form (each case a rule of the canonical form or of libxml2's
+// writing back) gets them too, and every one holds for the library's own check.
+TEST_F(Verificacao, AnEventSignedFromItsTextIsTheOneTheTreeSigns) {
+    const auto& signatario = SignatarioFornecedor(kCnpj);
+    const vs::edoc_vendor::TCertificadoA1 a1 = vs::edoc_vendor::AbreCertificadoA1(signatario.clientePfx, signatario.senhaPfx);
+    const std::string id = "ID210200" + kChave + "01";
+    const std::string inf = "<cOrgao>91</cOrgao><tpAmb>2</tpAmb><CNPJ>" + kCnpj + "</CNPJ><chNFe>" + kChave +
+                            "</chNFe><dhEvento>2024-03-14T10:00:00-03:00</dhEvento><tpEvento>210200</tpEvento>"
+                            "<nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">";
+    auto Evento = [&](const std::string& detalhe, const std::string& raiz = " xmlns=\"http://www.portalfiscal.inf.br/nfe\"",
+                      const std::string& atributos = "") {
+        return "<envEvento" + raiz + " versao=\"1.00\"><idLote>202403141000001</idLote><evento versao=\"1.00\"><infEvento" +
+               (atributos.empty() ? " Id=\"" + id + "\"" : atributos) + ">" + inf + detalhe + "</detEvento></infEvento></evento></envEvento>";
+    };
+    const std::string desc = "<descEvento>Confirmacao da Operacao</descEvento>";
+    struct Caso {
+        const char* nome;
+        std::string xml;
+    } casos[] = {
+        {"the recipient's confirmation", Evento(desc)},
+        {"a justification with escaped markup", Evento(desc + "<xJust>Nota &amp; pedido &lt;123&gt; sem entrega</xJust>")},
+        {"white space in a text", Evento("<descEvento>Operacao nao Realizada</descEvento><xJust>linha\n\tseguinte</xJust>")},
+        {"no namespace at all", Evento(desc, "")},
+        {"the namespace declared on the signed element", Evento(desc, "", " xmlns=\"http://www.portalfiscal.inf.br/nfe\" Id=\"" + id + "\"")},
+        {"two attributes in order on the signed element", Evento(desc, " xmlns=\"http://www.portalfiscal.inf.br/nfe\"", " Id=\"" + id + "\" versao=\"1.00\"")},
+        // Off the form: the canonical form or libxml2's writing differs from the text.
+        {"attributes out of canonical order", Evento(desc, " xmlns=\"http://www.portalfiscal.inf.br/nfe\"", " versao=\"1.00\" Id=\"" + id + "\"")},
+        {"the namespace declared again inside the signed element",
+         Evento("<descEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\">Confirmacao da Operacao</descEvento>")},
+        {"a bare greater-than in a text", Evento("<descEvento>a > b</descEvento>")},
+        {"a quote written as a reference", Evento("<descEvento>&quot;a&quot;</descEvento>")},
+        {"a letter beyond ASCII", Evento("<descEvento>Confirmação da Operação</descEvento>")},
+        {"a tab in an attribute", Evento(desc, " xmlns=\"http://www.portalfiscal.inf.br/nfe\" obs=\"a\tb\"")},
+        {"an empty element", Evento(desc + "<xJust/>")},
+        {"a comment", Evento(desc + "<!-- c -->")},
+        {"an XML declaration", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + Evento(desc)},
+        {"two elements with the Id", Evento(desc + "<x Id=\"" + id + "\">1</x>")},
+        {"a prefixed namespace above the element",
+         Evento(desc, " xmlns=\"http://www.portalfiscal.inf.br/nfe\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string assinado = vs::edoc_vendor::AssinaXml(c.xml, id, a1);
+        EXPECT_EQ(assinado, vs::edoc_vendor::AssinaXmlPelaArvore(c.xml, id, a1));
+        EXPECT_TRUE(AceitaPelaBiblioteca(assinado, id));
+    }
+}
+
 // One signer's documents one after another: each is judged at its own emission, whatever the
 // documents before it were.
 TEST_F(Verificacao, EachDocumentOfASignerIsJudgedAtItsOwnEmission) {

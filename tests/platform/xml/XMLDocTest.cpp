@@ -320,6 +320,57 @@ TEST(XMLDoc, AReceivedTextReadsAlikeThroughTheDomAndStraightFromPugixml) {
     }
 }
 
+// A received text's parse handed to a document reads as the document's own activation would
+// have read the same bytes (marks beside the text, prefixed names, a declared encoding); a
+// document set to parse otherwise refuses it and stays as it was.
+TEST(XMLDoc, AReceivedParseTakenReadsAsTheDocumentsOwnActivation) {
+    const std::string textos[] = {
+        "<?xml version=\"1.0\"?>\n<!-- enviado -->\n<r>\n  <a>1<!--x--> <!--y-->2</a>\n  <b><![CDATA[3]]> </b>\n</r>\n",
+        "<n:r xmlns:n=\"urn:n\"><n:a v=\"1\">x</n:a><n:b/></n:r>",
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r><a>A\xE7\xE3o</a></r>",
+    };
+    for (const std::string& texto : textos) {
+        SCOPED_TRACE(texto);
+        auto proprio = std::make_shared<TXMLDocument>();
+        proprio->LoadFromXML(texto);
+        auto dom = std::make_unique<pugi::xml_document>();
+        ASSERT_EQ(ParseReceivedXml(*dom, texto), "");
+        auto tomado = std::make_shared<TXMLDocument>();
+        tomado->SetXML("<velho/>");
+        ASSERT_TRUE(tomado->AdoptReceivedParse(texto, dom));
+        EXPECT_FALSE(dom);
+        EXPECT_TRUE(tomado->Active());
+        EXPECT_EQ(tomado->XML(), texto);
+        EXPECT_EQ(tomado->DocumentElement()->XML(), proprio->DocumentElement()->XML());
+        EXPECT_EQ(tomado->DocumentElement()->ChildNodes().Count(), proprio->DocumentElement()->ChildNodes().Count());
+        auto a = proprio->DocumentElement()->ChildNodes().First();
+        auto b = tomado->DocumentElement()->ChildNodes().First();
+        EXPECT_EQ(b->NodeName(), a->NodeName());
+        EXPECT_EQ(b->Text(), a->Text());
+    }
+    const std::string texto = "<r><a>1</a></r>";
+    struct Caso {
+        const char* nome;
+        std::function<void(TXMLDocument&)> ajusta;
+    } casos[] = {
+        {"white space kept", [](TXMLDocument& d) { d.SetParseOptions(poPreserveWhiteSpace); }},
+        {"another depth", [](TXMLDocument& d) { d.SetMaxDepth(3); }},
+        {"another size", [](TXMLDocument& d) { d.SetMaxDocumentSize(8); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto dom = std::make_unique<pugi::xml_document>();
+        ASSERT_EQ(ParseReceivedXml(*dom, texto), "");
+        auto d = std::make_shared<TXMLDocument>();
+        c.ajusta(*d);
+        d->SetXML("<velho/>");
+        EXPECT_FALSE(d->AdoptReceivedParse(texto, dom));
+        EXPECT_TRUE(dom);
+        EXPECT_FALSE(d->Active());
+        EXPECT_EQ(d->XML(), "<velho/>");
+    }
+}
+
 TEST(XMLDoc, LookupComparesNamesExactlyAndNamespacesWithoutCase) {
     const char* xml =
         "<r xmlns=\"urn:A\" xmlns:p=\"urn:a\" xmlns:q=\"urn:other\">"

@@ -535,6 +535,28 @@ TEST_F(Importacao, AnOpenTransactionIsNeitherCommittedNorLost) {
     db->Rollback();
 }
 
+// The parse given up by the keeper is that of the very bytes asked, and only while nobody else
+// reads it; once given, the same bytes are parsed anew, with their own values.
+TEST(CaixaDocumentos, TheKeptParseIsGivenUpOnlyForTheSameBytesAndUnread) {
+    const std::string a = "<NFe><infNFe Id=\"NFe1\"><vNF>150.25</vNF></infNFe></NFe>";
+    const std::string b = "<NFe><infNFe Id=\"NFe1\"><vNF>950.25</vNF></infNFe></NFe>";
+    auto Valor = [](const pugi::xml_document& d) { return std::string(d.child("NFe").child("infNFe").child("vNF").text().get()); };
+    std::string erro;
+    DocumentoRecebidoLido(a, erro);
+    EXPECT_FALSE(TomaDocumentoRecebidoLido(b));  // other bytes of the same size
+    {
+        auto leitor = DocumentoRecebidoLido(a, erro);
+        EXPECT_FALSE(TomaDocumentoRecebidoLido(a));  // a reader holds it
+    }
+    std::unique_ptr<pugi::xml_document> tomado = TomaDocumentoRecebidoLido(a);
+    ASSERT_TRUE(tomado);
+    EXPECT_EQ(Valor(*tomado), "150.25");
+    EXPECT_FALSE(TomaDocumentoRecebidoLido(a));  // given once
+    EXPECT_EQ(Valor(*DocumentoRecebidoLido(a, erro)), "150.25");
+    EXPECT_EQ(erro, "");
+    EXPECT_EQ(Valor(*tomado), "150.25");
+}
+
 }  // namespace
 }  // namespace vs::test
 
