@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
@@ -72,11 +73,26 @@ namespace {
 enum : unsigned char { kAba = 1, kGrupo = 2, kConsulta = 4 };
 
 unsigned char ClasseComponente(TComponent* c) {
-    thread_local std::unordered_map<const std::type_info*, unsigned char> classes;
-    auto [it, nova] = classes.try_emplace(&typeid(*c), 0);
+    // The few dozen classes a form holds are answered from slots picked by the type's address,
+    // tried before the map: a walk asks once per component, and the map's look-up cost more
+    // than the rest of the walk.
+    struct Vista {
+        const std::type_info* tipo;
+        unsigned char classe;
+    };
+    struct Vistas {  // (one look-up of the thread's storage a call)
+        Vista vistas[64];
+        std::unordered_map<const std::type_info*, unsigned char> classes;
+    };
+    thread_local Vistas t;
+    const std::type_info* tipo = &typeid(*c);
+    Vista& v = t.vistas[(reinterpret_cast<std::uintptr_t>(tipo) >> 4) & 63];
+    if (v.tipo == tipo) return v.classe;
+    auto [it, nova] = t.classes.try_emplace(tipo, 0);
     if (nova)
         it->second = static_cast<unsigned char>((dynamic_cast<TTabSheet*>(c) ? kAba : 0) | (dynamic_cast<TGroupBox*>(c) ? kGrupo : 0) |
                                                 (dynamic_cast<TQuery*>(c) ? kConsulta : 0));
+    v = Vista{tipo, it->second};
     return it->second;
 }
 
