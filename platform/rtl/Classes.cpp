@@ -304,11 +304,11 @@ void CadaLinha(std::string_view text, F&& f) {
 
 std::string TStringList::Text() const {
     if (lazy_) {
-        // The lines of the text kept whole, each ended by LineBreak, without splitting it. Most
-        // texts kept whole are a statement on one line, or lines already ended by LineBreak:
-        // sized for those without counting the breaks first (another text grows as it goes).
+        // The lines of the text kept whole, each ended by LineBreak, without splitting it: sized
+        // with room for a break widened every few lines instead of counting the breaks first (a
+        // text of shorter lines grows once more as it goes).
         std::string r;
-        r.reserve(text_.size() + LineBreak.size());
+        r.reserve(text_.size() + text_.size() / 8 + LineBreak.size());
         CadaLinha(text_, [&](std::string_view line) {
             r.append(line);
             r.append(LineBreak);

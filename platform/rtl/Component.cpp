@@ -374,14 +374,10 @@ void TComponent::DestroyComponents() {
 
 void TComponent::FreeNotification(TComponent* AComponent) {
     if (!AComponent || AComponent == this) return;
-    // (room for a few partners at the first: most components have one or two)
-    auto add = [](std::vector<TComponent*>& v, TComponent* c) {
-        if (std::find(v.begin(), v.end(), c) != v.end()) return;
-        if (v.capacity() == 0) v.reserve(4);
-        v.push_back(c);
-    };
-    add(freeNotifies_, AComponent);
-    add(AComponent->freeNotifies_, this);
+    if (std::find(freeNotifies_.begin(), freeNotifies_.end(), AComponent) == freeNotifies_.end())
+        freeNotifies_.push_back(AComponent);
+    auto& other = AComponent->freeNotifies_;
+    if (std::find(other.begin(), other.end(), this) == other.end()) other.push_back(this);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* AComponent) {
