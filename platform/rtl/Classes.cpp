@@ -304,9 +304,11 @@ void CadaLinha(std::string_view text, F&& f) {
 
 std::string TStringList::Text() const {
     if (lazy_) {
-        // The lines of the text kept whole, each ended by LineBreak, without splitting it.
+        // The lines of the text kept whole, each ended by LineBreak, without splitting it: sized
+        // with room for a break widened every few lines instead of counting the breaks first (a
+        // text of shorter lines grows once more as it goes).
         std::string r;
-        r.reserve(text_.size() + LineBreak.size() * (ContaQuebras(text_) + 1));
+        r.reserve(text_.size() + text_.size() / 8 + LineBreak.size());
         CadaLinha(text_, [&](std::string_view line) {
             r.append(line);
             r.append(LineBreak);
@@ -344,6 +346,20 @@ void TStringList::SplitNow() const {
     });
     items_.resize(usados);
     text_.clear();
+}
+
+void TStringList::SetText(std::string&& text) {
+    if (sorted_ || text.empty()) {
+        SetText(std::string_view(text));
+        return;
+    }
+    // Kept whole as given: a text built for the call is taken, not copied.
+    BeginUpdate();
+    text_ = std::move(text);
+    lazy_ = true;
+    ++changes_;
+    updateCount_--;
+    Changed();
 }
 
 void TStringList::SetText(std::string_view text) {

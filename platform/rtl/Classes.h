@@ -80,6 +80,9 @@ public:
 
     std::string Text() const;
     void SetText(std::string_view text);
+    void SetText(std::string&& text);
+    void SetText(const std::string& text) { SetText(std::string_view(text)); }
+    void SetText(const char* text) { SetText(std::string_view(text)); }
     // A text set whole and not split since grows at its end, as SetText of the longer text
     // would, without being copied (a memo typed into); false, and nothing done, once its lines
     // were asked for.

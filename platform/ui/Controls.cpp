@@ -184,9 +184,15 @@ void TWinControl::DestroyChildControls() {
 }
 
 void TWinControl::InsertControl(TControl* c) {
+    // Room for a few children at the first: most parents hold a handful, which would otherwise
+    // take a new block at the first, second and third.
+    if (controls_.capacity() == 0) controls_.reserve(4);
     controls_.push_back(c);
     c->parent_ = this;
-    if (auto* w = AsWinControl(c)) tabList_.push_back(w);
+    if (auto* w = AsWinControl(c)) {
+        if (tabList_.capacity() == 0) tabList_.reserve(4);
+        tabList_.push_back(w);
+    }
 }
 
 namespace {

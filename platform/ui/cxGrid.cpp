@@ -688,10 +688,16 @@ TcxGridTableView::~TcxGridTableView() {
 void TcxGridTableView::Notification(TComponent* AComponent, TOperation Operation) {
     TcxCustomGridView::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (auto* c = dynamic_cast<TcxGridColumn*>(AComponent)) {
-        ColumnRemoved(c);
-        if (c->view_ == this) c->view_ = nullptr;  // (out of the view: its destructor has nothing to tell)
-    }
+    // A column of this view is in columns_ (and only while it is): found there by its address,
+    // from the end, where a form freeing its columns last made first finds it at once, and
+    // without asking every component that leaves for its class.
+    for (auto it = columns_.rbegin(); it != columns_.rend(); ++it)
+        if (static_cast<TComponent*>(*it) == AComponent) {
+            TcxGridColumn* c = *it;
+            ColumnRemoved(c);
+            c->view_ = nullptr;  // (out of the view: its destructor has nothing to tell)
+            return;
+        }
 }
 
 TcxGridColumn* TcxGridTableView::NewColumn(TComponent* Owner) { return Create<TcxGridColumn>(Owner); }

@@ -153,7 +153,8 @@ bool DadosAlterados(TDataSet* Consulta) {
     for (TField* f : Consulta->Fields) {
         if (f->FieldKind != fkData) continue;  // calculated and look-up fields hold no change
         if (st == dsEdit) {
-            const Variant atual = f->Value(), antigo = f->OldValue();
+            // (read in place: a copy of each would copy the stored XML and other long texts)
+            const Variant &atual = f->ValueRef(), &antigo = f->OldValueRef();
             if (!MesmoConteudo(atual, antigo) && VarToStr(atual) != VarToStr(antigo)) return true;
         } else if (st == dsInsert) {
             if (!f->IsNull()) return true;

@@ -1,9 +1,10 @@
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <typeinfo>
-#include <unordered_map>
 #include <utility>
 
 #include "platform/rtl/SysUtils.h"
@@ -72,12 +73,29 @@ namespace {
 enum : unsigned char { kAba = 1, kGrupo = 2, kConsulta = 4 };
 
 unsigned char ClasseComponente(TComponent* c) {
-    thread_local std::unordered_map<const std::type_info*, unsigned char> classes;
-    auto [it, nova] = classes.try_emplace(&typeid(*c), 0);
-    if (nova)
-        it->second = static_cast<unsigned char>((dynamic_cast<TTabSheet*>(c) ? kAba : 0) | (dynamic_cast<TGroupBox*>(c) ? kGrupo : 0) |
-                                                (dynamic_cast<TQuery*>(c) ? kConsulta : 0));
-    return it->second;
+    // The types seen, in slots picked by the type's address (the next three tried when taken),
+    // each holding that address with the answer in its three low bits (a type_info is aligned
+    // past them): a word or two read a call, no look-up of the thread's storage, and any thread
+    // may fill a slot, since a type's answer is the same everywhere.
+    static_assert(alignof(std::type_info) >= 8);
+    constexpr std::size_t kSlots = 256;
+    static std::atomic<std::uintptr_t> vistas[kSlots];
+    const auto tipo = reinterpret_cast<std::uintptr_t>(&typeid(*c));
+    const std::size_t inicio = static_cast<std::size_t>((tipo * 0x9E3779B97F4A7C15ull) >> 56);
+    std::atomic<std::uintptr_t>* livre = &vistas[inicio];
+    for (std::size_t k = 0; k < 4; ++k) {
+        std::atomic<std::uintptr_t>& v = vistas[(inicio + k) % kSlots];
+        const std::uintptr_t visto = v.load(std::memory_order_relaxed);
+        if ((visto & ~std::uintptr_t{7}) == tipo) return static_cast<unsigned char>(visto & 7);
+        if (!visto) {
+            livre = &v;
+            break;
+        }
+    }
+    const auto classe = static_cast<unsigned char>((dynamic_cast<TTabSheet*>(c) ? kAba : 0) | (dynamic_cast<TGroupBox*>(c) ? kGrupo : 0) |
+                                                   (dynamic_cast<TQuery*>(c) ? kConsulta : 0));
+    livre->store(tipo | classe, std::memory_order_relaxed);
+    return classe;
 }
 
 TQuery* Prepara(const std::string& sql, const TValores& valores) {

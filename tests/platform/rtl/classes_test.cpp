@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -243,6 +244,49 @@ TEST(RtlStringList, EditingObjectsAndBounds) {
 }
 
 // Every edit of the strings or objects moves the change count, inside BeginUpdate too.
+// A text built for the call is taken whole instead of copied: it must read, split, edit and be
+// heard exactly as the same text given as a view, over whatever the list held before.
+TEST(RtlStringList, ATextHandedOverReadsAsTheSameTextGiven) {
+    TObject o;
+    struct Caso {
+        const char* texto;
+        std::vector<std::string> linhas;
+    } casos[] = {
+        {"SELECT 1 FROM DUAL", {"SELECT 1 FROM DUAL"}},
+        {"a\nb\nc\nd\ne\nf", {"a", "b", "c", "d", "e", "f"}},  // each LF widened to CR LF
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"\n", {""}},
+        {"", {}},
+    };
+    for (const Caso& c : casos) {
+        for (bool ordenada : {false, true}) {
+            TStringList dada, vista;
+            for (TStringList* l : {&dada, &vista}) {
+                l->AddObject("velha", &o);
+                l->SetSorted(ordenada);
+            }
+            int ouvidas = 0;
+            dada.OnChange = [&](TStringList*) { ++ouvidas; };
+            const std::uint64_t antes = dada.ChangeCount();
+            dada.SetText(std::string(c.texto));
+            vista.SetText(std::string_view(c.texto));
+            EXPECT_EQ(ouvidas, 1) << c.texto;
+            EXPECT_NE(dada.ChangeCount(), antes) << c.texto;
+            EXPECT_EQ(dada.Text(), vista.Text()) << c.texto;
+            std::vector<std::string> esperadas = c.linhas;
+            if (ordenada) std::sort(esperadas.begin(), esperadas.end());
+            EXPECT_EQ(dada.ToVector(), esperadas) << c.texto;
+            std::string juntas;
+            for (const std::string& s : esperadas) juntas += s + "\r\n";
+            EXPECT_EQ(dada.Text(), juntas) << c.texto;
+            for (int i = 0; i < dada.Count(); ++i) EXPECT_EQ(dada.Objects(i), nullptr) << c.texto;
+            dada.Add("z");
+            EXPECT_EQ(dada.Text(), juntas + "z\r\n") << c.texto;
+        }
+    }
+}
+
 TEST(RtlStringList, EveryEditMovesTheChangeCount) {
     TObject o;
     const std::vector<std::pair<const char*, std::function<void(TStringList&)>>> edits = {
@@ -255,6 +299,7 @@ TEST(RtlStringList, EveryEditMovesTheChangeCount) {
         {"Sort", [](TStringList& l) { l.Sort(); }},
         {"Clear", [](TStringList& l) { l.Clear(); }},
         {"SetText", [](TStringList& l) { l.SetText(""); }},
+        {"SetText handed over", [](TStringList& l) { l.SetText(std::string("x\ny")); }},
         {"SetCommaText", [](TStringList& l) { l.SetCommaText("c,b,a"); }},
         {"SetValues", [](TStringList& l) { l.SetValues("c", "1"); }},
         {"SetObjects", [&o](TStringList& l) { l.SetObjects(1, &o); }},

@@ -664,6 +664,48 @@ TEST_F(Grids, BandedViewOrderFollowsEveryChangeOfBandsAndColumns) {
     }
 }
 
+// A column that goes leaves its view at once, however it goes: alone, with an owner other than
+// the view's, or out of the view first; what else leaves the form takes no column with it.
+TEST_F(Grids, cxViewLetsGoOfEveryColumnThatGoes) {
+    TcxGridDBTableView* v = f->cxGrid1DBTableView1;
+    auto* outro = Create<TComponent>(nullptr);
+    auto* deFora = Create<TcxGridDBColumn>(outro);
+    deFora->SetGridView(v);
+    deFora->SetCaption("De fora");
+    TcxGridDBColumn* solta = v->CreateColumn();
+    solta->SetCaption("Solta");
+    TcxGridDBColumn* tirada = v->CreateColumn();
+    tirada->SetCaption("Tirada");
+    struct Caso {
+        const char* oque;
+        std::function<void()> faz;
+        std::vector<std::string> colunas;
+    } casos[] = {
+        {"as built", [] {}, {"", "Título", "Valor", "De fora", "Solta", "Tirada"}},
+        {"another control freed", [&] { f->edtFim->Free(); }, {"", "Título", "Valor", "De fora", "Solta", "Tirada"}},
+        {"a column freed alone", [&] { solta->Free(); }, {"", "Título", "Valor", "De fora", "Tirada"}},
+        {"a column out of the view, then freed", [&] {
+             tirada->SetGridView(nullptr);
+             tirada->Free();
+         }, {"", "Título", "Valor", "De fora"}},
+        {"a column freed with its own owner", [&] { outro->Free(); }, {"", "Título", "Valor"}},
+        {"the focused column with a footer sum, freed", [&] {
+             v->Controller()->SetFocusedColumn(f->colValor);
+             f->colValor->Free();
+         }, {"", "Título"}},
+        {"the first column freed", [&] { f->colSel->Free(); }, {"Título"}},
+    };
+    for (const Caso& c : casos) {
+        c.faz();
+        EXPECT_EQ(v->Captions(), c.colunas) << c.oque;
+        ASSERT_EQ(v->ColumnCount(), static_cast<int>(c.colunas.size())) << c.oque;
+        for (int i = 0; i < v->ColumnCount(); ++i) EXPECT_EQ(v->Columns(i)->GridView(), v) << c.oque;
+    }
+    EXPECT_EQ(v->Controller()->FocusedColumn(), f->colNumero);  // the first one left, not the one freed
+    EXPECT_EQ(v->DataController()->Summary()->FooterSummaryItems()->Count(), 0);
+    EXPECT_EQ(f->colNumero->GridView(), v);
+}
+
 // The focused view and the active level may belong to another owner: when they go the grid falls
 // back to its first level's view instead of keeping a pointer to them.
 TEST_F(Grids, cxGridLetsGoOfAFocusedViewAndActiveLevelFromAnotherOwner) {
