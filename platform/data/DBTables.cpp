@@ -151,8 +151,10 @@ TParamType ParamTypeOf(ParamDir d) {
 [[gnu::noinline]] void SizeTo(vs::data::Params& out, std::size_t n) { out.resize(n); }
 
 // ([[gnu::hot]]: a step of a statement run again and again, row after row: the linker places
-// such steps together, apart from the code run once, in fewer instruction-cache lines)
-[[gnu::hot]] bool ToDriver(const TParams& params, ParamDir unknown, vs::data::Params& out, bool& renamed) {
+// such steps together, apart from the code run once, in fewer instruction-cache lines;
+// [[gnu::flatten]]: the small helpers it calls, a name's bytes compared, a value copied, are
+// written into it, where the compiler would keep them a call)
+[[gnu::hot, gnu::flatten]] bool ToDriver(const TParams& params, ParamDir unknown, vs::data::Params& out, bool& renamed) {
     const std::size_t n = static_cast<std::size_t>(params.Count());
     if (out.size() != n) [[unlikely]] {  // (the same count as the last run's, mostly)
         SizeTo(out, n);
@@ -522,9 +524,14 @@ void TDBDataSet::SetUpdateObject(TUpdateSQL* updateObject) {
     }
 }
 
-TDatabase* TDBDataSet::Database() const {
+// (every open and run asks: the name's comparison written in, the look-up itself apart)
+[[gnu::hot, gnu::flatten]] TDatabase* TDBDataSet::Database() const {
     std::uint64_t generation = registryGeneration.load(std::memory_order_acquire);
     if (lookedUpAt_ == generation && vs::data::SameBytes(lookedUpName_, DatabaseName)) return lookedUp_;
+    return LookUpDatabase(generation);
+}
+
+[[gnu::noinline]] TDatabase* TDBDataSet::LookUpDatabase(std::uint64_t generation) const {
     lookedUp_ = TDatabase::FindDatabase(DatabaseName);
     lookedUpName_ = DatabaseName;
     lookedUpAt_ = generation;

@@ -126,6 +126,7 @@ private:
     mutable std::string lookedUpName_;
     mutable std::uint64_t lookedUpAt_ = 0;
     mutable TDatabase* lookedUp_ = nullptr;
+    TDatabase* LookUpDatabase(std::uint64_t generation) const;
     void ApplyRecord(TUpdateKind kind);
 };
 

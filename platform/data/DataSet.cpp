@@ -325,8 +325,9 @@ void TDataSet::UnparkFields() {
 }
 
 // The parked fields bound again to `columns`, the definitions they were bound to: false when one
-// given out since has another name or size now.
-[[gnu::hot]] bool TDataSet::RebindParked(const std::vector<TFieldDef>& columns) {
+// given out since has another name or size now. ([[gnu::flatten]]: the names' comparison is
+// written into the loop rather than called for each field given out)
+[[gnu::hot, gnu::flatten]] bool TDataSet::RebindParked(const std::vector<TFieldDef>& columns) {
     vs::data::DataSetCache& cache = *cache_;
     std::vector<TField*>& list = Fields.list_;
     const std::size_t n = list.size();

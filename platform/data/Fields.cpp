@@ -82,7 +82,7 @@ bool SameName(const TField* f, std::string_view name) {
 
 }  // namespace
 
-void TFields::MakeIndex() const {
+[[gnu::noinline]] void TFields::MakeIndex() const {
     // A list that only grew since (a dataset binding its columns one by one, each checked for a
     // repeated name) adds its new fields; anything else is indexed again from the start.
     std::size_t from = 0;
@@ -108,8 +108,10 @@ void TFields::MakeIndex() const {
 }
 
 // ([[gnu::hot]]: a step of a statement run again and again, row after row: the linker places
-// such steps together, apart from the code run once, in fewer instruction-cache lines)
-[[gnu::hot]] TField* TFields::Find(std::string_view name) const {
+// such steps together, apart from the code run once, in fewer instruction-cache lines;
+// [[gnu::flatten]]: the names' comparison written in, not called for each name; the index is
+// made apart)
+[[gnu::hot, gnu::flatten]] TField* TFields::Find(std::string_view name) const {
     if (parked_) return nullptr;
     if (list_.size() >= kIndexedFields) {
         if (indexedSize_ != list_.size() || list_.front() != indexedFirst_ || list_.back() != indexedLast_) MakeIndex();
@@ -587,7 +589,8 @@ TParam& TParams::Items(int index) const {
     return *items_[static_cast<std::size_t>(index)];
 }
 
-[[gnu::hot]] TParam* TParams::FindParam(std::string_view name) const {
+// ([[gnu::flatten]]: asked for each parameter of each run, the names' bytes compared in place)
+[[gnu::hot, gnu::flatten]] TParam* TParams::FindParam(std::string_view name) const {
     Use();
     // the first letters, case aside, tell most names apart without a call
     for (const auto& p : items_)

@@ -161,9 +161,9 @@ void AppendColumnValue(::sqlite3_stmt* stmt, int i, SqlType type, std::vector<Va
     AppendValue(sqlite3_column_value(stmt, i), type, row);
 }
 
-[[gnu::hot]] void AppendRowValues(::sqlite3_stmt* stmt, const SqlType* types, int columns, std::vector<Variant>& row) {
+[[gnu::hot, gnu::flatten]] void AppendRowValues(::sqlite3_stmt* stmt, const SqlType* types, int columns, std::vector<Variant>& row) {
     // a whole row per call: a query reads a few columns per row, and a call per column cost more
-    // than reading most of them
+    // than reading most of them (flatten: nor a call per value to make it in its place)
     row.reserve(row.size() + static_cast<std::size_t>(columns));
     for (int c = 0; c < columns; ++c) AppendValue(sqlite3_column_value(stmt, c), types[c], row);
 }

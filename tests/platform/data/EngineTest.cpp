@@ -764,3 +764,51 @@ TEST_F(EngineData, AParameterRenamedAfterARunIsBoundByItsNewName) {
             << c.first << " " << c.second;
     }
 }
+
+// A query and a statement run again read each run's values where their parameters hold them:
+// when the session runs them as it kept them, when it runs them anew (after another session's
+// DDL, on another session and back), and when a value is of another kind than its parameter's
+// type was (a text for a number, then Null).
+TEST_F(EngineData, ARunAgainBindsTheValuesOfThisRunWhereverTheSessionRunsIt) {
+    auto other = erp.ConnectPrepared();
+    TQuery query, update;
+    query.DatabaseName = update.DatabaseName = "Data_Base";
+    query.SQL.SetText("SELECT NOME FROM KODRU_MAT.TESTE_ITEM WHERE ID = :ID");
+    update.SQL.SetText("UPDATE KODRU_MAT.TESTE_ITEM SET VALOR = :V WHERE ID = 1");
+    enum Before { Nothing, Ddl, OtherSession, FirstSession };
+    struct Step {
+        Before before;
+        Variant id, v;
+        const char* name;   // what the query reads
+        const char* valor;  // what the statement wrote
+    };
+    const Step steps[] = {
+        {Nothing, 1, 10, "um", "10"},
+        {Nothing, 2, 20, "dois", "20"},
+        {Nothing, 3, 30, "tres", "30"},
+        {Ddl, 1, 40, "um", "40"},
+        {Nothing, 2, 50, "dois", "50"},
+        {OtherSession, 3, 60, "tres", "60"},
+        {FirstSession, 1, 70, "um", "70"},
+        {Nothing, "2", "80", "dois", "80"},
+        {Nothing, Variant::Null(), Variant::Null(), "", ""},
+        {Nothing, 3, 90, "tres", "90"},
+    };
+    int n = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(++n);
+        if (s.before == Ddl) erp.Exec("CREATE TABLE KODRU_MAT.TESTE_OUTRA (X NUMBER)");
+        if (s.before == OtherSession) db.SetHandle(other.get());
+        if (s.before == FirstSession) db.SetHandle(session.get());
+        query.Close();
+        if (s.id.Type() == varString) query.ParamByName("ID")->SetAsString(s.id.AsString());
+        else query.ParamByName("ID")->SetValue(s.id);
+        query.Open();
+        EXPECT_EQ(query.IsEmpty() ? "" : query.Fields[0]->AsString(), s.name);
+        if (s.v.Type() == varString) update.ParamByName("V")->SetAsString(s.v.AsString());
+        else update.ParamByName("V")->SetValue(s.v);
+        update.ExecSQL();
+        EXPECT_EQ(update.RowsAffected(), 1);
+        EXPECT_EQ(VarToStr(erp.Value("SELECT VALOR FROM KODRU_MAT.TESTE_ITEM WHERE ID = 1")), s.valor);
+    }
+}
