@@ -554,7 +554,7 @@ test('a cell or a field emptied and left with Enter stays empty', async () => {
 
 // In an ordinary window a control's place counts from the top of the form's client area, which the
 // bar docked at its top covers: a field at Top 44 under a bar 40 high stands 4 below the bar.
-test('fields a window places under its docked tool bar stand where their form put them', async () => {
+test('fields a window places under its docked tool bar and beside its left panel stand where their form put them', async () => {
   await s.ctl(F, 'B_Filho').locator('button').click();
   await s.form('F_Filho').waitFor();
   await s.ctl('F_Filho', 'B_Barra').locator('button').click();
@@ -562,13 +562,14 @@ test('fields a window places under its docked tool bar stand where their form pu
   await s.settle();
   const W = 'F_Barra';
   const bar = await s.ctl(W, 'tbBarra').boundingBox();
-  // control, its Top and Left on the form
-  const placed = [['lbNumero', 47, 8], ['edtNumero', 44, 72], ['lbSerie', 75, 8], ['edtSerie', 72, 72]];
-  const first = await s.ctl(W, 'edtNumero').boundingBox();
+  const lado = await s.ctl(W, 'pnLado').boundingBox();
+  assert.ok(Math.abs(lado.width - 100) <= 1 && Math.abs(lado.y - (bar.y + bar.height)) <= 1, 'the left panel under the bar');
+  // control, its Top and Left on the form (counted from the client area's top left corner)
+  const placed = [['lbNumero', 47, 108], ['edtNumero', 44, 172], ['lbSerie', 75, 108], ['edtSerie', 72, 172]];
   for (const [name, top, left] of placed) {
     const r = await s.ctl(W, name).boundingBox();
     assert.ok(Math.abs(r.y - (bar.y + bar.height + top - 40)) <= 1, `${name} at ${r.y}, the bar ending at ${bar.y + bar.height}`);
-    assert.ok(Math.abs(r.x - (first.x + left - 72)) <= 1, `${name} at its left`);
+    assert.ok(Math.abs(r.x - (lado.x + left)) <= 1, `${name} at ${r.x}, the client area from ${lado.x}`);
   }
   assert.deepEqual(await s.layoutFaults(), []);
   await s.shot('33-campos-sob-a-barra');

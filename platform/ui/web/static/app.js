@@ -339,6 +339,8 @@
     // The controls' places count from the top of their parent's client area, as the bars docked
     // at its top do, which only cover it: drawn below those, they stand that much higher.
     const dy = kids.filter(([n]) => n.a === 'top' && n.k !== 'tab').reduce((h, [n]) => h + (n.h || 0), 0);
+    // and those docked at its left, drawn beside them, that much further left.
+    const dx = kids.filter(([n]) => n.a === 'left' && n.k !== 'tab').reduce((w, [n]) => w + (n.w || 0), 0);
     const mid = make('div', 'mid');
     for (const e of lefts) mid.appendChild(e);
     const center = make('div', 'center');
@@ -348,11 +350,11 @@
     if (g >= 0 && flow.every(([n]) => n.l !== undefined)) g = -1;
     if (g >= 0) {
       const [, ge] = flow[g];
-      if (g > 0) center.appendChild(flowBox(flow.slice(0, g), dy));
+      if (g > 0) center.appendChild(flowBox(flow.slice(0, g), dy, dx));
       ge.classList.add('fills');
       center.appendChild(ge);
       if (g + 1 < flow.length) center.appendChild(flowBox(flow.slice(g + 1)));
-    } else if (flow.length) center.appendChild(flowBox(flow, dy));
+    } else if (flow.length) center.appendChild(flowBox(flow, dy, dx));
     // A picture filling the client area lies under the controls placed over it, as a graphic
     // control does under its siblings.
     if (client && client.classList.contains('image') && flow.length) {
@@ -389,19 +391,20 @@
   // The controls not docked: where the form placed every one of them, there; else in tab
   // order, a label beside the control it names (or the one after it), a field with its
   // search button, buttons in a row, larger controls each on a line of their own.
-  // (dy: how much higher than their places the placed controls stand)
-  function flowBox(flow, dy = 0) {
+  // (dy, dx: how much higher and further left than their places the placed controls stand)
+  function flowBox(flow, dy = 0, dx = 0) {
     if (flow.every(([n]) => n.l !== undefined)) {
       const b = make('div', 'bounds');
       let w = 0, h = 0;
       for (const [n, e] of flow) {
         const top = Math.max(0, n.tp - dy);
+        const left = Math.max(0, n.l - dx);
         e.classList.add('placed');
-        e.style.left = n.l + 'px';
+        e.style.left = left + 'px';
         e.style.top = top + 'px';
         if (n.w) e.style.width = n.w + 'px';
         if (n.h && (!BLOCKS.includes(n.k) || n.k === 'memo')) e.style.height = n.h + 'px';
-        w = Math.max(w, n.l + (n.w || 80));
+        w = Math.max(w, left + (n.w || 80));
         h = Math.max(h, top + (n.h || 22));
         b.appendChild(e);
       }
