@@ -4,7 +4,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { existsSync, readdirSync } from 'node:fs';
+import { existsSync, readdirSync, writeFileSync } from 'node:fs';
 import { startHost, startBrowser, screens } from './harness.mjs';
 
 const LIST = 'F_Nota_Entrada_Novo';
@@ -74,7 +74,7 @@ async function openEditor() {
   await s.settle();
 }
 
-test('a payable title\'s pages and its payment modality; the modality\'s "Cadastrar Bancos" opens the bank registry', async () => {
+test('a payable title\'s pages, an attachment and its payment modality; the modality\'s "Cadastrar Bancos" opens the bank registry', async () => {
   // Titles of a closed invoice are only looked at: reopened, its title's modality can be kept.
   await openEditor();
   if ((await button(EDITOR, 'b_conferir_nota').innerText()) === 'Reabrir Nota') {
@@ -99,6 +99,41 @@ test('a payable title\'s pages and its payment modality; the modality\'s "Cadast
     assert.match(await tab(TITLE, p).getAttribute('class'), /active/, p);
     assert.deepEqual(await s.layoutFaults(), [], p);
   }
+  // An attachment: saved without a file it is refused; with one, its file's cell shows its button
+  // on the focused row, and pressed it opens the file — a kind the settings do not open is told.
+  const ANEXO = 'F_Titulo_Pagar_Detalhe_Anexos';
+  await tab(TITLE, 'TabAnexos').click();
+  await s.settle();
+  await button(TITLE, 'B_AdicionaAnexo').click();
+  await s.form(ANEXO).waitFor();
+  await s.settle();
+  await button(ANEXO, 'B_Grava').click();
+  await s.settle();
+  const box = s.dialog('message');
+  assert.match(await box.innerText(), /É Obrigatório anexar um arquivo/);
+  await box.locator('button').first().click();
+  await s.settle();
+  const arquivo = path.join(host.home, 'recibo-frete.exe');
+  writeFileSync(arquivo, 'MZ');
+  await button(ANEXO, 'B_Anexo').click();
+  await s.dialog('open').locator('input[type=file]').setInputFiles(arquivo);
+  await s.dialog('open').locator('[data-button=OK]').click();
+  await s.settle();
+  await s.ctl(ANEXO, 'edtDescricao').locator('input').fill('Recibo do frete');
+  await button(ANEXO, 'B_Grava').click();
+  await s.settle();
+  assert.equal(await s.form(ANEXO).count(), 0, 'the attachment saved');
+  const anexos = s.ctl(TITLE, 'DBGridAnexos');
+  assert.equal(await anexos.locator('.row').count(), 1);
+  await anexos.locator('.row').first().locator('.cell').first().click();
+  await s.settle();
+  await anexos.locator('.row').first().locator('button.cellbtn').click();
+  await s.settle();
+  assert.match(await box.innerText(), /Tipo de arquivo não permitido para abertura: exe/);
+  await s.shot('roads-anexo-tipo-recusado');
+  await box.locator('button').first().click();
+  await s.settle();
+  await noError('the attachment');
   await tab(TITLE, 'TabModalidade').click();
   await s.settle();
   await button(TITLE, 'SpeedButton1').click();
