@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/data/DataSetInternal.h"
+#include "platform/rtl/ScopedFlag.h"
 #include "platform/rtl/ThreadOwned.h"
 
 using vs::data::RecordBuffer;
@@ -1514,11 +1515,7 @@ void TDataSet::FillWaitingRecord(RecordBuffer* rec, std::vector<Variant>& column
 
 void TDataSet::ReadBatch(const std::vector<RecordBuffer*>& batch) {
     if (batch.empty() || readingWaiting_) return;
-    readingWaiting_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{readingWaiting_};
+    vs::ScopedFlag done(readingWaiting_);
     ReadWaiting(batch);
     // Rows gone since the keys were read: the record stays, Null but for its key.
     const TField* key = WaitingKeyField();

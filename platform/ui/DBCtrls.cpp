@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/rtl/Encoding.h"
+#include "platform/rtl/ScopedFlag.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 
@@ -85,11 +86,7 @@ TCustomDBEdit::~TCustomDBEdit() {
 }
 
 void TCustomDBEdit::DataChange() {
-    loading_ = true;
-    struct Done {
-        TCustomDBEdit* e;
-        ~Done() { e->loading_ = false; }
-    } done{this};
+    vs::ScopedFlag done(loading_);
     TField* f = Field();
     if (f) {
         if (EditMask() != f->EditMask) SetEditMask(f->EditMask);
@@ -183,11 +180,7 @@ TDBMemo::TDBMemo(TComponent* AOwner) : TCustomMemo(AOwner) {
 TDBMemo::~TDBMemo() { db_.Link().OnDataChange = db_.Link().OnUpdateData = db_.Link().OnFocus = nullptr; }
 
 void TDBMemo::DataChange() {
-    loading_ = true;
-    struct Done {
-        TDBMemo* m;
-        ~Done() { m->loading_ = false; }
-    } done{this};
+    vs::ScopedFlag done(loading_);
     TField* f = Field();
     SetText(f ? f->AsString() : std::string());
     db_.SetModified(false);
@@ -261,11 +254,7 @@ void TDBCheckBox::DataChange() {
         else
             st = cbGrayed;
     }
-    loading_ = true;
-    struct Done {
-        TDBCheckBox* c;
-        ~Done() { c->loading_ = false; }
-    } done{this};
+    vs::ScopedFlag done(loading_);
     SetState(st);
     db_.SetModified(false);
 }
@@ -305,11 +294,7 @@ TDBComboBox::TDBComboBox(TComponent* AOwner) : TCustomComboBox(AOwner) {
 TDBComboBox::~TDBComboBox() { db_.Link().OnDataChange = db_.Link().OnUpdateData = db_.Link().OnFocus = nullptr; }
 
 void TDBComboBox::DataChange() {
-    loading_ = true;
-    struct Done {
-        TDBComboBox* c;
-        ~Done() { c->loading_ = false; }
-    } done{this};
+    vs::ScopedFlag done(loading_);
     TField* f = Field();
     std::string text = f ? f->Text() : std::string();
     if (Style() == csDropDownList)
@@ -371,11 +356,7 @@ void TDBRadioGroup::SetValue(const std::string& Value) {
         index = values_.IndexOf(Value);
     else
         index = Items()->IndexOf(Value);
-    loading_ = true;
-    struct Done {
-        TDBRadioGroup* g;
-        ~Done() { g->loading_ = false; }
-    } done{this};
+    vs::ScopedFlag done(loading_);
     TCustomRadioGroup::SetItemIndex(index);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/rtl/Encoding.h"
+#include "platform/rtl/ScopedFlag.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/UIDriver.h"
@@ -465,11 +466,7 @@ void TDBGrid::UpdateEditor() {
     }
     std::string text = editorText_;
     if (f->Text() != text) {
-        updating_ = true;
-        struct Done {
-            bool& flag;
-            ~Done() { flag = false; }
-        } done{updating_};
+        vs::ScopedFlag done(updating_);
         f->SetText(text);  // a refusal raises and keeps the editor
     }
     editorActive_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/ScopedFlag.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/UIDriver.h"
 
@@ -77,11 +78,7 @@ const std::vector<TGridRows::Row>& TGridRows::Get(TDataSet* ds) {
         if (currentRead_ && !currentStale_ && !stale_) return rows_;
         if (stale_) {
             // Not read since they changed: each record is read where it lies, without moving.
-            reading_ = true;
-            struct Done {
-                TGridRows* self;
-                ~Done() { self->reading_ = false; }
-            } done{this};
+            vs::ScopedFlag done(reading_);
             const int n = ds->RecordCount();
             const int editing = st == dsEdit ? ds->RecNo() - 1 : -1;
             std::vector<Row> rows;
@@ -130,11 +127,7 @@ const std::vector<TGridRows::Row>& TGridRows::Get(TDataSet* ds) {
             return rows_;
         }
     }
-    reading_ = true;
-    struct Done {
-        TGridRows* self;
-        ~Done() { self->reading_ = false; }
-    } done{this};
+    vs::ScopedFlag done(reading_);
     std::vector<Row> rows;
     rows.reserve(static_cast<std::size_t>(ds->RecordCount()));
     TBookmark keep = ds->GetBookmark();
@@ -209,11 +202,7 @@ const TGridRows::Row& TGridRows::At(TDataSet* ds, int Index) {
     const int current = ins >= 0 ? ins : (ds->IsEmpty() ? -1 : ds->RecNo() - 1);
     if (Index == current) {
         if (!currentKnown_ || current_.Bookmark != ds->GetBookmark()) {
-            reading_ = true;
-            struct Done {
-                TGridRows* self;
-                ~Done() { self->reading_ = false; }
-            } done{this};
+            vs::ScopedFlag done(reading_);
             current_ = ReadCurrent(ds);
             currentKnown_ = true;
             read_[Index] = current_;
@@ -224,11 +213,7 @@ const TGridRows::Row& TGridRows::At(TDataSet* ds, int Index) {
     if (at >= ds->RecordCount()) return none;
     auto it = read_.find(Index);
     if (it != read_.end()) return it->second;
-    reading_ = true;
-    struct Done {
-        TGridRows* self;
-        ~Done() { self->reading_ = false; }
-    } done{this};
+    vs::ScopedFlag done(reading_);
     Row r;
     ds->WithRecordAt(at, [&] { r = ReadFields(ds, ds->BookmarkAt(at)); });
     // (rows read for a walk over every row are not all kept: a window's worth and more)

@@ -1,6 +1,7 @@
 #include "platform/ui/cxGridEditors.h"
 
 #include "platform/rtl/Encoding.h"
+#include "platform/rtl/ScopedFlag.h"
 #include "platform/ui/Forms.h"
 
 // ---------------------------------------------------------------- TcxCustomEdit
@@ -39,11 +40,7 @@ void TcxCustomEdit::SetEditValue(const Variant& Value) {
     if (binding_) {
         TField* f = binding_->Field();
         if (!f || !binding_->Link().Edit()) return;
-        loading_ = true;
-        struct Done {
-            bool& b;
-            ~Done() { b = false; }
-        } done{loading_};
+        vs::ScopedFlag done(loading_);
         f->SetValue(Value);
         return;
     }
@@ -134,11 +131,7 @@ void TcxCustomEdit::PostEditText() {
         if (error) throw Exception(errorText);
         text = VarToStr(display);
     }
-    loading_ = true;
-    struct Done {
-        bool& b;
-        ~Done() { b = false; }
-    } done{loading_};
+    vs::ScopedFlag done(loading_);
     if (binding_) {
         TField* f = binding_->Field();
         if (f && binding_->Link().Edit() && f->Text() != text) f->SetText(text);
