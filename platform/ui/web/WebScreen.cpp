@@ -769,13 +769,9 @@ private:
                                            : user::ClickCell(k.grid, k.row, k.col, ShiftOf(ev));
             if (t == "celldbl") return k.view ? user::DblClickCell(k.view, k.row, k.col)
                                               : user::DblClickCell(k.grid, k.row, k.col);
-            if (t == "cellbutton") {
-                if (k.grid) {
-                    if (!k.grid->ColumnHasButton(k.col)) throw Refused{"the column has no button"};
-                    return user::ClickCellButton(k.grid, k.row, k.col);
-                }
-                return user::ClickCellButton(k.view, k.row, k.col, ev.contains("button") ? IntOf(ev, "button") : 0);
-            }
+            if (t == "cellbutton")
+                return k.view ? user::ClickCellButton(k.view, k.row, k.col, ev.contains("button") ? IntOf(ev, "button") : 0)
+                              : user::ClickCellButton(k.grid, k.row, k.col);
             std::string v = TextOf(ev, "value");
             renderer_.Forget(IntOf(ev, "id"));
             if (k.view) {
