@@ -336,11 +336,11 @@
       tail = bottoms.splice(0, b);
     }
     for (const e of tops) into.appendChild(e);
-    // The controls' places count from the top of their parent's client area, as the bars docked
-    // at its top do, which only cover it: drawn below those, they stand that much higher.
-    const dy = kids.filter(([n]) => n.a === 'top' && n.k !== 'tab').reduce((h, [n]) => h + (n.h || 0), 0);
-    // and those docked at its left, drawn beside them, that much further left.
-    const dx = kids.filter(([n]) => n.a === 'left' && n.k !== 'tab').reduce((w, [n]) => w + (n.w || 0), 0);
+    // The controls' places count from the corner of their parent's client area, as the bars
+    // docked at its top and left do, which only cover it: drawn below and beside those, they
+    // stand that much higher and further left.
+    const docked = (side, size) => kids.filter(([n]) => n.a === side && n.k !== 'tab').reduce((t, [n]) => t + (n[size] || 0), 0);
+    const dy = docked('top', 'h'), dx = docked('left', 'w');
     const mid = make('div', 'mid');
     for (const e of lefts) mid.appendChild(e);
     const center = make('div', 'center');
