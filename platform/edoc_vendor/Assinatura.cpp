@@ -416,8 +416,6 @@ bool LeAlvoSimples(std::string_view x, std::string_view id, TAlvoSimples& alvo) 
     return false;
 }
 
-constexpr std::string_view kDSigNs = "http://www.w3.org/2000/09/xmldsig#";
-constexpr std::string_view kC14N = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
 
 // AssinaXml of a text in the plain form (LeAlvoSimples) with an opened RSA key: the canonical
 // forms written from the text itself, the Signature as libxml2 writes the template back.
@@ -445,16 +443,16 @@ bool AssinaTextoSimples(const std::string& xml, const std::string& id, const TCe
             std::string e = "<" + std::string(nome) + " Algorithm=\"" + std::string(algoritmo) + "\"";
             return canonico ? e + "></" + std::string(nome) + ">" : e + "/>";
         };
-        return std::string(canonico ? "<SignedInfo xmlns=\"" + std::string(kDSigNs) + "\">" : "<SignedInfo>") +
-               Vazio("CanonicalizationMethod", kC14N) + Vazio("SignatureMethod", std::string(kDSigNs) + "rsa-sha1") +
+        return std::string(canonico ? "<SignedInfo xmlns=\"" + std::string(kDsig) + "\">" : "<SignedInfo>") +
+               Vazio("CanonicalizationMethod", kC14N) + Vazio("SignatureMethod", kRsaSha1) +
                "<Reference URI=\"#" + id + "\"><Transforms>" +
-               Vazio("Transform", std::string(kDSigNs) + "enveloped-signature") + Vazio("Transform", kC14N) +
-               "</Transforms>" + Vazio("DigestMethod", std::string(kDSigNs) + "sha1") + "<DigestValue>" + digesto +
+               Vazio("Transform", kEnveloped) + Vazio("Transform", kC14N) +
+               "</Transforms>" + Vazio("DigestMethod", kSha1) + "<DigestValue>" + digesto +
                "</DigestValue></Reference></SignedInfo>";
     };
     std::string bytes;
     if (!AssinaRsaSha1(chave, Info(true), bytes)) throw EspdError("Falha ao assinar o evento.");
-    const std::string assinatura = "<Signature xmlns=\"" + std::string(kDSigNs) + "\">" + Info(false) + "<SignatureValue>" +
+    const std::string assinatura = "<Signature xmlns=\"" + std::string(kDsig) + "\">" + Info(false) + "<SignatureValue>" +
                                    ParaBase64(bytes) + "</SignatureValue><KeyInfo><X509Data><X509Certificate>" +
                                    ParaBase64(certificado.certificadoDer) + "</X509Certificate></X509Data></KeyInfo></Signature>";
     out.clear();

@@ -37,12 +37,6 @@ namespace vs::edoc_vendor {
 
 namespace {
 
-constexpr const char* kDsig = "http://www.w3.org/2000/09/xmldsig#";
-constexpr const char* kC14N = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
-constexpr const char* kEnveloped = "http://www.w3.org/2000/09/xmldsig#enveloped-signature";
-constexpr const char* kRsaSha1 = "http://www.w3.org/2000/09/xmldsig#rsa-sha1";
-constexpr const char* kSha1 = "http://www.w3.org/2000/09/xmldsig#sha1";
-
 template <typename T, void (*F)(T*)>
 struct Libera {
     void operator()(T* p) const { F(p); }

@@ -14,6 +14,13 @@ struct evp_pkey_st;  // OpenSSL's EVP_PKEY
 
 namespace vs::edoc_vendor {
 
+// The signature's namespace and algorithms, as the signing and the checks write and expect them.
+inline constexpr const char* kDsig = "http://www.w3.org/2000/09/xmldsig#";
+inline constexpr const char* kC14N = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+inline constexpr const char* kEnveloped = "http://www.w3.org/2000/09/xmldsig#enveloped-signature";
+inline constexpr const char* kRsaSha1 = "http://www.w3.org/2000/09/xmldsig#rsa-sha1";
+inline constexpr const char* kSha1 = "http://www.w3.org/2000/09/xmldsig#sha1";
+
 // Starts libxml2 and xmlsec1 once per process; any user of xmlsec calls it first.
 void IniciaXmlSec();
 
