@@ -82,7 +82,9 @@ std::string TColumn::DisplayName() const {
 int TColumn::Width() const {
     if (width_ >= 0) return width_;
     if (TField* f = Field()) {
-        int chars = f->DisplayWidth > 0 ? f->DisplayWidth : (f->Size > 0 ? f->Size : 10);
+        // A text column sized by its stored length alone would push the columns after a long
+        // description off the screen: it is cut at kMaxDefaultChars (the cell shows it whole on hover).
+        int chars = f->DisplayWidth > 0 ? f->DisplayWidth : (f->Size > 0 ? std::min(f->Size, kMaxDefaultChars) : 10);
         return std::max(chars, static_cast<int>(DisplayName().size())) * 7 + 4;
     }
     return 64;

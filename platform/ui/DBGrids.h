@@ -76,6 +76,9 @@ public:
     TColumnTitle* Title() { return &title_; }
     const TColumnTitle* Title() const { return &title_; }
     std::string DisplayName() const;
+    // The width given, else the field's display width, else its stored length up to
+    // kMaxDefaultChars characters (its caption's length at least).
+    static constexpr int kMaxDefaultChars = 40;
     int Width() const;
     void SetWidth(int v) { width_ = v; }
     bool Visible() const { return visible_; }

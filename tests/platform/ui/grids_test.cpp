@@ -112,6 +112,45 @@ TEST_F(Grids, DBGridShowsOneColumnPerVisibleFieldUntilColumnsAreGiven) {
     EXPECT_EQ(f->DBGrid1->CellText(0, 0), "20,00");
 }
 
+// A long description column sized by its stored length alone pushed the tax grid's base, rate
+// and value off a 1366-pixel screen.
+TEST_F(Grids, DBGridColumnsWithoutAWidthLeaveRoomForTheColumnsAfterALongText) {
+    auto* q = Make<TRxMemoryData>(f, nullptr, "Q_Tributacao");
+    q->FieldDefs.Add("DESCRICAO", ftString, 200);
+    q->FieldDefs.Add("CFOP", ftString, 4);
+    q->FieldDefs.Add("OBSERVACOES", ftString, 2000);
+    q->FieldDefs.Add("BASE_CALCULO", ftFloat);
+    q->Open();
+    q->AppendRecord({std::string(120, 'X'), "2101", "", 21358.8});
+    auto* ds = Make<TDataSource>(f, nullptr, "DS_Tributacao");
+    ds->SetDataSet(q);
+    auto* g = Make<TDBGrid>(f, f, "grdTributacao");
+    g->SetDataSource(ds);
+    auto col = [&](const char* field, const char* title) {
+        TColumn* c = g->Columns()->Add();
+        c->SetFieldName(field);
+        c->Title()->SetCaption(title);
+        return c;
+    };
+    TColumn* descricao = col("DESCRICAO", "Descrição");
+    TColumn* cfop = col("CFOP", "Natureza");
+    TColumn* obs = col("OBSERVACOES", "Observações");
+    TColumn* base = col("BASE_CALCULO", "Base");
+    const int perChar = 7, pad = 4;
+    EXPECT_EQ(descricao->Width(), TColumn::kMaxDefaultChars * perChar + pad);
+    EXPECT_EQ(obs->Width(), TColumn::kMaxDefaultChars * perChar + pad);
+    // Short columns keep their own size, and the row fits the laptop's screen.
+    EXPECT_LT(cfop->Width(), descricao->Width());
+    EXPECT_LT(descricao->Width() + cfop->Width() + obs->Width() + base->Width(), 1366);
+    // What the code gives stands: a display width, a column's own width.
+    q->FieldByName("DESCRICAO")->DisplayWidth = 60;
+    EXPECT_EQ(descricao->Width(), 60 * perChar + pad);
+    obs->SetWidth(500);
+    EXPECT_EQ(obs->Width(), 500);
+    // The cut text is still the cell's whole text.
+    EXPECT_EQ(g->CellText(0, 0), std::string(120, 'X'));
+}
+
 TEST_F(Grids, DBGridClicksMoveTheRowSelectRowsAndReportTitles) {
     TColumn* clicked = nullptr;
     f->DBGrid1->OnTitleClick = [&](TColumn* c) { clicked = c; };
