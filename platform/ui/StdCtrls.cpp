@@ -41,6 +41,8 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
     SetBounds(0, 0, 121, 21);
 }
 
+void TCustomEdit::SetTextHint(const std::string& v) { textHint_ = v; }
+
 void TCustomEdit::SetCharCase(TEditCharCase v) {
     charCase_ = v;
     if (v != ecNormal) SetText(ApplyCharCase(Text()));

@@ -70,6 +70,9 @@ public:
     void SetBorderStyle(TBorderStyle v) { borderStyle_ = v; }
     bool Modified() const { return modified_; }
     void SetModified(bool v) { modified_ = v; }
+    // Shown greyed inside the empty edit, never its text.
+    const std::string& TextHint() const { return textHint_; }
+    void SetTextHint(const std::string& v);
 
     int SelStart() const { return selStart_; }
     void SetSelStart(int v);
@@ -110,6 +113,7 @@ private:
     // The text's length in characters, counted once per change of the text.
     mutable int length_ = -1;
     int typedLength_ = -1;
+    std::string textHint_;
     bool readOnly_ = false;
     int maxLength_ = 0;
     TEditCharCase charCase_ = ecNormal;

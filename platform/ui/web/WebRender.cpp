@@ -513,6 +513,7 @@ void TRenderer::Node(TControl* c, int parent) {
             if (e->PasswordChar()) n["pw"] = 1;
             if (e->BorderStyle() == bsNone) n["nb"] = 1;
             if (e->MaxLength() > 0) n["max"] = e->MaxLength();
+            if (!e->TextHint().empty()) n["ph"] = e->TextHint();
         }
         if (auto* m = dynamic_cast<TCustomMaskEdit*>(c); m && !m->EditMask().empty()) n["mask"] = m->EditMask();
         if (auto* x = dynamic_cast<TcxCustomEdit*>(c)) {

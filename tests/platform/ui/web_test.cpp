@@ -204,6 +204,19 @@ TEST_F(WebScreen, AClickRunsTheButtonAndTheReplyCarriesOnlyWhatChanged) {
     EXPECT_EQ(form_->soma, 1);
 }
 
+TEST_F(WebScreen, AnEditsHintReachesTheBrowserAndGoesWhenTakenBack) {
+    Run([&](Browser& b) {
+        EXPECT_FALSE(b.Node("edtCliente").contains("ph"));
+        form_->edtCliente->SetTextHint("Código");
+        b.Send({{{"t", "poll"}}});
+        EXPECT_EQ(b.Node("edtCliente")["ph"], "Código");
+        EXPECT_EQ(b.Node("edtCliente")["t"], "") << "the hint is never the edit's text";
+        form_->edtCliente->SetTextHint("");
+        b.Send({{{"t", "poll"}}});
+        EXPECT_FALSE(b.Node("edtCliente").contains("ph"));
+    });
+}
+
 TEST_F(WebScreen, WhatAPersonCouldNotDoIsRefusedAndChangesNothing) {
     Run([&](Browser& b) {
         int hidden = b.Id("B_Oculto");  // never drawn: no id reaches it

@@ -762,6 +762,7 @@
     edit(e, n) {
       if (isDate(n) && dateInput(e, n)) return;
       const i = input(n, 'input', n.pw ? 'password' : 'text');
+      if (n.ph) i.placeholder = n.ph;
       if (n.mask) masked(i, n.mask);
       if (['TcxCurrencyEditProperties', 'TcxCalcEditProperties', 'TcxSpinEditProperties'].includes(n.ed)) {
         i.inputMode = 'decimal';
