@@ -165,6 +165,13 @@ std::shared_ptr<const pugi::xml_document> DocumentoRecebidoLido(const std::strin
     return d;
 }
 
+std::shared_ptr<const pugi::xml_document> DocumentoRecebidoGuardado(const std::string& Xml) {
+    TLidoGuardado& ultimo = LidoGuardado();
+    std::lock_guard<std::mutex> guarda(ultimo.trava);
+    if (!ultimo.documento || ultimo.xml.size() != Xml.size() || ultimo.xml != Xml) return nullptr;
+    return ultimo.documento;
+}
+
 std::unique_ptr<pugi::xml_document> TomaDocumentoRecebidoLido(const std::string& Xml) {
     TLidoGuardado& ultimo = LidoGuardado();
     std::lock_guard<std::mutex> guarda(ultimo.trava);

@@ -44,6 +44,9 @@ std::string RecusaTamanhoDocumento(std::size_t Bytes);
 // inbox's load and the import's acceptance read the very text they stored. Erro says why it did
 // not parse (then the document is empty and kept for no one).
 std::shared_ptr<const pugi::xml_document> DocumentoRecebidoLido(const std::string& Xml, std::string& Erro);
+// The parse kept for these very bytes, shared and unchanged; null when none is kept for them
+// (nothing is parsed here).
+std::shared_ptr<const pugi::xml_document> DocumentoRecebidoGuardado(const std::string& Xml);
 // That parse of these very bytes given up to the caller, who then holds the only one: null when
 // none is kept for them, or when a reader still holds it.
 std::unique_ptr<pugi::xml_document> TomaDocumentoRecebidoLido(const std::string& Xml);

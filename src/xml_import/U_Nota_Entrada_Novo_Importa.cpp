@@ -235,7 +235,11 @@ void TCaixaEntradaXML::b_importa_notaClick(TObject*) {
             pugi::xpath_node_set zips = doc.select_nodes("//*[local-name()='docZip']");
             const std::string documento =
                 zips.empty() ? resposta : nfe->DescompactarXMLZip(XmlElementText(zips[zips.size() - 1].node()));
-            r = LeRetornoDistribuicaoDFe(documento, evento_sefaz);
+            // The document the inbox's load parsed moments ago, when these are its very bytes.
+            if (auto lido = zips.empty() ? nullptr : DocumentoRecebidoGuardado(documento))
+                r = LeRetornoDistribuicaoDFe(lido->document_element(), evento_sefaz);
+            else
+                r = LeRetornoDistribuicaoDFe(documento, evento_sefaz);
             if (zips.empty() && r.situacao == "656") {
                 Log("Consumo indevido na distribuição da Sefaz: aguarde uma hora antes de consultar novamente.", clBlue);
                 vAborta = true;
