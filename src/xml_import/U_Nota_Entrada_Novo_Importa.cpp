@@ -9,6 +9,7 @@
 #include <locale>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
 #include "platform/edoc_vendor/Componentes.h"
 #include "platform/edoc_vendor/Verificacao.h"
@@ -123,11 +124,17 @@ std::string CNPJDestinatarioXml(const std::string& Xml, const std::string& Espec
 }
 
 std::string VersaoXmlNFe(const std::string& Xml) {
-    std::string v;
-    if (Xml.find("versao=\"2.00\"") != std::string::npos) return "2.00";
-    if (Xml.find("versao=\"3.10\"") != std::string::npos) v = "3.10";
-    if (Xml.find("versao=\"4.00\"") != std::string::npos) v = "4.00";
-    return v;
+    // One walk over the text's versao attributes: a document of many items is megabytes.
+    constexpr std::string_view marca = "versao=\"";
+    const std::string_view texto = Xml;
+    bool v310 = false, v400 = false;
+    for (size_t p = texto.find(marca); p != std::string_view::npos; p = texto.find(marca, p + 1)) {
+        const std::string_view valor = texto.substr(p + marca.size(), 5);
+        if (valor == "2.00\"") return "2.00";
+        v310 = v310 || valor == "3.10\"";
+        v400 = v400 || valor == "4.00\"";
+    }
+    return v400 ? "4.00" : v310 ? "3.10" : "";
 }
 
 namespace {
@@ -315,6 +322,7 @@ void TCaixaEntradaXML::ImportaXmlNotaEntrada(double Empresa, const std::string& 
     }
     TPausaLeituraUnica pausa;  // the import form: the user works there
     Formulario f;
+    std::string versaoNFe;  // an NF-e's layout, read once of its text
     if (Especie == "CTE") {
         try {
             f.reset(static_cast<TQuadroImportacaoXml*>(PreparaImportacaoCTe(xml, Especie)));
@@ -324,7 +332,8 @@ void TCaixaEntradaXML::ImportaXmlNotaEntrada(double Empresa, const std::string& 
             erro(e.Message);
         }
     } else {
-        if (VersaoXmlCTe(xml, Especie) != "4.00")
+        versaoNFe = VersaoXmlCTe(xml, Especie);
+        if (versaoNFe != "4.00")
             Recusa(this, "Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe! Chave de Acesso: " + Chave);
         try {
             f.reset(CriaFormularioImportacao(Lista, Especie, "4.00"));
@@ -383,7 +392,7 @@ void TCaixaEntradaXML::ImportaXmlNotaEntrada(double Empresa, const std::string& 
         if (c.q->IsEmpty()) Recusa(this, "Fornecedor não cadastrado! Chave de Acesso: " + Chave);
         f->codigo_fornecedor = c.q->FieldByName("CODIGO_FORNECEDOR")->AsFloat();
     }
-    const std::string versao = Especie == "NFE" ? VersaoXmlNFe(xml) : VersaoXmlCTe(xml, Especie);
+    const std::string versao = Especie == "NFE" ? versaoNFe : VersaoXmlCTe(xml, Especie);
     if (!((Especie == "NFE" && versao == "4.00") || (Especie == "CTE" && (versao == "3.00" || versao == "4.00"))))
         Recusa(this, "Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe! Chave de Acesso: " + Chave);
     f->CodigoEmpresa = Empresa;

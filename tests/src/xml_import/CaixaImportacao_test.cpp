@@ -83,6 +83,25 @@ TEST(CaixaDocumentos, RecipientOfADocument) {
     EXPECT_EQ(VersaoXmlNFe("<nfeProc/>"), "");
 }
 
+// The NF-e's layout is told by any versao attribute of its text: a 2.00 one anywhere, else a 4.00
+// one, else a 3.10 one; the value quoted whole.
+TEST(CaixaDocumentos, TheLayoutIsTheVersionOfAnyVersaoAttribute) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"<nfeProc versao=\"4.00\"><NFe><infNFe versao=\"2.00\"/></NFe></nfeProc>", "2.00"},
+        {"<nfeProc versao=\"2.00\"><NFe><infNFe versao=\"4.00\"/></NFe></nfeProc>", "2.00"},
+        {"<nfeProc versao=\"4.00\"><protNFe versao=\"3.10\"/></nfeProc>", "4.00"},
+        {"<nfeProc versao=\"3.10\"><protNFe versao=\"4.00\"/></nfeProc>", "4.00"},
+        {"<nfeProc versao=\"1.00\"><x versao=\"3.10\"/></nfeProc>", "3.10"},
+        {"<nfeProc versao=\"4.000\"/>", ""},
+        {"<nfeProc versao='4.00'/>", ""},
+        {"<nfeProc xversao=\"4.00\"/>", "4.00"},
+        {"<nfeProc versao=\"versao=\"4.00\"/>", "4.00"},
+        {"<nfeProc versao=\"4.00", ""},
+        {"", ""},
+    };
+    for (const auto& [xml, versao] : casos) EXPECT_EQ(VersaoXmlNFe(xml), versao) << xml;
+}
+
 TEST(CaixaDocumentos, ManualDocumentMustBeTheSignedDocumentOfItsKey) {
     NFe boa = NovaNFe(1234);
     EXPECT_EQ(VerificaDocumentoManual(boa.xml, boa.chave), "");
