@@ -601,13 +601,15 @@ bool TCaixaEntradaXML::GravaXmlManual(const TXmlManual& x) {
     Variant id;
     if (novo) {
         id = Variant(ProximoIdSequence("kodru_fis.sq_mdeconsultaretorno"));
+        // Written at once with the marks of a stored document that the row's update below gives
+        // an inbox row found already.
         Executa("INSERT INTO KODRU_FIS.MDE_CONSULTARETORNO\n"
                 "  (ID_MDECONSULTARETORNO, CODIGO_EMPRESA, NSU, CHAVE, HANDLE, DHEMI, TIPO_CONSULTA, SERIE, NNF, SITUACAO_NFE,\n"
                 "   VALOR_TOTAL, CNPJ_EMITENTE, NOME_EMITENTE, CIENCIAOPERACAO_CONFIRMADA, XML_DOWNLOAD, XML_EXPORTADO,\n"
                 "   ARQUIVO_XML_INVALIDO, DATA_HORA_CRIACAO, WEBSERVICE_RETORNO, CHAVE_IMPORTADAMANUAL, IGNORAR_IMPORTACAO,\n"
                 "   ORIGEM_XML)\n"
                 "VALUES (:ID, :CODIGO_EMPRESA, 99999, :CHAVE, '99999', :DHEMI, :TIPO_CONSULTA, :SERIE, :NNF, 'AUTORIZADA',\n"
-                "   :VALOR_TOTAL, :CNPJ_EMITENTE, :NOME_EMITENTE, 'N', 'N', 'N', 'N', SYSDATE, 'Importaçao Manual', 'N', 0, 'M')",
+                "   :VALOR_TOTAL, :CNPJ_EMITENTE, :NOME_EMITENTE, 'S', 'S', 'S', 'N', SYSDATE, 'Importaçao Manual', 'N', 0, 'M')",
                 {{"ID", id},
                  {"CODIGO_EMPRESA", empresa},
                  {"CHAVE", Variant(x.Chave)},
@@ -634,10 +636,11 @@ bool TCaixaEntradaXML::GravaXmlManual(const TXmlManual& x) {
                 "VALUES (:ID_XMLNFE, :CHAVE, :ID, :TIPO_CONSULTA, :ARQUIVO_XML)",
                 valores);
     }
-    Executa("UPDATE KODRU_FIS.MDE_CONSULTARETORNO SET CIENCIAOPERACAO_CONFIRMADA = 'S', XML_DOWNLOAD = 'S', XML_EXPORTADO = 'S',\n"
-            "       ARQUIVO_XML_INVALIDO = 'N', ORIGEM_XML = 'M', IGNORAR_IMPORTACAO = 0\n"
-            " WHERE ID_MDECONSULTARETORNO = :ID",
-            {{"ID", id}});
+    if (!novo)
+        Executa("UPDATE KODRU_FIS.MDE_CONSULTARETORNO SET CIENCIAOPERACAO_CONFIRMADA = 'S', XML_DOWNLOAD = 'S', XML_EXPORTADO = 'S',\n"
+                "       ARQUIVO_XML_INVALIDO = 'N', ORIGEM_XML = 'M', IGNORAR_IMPORTACAO = 0\n"
+                " WHERE ID_MDECONSULTARETORNO = :ID",
+                {{"ID", id}});
     if (propria) db->Commit();
     Log(novo ? "Importada a chave " + x.Chave + "com sucesso" : "Importada a chave " + x.Chave + " com retorno DFe com sucesso",
         clGreen);

@@ -180,6 +180,16 @@ TEST_F(Importacao, ManualLoadStoresOnlyTrustedFiles) {
     EXPECT_EQ(erp.Value("SELECT ID_MDECONSULTARETORNO FROM KODRU_FIS.MDE_XMLNFE WHERE CHAVE = :K", {{"K", Variant(outra.chave)}})
                   .AsInteger(),
               9);
+    // Each inbox row, made by the load or found by it, marked as a document stored by hand: its
+    // XML downloaded and exported, the operation known, valid, to be imported.
+    for (const NFe* n : {&boa, &outra}) {
+        EXPECT_EQ(erp.Value("SELECT CIENCIAOPERACAO_CONFIRMADA || XML_DOWNLOAD || XML_EXPORTADO || ARQUIVO_XML_INVALIDO || "
+                            "ORIGEM_XML || IGNORAR_IMPORTACAO FROM KODRU_FIS.MDE_CONSULTARETORNO WHERE CHAVE = :K",
+                            {{"K", Variant(n->chave)}})
+                      .AsString(),
+                  "SSSNM0")
+            << n->chave;
+    }
 }
 
 // Two users loading one file at the same moment: the second waits for the first's rows, finds
