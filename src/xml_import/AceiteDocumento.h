@@ -13,6 +13,7 @@ namespace pugi {
 class xml_document;
 }
 class IXMLDocument;
+class TspdNFe;
 
 struct TAceiteDocumento {
     bool aceito = false;
@@ -25,7 +26,8 @@ struct TAceiteDocumento {
 // Xml: the processed NF-e or CT-e as received; Empresa: the company whose e-document component
 // consults the authority. A consultation that fails (no answer at all) raises, as every error of
 // the authority's services does, and nothing has been written.
-TAceiteDocumento AceiteDocumentoRecebido(const std::string& Xml, double Empresa);
+// ComponenteNFe: that company's NF-e component, when the caller holds one already.
+TAceiteDocumento AceiteDocumentoRecebido(const std::string& Xml, double Empresa, TspdNFe* ComponenteNFe = nullptr);
 
 // A CT-e OS (model 67, root cteOSProc or CTeOS) is not imported by this library: why, to the user.
 bool RaizCTeOS(const std::string& NomeLocalRaiz);

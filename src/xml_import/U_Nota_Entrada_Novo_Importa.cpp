@@ -233,8 +233,9 @@ void TCaixaEntradaXML::b_importa_notaClick(TObject*) {
     // A document of the distribution that is an event of the key is read by its type, as the
     // closing reads it: a cancellation event cancels, a confirmation does not.
     std::string evento_sefaz;
+    std::unique_ptr<TspdNFe> nfe;  // the consultations of the key's situation share it
     if (especie == "NFE") {
-        std::unique_ptr<TspdNFe> nfe(CriaComponenteNFe(empresa));
+        nfe.reset(CriaComponenteNFe(empresa));
         Log("Consultando situação da NFe na Sefaz.", clBlack);
         const std::string resposta = nfe->ConsultarDistribuicaoDFeChave(CodigoOrgaoSefaz(nfe->UF), nfe->CNPJ, chave);
         pugi::xml_document doc;
@@ -288,7 +289,7 @@ void TCaixaEntradaXML::b_importa_notaClick(TObject*) {
     }
     if (!vAborta) {
         try {
-            ImportaXmlNotaEntrada(empresa, chave, especie, numero);
+            ImportaXmlNotaEntrada(empresa, chave, especie, numero, nfe.get());
         } catch (const EAbort&) {
             return;
         }
@@ -300,7 +301,7 @@ void TCaixaEntradaXML::b_importa_notaClick(TObject*) {
 }
 
 void TCaixaEntradaXML::ImportaXmlNotaEntrada(double Empresa, const std::string& Chave, const std::string& Especie,
-                                             double /*Numero*/) {
+                                             double /*Numero*/, TspdNFe* Consulta) {
     Q_ParametrosEDoc->Close();
     Q_ParametrosEDoc->Open();
     codEmpresa = Empresa;
@@ -314,7 +315,7 @@ void TCaixaEntradaXML::ImportaXmlNotaEntrada(double Empresa, const std::string& 
         Recusa(this, "Erro ao importar XML: " + texto + " - Chave de Acesso: " + Chave);
     };
     // Only a document the authority confirms it authorised becomes an invoice.
-    if (const TAceiteDocumento aceite = AceiteDocumentoRecebido(xml, Empresa); !aceite.aceito) {
+    if (const TAceiteDocumento aceite = AceiteDocumentoRecebido(xml, Empresa, Consulta); !aceite.aceito) {
         if (aceite.cancelado)
             Executa("update kodru_fis.mde_consultaretorno set situacao_nfe = 'CANCELADA' where CHAVE = :CHAVE",
                     {{"CHAVE", Variant(Trim(Chave))}});
