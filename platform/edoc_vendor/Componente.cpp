@@ -46,8 +46,23 @@ std::string DecodificaBase64(const std::string& texto) {
     unsigned acumulado = 0;
     int bits = 0;
     bool fim = false;
-    for (char ch : texto) {
-        const int v = valores[static_cast<unsigned char>(ch)];
+    const auto* t = reinterpret_cast<const unsigned char*>(texto.data());
+    const size_t n = texto.size();
+    for (size_t i = 0; i < n;) {
+        // Four characters of the alphabet from a byte's start are three bytes at once (a docZip
+        // of many items is hundreds of kilobytes); anything else goes a character at a time.
+        if (bits == 0 && !fim && i + 4 <= n) {
+            const int a = valores[t[i]], b = valores[t[i + 1]], c = valores[t[i + 2]], d = valores[t[i + 3]];
+            if ((a | b | c | d) >= 0) {
+                const unsigned g = (unsigned(a) << 18) | (unsigned(b) << 12) | (unsigned(c) << 6) | unsigned(d);
+                *o++ = static_cast<char>(g >> 16);
+                *o++ = static_cast<char>((g >> 8) & 0xFF);
+                *o++ = static_cast<char>(g & 0xFF);
+                i += 4;
+                continue;
+            }
+        }
+        const int v = valores[t[i++]];
         if (v >= 0 && !fim) {
             acumulado = (acumulado << 6) | static_cast<unsigned>(v);
             bits += 6;

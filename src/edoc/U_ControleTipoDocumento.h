@@ -16,6 +16,10 @@
 #include "platform/rtl/DateTime.h"
 #include "src/core/U_KODRU.h"
 
+namespace pugi {
+class xml_node;
+}
+
 class TQuery;
 class TspdNFe;
 class TspdCTe;
@@ -153,6 +157,9 @@ std::string SituacaoEventoDistribuicao(const std::string& Documento);
 // LeRetornoDistribuicaoDFe of a document and, in `Evento`, its SituacaoEventoDistribuicao, the
 // document read once (a text that is no reply raises before any situation is read, as there).
 TRetornoManager LeRetornoDistribuicaoDFe(const std::string& XML, std::string& Evento);
+// The same of a document parsed already as ParseReceivedXml parses it (Raiz its root element):
+// the same situation, event and fields as of its text.
+TRetornoManager LeRetornoDistribuicaoDFe(const pugi::xml_node& Raiz, std::string& Evento);
 
 // "yyyy-mm-ddThh:nn:ss" followed by Fuso when it is not empty.
 std::string FormataDataHoraXML(TDateTime DataHora, const std::string& Fuso);

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <string_view>
 #include <utility>
 
 #include "platform/edoc_vendor/CodigosSefaz.h"
@@ -37,7 +38,18 @@ private:
 };
 
 bool Nome(pugi::xml_node n, const char* nome) { return std::strcmp(n.name(), nome) == 0; }
-std::string Valor(pugi::xml_node n) { return n.child_value(); }
+// The element's first text or CDATA child, a text of white space alone passed over: what
+// child_value gives on Resposta's tree, which keeps no such text, and the same on a received
+// document's parse, which keeps it beside comments and alone in an element.
+std::string Valor(pugi::xml_node n) {
+    for (pugi::xml_node c : n.children()) {
+        if (c.type() == pugi::node_cdata) return c.value();
+        if (c.type() != pugi::node_pcdata) continue;
+        const std::string_view v = c.value();
+        if (v.find_first_not_of(" \t\r\n") != std::string_view::npos) return c.value();
+    }
+    return {};
+}
 
 // The first element child (the info element of the published layouts).
 pugi::xml_node PrimeiroFilho(pugi::xml_node n) {
@@ -280,7 +292,7 @@ std::string SituacaoEvento(pugi::xml_node raiz) {
     if (nome != "procEventoNFe" && nome != "resEvento" && nome != "evento") return "";
     pugi::xml_node tipo = raiz.find_node(
         [](pugi::xml_node n) { return n.type() == pugi::node_element && NomeLocal(n.name()) == "tpEvento"; });
-    const std::string t = Trim(tipo.child_value());
+    const std::string t = Trim(Valor(tipo));
     return t == "110111" || t == "110112" ? "CANCELADA" : "AUTORIZADA";
 }
 
@@ -293,6 +305,12 @@ TRetornoManager LeRetornoDistribuicaoDFe(const std::string& XML, std::string& Ev
     Resposta doc(XML);
     TRetornoManager r = RetornoDistribuicao(doc.Raiz());
     Evento = SituacaoEvento(doc.Raiz());
+    return r;
+}
+
+TRetornoManager LeRetornoDistribuicaoDFe(const pugi::xml_node& Raiz, std::string& Evento) {
+    TRetornoManager r = RetornoDistribuicao(Raiz);
+    Evento = SituacaoEvento(Raiz);
     return r;
 }
 

@@ -165,6 +165,13 @@ std::shared_ptr<const pugi::xml_document> DocumentoRecebidoLido(const std::strin
     return d;
 }
 
+std::shared_ptr<const pugi::xml_document> DocumentoRecebidoGuardado(const std::string& Xml) {
+    TLidoGuardado& ultimo = LidoGuardado();
+    std::lock_guard<std::mutex> guarda(ultimo.trava);
+    if (!ultimo.documento || ultimo.xml.size() != Xml.size() || ultimo.xml != Xml) return nullptr;
+    return ultimo.documento;
+}
+
 std::unique_ptr<pugi::xml_document> TomaDocumentoRecebidoLido(const std::string& Xml) {
     TLidoGuardado& ultimo = LidoGuardado();
     std::lock_guard<std::mutex> guarda(ultimo.trava);
@@ -186,7 +193,7 @@ void PoeDocumentoRecebido(IXMLDocument& Documento, const std::string& Xml) {
     Documento.SetXML(Xml);
 }
 
-TAceiteDocumento AceiteDocumentoRecebido(const std::string& Xml, double Empresa) {
+TAceiteDocumento AceiteDocumentoRecebido(const std::string& Xml, double Empresa, TspdNFe* ComponenteNFe) {
     if (std::string r = RecusaTamanhoDocumento(Xml.size()); !r.empty()) return Recusado(r);
     if (vs::edoc_vendor::TemDeclaracaoDTD(Xml)) return Recusado("documento com DTD");
     std::string erro;
@@ -217,6 +224,8 @@ TAceiteDocumento AceiteDocumentoRecebido(const std::string& Xml, double Empresa)
         std::unique_ptr<TspdCTe> c(CriaComponenteCTe(static_cast<int>(Empresa)));
         c->UF = TCaixaEntradaXML::UfPorCodigoOrgao(chave.substr(0, 2));
         resposta = c->ConsultarCT(chave);
+    } else if (ComponenteNFe) {
+        resposta = ComponenteNFe->ConsultarNF(chave);
     } else {
         std::unique_ptr<TspdNFe> c(CriaComponenteNFe(static_cast<int>(Empresa)));
         resposta = c->ConsultarNF(chave);

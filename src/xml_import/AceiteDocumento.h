@@ -13,6 +13,7 @@ namespace pugi {
 class xml_document;
 }
 class IXMLDocument;
+class TspdNFe;
 
 struct TAceiteDocumento {
     bool aceito = false;
@@ -25,7 +26,8 @@ struct TAceiteDocumento {
 // Xml: the processed NF-e or CT-e as received; Empresa: the company whose e-document component
 // consults the authority. A consultation that fails (no answer at all) raises, as every error of
 // the authority's services does, and nothing has been written.
-TAceiteDocumento AceiteDocumentoRecebido(const std::string& Xml, double Empresa);
+// ComponenteNFe: that company's NF-e component, when the caller holds one already.
+TAceiteDocumento AceiteDocumentoRecebido(const std::string& Xml, double Empresa, TspdNFe* ComponenteNFe = nullptr);
 
 // A CT-e OS (model 67, root cteOSProc or CTeOS) is not imported by this library: why, to the user.
 bool RaizCTeOS(const std::string& NomeLocalRaiz);
@@ -44,6 +46,9 @@ std::string RecusaTamanhoDocumento(std::size_t Bytes);
 // inbox's load and the import's acceptance read the very text they stored. Erro says why it did
 // not parse (then the document is empty and kept for no one).
 std::shared_ptr<const pugi::xml_document> DocumentoRecebidoLido(const std::string& Xml, std::string& Erro);
+// The parse kept for these very bytes, shared and unchanged; null when none is kept for them
+// (nothing is parsed here).
+std::shared_ptr<const pugi::xml_document> DocumentoRecebidoGuardado(const std::string& Xml);
 // That parse of these very bytes given up to the caller, who then holds the only one: null when
 // none is kept for them, or when a reader still holds it.
 std::unique_ptr<pugi::xml_document> TomaDocumentoRecebidoLido(const std::string& Xml);

@@ -20,6 +20,7 @@
 
 class TF_Nota_Entrada_Novo;
 class TTimer;
+class TspdNFe;
 namespace pugi {
 class xml_document;
 }
@@ -167,7 +168,10 @@ public:
 
     // ---- import of an inbox document and manual load
     void b_importa_notaClick(TObject* Sender);
-    void ImportaXmlNotaEntrada(double Empresa, const std::string& Chave, const std::string& Especie, double Numero);
+    // Consulta: the company's NF-e component the generation consulted the distribution with, to
+    // consult the key's situation as well (null: one is made for it).
+    void ImportaXmlNotaEntrada(double Empresa, const std::string& Chave, const std::string& Especie, double Numero,
+                               TspdNFe* Consulta = nullptr);
     std::string VersaoXmlCTe(const std::string& Xml, const std::string& Especie);
     TComponent* PreparaImportacaoCTe(const std::string& Xml, const std::string& Especie);
     void btnImportarManualClick(TObject* Sender);

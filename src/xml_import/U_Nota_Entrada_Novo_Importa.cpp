@@ -9,6 +9,7 @@
 #include <locale>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
 #include "platform/edoc_vendor/Componentes.h"
 #include "platform/edoc_vendor/Verificacao.h"
@@ -123,11 +124,17 @@ std::string CNPJDestinatarioXml(const std::string& Xml, const std::string& Espec
 }
 
 std::string VersaoXmlNFe(const std::string& Xml) {
-    std::string v;
-    if (Xml.find("versao=\"2.00\"") != std::string::npos) return "2.00";
-    if (Xml.find("versao=\"3.10\"") != std::string::npos) v = "3.10";
-    if (Xml.find("versao=\"4.00\"") != std::string::npos) v = "4.00";
-    return v;
+    // One walk over the text's versao attributes: a document of many items is megabytes.
+    constexpr std::string_view marca = "versao=\"";
+    const std::string_view texto = Xml;
+    bool v310 = false, v400 = false;
+    for (size_t p = texto.find(marca); p != std::string_view::npos; p = texto.find(marca, p + 1)) {
+        const std::string_view valor = texto.substr(p + marca.size(), 5);
+        if (valor == "2.00\"") return "2.00";
+        v310 = v310 || valor == "3.10\"";
+        v400 = v400 || valor == "4.00\"";
+    }
+    return v400 ? "4.00" : v310 ? "3.10" : "";
 }
 
 namespace {
@@ -226,8 +233,9 @@ void TCaixaEntradaXML::b_importa_notaClick(TObject*) {
     // A document of the distribution that is an event of the key is read by its type, as the
     // closing reads it: a cancellation event cancels, a confirmation does not.
     std::string evento_sefaz;
+    std::unique_ptr<TspdNFe> nfe;  // the consultations of the key's situation share it
     if (especie == "NFE") {
-        std::unique_ptr<TspdNFe> nfe(CriaComponenteNFe(empresa));
+        nfe.reset(CriaComponenteNFe(empresa));
         Log("Consultando situação da NFe na Sefaz.", clBlack);
         const std::string resposta = nfe->ConsultarDistribuicaoDFeChave(CodigoOrgaoSefaz(nfe->UF), nfe->CNPJ, chave);
         pugi::xml_document doc;
@@ -235,7 +243,11 @@ void TCaixaEntradaXML::b_importa_notaClick(TObject*) {
             pugi::xpath_node_set zips = doc.select_nodes("//*[local-name()='docZip']");
             const std::string documento =
                 zips.empty() ? resposta : nfe->DescompactarXMLZip(XmlElementText(zips[zips.size() - 1].node()));
-            r = LeRetornoDistribuicaoDFe(documento, evento_sefaz);
+            // The document the inbox's load parsed moments ago, when these are its very bytes.
+            if (auto lido = zips.empty() ? nullptr : DocumentoRecebidoGuardado(documento))
+                r = LeRetornoDistribuicaoDFe(lido->document_element(), evento_sefaz);
+            else
+                r = LeRetornoDistribuicaoDFe(documento, evento_sefaz);
             if (zips.empty() && r.situacao == "656") {
                 Log("Consumo indevido na distribuição da Sefaz: aguarde uma hora antes de consultar novamente.", clBlue);
                 vAborta = true;
@@ -277,7 +289,7 @@ void TCaixaEntradaXML::b_importa_notaClick(TObject*) {
     }
     if (!vAborta) {
         try {
-            ImportaXmlNotaEntrada(empresa, chave, especie, numero);
+            ImportaXmlNotaEntrada(empresa, chave, especie, numero, nfe.get());
         } catch (const EAbort&) {
             return;
         }
@@ -289,7 +301,7 @@ void TCaixaEntradaXML::b_importa_notaClick(TObject*) {
 }
 
 void TCaixaEntradaXML::ImportaXmlNotaEntrada(double Empresa, const std::string& Chave, const std::string& Especie,
-                                             double /*Numero*/) {
+                                             double /*Numero*/, TspdNFe* Consulta) {
     Q_ParametrosEDoc->Close();
     Q_ParametrosEDoc->Open();
     codEmpresa = Empresa;
@@ -303,7 +315,7 @@ void TCaixaEntradaXML::ImportaXmlNotaEntrada(double Empresa, const std::string& 
         Recusa(this, "Erro ao importar XML: " + texto + " - Chave de Acesso: " + Chave);
     };
     // Only a document the authority confirms it authorised becomes an invoice.
-    if (const TAceiteDocumento aceite = AceiteDocumentoRecebido(xml, Empresa); !aceite.aceito) {
+    if (const TAceiteDocumento aceite = AceiteDocumentoRecebido(xml, Empresa, Consulta); !aceite.aceito) {
         if (aceite.cancelado)
             Executa("update kodru_fis.mde_consultaretorno set situacao_nfe = 'CANCELADA' where CHAVE = :CHAVE",
                     {{"CHAVE", Variant(Trim(Chave))}});
@@ -311,6 +323,7 @@ void TCaixaEntradaXML::ImportaXmlNotaEntrada(double Empresa, const std::string& 
     }
     TPausaLeituraUnica pausa;  // the import form: the user works there
     Formulario f;
+    std::string versaoNFe;  // an NF-e's layout, read once of its text
     if (Especie == "CTE") {
         try {
             f.reset(static_cast<TQuadroImportacaoXml*>(PreparaImportacaoCTe(xml, Especie)));
@@ -320,7 +333,8 @@ void TCaixaEntradaXML::ImportaXmlNotaEntrada(double Empresa, const std::string& 
             erro(e.Message);
         }
     } else {
-        if (VersaoXmlCTe(xml, Especie) != "4.00")
+        versaoNFe = VersaoXmlCTe(xml, Especie);
+        if (versaoNFe != "4.00")
             Recusa(this, "Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe! Chave de Acesso: " + Chave);
         try {
             f.reset(CriaFormularioImportacao(Lista, Especie, "4.00"));
@@ -379,7 +393,7 @@ void TCaixaEntradaXML::ImportaXmlNotaEntrada(double Empresa, const std::string& 
         if (c.q->IsEmpty()) Recusa(this, "Fornecedor não cadastrado! Chave de Acesso: " + Chave);
         f->codigo_fornecedor = c.q->FieldByName("CODIGO_FORNECEDOR")->AsFloat();
     }
-    const std::string versao = Especie == "NFE" ? VersaoXmlNFe(xml) : VersaoXmlCTe(xml, Especie);
+    const std::string versao = Especie == "NFE" ? versaoNFe : VersaoXmlCTe(xml, Especie);
     if (!((Especie == "NFE" && versao == "4.00") || (Especie == "CTE" && (versao == "3.00" || versao == "4.00"))))
         Recusa(this, "Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe! Chave de Acesso: " + Chave);
     f->CodigoEmpresa = Empresa;
@@ -588,13 +602,15 @@ bool TCaixaEntradaXML::GravaXmlManual(const TXmlManual& x) {
     Variant id;
     if (novo) {
         id = Variant(ProximoIdSequence("kodru_fis.sq_mdeconsultaretorno"));
+        // Written at once with the marks of a stored document that the row's update below gives
+        // an inbox row found already.
         Executa("INSERT INTO KODRU_FIS.MDE_CONSULTARETORNO\n"
                 "  (ID_MDECONSULTARETORNO, CODIGO_EMPRESA, NSU, CHAVE, HANDLE, DHEMI, TIPO_CONSULTA, SERIE, NNF, SITUACAO_NFE,\n"
                 "   VALOR_TOTAL, CNPJ_EMITENTE, NOME_EMITENTE, CIENCIAOPERACAO_CONFIRMADA, XML_DOWNLOAD, XML_EXPORTADO,\n"
                 "   ARQUIVO_XML_INVALIDO, DATA_HORA_CRIACAO, WEBSERVICE_RETORNO, CHAVE_IMPORTADAMANUAL, IGNORAR_IMPORTACAO,\n"
                 "   ORIGEM_XML)\n"
                 "VALUES (:ID, :CODIGO_EMPRESA, 99999, :CHAVE, '99999', :DHEMI, :TIPO_CONSULTA, :SERIE, :NNF, 'AUTORIZADA',\n"
-                "   :VALOR_TOTAL, :CNPJ_EMITENTE, :NOME_EMITENTE, 'N', 'N', 'N', 'N', SYSDATE, 'Importaçao Manual', 'N', 0, 'M')",
+                "   :VALOR_TOTAL, :CNPJ_EMITENTE, :NOME_EMITENTE, 'S', 'S', 'S', 'N', SYSDATE, 'Importaçao Manual', 'N', 0, 'M')",
                 {{"ID", id},
                  {"CODIGO_EMPRESA", empresa},
                  {"CHAVE", Variant(x.Chave)},
@@ -621,10 +637,11 @@ bool TCaixaEntradaXML::GravaXmlManual(const TXmlManual& x) {
                 "VALUES (:ID_XMLNFE, :CHAVE, :ID, :TIPO_CONSULTA, :ARQUIVO_XML)",
                 valores);
     }
-    Executa("UPDATE KODRU_FIS.MDE_CONSULTARETORNO SET CIENCIAOPERACAO_CONFIRMADA = 'S', XML_DOWNLOAD = 'S', XML_EXPORTADO = 'S',\n"
-            "       ARQUIVO_XML_INVALIDO = 'N', ORIGEM_XML = 'M', IGNORAR_IMPORTACAO = 0\n"
-            " WHERE ID_MDECONSULTARETORNO = :ID",
-            {{"ID", id}});
+    if (!novo)
+        Executa("UPDATE KODRU_FIS.MDE_CONSULTARETORNO SET CIENCIAOPERACAO_CONFIRMADA = 'S', XML_DOWNLOAD = 'S', XML_EXPORTADO = 'S',\n"
+                "       ARQUIVO_XML_INVALIDO = 'N', ORIGEM_XML = 'M', IGNORAR_IMPORTACAO = 0\n"
+                " WHERE ID_MDECONSULTARETORNO = :ID",
+                {{"ID", id}});
     if (propria) db->Commit();
     Log(novo ? "Importada a chave " + x.Chave + "com sucesso" : "Importada a chave " + x.Chave + " com retorno DFe com sucesso",
         clGreen);

@@ -181,6 +181,36 @@ TEST(DocZip, ComesBackWholeOrIsRefused) {
         EXPECT_THROW(nfe.DescompactarXMLZip(vs::edoc_vendor::ParaBase64(ruim)), EspdError);
 }
 
+// White space anywhere in the Base64 text, inside a group of four characters or between them, is
+// no part of it; the padding ends it, and a character of the alphabet after the padding or one
+// outside it, wherever it falls in a group, refuses the text.
+TEST(DocZip, TheBase64TextIsReadWhateverWhereItsWhiteSpaceFalls) {
+    TspdNFe nfe;
+    const std::string b64 = vs::edoc_vendor::ParaBase64(Compacta(kNFe, 31));
+    ASSERT_GT(b64.size(), 40u);
+    for (size_t p = 0; p < 9; ++p) {
+        SCOPED_TRACE(p);
+        for (const char* espaco : {" ", "\r\n", "\t \n"}) {
+            std::string texto = b64;
+            texto.insert(p + 13, espaco);
+            texto.insert(p, espaco);
+            EXPECT_EQ(nfe.DescompactarXMLZip(texto), kNFe);
+        }
+        for (const char* ruim : {"*", "\x80", "-"}) {
+            std::string texto = b64;
+            texto.insert(p, ruim);
+            EXPECT_THROW(nfe.DescompactarXMLZip(texto), EspdError);
+        }
+    }
+    // The gzip's length in Base64 ends in padding; what follows it may be white space only.
+    const size_t fimDados = b64.find('=');
+    if (fimDados != std::string::npos) {
+        EXPECT_EQ(nfe.DescompactarXMLZip(b64 + " \r\n"), kNFe);
+        EXPECT_THROW(nfe.DescompactarXMLZip(b64 + "QUJD"), EspdError);
+    }
+    EXPECT_THROW(nfe.DescompactarXMLZip(b64.substr(0, 8) + "QU=J" + b64.substr(8)), EspdError);
+}
+
 }  // namespace
 
 TEST_F(Componentes, ConfigurationFileSetsTheComponentAndTheCallerOverridesIt) {

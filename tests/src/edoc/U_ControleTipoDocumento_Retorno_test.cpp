@@ -2,10 +2,12 @@
 // records; the status letters and the text helpers.
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <memory>
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/xml/ReceivedXml.h"
 #include "src/edoc/U_ControleTipoDocumento.h"
 
 namespace {
@@ -243,6 +245,18 @@ TEST(RetornoSefaz, DistributedDocumentsAndTheirCompressedText) {
         {"summary of a confirmation", "<resEvento versao=\"1.01\"" + kNs + "><chNFe>" + kChave +
                                           "</chNFe><tpEvento>210200</tpEvento><nSeqEvento>1</nSeqEvento></resEvento>",
          "", "", "AUTORIZADA"},
+        // White space beside a comment, or alone in an element, is no value; a CDATA section is.
+        {"processed NF-e with comments in its values",
+         "<nfeProc versao=\"4.00\"" + kNs + ">\n  <NFe><infNFe/></NFe>\n  <protNFe versao=\"4.00\"><infProt>"
+         "<chNFe>\n  <!-- chave -->" + kChave + "</chNFe><cStat> <?situacao?>100</cStat></infProt></protNFe>\n</nfeProc>",
+         "100", kChave, ""},
+        {"summary with its situation in CDATA", "<resNFe versao=\"1.01\"" + kNs + "><cSitNFe><![CDATA[3]]></cSitNFe></resNFe>",
+         "3", "", ""},
+        {"summary with a blank situation", "<resNFe versao=\"1.01\"" + kNs + "><cSitNFe>  </cSitNFe></resNFe>", "", "", ""},
+        {"cancellation event with a comment before its type",
+         "<procEventoNFe versao=\"1.00\"" + kNs + "><evento versao=\"1.00\"><infEvento><tpEvento>\n<!-- tipo -->110111"
+         "</tpEvento></infEvento></evento></procEventoNFe>",
+         "", "", "CANCELADA"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nome);
@@ -255,6 +269,14 @@ TEST(RetornoSefaz, DistributedDocumentsAndTheirCompressedText) {
         Lido e(LeRetornoDistribuicaoDFe(c.xml, evento));
         EXPECT_EQ(e->situacao, c.situacao);
         EXPECT_EQ(e->chaveAcesso, c.chave);
+        EXPECT_EQ(evento, c.evento);
+        // And from the document's received parse, which keeps comments and white space.
+        pugi::xml_document d;
+        ASSERT_EQ(ParseReceivedXml(d, c.xml), "");
+        evento = "?";
+        Lido p(LeRetornoDistribuicaoDFe(d.document_element(), evento));
+        EXPECT_EQ(p->situacao, c.situacao);
+        EXPECT_EQ(p->chaveAcesso, c.chave);
         EXPECT_EQ(evento, c.evento);
     }
     std::string lote = "<retDistDFeInt versao=\"1.01\"" + kNs + "><tpAmb>2</tpAmb><cStat>138</cStat>"

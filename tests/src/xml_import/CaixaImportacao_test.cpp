@@ -83,6 +83,25 @@ TEST(CaixaDocumentos, RecipientOfADocument) {
     EXPECT_EQ(VersaoXmlNFe("<nfeProc/>"), "");
 }
 
+// The NF-e's layout is told by any versao attribute of its text: a 2.00 one anywhere, else a 4.00
+// one, else a 3.10 one; the value quoted whole.
+TEST(CaixaDocumentos, TheLayoutIsTheVersionOfAnyVersaoAttribute) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"<nfeProc versao=\"4.00\"><NFe><infNFe versao=\"2.00\"/></NFe></nfeProc>", "2.00"},
+        {"<nfeProc versao=\"2.00\"><NFe><infNFe versao=\"4.00\"/></NFe></nfeProc>", "2.00"},
+        {"<nfeProc versao=\"4.00\"><protNFe versao=\"3.10\"/></nfeProc>", "4.00"},
+        {"<nfeProc versao=\"3.10\"><protNFe versao=\"4.00\"/></nfeProc>", "4.00"},
+        {"<nfeProc versao=\"1.00\"><x versao=\"3.10\"/></nfeProc>", "3.10"},
+        {"<nfeProc versao=\"4.000\"/>", ""},
+        {"<nfeProc versao='4.00'/>", ""},
+        {"<nfeProc xversao=\"4.00\"/>", "4.00"},
+        {"<nfeProc versao=\"versao=\"4.00\"/>", "4.00"},
+        {"<nfeProc versao=\"4.00", ""},
+        {"", ""},
+    };
+    for (const auto& [xml, versao] : casos) EXPECT_EQ(VersaoXmlNFe(xml), versao) << xml;
+}
+
 TEST(CaixaDocumentos, ManualDocumentMustBeTheSignedDocumentOfItsKey) {
     NFe boa = NovaNFe(1234);
     EXPECT_EQ(VerificaDocumentoManual(boa.xml, boa.chave), "");
@@ -161,6 +180,16 @@ TEST_F(Importacao, ManualLoadStoresOnlyTrustedFiles) {
     EXPECT_EQ(erp.Value("SELECT ID_MDECONSULTARETORNO FROM KODRU_FIS.MDE_XMLNFE WHERE CHAVE = :K", {{"K", Variant(outra.chave)}})
                   .AsInteger(),
               9);
+    // Each inbox row, made by the load or found by it, marked as a document stored by hand: its
+    // XML downloaded and exported, the operation known, valid, to be imported.
+    for (const NFe* n : {&boa, &outra}) {
+        EXPECT_EQ(erp.Value("SELECT CIENCIAOPERACAO_CONFIRMADA || XML_DOWNLOAD || XML_EXPORTADO || ARQUIVO_XML_INVALIDO || "
+                            "ORIGEM_XML || IGNORAR_IMPORTACAO FROM KODRU_FIS.MDE_CONSULTARETORNO WHERE CHAVE = :K",
+                            {{"K", Variant(n->chave)}})
+                      .AsString(),
+                  "SSSNM0")
+            << n->chave;
+    }
 }
 
 // Two users loading one file at the same moment: the second waits for the first's rows, finds
@@ -483,13 +512,16 @@ TEST_F(Importacao, ASecondImportOfAnInterruptedOneSaysWhatIsLeft) {
 
 // The distribution's last document for the key is an event: a cancellation cancels the inbox
 // row, a confirmation leaves it authorised (and the import goes on to its next refusal here).
+// The parse of the invoice's own document kept by a manual load moments before is no reading of
+// the event's other bytes.
 TEST_F(Importacao, AnEventOfTheKeyIsReadByItsType) {
     struct Caso {
         const char* tipo;
-        bool cancelada;
-    } casos[] = {{"110111", true}, {"210200", false}};
+        bool cancelada, guardado;
+    } casos[] = {{"110111", true, false}, {"210200", false, false}, {"110111", true, true}, {"210200", false, true}};
+    const int n = static_cast<int>(std::size(casos));
     std::vector<NFe> notas;
-    for (int id = 1; id <= 2; ++id) {
+    for (int id = 1; id <= n; ++id) {
         const Caso& c = casos[id - 1];
         NFe nfe = NovaNFe(3000 + id);
         Documento(id, nfe.chave, {{"XML_DOWNLOAD", "S"}});
@@ -506,10 +538,14 @@ TEST_F(Importacao, AnEventOfTheKeyIsReadByItsType) {
         notas.push_back(nfe);
     }
     AbreCaixa();
-    for (int id = 1; id <= 2; ++id) {
+    for (int id = 1; id <= n; ++id) {
         const Caso& c = casos[id - 1];
         const NFe& nfe = notas[id - 1];
-        SCOPED_TRACE(c.tipo);
+        SCOPED_TRACE(std::string(c.tipo) + (c.guardado ? " kept" : ""));
+        if (c.guardado) {
+            std::string erro;
+            ASSERT_TRUE(DocumentoRecebidoLido(nfe.xml, erro)->document_element());
+        }
         Marca(nfe.chave);
         user::Click(caixa->b_importa_nota);
         EXPECT_EQ(erp.Value("SELECT SITUACAO_NFE FROM KODRU_FIS.MDE_CONSULTARETORNO WHERE ID_MDECONSULTARETORNO = :I", {{"I", id}})
@@ -571,6 +607,25 @@ TEST(CaixaDocumentos, TheSuppliersSignedDocumentsAreTrusted) {
         {demo::kNFeSimples, "41261228390561000163550010000022081704319856"},
         {demo::kCTeFrete, "35261230917642000110570010000882141402751360"}};
     for (const auto& [nome, chave] : docs) EXPECT_EQ(VerificaDocumentoManual(demo::Documento(nome)->texto, chave), "") << nome;
+}
+
+// The kept parse is shown only for the very bytes it was made of, and stays kept.
+TEST(CaixaDocumentos, TheKeptParseIsShownOnlyForTheSameBytes) {
+    const std::string a = "<NFe><infNFe Id=\"NFe1\"><vNF>150.25</vNF></infNFe></NFe>";
+    const std::string b = "<NFe><infNFe Id=\"NFe1\"><vNF>950.25</vNF></infNFe></NFe>";
+    std::string erro;
+    const pugi::xml_document* lido = DocumentoRecebidoLido(a, erro).get();
+    EXPECT_FALSE(DocumentoRecebidoGuardado(b));  // other bytes of the same size
+    EXPECT_FALSE(DocumentoRecebidoGuardado(a + " "));
+    EXPECT_EQ(DocumentoRecebidoGuardado(a).get(), lido);
+    EXPECT_EQ(DocumentoRecebidoGuardado(a).get(), lido);
+    EXPECT_EQ(DocumentoRecebidoLido(b, erro)->child("NFe").child("infNFe").child("vNF").text().get(), std::string("950.25"));
+    EXPECT_FALSE(DocumentoRecebidoGuardado(a));  // another text parsed since
+    ASSERT_TRUE(DocumentoRecebidoGuardado(b));
+    EXPECT_EQ(DocumentoRecebidoGuardado(b)->child("NFe").child("infNFe").child("vNF").text().get(), std::string("950.25"));
+    // Shown, it is still the keeper's to give up.
+    EXPECT_TRUE(TomaDocumentoRecebidoLido(b));
+    EXPECT_FALSE(DocumentoRecebidoGuardado(b));
 }
 
 // The parse shared by the inbox's load and the import's acceptance is the one of these very bytes:
