@@ -532,6 +532,7 @@ void TItensNotaEntrada::b_exclui_itemClick() {
         TQuery* q;
         ~Controles() { q->EnableControls(); }
     } controles{q};
+    q->FetchAll();  // (the walks below read every item)
     for (q->First(); !q->Eof(); q->Next()) {
         ++total;
         if (Selecionado(q)) ++selecionados;
