@@ -168,9 +168,14 @@ TAnexosNotaEntrada::TAnexosNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) : T
     B_ExcluiAnexos->OnClick = [this](TObject* s) { B_ExcluiAnexosClick(s); };
     MenuItem20->OnClick = [this](TObject* s) { B_ExcluiAnexosClick(s); };
     grd_Anexos->OnDblClick = [this](TObject* s) { view_AnexosDblClick(s); };
+}
 
-    Dialogo = Create<TF_Nota_Entrada_Detalhe_Anexos_Novo>(&E, E.DS_NotaEntradaAnexos);
-    E.InstalaSubForm(sfAnexos, Dialogo);
+TF_Nota_Entrada_Detalhe_Anexos_Novo* TAnexosNotaEntrada::Dialogo() {
+    if (!dialogo_) {
+        dialogo_ = Create<TF_Nota_Entrada_Detalhe_Anexos_Novo>(&E, E.DS_NotaEntradaAnexos);
+        E.InstalaSubForm(sfAnexos, dialogo_);
+    }
+    return dialogo_;
 }
 
 // The invoice row must exist before an attachment refers to it.
@@ -185,19 +190,19 @@ void TAnexosNotaEntrada::GravaNota() {
 void TAnexosNotaEntrada::B_AdicionaAnexosClick(TObject*) {
     if (!B_AdicionaAnexos->Enabled()) return;
     GravaNota();
-    Dialogo->NovoRegistro(E.Q_NotaEntradaAnexos);
+    Dialogo()->NovoRegistro(E.Q_NotaEntradaAnexos);
 }
 
 void TAnexosNotaEntrada::B_ModificaAnexosClick(TObject*) {
     if (!B_ModificaAnexos->Enabled() || !E.Q_NotaEntradaAnexos->Active() || E.Q_NotaEntradaAnexos->IsEmpty()) return;
     GravaNota();
-    Dialogo->AlteraRegistro(E.Q_NotaEntradaAnexos);
+    Dialogo()->AlteraRegistro(E.Q_NotaEntradaAnexos);
 }
 
 void TAnexosNotaEntrada::B_ExcluiAnexosClick(TObject*) {
     if (!B_ExcluiAnexos->Enabled() || !E.Q_NotaEntradaAnexos->Active() || E.Q_NotaEntradaAnexos->IsEmpty()) return;
     GravaNota();
-    Dialogo->ExcluiRegistro(E.Q_NotaEntradaAnexos, true, mrYes);
+    Dialogo()->ExcluiRegistro(E.Q_NotaEntradaAnexos, true, mrYes);
 }
 
 void TAnexosNotaEntrada::view_AnexosDblClick(TObject* Sender) { B_ModificaAnexosClick(Sender); }
@@ -217,15 +222,15 @@ void TAnexosNotaEntrada::Q_NotaEntradaAnexosBeforePost(TDataSet* d) {
     if (Nulo(d, "DESCRICAO"))
         Recusa("OPERAÇÃO NÃO PERMITIDA! É Obrigatório informar a Descrição do Arquivo. Por favor verifique.", mtError);
     // The file may have grown since it was picked.
-    if (!Dialogo->arquivoAnexado.empty()) VerificaTamanhoAnexo(Dialogo->arquivoAnexado);
+    if (dialogo_ && !dialogo_->arquivoAnexado.empty()) VerificaTamanhoAnexo(dialogo_->arquivoAnexado);
 }
 
 void TAnexosNotaEntrada::Q_NotaEntradaAnexosAfterPost(TDataSet* d) {
     TQuery* q = E.Q_NotaEntradaAnexos;
     q->ApplyUpdates();
     q->CommitUpdates();
-    std::string& arquivo = Dialogo->arquivoAnexado;
-    if (arquivo.empty()) return;
+    if (!dialogo_ || dialogo_->arquivoAnexado.empty()) return;
+    std::string& arquivo = dialogo_->arquivoAnexado;
     TBytes conteudo = vs::os::ReadAllBytes(arquivo);
     Executa("UPDATE /*PRG #1754*/ KODRU_MAT.NOTA_ENTRADA_ANEXOS SET ARQUIVO = :ARQUIVO WHERE ID_NOTA_ENTRADA_ANEXOS = :ID_NOTA_ENTRADA_ANEXOS",
             {{"ARQUIVO", Variant(std::move(conteudo))}, {"ID_NOTA_ENTRADA_ANEXOS", d->FieldByName("ID_NOTA_ENTRADA_ANEXOS")->Value()}});

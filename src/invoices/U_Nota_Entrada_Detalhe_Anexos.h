@@ -48,7 +48,8 @@ public:
     TMenuItem* MenuItem18;
     TMenuItem* MenuItem19;
     TMenuItem* MenuItem20;
-    TF_Nota_Entrada_Detalhe_Anexos_Novo* Dialogo;
+    // The attachment dialog, built the first time an action opens it (owned by the editor).
+    TF_Nota_Entrada_Detalhe_Anexos_Novo* Dialogo();
 
     void B_AdicionaAnexosClick(TObject* Sender);
     void B_ModificaAnexosClick(TObject* Sender);
@@ -63,4 +64,5 @@ public:
 
 private:
     void GravaNota();
+    TF_Nota_Entrada_Detalhe_Anexos_Novo* dialogo_ = nullptr;
 };

@@ -155,20 +155,26 @@ TFreteNotaEntrada::TFreteNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) : TCo
     B_Exclui_Nota = NovoComponente<TSpeedButton>(&E, E.panelFrete, "B_Exclui_Nota");
     B_Adiciona_Nota->OnClick = [this](TObject* s) { B_Adiciona_NotaClick(s); };
     B_Exclui_Nota->OnClick = [this](TObject* s) { B_Exclui_NotaClick(s); };
-    Dialogo = Create<TF_Nota_Entrada_Frete_Novo>(&E, E);
-    E.InstalaSubForm(sfFrete, Dialogo);
+}
+
+TF_Nota_Entrada_Frete_Novo* TFreteNotaEntrada::Dialogo() {
+    if (!dialogo_) {
+        dialogo_ = Create<TF_Nota_Entrada_Frete_Novo>(&E, E);
+        E.InstalaSubForm(sfFrete, dialogo_);
+    }
+    return dialogo_;
 }
 
 void TFreteNotaEntrada::B_Adiciona_NotaClick(TObject*) {
     GravaNotaEmEdicao(E);
     if (!E.Q_Frete_Nota->Active()) ReabreDaNota(E, E.Q_Frete_Nota);
-    Dialogo->NovoRegistro(E.Q_Frete_Nota);
+    Dialogo()->NovoRegistro(E.Q_Frete_Nota);
     ReabreDaNota(E, E.Q_Frete_Nota);
 }
 
 void TFreteNotaEntrada::B_Exclui_NotaClick(TObject*) {
     if (!E.Q_Frete_Nota->Active() || E.Q_Frete_Nota->IsEmpty()) return;
-    Dialogo->ExcluiRegistro(E.Q_Frete_Nota);
+    Dialogo()->ExcluiRegistro(E.Q_Frete_Nota);
 }
 
 void TFreteNotaEntrada::Q_Frete_NotaBeforePost(TDataSet* d) {

@@ -37,8 +37,12 @@ public:
     TUpdateSQL* Upd_Frete_Nota;
     TSpeedButton* B_Adiciona_Nota;
     TSpeedButton* B_Exclui_Nota;
-    TF_Nota_Entrada_Frete_Novo* Dialogo;
+    // The tab's line dialog, built the first time an action opens it (owned by the editor).
+    TF_Nota_Entrada_Frete_Novo* Dialogo();
     void B_Adiciona_NotaClick(TObject* Sender);
     void B_Exclui_NotaClick(TObject* Sender);
     void Q_Frete_NotaBeforePost(TDataSet* DataSet);
+
+private:
+    TF_Nota_Entrada_Frete_Novo* dialogo_ = nullptr;
 };

@@ -177,8 +177,14 @@ TInvoiceNotaEntrada::TInvoiceNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) :
     view_HistoricoEquip->OnDblClick = [this](TObject*) {
         if (b_ModificaHist->Enabled()) b_ModificaHist->Click();
     };
-    DialogoHistorico = Create<TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo>(&E, E);
-    E.InstalaSubForm(sfHistoricoEquipamento, DialogoHistorico);
+}
+
+TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo* TInvoiceNotaEntrada::DialogoHistorico() {
+    if (!dialogoHistorico_) {
+        dialogoHistorico_ = Create<TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo>(&E, E);
+        E.InstalaSubForm(sfHistoricoEquipamento, dialogoHistorico_);
+    }
+    return dialogoHistorico_;
 }
 
 void TInvoiceNotaEntrada::SpeedButton4Click(TObject*) {
@@ -237,23 +243,23 @@ void TInvoiceNotaEntrada::b_AdicionaHistoricoClick(TObject*) {
     if (!b_AdicionaHistorico->Enabled()) return;
     GravaNotaEmEdicao(E);
     if (!E.Q_HistoricoEquip->Active()) ReabreDaNota(E, E.Q_HistoricoEquip);
-    DialogoHistorico->NovoRegistro(E.Q_HistoricoEquip);
+    DialogoHistorico()->NovoRegistro(E.Q_HistoricoEquip);
 }
 
 void TInvoiceNotaEntrada::b_ModificaHistClick(TObject*) {
     if (!E.Q_HistoricoEquip->Active() || E.Q_HistoricoEquip->IsEmpty()) return;
-    DialogoHistorico->AlteraRegistro(E.Q_HistoricoEquip);
+    DialogoHistorico()->AlteraRegistro(E.Q_HistoricoEquip);
     ReabreDaNota(E, E.Q_HistoricoEquip);
 }
 
 void TInvoiceNotaEntrada::b_ExcluiHistoricoClick(TObject*) {
     if (!E.Q_HistoricoEquip->Active() || E.Q_HistoricoEquip->IsEmpty()) return;
-    DialogoHistorico->ExcluiRegistro(E.Q_HistoricoEquip);
+    DialogoHistorico()->ExcluiRegistro(E.Q_HistoricoEquip);
 }
 
 void TInvoiceNotaEntrada::Q_HistoricoEquipBeforePost(TDataSet* d) {
     if (!BemLancado(d->FieldByName("ID_BEM")->Value()))
-        Recusa("Bem Inválido! Não existe lançamentos para o mesmo nesta nota !", mtInformation, DialogoHistorico->DBEdit4);
+        Recusa("Bem Inválido! Não existe lançamentos para o mesmo nesta nota !", mtInformation, DialogoHistorico()->DBEdit4);
     Poe(d, "OBSERVACAO", Variant(Copy(Txt(d, "OBSERVACOES"), 1, 40)));
 }
 

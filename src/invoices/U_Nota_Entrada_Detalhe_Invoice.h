@@ -40,7 +40,8 @@ public:
     TSpeedButton* b_AdicionaHistorico;
     TSpeedButton* b_ModificaHist;
     TSpeedButton* b_ExcluiHistorico;
-    TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo* DialogoHistorico;
+    // The equipment history dialog, built the first time an action opens it (owned by the editor).
+    TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo* DialogoHistorico();
 
     void SpeedButton4Click(TObject* Sender);
     void SpeedButton6Click(TObject* Sender);
@@ -59,4 +60,7 @@ public:
     // The footer check the grid does not run by itself: a positive sum over the invoice total
     // is refused ("... não pode ultrapassar ...") with the focus on the grid.
     void VerificaSomaDespesas();
+
+private:
+    TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo* dialogoHistorico_ = nullptr;
 };

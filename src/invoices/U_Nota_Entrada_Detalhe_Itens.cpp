@@ -71,10 +71,28 @@ std::string SQLItemPedidoBO() {
            "   AND IP.MODO_EMBARQUE = 'L'";
 }
 
+// The keys of the item query's rows, in its order: the same items its inner joins and its
+// condition keep (its outer joins, each by a key, add no row).
+const char* const kChavesItemEntrada =
+    "SELECT /*PRG #1754*/ I.SEQUENCIAL_ITEM_ENTRADA\n"
+    "  FROM KODRU_MAT.ITEM_ENTRADA I\n"
+    "  JOIN KODRU_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL\n"
+    "  JOIN KODRU_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO\n"
+    "  JOIN KODRU_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA\n"
+    " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada\n"
+    "   AND I.CODIGO_ALMOXARIFADO > 0 AND I.CODIGO_MATERIAL > 0 AND I.SEQUENCIAL_NOTA_ENTRADA > 0\n"
+    " ORDER BY I.SEQUENCIAL_ITEM_ENTRADA";
+
 TItensNotaEntrada::TItensNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) : TComponent(&Editor), E(Editor) {
     TQuery* q = E.Q_Item_Entrada;
     q->SQL.SetText(SQLConsultaItemEntrada());
     q->CachedUpdates = true;
+    // An invoice of hundreds of items shows its first rows at once: the rest are read as the grid
+    // or a walk reaches them (a search by another column, a filter or a sort reads them all).
+    q->KeyField = "SEQUENCIAL_ITEM_ENTRADA";
+    q->KeySQL.SetText(kChavesItemEntrada);
+    // (more than a maximized editor's grid shows)
+    q->WindowSize = 50;
     Q_VerificaLoteValidade = NovaConsulta(&E, "Q_VerificaLoteValidade", "SELECT /*PRG #1754*/ L.* FROM KODRU_MAT.LOTE_VALIDADE L "
                                         "WHERE L.SEQUENCIAL_ITEM_ENTRADA = :SEQUENCIAL_ITEM_ENTRADA AND L.ETIQUETA_IMPRESSA = 1");
     Q_ItemPedidoBO = new TQuery(this);
@@ -514,6 +532,7 @@ void TItensNotaEntrada::b_exclui_itemClick() {
         TQuery* q;
         ~Controles() { q->EnableControls(); }
     } controles{q};
+    q->FetchAll();  // (the walks below read every item)
     for (q->First(); !q->Eof(); q->Next()) {
         ++total;
         if (Selecionado(q)) ++selecionados;

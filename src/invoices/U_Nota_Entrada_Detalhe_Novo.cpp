@@ -56,6 +56,7 @@ Variant SomaColuna(TDataSet* d, const std::string& campo, int Casas) {
     double soma = 0;
     TBookmark marca = d->GetBookmark();
     d->DisableControls();
+    d->FetchAll();  // (a query read a window at a time: the rest in one statement)
     for (d->First(); !d->Eof(); d->Next()) soma += Num(d, campo);
     if (d->BookmarkValid(marca)) d->GotoBookmark(marca);
     d->EnableControls();

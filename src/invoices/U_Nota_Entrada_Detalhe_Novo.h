@@ -34,9 +34,9 @@ struct TListaNotaEntrada {
     std::function<Variant()> v_numero_titulo;
 };
 
-// The sub-forms of the tabs, created by the editor's creation in this order and released by its
-// destruction in the same order. Each area installs its factory as it is built; a slot without
-// one stays empty.
+// The sub-forms of the tabs, released by the editor's destruction in this order. A factory's form
+// is created by the editor's creation; a tab's line dialog the first time its action opens it. A
+// slot without either stays empty.
 enum TSubFormNotaEntrada {
     sfFrete,
     sfOrdem,

@@ -138,6 +138,8 @@ void TF_Nota_Entrada_Detalhe_Novo::marcaItens(int Marca) {
         }
     } volta{this, linha};
     linha = Q_Item_Entrada->RecNo();
+    // Every item is ticked: the rows not read yet in one statement, not a window at a time.
+    Q_Item_Entrada->FetchAll();
     for (Q_Item_Entrada->First(); !Q_Item_Entrada->Eof(); Q_Item_Entrada->Next()) {
         Q_Item_Entrada->Edit();
         Q_Item_Entrada->FieldByName("SELECIONADO")->SetAsInteger(Marca);

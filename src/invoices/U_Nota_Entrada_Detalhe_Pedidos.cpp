@@ -302,6 +302,14 @@ TF_Nota_Entrada_Detalhe_OC_Novo::~TF_Nota_Entrada_Detalhe_OC_Novo() {
     if (F_Nota_Entrada_Detalhe_OC_Novo == this) F_Nota_Entrada_Detalhe_OC_Novo = nullptr;
 }
 
+TF_Nota_Entrada_Detalhe_Ordem_Novo* TPedidosNotaEntrada::Dialogo() {
+    if (!dialogo_) {
+        dialogo_ = Create<TF_Nota_Entrada_Detalhe_Ordem_Novo>(&E, E);
+        E.InstalaSubForm(sfOrdem, dialogo_);
+    }
+    return dialogo_;
+}
+
 void TPedidosNotaEntrada::exibeHistoricoOrdemCompra() {
     TQuery* oc = E.Q_Ordem_Compra_Entregue;
     TQuery* it = E.Q_Item_Entrada;
@@ -389,8 +397,6 @@ TPedidosNotaEntrada::TPedidosNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) :
     E.b_exclui_ordem->SetHint("Exclui registro ");
     E.b_add_ordem->OnClick = [this](TObject* s) { b_add_ordemClick(s); };
     E.b_exclui_ordem->OnClick = [this](TObject* s) { b_exclui_ordemClick(s); };
-    Dialogo = Create<TF_Nota_Entrada_Detalhe_Ordem_Novo>(&E, E);
-    E.InstalaSubForm(sfOrdem, Dialogo);
 
     Q_ItensOrdemCompra = NovoComponente<TQuery>(&E, nullptr, "Q_ItensOrdemCompra");
     Q_ItensOrdemCompra->DatabaseName = "Data_Base";
@@ -455,7 +461,7 @@ void TPedidosNotaEntrada::b_add_ordemClick(TObject*) {
     TQuery* q = E.Q_Ordem_Compra_Entregue;
     if (!q->Active()) ReabreDaNota(E, q);
     if (UmaOrdemPorNota(E) && !q->IsEmpty()) Recusa(kMensagemUmaOrdem, mtError);
-    Dialogo->NovoRegistro(q);
+    Dialogo()->NovoRegistro(q);
     ReabreDaNota(E, q);
     if (E.Itens && E.Itens->Totais) E.Itens->Totais->PesoNota();
     E.DBEdit7Exit(E.DBEdit7);
@@ -466,7 +472,7 @@ void TPedidosNotaEntrada::b_add_ordemClick(TObject*) {
 void TPedidosNotaEntrada::b_exclui_ordemClick(TObject*) {
     TQuery* q = E.Q_Ordem_Compra_Entregue;
     if (!q->Active() || q->IsEmpty()) return;
-    Dialogo->ExcluiRegistro(q);
+    Dialogo()->ExcluiRegistro(q);
 }
 
 void TPedidosNotaEntrada::Q_Ordem_Compra_EntregueAfterInsert(TDataSet* d) {

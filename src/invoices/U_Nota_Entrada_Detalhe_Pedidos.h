@@ -68,7 +68,8 @@ public:
     TF_Nota_Entrada_Detalhe_Novo& E;
     TUpdateSQL* Upd_Ordem_Compra_Entregue;
     TDBGrid* grd_OC;
-    TF_Nota_Entrada_Detalhe_Ordem_Novo* Dialogo;
+    // The order dialog, built the first time an action opens it (owned by the editor).
+    TF_Nota_Entrada_Detalhe_Ordem_Novo* Dialogo();
     TSpeedButton* b_Historico_OC;
     TQuery* Q_ItensOrdemCompra;
     TDataSource* DS_ItensOrdemCompra;
@@ -84,6 +85,9 @@ public:
     void Q_Ordem_Compra_EntregueAfterInsert(TDataSet* DataSet);
     void Q_Ordem_Compra_EntregueBeforePost(TDataSet* DataSet);
     void Q_Ordem_Compra_EntregueAfterPost(TDataSet* DataSet);
+
+private:
+    TF_Nota_Entrada_Detalhe_Ordem_Novo* dialogo_ = nullptr;
 };
 
 // The CNPJ the supplier-group rule compares with: the header's head-office CNPJ, else the

@@ -117,6 +117,8 @@ void TTotaisNotaEntrada::ReprocessaTributacaoItens() {
                         " ORDER BY I.SEQUENCIAL_ITEM_ENTRADA",
                         {{"N", Variant(nota)}});
     TQuery* vista = E.Q_Item_Entrada;
+    // Each item is looked up on it: the rows not read yet in one statement first.
+    if (vista->Active() && vista->FindField("VALOR_UNITARIO_PAUTA")) vista->FetchAll();
     TTransacao t(Banco());
     for (TQuery* q = itens.q; !q->Eof(); q->Next()) {
         double item = Num(q, "SEQUENCIAL_ITEM_ENTRADA");

@@ -6,8 +6,11 @@
 
 #include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
 
+#include <vector>
+
 #include "platform/ui/cxGrid.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Novo.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
 #include "tests/src/invoices/NotaEntradaEditorFixture.h"
 
 using namespace vs::ui;
@@ -412,6 +415,46 @@ TEST_F(ItensNotaEntrada, MovingToAnotherItemFoldsTheOpenOrderLines) {
         ASSERT_TRUE(v->ViewData()->Rows(0)->Expanded());
         d.Q_Item_Entrada->Next();
         EXPECT_FALSE(v->ViewData()->Rows(0)->Expanded());
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+}
+
+// An invoice of more items than the grid reads at first: the walks, the search, the selection and
+// the column sum see every item, in key order, and a line whose material is not in the catalogue
+// stays out of the list as it does from a whole read.
+TEST_F(ItensNotaEntrada, EveryReaderSeesEveryItemOfAnInvoiceLongerThanTheFirstRowsRead) {
+    double k = NotaGravada();
+    erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 8}, {"NOME", "Sal grosso"}, {"CODIGO_UNIDADE_MEDIDA", "KG"},
+                                      {"CODIGO_ALMOXARIFADO", 3}, {"ID_CLASSIFICACAO_FISCAL", 77}, {"TIPO_MATERIAL", "M"}});
+    // 906 is the salt, the last of seven; 907's material is missing from the catalogue.
+    for (int seq = 900; seq <= 907; ++seq)
+        erp.Exec("INSERT INTO KODRU_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL,"
+                 " CODIGO_ALMOXARIFADO, VALOR_TOTAL) VALUES (:S, :K, :M, 3, :V)",
+                 {{"S", Variant(seq)}, {"K", Variant(k)}, {"M", Variant(seq == 906 ? 8 : seq == 907 ? 99 : 7)},
+                  {"V", Variant(100.0 * (seq - 899))}});
+    f->Q_Item_Entrada->WindowSize = 3;
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        TQuery* q = d.Q_Item_Entrada;
+        auto chaves = [&] {
+            std::vector<int> v;
+            for (q->First(); !q->Eof(); q->Next()) v.push_back(static_cast<int>(q->FieldByName("SEQUENCIAL_ITEM_ENTRADA")->AsInteger()));
+            return v;
+        };
+        EXPECT_EQ(q->RecordCount(), 7);
+        EXPECT_EQ(chaves(), (std::vector<int>{900, 901, 902, 903, 904, 905, 906}));
+        // 100 + 200 + ... + 700
+        EXPECT_DOUBLE_EQ(nota_entrada_detalhe::SomaColuna(q, "VALOR_TOTAL").AsFloat(), 2800.0);
+        q->First();
+        d.cbCampoPesq->SetItemIndex(1);
+        d.edtPesq->SetText("sal");
+        EXPECT_EQ(q->FieldByName("SEQUENCIAL_ITEM_ENTRADA")->AsInteger(), 906);
+        EXPECT_EQ(q->FieldByName("NOME_MATERIAL")->AsString(), "Sal grosso");
+        user::Click(d.b_MarcarTodos);
+        int marcados = 0;
+        for (q->First(); !q->Eof(); q->Next()) marcados += q->FieldByName("SELECIONADO")->AsInteger() == 1;
+        EXPECT_EQ(marcados, 7);
+        if (Q_Nota_Entrada->State() == dsEdit) Q_Nota_Entrada->Cancel();
         user::Click(d.B_Sair);
     });
     f->AlteraRegistro(Q_Nota_Entrada);

@@ -792,15 +792,14 @@ TEST_F(EditorNotaEntrada, EachInputOfTheHeaderAndItsTabsIsCaptionedBesideIt) {
                         {f->dbcomboTipo, "Tipo Documento"},
                         {f->Abas->Contrato->DBE_ComissaoEntidade, "Fechamento Comissão Compra"},
                         {f->Abas->Contrato->DBContaCorrente, "Fechamento Comissão Venda"}});
-    // the dialogs the editor holds for its tabs
-    ASSERT_NE(F_Nota_Entrada_Detalhe_Anexos_Novo, nullptr);
-    ASSERT_NE(F_Nota_Entrada_Detalhe_Ordem_Novo, nullptr);
+    // the dialogs of its tabs, as their actions open them; the direct-writing one is built with
+    // the editor
     ASSERT_NE(F_Nota_Entrada_Detalhe_Documentos_Novo, nullptr);
-    ASSERT_NE(F_Nota_Entrada_Frete_Novo, nullptr);
-    ASSERT_NE(F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo, nullptr);
-    auto* a = F_Nota_Entrada_Detalhe_Anexos_Novo;
+    auto* a = f->Abas->Anexos->Dialogo();
+    EXPECT_EQ(F_Nota_Entrada_Detalhe_Anexos_Novo, a);
     EsperaLegendas(*a, {{a->edtArquivo, "Arquivo"}, {a->edtDescricao, "Descrição"}});
-    auto* o = F_Nota_Entrada_Detalhe_Ordem_Novo;
+    auto* o = f->Abas->Pedidos->Dialogo();
+    EXPECT_EQ(F_Nota_Entrada_Detalhe_Ordem_Novo, o);
     EsperaLegendas(*o, {{o->DBEdit1, "Ordem Compra"}});
     auto* d = F_Nota_Entrada_Detalhe_Documentos_Novo;
     EsperaLegendas(*d, {{d->edtCNPJ, "CNPJ"},
@@ -811,10 +810,30 @@ TEST_F(EditorNotaEntrada, EachInputOfTheHeaderAndItsTabsIsCaptionedBesideIt) {
                         {d->edtNumeroSaida, "Número"},
                         {d->edtSerieSaida, "Série"},
                         {d->edtEspecieSaida, "Espécie"}});
-    auto* r = F_Nota_Entrada_Frete_Novo;
+    auto* r = f->Abas->Frete->Dialogo();
+    EXPECT_EQ(F_Nota_Entrada_Frete_Novo, r);
     EsperaLegendas(*r, {{r->DBEdit1, "Fornecedor"}, {r->DBEdit2, "Nota Entrada"}});
-    auto* h = F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo;
+    auto* h = f->Abas->Invoice->DialogoHistorico();
+    EXPECT_EQ(F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo, h);
     EsperaLegendas(*h, {{h->DBEdit4, "Bem"}, {h->DBMemo1, "Observação"}});
+}
+
+// Opening an invoice builds none of the tabs' line dialogs; an action builds its own once, and the
+// editor's destruction frees it.
+TEST_F(EditorNotaEntrada, TheTabsLineDialogsAreBuiltByTheirActionsNotByTheEditor) {
+    NotaGravada();
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) { user::Click(d.B_Sair); });
+    f->AlteraRegistro(Q_Nota_Entrada);
+    EXPECT_EQ(F_Nota_Entrada_Detalhe_Anexos_Novo, nullptr);
+    EXPECT_EQ(F_Nota_Entrada_Detalhe_Ordem_Novo, nullptr);
+    EXPECT_EQ(F_Nota_Entrada_Frete_Novo, nullptr);
+    EXPECT_EQ(F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo, nullptr);
+    auto* frete = f->Abas->Frete->Dialogo();
+    EXPECT_EQ(f->Abas->Frete->Dialogo(), frete);
+    EXPECT_EQ(frete->Owner(), f);
+    f->Free();
+    f = nullptr;
+    EXPECT_EQ(F_Nota_Entrada_Frete_Novo, nullptr);
 }
 
 }  // namespace
