@@ -15,7 +15,7 @@
 // differ only in their literals are one line there, shown by the first text), followed by the
 // plug-in's own calls of the last import with the ones it made more than once, by their very
 // text; FILE.plans holds the server's log of the last import (every statement's bind and execution
-// times and every plan as it ran, with its rows, times and buffers). The server's times of that
+// times and every plan as it ran, with its rows, times, buffers and the columns each node hands up). The server's times of that
 // run include the counting, and those of the last import the logging.
 //
 // Instructions of the plug-in's thread (the session's client side included, the server's backend
@@ -271,11 +271,13 @@ Series Server(int n, const fs::path& home, const std::string& statements) {
     const std::string log = pg.Folder() + "/server.log";
     std::uintmax_t logFrom = 0;
     // The server's log of the last import: each statement's bind (its plan taken and its executor
-    // set up) and execution, and each plan as it ran (EXPLAIN ANALYZE, BUFFERS), the functions' too.
+    // set up) and execution, and each plan as it ran (EXPLAIN ANALYZE, BUFFERS, VERBOSE: the columns
+    // each node hands up), the functions' too.
     auto logEverything = [&](bool on) {
         for (const char* setting : {"log_min_duration_statement = ", "auto_explain.log_min_duration = "})
             pg.Exec("postgres", std::string("ALTER SYSTEM SET ") + setting + (on ? "0" : "-1"));
-        for (const char* setting : {"auto_explain.log_analyze", "auto_explain.log_buffers", "auto_explain.log_nested_statements"})
+        for (const char* setting : {"auto_explain.log_analyze", "auto_explain.log_buffers", "auto_explain.log_nested_statements",
+                                    "auto_explain.log_verbose"})
             pg.Exec("postgres", std::string("ALTER SYSTEM SET ") + setting + " = " + (on ? "on" : "off"));
         pg.Exec("postgres", "SELECT pg_reload_conf()");
     };
