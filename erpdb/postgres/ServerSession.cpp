@@ -6,9 +6,11 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -600,6 +602,22 @@ ServerSession::Result ServerSession::Pipelined(const std::string& name, const st
     }
     lastState_ = state;
     throw failed;
+}
+
+std::size_t ServerSession::TextHash::operator()(const std::string& text) const noexcept {
+    constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = text.size() * kMix;
+    const char* p = text.data();
+    std::size_t n = text.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (std::rotl(h, 5) ^ word) * kMix;
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, p, n);
+    h = (std::rotl(h, 5) ^ tail) * kMix;
+    return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
 ServerSession::Result ServerSession::RunPrepared(const std::string& key, const std::string& sql,

@@ -169,8 +169,13 @@ private:
         std::string name;
         int mode = 0;
     };
+    // The keys are statement texts of up to tens of kilobytes, looked up on every run: hashed eight
+    // bytes a step.
+    struct TextHash {
+        std::size_t operator()(const std::string& text) const noexcept;
+    };
     static constexpr std::size_t kMostPrepared = 4000;
-    std::unordered_map<std::string, Prepared> prepared_;
+    std::unordered_map<std::string, Prepared, TextHash> prepared_;
     unsigned long prepareCount_ = 0;
     std::string lastState_;  // SQLSTATE of the last failure
     bool lost_ = false;      // the connection went away; the next action opens it again

@@ -123,7 +123,9 @@ BoundStatement::BoundStatement(const vs::sql::Translation& t, const std::vector<
     texts_.resize(at.size());
     values_.assign(at.size(), nullptr);
     told_.assign(at.size(), 0);
-    key_ = form_->sql + '\x01';
+    key_.reserve(form_->sql.size() + 1 + at.size());
+    key_ = form_->sql;
+    key_ += '\x01';
     for (std::size_t i = 0; i < at.size(); ++i) {
         if (at[i] && BindText(*at[i], texts_[i])) {
             values_[i] = texts_[i].c_str();
