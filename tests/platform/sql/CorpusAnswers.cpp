@@ -605,6 +605,42 @@ INSERT INTO KODRU_MAT.WD_ITEM (ID, NOTA, B1, B14, VALOR, MAT) VALUES (13, 3, 401
          "ORDER BY I.ID", {}, "X|114|um"},
     }});
 
+    // A wide table's whole row joined to its lookups by their keys, for one bind and another, and
+    // again after a row changed: each row's own values, the last columns as the first (the server
+    // reads the columns only the top hands on by the row's address).
+    {
+        std::string columns, row10, row11, row11Changed, row12;
+        for (int c = 1; c <= 26; ++c) {
+            const std::string n = std::to_string(c);
+            columns += ", C" + n + " NUMBER(10)";
+            row10 += c == 1 ? "|201" : c == 26 ? "|226" : "|NULL";
+            row11 += c == 1 ? "|101" : c == 13 ? "|113" : "|NULL";
+            row11Changed += c == 1 ? "|101" : c == 13 ? "|999" : "|NULL";
+            row12 += c == 26 ? "|326" : "|NULL";
+        }
+        const std::string query = "SELECT I.*, M.NOME, A.NOME, R.NOME FROM KODRU_MAT.WL_ITEM I JOIN KODRU_MAT.WL_MAT M ON M.ID = I.MAT "
+                                  "LEFT JOIN KODRU_MAT.WL_ALM A ON A.ID = I.ALM LEFT JOIN KODRU_MAT.WL_MAT R ON R.ID = I.REF "
+                                  "WHERE I.NOTA = :N ORDER BY I.ID";
+        s.push_back({"AWideRowReadThroughItsLookups", "CREATE TABLE KODRU_MAT.WL_ITEM (ID NUMBER(10) NOT NULL PRIMARY KEY, "
+                     "NOTA NUMBER(10), MAT NUMBER(10), ALM NUMBER(10), REF NUMBER(10)" + columns + R"();
+CREATE INDEX KODRU_MAT.WL_ITEM_NOTA ON KODRU_MAT.WL_ITEM (NOTA);
+CREATE TABLE KODRU_MAT.WL_MAT (ID NUMBER(10) NOT NULL PRIMARY KEY, NOME VARCHAR2(20));
+CREATE TABLE KODRU_MAT.WL_ALM (ID NUMBER(10) NOT NULL PRIMARY KEY, NOME VARCHAR2(20));
+INSERT INTO KODRU_MAT.WL_MAT VALUES (1, 'parafuso');
+INSERT INTO KODRU_MAT.WL_MAT VALUES (2, 'porca');
+INSERT INTO KODRU_MAT.WL_ALM VALUES (1, 'central');
+INSERT INTO KODRU_MAT.WL_ITEM (ID, NOTA, MAT, ALM, REF, C1, C26) VALUES (10, 1, 1, 7, 2, 201, 226);
+INSERT INTO KODRU_MAT.WL_ITEM (ID, NOTA, MAT, ALM, C1, C13) VALUES (11, 1, 2, 1, 101, 113);
+INSERT INTO KODRU_MAT.WL_ITEM (ID, NOTA, MAT, ALM, C26) VALUES (12, 2, 1, 1, 326);
+INSERT INTO KODRU_MAT.WL_ITEM (ID, NOTA, MAT, ALM, C1) VALUES (13, 1, 9, 1, 401);
+)", {
+            {query, {{"N", 1}}, "10|1|1|7|2" + row10 + "|parafuso|NULL|porca;11|1|2|1|NULL" + row11 + "|porca|central|NULL"},
+            {query, {{"N", 2}}, "12|2|1|1|NULL" + row12 + "|parafuso|central|NULL"},
+            {"UPDATE KODRU_MAT.WL_ITEM SET C13 = 999, REF = 1 WHERE ID = 11", {}, "rows=1"},
+            {query, {{"N", 1}}, "10|1|1|7|2" + row10 + "|parafuso|NULL|porca;11|1|2|1|1" + row11Changed + "|porca|central|parafuso"},
+        }});
+    }
+
     // Subqueries and branches that run for some rows or some binds only: one run skips them, the
     // next runs them, the same statement kept between, each run reading its own row's and binds'
     // values.
