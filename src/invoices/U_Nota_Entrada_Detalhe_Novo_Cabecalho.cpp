@@ -224,6 +224,8 @@ void TF_Nota_Entrada_Detalhe_Novo::exibeCamposTransparentes() {
                   !DBEdtCNPJPessoa->Focused();
     edtCodTransparente->SetVisible(vazios);
     edtCNPJTransparente->SetVisible(vazios);
+    DBEdit1->SetTextHint(vazios ? edtCodTransparente->Text() : std::string());
+    DBEdtCNPJPessoa->SetTextHint(vazios ? edtCNPJTransparente->Text() : std::string());
     VerificaPropriedadeRural();
 }
 
@@ -684,6 +686,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Edit1Exit(TObject*) {
     }
     Label32->SetCaption(Txt(n.q, "NOME"));
     Reabre(Q_Grid_Tributacao);
+    FormatosGridTributacao();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::SpeedButton1Click(TObject*) {

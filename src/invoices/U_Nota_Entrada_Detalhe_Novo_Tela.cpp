@@ -59,9 +59,11 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaCabecalho() {
     DBEdit1 = edit(l, "DBEdit1");
     DBEdtCNPJPessoa = edit(l, "DBEdtCNPJPessoa");
     DBText1 = Cria<TDBText>(this, l, "DBText1");
-    edtCodTransparente = Cria<TEdit>(this, l, "edtCodTransparente");
+    // The placeholders over the empty code and CNPJ: a browser draws them as those fields' own
+    // hints (exibeCamposTransparentes), not as two more boxes beside them.
+    edtCodTransparente = Cria<TEdit>(this, nullptr, "edtCodTransparente");
     edtCodTransparente->SetText("Código");
-    edtCNPJTransparente = Cria<TEdit>(this, l, "edtCNPJTransparente");
+    edtCNPJTransparente = Cria<TEdit>(this, nullptr, "edtCNPJTransparente");
     edtCNPJTransparente->SetText("CNPJ");
     b_fornecedor = Botao(this, l, "b_fornecedor");
     DBEdit28 = edit(l, "DBEdit28");
@@ -378,7 +380,7 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaAbas() {
              {DBEdit9, "Despesas Acessórias"}, {DBEdit26, "ICMS Substituição"}, {DBEdit10, "Valor Total"}, {DBEdit5, "Empresa"},
              {DBEdit31, "Moeda"}, {DBEdit_ChaveAcessoNFe, "Chave de acesso"}, {DBEdit32, "Propriedade Rural"},
              {DBEdit11, "Solicitante"}, {DBEdit16, "Recepção Produto"}, {DBEdit24, "Código Objeto Custo"},
-             {DBEdtCNPJPessoa, "CNPJ"}, {edtCodTransparente, "Código"}, {edtCNPJTransparente, "CNPJ"}, {DBEdit28, "Categoria"},
+             {DBEdtCNPJPessoa, "CNPJ"}, {DBEdit28, "Categoria"},
              {DBEdit4, "Documento"}, {DBEdit2, "Espécie"}, {DBEdit3, "Série"}, {dbDataEmissao, "Data Emissão"},
              {DBEdtModeloDocumento, "Modelo Documento"}, {edtContrato, "Contrato"}, {edtParcela, "Parcela"},
              {edtDataVencimento, "Vencimento"}, {cmbTipoLigacao, "Tipo Ligação"}, {cmbGrupoTensao, "Grupo Tensão"},

@@ -233,8 +233,7 @@ void TTributacaoNotaEntrada::AtualizaAba() {
     q->Close();
     q->ParamByName("sequencial_nota_entrada")->SetAsFloat(Nota());
     q->Open();
-    for (const char* c : {"BASE_CALCULO", "IMPOSTO_CREDITADO"})
-        if (TField* f = q->FindField(c)) f->DisplayFormat = "#,###,###,##0.00";
+    E.FormatosGridTributacao();
     E.Q_Outra_Tributacao->Close();
     if (!TextoEmBranco(E.Q_Outra_Tributacao->SQL)) {
         E.Q_Outra_Tributacao->ParamByName("sequencial_nota_entrada")->SetAsFloat(Nota());

@@ -430,11 +430,18 @@ TEST_F(EditorNotaEntrada, PartyRules) {
     NotaGravada({{"CODIGO_FORNECEDOR", Variant::Null()}});
     ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
         EXPECT_TRUE(d.edtCodTransparente->Visible());
+        // The placeholders are the empty fields' own hints, not two more boxes beside them.
+        EXPECT_EQ(d.DBEdit1->TextHint(), "Código");
+        EXPECT_EQ(d.DBEdtCNPJPessoa->TextHint(), "CNPJ");
+        EXPECT_EQ(d.edtCodTransparente->Parent(), nullptr);
+        EXPECT_EQ(d.FindComponent("lbledtCodTransparente"), nullptr);
         // By code.
         user::Fill(d.DBEdit1, "100");
         user::Focus(d.dbDataEmissao);
         EXPECT_EQ(Q_Nota_Entrada->FieldByName("CGC_FORNECEDOR")->AsString(), "12.345.678/0001-90");
         EXPECT_FALSE(d.edtCodTransparente->Visible());
+        EXPECT_EQ(d.DBEdit1->TextHint(), "");
+        EXPECT_EQ(d.DBEdtCNPJPessoa->TextHint(), "");
         // A CNPJ typed over a chosen supplier changes nothing until the code is emptied.
         user::Fill(d.DBEdtCNPJPessoa, "98.765.432/0001-10");
         user::Focus(d.dbDataEmissao);
@@ -772,8 +779,6 @@ TEST_F(EditorNotaEntrada, RoundingAndStateCodes) {
 
 TEST_F(EditorNotaEntrada, EachInputOfTheHeaderAndItsTabsIsCaptionedBesideIt) {
     EsperaLegendas(*f, {{f->DBEdtCNPJPessoa, "CNPJ"},
-                        {f->edtCodTransparente, "Código"},
-                        {f->edtCNPJTransparente, "CNPJ"},
                         {f->DBEdit28, "Categoria"},
                         {f->DBEdit4, "Documento"},
                         {f->DBEdit2, "Espécie"},

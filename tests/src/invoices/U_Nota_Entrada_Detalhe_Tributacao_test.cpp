@@ -108,6 +108,34 @@ TEST_F(TributacaoNotaEntrada, OpeningTheTaxesTabGeneratesTheMissingLinesOnceAndF
     f->AlteraRegistro(Q_Nota_Entrada);
 }
 
+// The tax lines' fields are made again at every open: their amounts lost their formats on the
+// show and after the CFOP box's check reopened them ("21358,8" instead of "21.358,80").
+TEST_F(TributacaoNotaEntrada, TheTaxLinesShowTheirAmountsFormattedAfterEveryOpen) {
+    double k = NotaGravada();
+    Item(k, 901, "000", 21358.8, 18);
+    erp.Insert("KODRU_MAT.TRIBUTACAO_ENTRADA",
+               {{"SEQUENCIAL_TRIBUTACAO_ENTRADA", 801}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_TIPO_IMPOSTO", 4},
+                {"CODIGO_TIPO_TRIBUTACAO", 1}, {"CODIGO_NATUREZA_OPERACAO", 1102}, {"BASE_CALCULO", 21358.8},
+                {"ALIQUOTA", 7.6}, {"IMPOSTO_CREDITADO", 1623.27}, {"ORIGEM", "A"}});
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        auto shown = [&] {
+            TDataSet* q = d.Q_Grid_Tributacao;
+            return q->FieldByName("BASE_CALCULO")->DisplayText() + " " + q->FieldByName("ALIQUOTA")->DisplayText() + " " +
+                   q->FieldByName("IMPOSTO_CREDITADO")->DisplayText();
+        };
+        ASSERT_FALSE(d.Q_Grid_Tributacao->IsEmpty());
+        EXPECT_EQ(shown(), "21.358,80 7,6000 1.623,27") << "on the show";
+        d.Edit1->SetText("1102");
+        d.Edit1Exit(d.Edit1);
+        EXPECT_EQ(shown(), "21.358,80 7,6000 1.623,27") << "after the CFOP box's check";
+        user::SelectPage(d.PageControl1, d.TabSheetImpostos);
+        EXPECT_EQ(shown(), "21.358,80 7,6000 1.623,27") << "after the taxes tab's refresh";
+        if (Q_Nota_Entrada->State() == dsEdit) Q_Nota_Entrada->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+}
+
 TEST_F(TributacaoNotaEntrada, AManualLineStartsAsExemptIcmsWithTheCompanysObservationAndSurvivesProcessing) {
     double k = NotaGravada();
     Item(k, 901, "000", 1000, 18);
