@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "platform/data/DBTables.h"
 #include "src/invoice_items/ItemEntrada.h"
@@ -210,6 +211,57 @@ TEST_F(ConsultaItens, ChangedColumnsHeardAreThoseEveryColumnsComparisonFinds) {
     q->FieldByName("DETALHES")->SetValue(Variant("Peça 2"));
     q->Cancel();
     EXPECT_EQ(proprio, 2);
+}
+
+// A column the rows read as 0 when empty (the ICMS relief, the FCP ST) is written by the closing's
+// walk, which reads it as stored too, only where what the whole row's update writes differs from
+// the stored value: an empty one becomes 0, a stored 0 stays unwritten until a rule sets another
+// value. A screen's rows, which read them only as 0, write them always.
+TEST_F(ConsultaItens, ColumnsReadAsZeroWhenEmptyAreWrittenByTheWalkOnlyWhereTheStoredValueDiffers) {
+    erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET ALIQUOTA_DESONERACAO = 0, VALOR_DESONERACAO = 0, BASE_CALCULO_FCP_ST = 0,"
+             " ALIQUOTA_CALCULO_FCP_ST = 0, VALOR_FCP_ST = 0, BASE_CALCULO_FCP_ST_RET = 0, ALIQUOTA_CALCULO_FCP_ST_RET = 0,"
+             " VALOR_FCP_ST_RET = 0 WHERE SEQUENCIAL_ITEM_ENTRADA = 901");
+    const std::vector<const char*> zeradas = {"ALIQUOTA_DESONERACAO", "VALOR_DESONERACAO", "BASE_CALCULO_FCP_ST", "ALIQUOTA_CALCULO_FCP_ST",
+                                              "VALOR_FCP_ST", "BASE_CALCULO_FCP_ST_RET", "ALIQUOTA_CALCULO_FCP_ST_RET", "VALOR_FCP_ST_RET"};
+    struct Caso {
+        const char* nome;
+        bool walk;
+        int item;
+        std::vector<std::pair<const char*, Variant>> poe;
+        std::vector<const char*> escritas;  // of the eight; the others are not written
+    };
+    const std::vector<Caso> casos = {
+        {"walk, stored empty", true, 900, {}, zeradas},
+        {"walk, stored 0", true, 901, {}, {}},
+        {"walk, stored 0, a rule sets another value", true, 901, {{"VALOR_FCP_ST", Variant(5.0)}}, {"VALOR_FCP_ST"}},
+        {"walk, stored 0, a rule sets 0", true, 901, {{"VALOR_DESONERACAO", Variant(0.0)}}, {}},
+        {"screen, stored 0", false, 901, {}, zeradas},
+    };
+    for (const Caso& c : casos) {
+        std::unique_ptr<TQuery, TComponentFree> q(new TQuery(nullptr));
+        q->DatabaseName = "Data_Base";
+        q->SQL.SetText(c.walk ? SQLConsultaItemEntradaFechamento() : SQLConsultaItemEntrada());
+        q->CachedUpdates = true;
+        q->ParamByName("sequencial_nota_entrada")->SetAsFloat(100);
+        q->Open();
+        TColunasAlteradasItem ouvidas(*q, true), todas(*q);
+        for (q->First(); !q->Eof() && q->FieldByName("SEQUENCIAL_ITEM_ENTRADA")->AsInteger() != c.item;) q->Next();
+        ASSERT_FALSE(q->Eof()) << c.nome;
+        ouvidas.NovaLinha();
+        q->Edit();
+        for (const auto& [campo, valor] : c.poe) q->FieldByName(campo)->SetValue(valor);
+        for (const TColunasAlteradasItem* a : {&ouvidas, &todas}) {
+            std::set<std::string> achadas;
+            for (const std::string* n : a->DaLinha()) achadas.insert(*n);
+            for (const char* z : zeradas) {
+                const bool escrita = std::find_if(c.escritas.begin(), c.escritas.end(), [&](const char* e) {
+                                         return std::string(e) == z;
+                                     }) != c.escritas.end();
+                EXPECT_EQ(achadas.count(z) == 1, escrita) << c.nome << ": " << z;
+            }
+        }
+        q->Cancel();
+    }
 }
 
 // The update of some of the item's columns writes each as the whole row's update does, in the
