@@ -19,7 +19,9 @@ const std::vector<std::string>& ColunasGravadasItemEntrada();
 std::string SQLConsultaItemEntrada();
 // The same rows for the closing's walk: the columns its rules, the cost and the row's update read,
 // not the descriptions, the average cost or the ledger's amounts that only the screens show; each
-// column read as 0 when empty comes also as stored, under its name ending in _G.
+// column read as 0 when empty comes also as stored, under its name ending in _G, and the row's
+// stock quantity (QuantidadeConvertidaLinha of its stored material, quantity and unit) as
+// QUANTIDADE_CONVERTIDA_G.
 std::string SQLConsultaItemEntradaFechamento();
 std::string SQLInsertItemEntrada();
 std::string SQLUpdateItemEntrada();

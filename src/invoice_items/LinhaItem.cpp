@@ -417,6 +417,21 @@ double QuantidadeConvertidaLinha(double Nota, const Variant& Material, const Var
     return q->IsEmpty() ? 0 : Num(q->Fields[0]->Value());
 }
 
+double QuantidadeConvertidaDaLinha(double Nota, TDataSet& Item) {
+    TField* material = Item.FieldByName("CODIGO_MATERIAL");
+    TField* quantidade = Item.FieldByName("QUANTIDADE_UND");
+    TField* unidade = Item.FieldByName("UNIDADE_ENTRADA");
+    if (TField* lida = Item.State() == dsEdit ? Item.FindField("QUANTIDADE_CONVERTIDA_G") : nullptr) {
+        // (the figures as the package takes them, the unit by its text)
+        auto comoLido = [](TField* f, bool Texto) {
+            const Variant &v = f->ValueRef(), &o = f->OldValueRef();
+            return !v.IsNullOrEmpty() && !o.IsNullOrEmpty() && (Texto ? VarToStr(v) == VarToStr(o) : Num(v) == Num(o));
+        };
+        if (comoLido(material, false) && comoLido(quantidade, false) && comoLido(unidade, true)) return Num(lida->ValueRef());
+    }
+    return QuantidadeConvertidaLinha(Nota, material->Value(), quantidade->Value(), unidade->Value());
+}
+
 std::optional<std::pair<Variant, Variant>> EstoqueUnicoNaNota(double Nota, double Empresa, double Material, double Almoxarifado) {
     if (!lidasNota) return std::nullopt;
     auto chave = [&](double M, double A) {

@@ -10,6 +10,7 @@
 
 #include "platform/data/DBTables.h"
 #include "src/invoice_items/ItemEntrada.h"
+#include "src/invoice_items/LinhaItem.h"
 #include "tests/support/ErpDb.h"
 
 namespace {
@@ -260,6 +261,50 @@ TEST_F(ConsultaItens, ColumnsReadAsZeroWhenEmptyAreWrittenByTheWalkOnlyWhereTheS
                 EXPECT_EQ(achadas.count(z) == 1, escrita) << c.nome << ": " << z;
             }
         }
+        q->Cancel();
+    }
+}
+
+// The stock quantity of a row of the closing's walk: the package's conversion (the quantity times
+// the factor of the unit, 1 for the material's own unit) of its material, quantity and unit as the
+// walk read the row, given by the row; a row whose material, quantity or unit changed since, and
+// a screen's row, ask the package (here after material 7's box went from 12 to 24 kg).
+TEST_F(ConsultaItens, TheWalksRowsCarryTheirStockQuantityAsRead) {
+    erp.Insert("KODRU_MAT.UNIDADE_MEDIDA", {{"CODIGO_UNIDADE_MEDIDA", "CX"}, {"DESCRICAO", "Caixa"}});
+    erp.Insert("KODRU_MAT.CONVERSAO_UNIDADE", {{"CODIGO_MATERIAL", 7}, {"UNIDADE_MEDIDA_CONVERSAO", "CX"}, {"FATOR_CONVERSAO", 12}});
+    erp.Insert("KODRU_MAT.CONVERSAO_UNIDADE", {{"CODIGO_MATERIAL", 8}, {"UNIDADE_MEDIDA_CONVERSAO", "CX"}, {"FATOR_CONVERSAO", 6}});
+    erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET QUANTIDADE_UND = 10, UNIDADE_ENTRADA = 'CX', VALOR_TOTAL = 100 WHERE SEQUENCIAL_ITEM_ENTRADA = 900");
+    erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET QUANTIDADE_UND = 3, UNIDADE_ENTRADA = 'KG', VALOR_TOTAL = 30 WHERE SEQUENCIAL_ITEM_ENTRADA = 901");
+    struct Caso {
+        const char* nome;
+        bool walk;
+        int item;
+        std::vector<std::pair<const char*, Variant>> poe;
+        double esperada;
+    };
+    const std::vector<Caso> casos = {
+        {"as read", true, 900, {}, 120},
+        {"as read, the material's own unit", true, 901, {}, 3},
+        {"the quantity changed", true, 900, {{"QUANTIDADE_UND", Variant(4.0)}}, 96},
+        {"the unit changed", true, 900, {{"UNIDADE_ENTRADA", Variant("KG")}}, 10},
+        {"the material changed", true, 900, {{"CODIGO_MATERIAL", Variant(8.0)}}, 60},
+        {"set back to what was read", true, 900, {{"QUANTIDADE_UND", Variant(4.0)}, {"QUANTIDADE_UND", Variant(10.0)}}, 120},
+        {"a screen's row", false, 900, {}, 240},
+    };
+    for (const Caso& c : casos) {
+        std::unique_ptr<TQuery, TComponentFree> q(new TQuery(nullptr));
+        q->DatabaseName = "Data_Base";
+        q->SQL.SetText(c.walk ? SQLConsultaItemEntradaFechamento() : SQLConsultaItemEntrada());
+        q->CachedUpdates = true;
+        q->ParamByName("sequencial_nota_entrada")->SetAsFloat(100);
+        erp.Exec("UPDATE KODRU_MAT.CONVERSAO_UNIDADE SET FATOR_CONVERSAO = 12 WHERE CODIGO_MATERIAL = 7");
+        q->Open();
+        erp.Exec("UPDATE KODRU_MAT.CONVERSAO_UNIDADE SET FATOR_CONVERSAO = 24 WHERE CODIGO_MATERIAL = 7");
+        for (q->First(); !q->Eof() && q->FieldByName("SEQUENCIAL_ITEM_ENTRADA")->AsInteger() != c.item;) q->Next();
+        ASSERT_FALSE(q->Eof()) << c.nome;
+        q->Edit();
+        for (const auto& [campo, valor] : c.poe) q->FieldByName(campo)->SetValue(valor);
+        EXPECT_DOUBLE_EQ(QuantidadeConvertidaDaLinha(100, *q), c.esperada) << c.nome;
         q->Cancel();
     }
 }
