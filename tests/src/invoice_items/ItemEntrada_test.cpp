@@ -117,6 +117,22 @@ protected:
             }
         return r;
     }
+
+    // The items of invoice 100 as the closing's walk (Walk) or a screen reads them, not opened yet.
+    static std::unique_ptr<TQuery, TComponentFree> ItensDaNota(bool Walk) {
+        std::unique_ptr<TQuery, TComponentFree> q(new TQuery(nullptr));
+        q->DatabaseName = "Data_Base";
+        q->SQL.SetText(Walk ? SQLConsultaItemEntradaFechamento() : SQLConsultaItemEntrada());
+        q->CachedUpdates = true;  // as the walk edits its rows
+        q->ParamByName("sequencial_nota_entrada")->SetAsFloat(100);
+        return q;
+    }
+    // The open dataset on item Item.
+    static bool VaiAoItem(TQuery& q, int Item) {
+        for (q.First(); !q.Eof(); q.Next())
+            if (q.FieldByName("SEQUENCIAL_ITEM_ENTRADA")->AsInteger() == Item) return true;
+        return false;
+    }
 };
 
 TEST_F(ConsultaItens, EachItemShowsWhatItCarriesAndNothingOfAnotherInvoice) {
@@ -239,15 +255,10 @@ TEST_F(ConsultaItens, ColumnsReadAsZeroWhenEmptyAreWrittenByTheWalkOnlyWhereTheS
         {"screen, stored 0", false, 901, {}, zeradas},
     };
     for (const Caso& c : casos) {
-        std::unique_ptr<TQuery, TComponentFree> q(new TQuery(nullptr));
-        q->DatabaseName = "Data_Base";
-        q->SQL.SetText(c.walk ? SQLConsultaItemEntradaFechamento() : SQLConsultaItemEntrada());
-        q->CachedUpdates = true;
-        q->ParamByName("sequencial_nota_entrada")->SetAsFloat(100);
+        auto q = ItensDaNota(c.walk);
         q->Open();
         TColunasAlteradasItem ouvidas(*q, true), todas(*q);
-        for (q->First(); !q->Eof() && q->FieldByName("SEQUENCIAL_ITEM_ENTRADA")->AsInteger() != c.item;) q->Next();
-        ASSERT_FALSE(q->Eof()) << c.nome;
+        ASSERT_TRUE(VaiAoItem(*q, c.item)) << c.nome;
         ouvidas.NovaLinha();
         q->Edit();
         for (const auto& [campo, valor] : c.poe) q->FieldByName(campo)->SetValue(valor);
@@ -292,16 +303,11 @@ TEST_F(ConsultaItens, TheWalksRowsCarryTheirStockQuantityAsRead) {
         {"a screen's row", false, 900, {}, 240},
     };
     for (const Caso& c : casos) {
-        std::unique_ptr<TQuery, TComponentFree> q(new TQuery(nullptr));
-        q->DatabaseName = "Data_Base";
-        q->SQL.SetText(c.walk ? SQLConsultaItemEntradaFechamento() : SQLConsultaItemEntrada());
-        q->CachedUpdates = true;
-        q->ParamByName("sequencial_nota_entrada")->SetAsFloat(100);
+        auto q = ItensDaNota(c.walk);
         erp.Exec("UPDATE KODRU_MAT.CONVERSAO_UNIDADE SET FATOR_CONVERSAO = 12 WHERE CODIGO_MATERIAL = 7");
         q->Open();
         erp.Exec("UPDATE KODRU_MAT.CONVERSAO_UNIDADE SET FATOR_CONVERSAO = 24 WHERE CODIGO_MATERIAL = 7");
-        for (q->First(); !q->Eof() && q->FieldByName("SEQUENCIAL_ITEM_ENTRADA")->AsInteger() != c.item;) q->Next();
-        ASSERT_FALSE(q->Eof()) << c.nome;
+        ASSERT_TRUE(VaiAoItem(*q, c.item)) << c.nome;
         q->Edit();
         for (const auto& [campo, valor] : c.poe) q->FieldByName(campo)->SetValue(valor);
         EXPECT_DOUBLE_EQ(QuantidadeConvertidaDaLinha(100, *q), c.esperada) << c.nome;
