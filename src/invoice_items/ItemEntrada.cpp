@@ -25,6 +25,9 @@ bool LidaSemNulo(const std::string& c) {
     return c == "ALIQUOTA_DESONERACAO" || c == "VALOR_DESONERACAO" || c.find("FCP_ST") != std::string::npos;
 }
 
+// The name the closing's walk reads a column read as 0 when empty under, as it is stored.
+std::string ComoGravada(const std::string& c) { return c + "_G"; }
+
 // The value a write gives the column.
 std::string Valor(const std::string& c, bool insert) {
     std::string p = ":" + c;
@@ -117,13 +120,15 @@ struct TColunaGravada {
     std::string campo;
     char nulo;
     bool comoGravada;
+    std::string gravada;  // read as 0 when empty: the name the closing's walk reads it as stored under
 };
 
 const std::vector<TColunaGravada>& ColunasDoUpdate() {
     static const std::vector<TColunaGravada> colunas = [] {
         std::vector<TColunaGravada> r;
         for (const std::string& c : ColunasGravadasItemEntrada())
-            r.push_back({&c, CampoDoValor(c), c == "MOTREDADREM" ? '9' : kNuloZero.count(c) ? '0' : ' ', !LidaSemNulo(c)});
+            r.push_back({&c, CampoDoValor(c), c == "MOTREDADREM" ? '9' : kNuloZero.count(c) ? '0' : ' ', !LidaSemNulo(c),
+                         LidaSemNulo(c) ? ComoGravada(c) : std::string()});
         return r;
     }();
     return colunas;
@@ -163,8 +168,8 @@ TColunasAlteradasItem::TColunasAlteradasItem(TDataSet& Item, bool Acompanha) : i
     for (const TColunaGravada& g : gravadas) {
         // A column the row does not carry, or does not carry as stored, is written as the full
         // update writes it.
-        TField* coluna = g.comoGravada ? Item.FindField(*g.nome) : nullptr;
-        TField* campo = !coluna ? nullptr : g.campo == *g.nome ? coluna : Item.FindField(g.campo);
+        TField* coluna = g.comoGravada ? Item.FindField(*g.nome) : g.gravada.empty() ? nullptr : Item.FindField(g.gravada);
+        TField* campo = !coluna ? nullptr : g.campo == *g.nome && g.comoGravada ? coluna : Item.FindField(g.campo);
         colunas_.push_back({g.nome, coluna, campo, g.nulo});
         // Only a column that is its own field and is written as it stands can be left alone
         // while its field is not set: it then holds what was read.
@@ -243,9 +248,11 @@ std::string MontaConsultaItemEntrada(bool Tela) {
                     " I.ID_BOLETIM_OCORRENCIA_DEV, I.DESCONTO_NOTA, I.MODALIDADE_ICMS, I.MODALIDADE_ICMS_ST,"
                     " I.POSSUI_RESOLUCAO_ICMS_SEFAZ";
     for (const std::string& k : ColunasGravadasItemEntrada()) {
-        if (LidaSemNulo(k))
+        if (LidaSemNulo(k)) {
             c += ",\n NVL(I." + k + ", 0) " + k;
-        else
+            // The walk writes such a column only where the value differs from the stored one.
+            if (!Tela) c += ", I." + k + " " + ComoGravada(k);
+        } else
             c += ", I." + k;
     }
     // Tela: every column the screens show. Else the rows as the closing's walk reads them: what
@@ -298,6 +305,11 @@ std::string MontaConsultaItemEntrada(bool Tela) {
            " SUBSTR(LPAD(TO_CHAR(A.CODIGO_ALMOXARIFADO), 4, '0') || ' - ' || A.NOME, 1, 50) ALMOXARIFADO,";
     if (Tela) s += " M.CODIGO_UNIDADE_MEDIDA UNIDADE_ESTOQUE,";
     s += " M.UTILIZA_LOTE_VALIDADE, M.ID_CLASSIFICACAO_FISCAL,";
+    // The walk's stock quantity of each row as stored (the row's rules convert it on every post).
+    if (!Tela) s +=
+           " CASE WHEN I.QUANTIDADE_UND IS NOT NULL AND I.UNIDADE_ENTRADA IS NOT NULL THEN"
+           " KODRU_MAT.PKG_CONTA_CORRENTE_ESTOQUE.QUANTIDADE_CONVERTIDA(I.CODIGO_MATERIAL, I.QUANTIDADE_UND, I.UNIDADE_ENTRADA) END"
+           " QUANTIDADE_CONVERTIDA_G,";
     s +=
            " CASE WHEN " + AlgumDaNota("KODRU_VEN.PRODUTO", "CODIGO_MATERIAL") +
            " THEN (SELECT MAX(P.CODIGO_PRODUTO_ANP) FROM KODRU_VEN.PRODUTO P WHERE P.CODIGO_MATERIAL = M.CODIGO_MATERIAL) END CODIGO_PRODUTO_ANP,"

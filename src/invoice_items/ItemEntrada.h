@@ -18,7 +18,10 @@
 const std::vector<std::string>& ColunasGravadasItemEntrada();
 std::string SQLConsultaItemEntrada();
 // The same rows for the closing's walk: the columns its rules, the cost and the row's update read,
-// not the descriptions, the average cost or the ledger's amounts that only the screens show.
+// not the descriptions, the average cost or the ledger's amounts that only the screens show; each
+// column read as 0 when empty comes also as stored, under its name ending in _G, and the row's
+// stock quantity (QuantidadeConvertidaLinha of its stored material, quantity and unit) as
+// QUANTIDADE_CONVERTIDA_G.
 std::string SQLConsultaItemEntradaFechamento();
 std::string SQLInsertItemEntrada();
 std::string SQLUpdateItemEntrada();
@@ -29,7 +32,8 @@ void ConfiguraUpdItemEntrada(TUpdateSQL& Upd);
 std::string SQLUpdateItemEntrada(const std::vector<std::string>& Colunas);
 // The columns to which the full update of the item dataset's current row would write a value
 // other than the one read (the row's old values), and those the query does not read as stored
-// (read as 0 when empty); the others the full update writes as they are. The fields are found
+// (read as 0 when empty) unless it reads them so too (the closing's walk: under the name ending
+// in _G); the others the full update writes as they are. The fields are found
 // once, for the dataset as it is open. The names are those of ColunasGravadasItemEntrada (the
 // same two lists are the same addresses).
 // Acompanha: made before any row is edited, it hears every value set on the fields (their

@@ -417,6 +417,21 @@ double QuantidadeConvertidaLinha(double Nota, const Variant& Material, const Var
     return q->IsEmpty() ? 0 : Num(q->Fields[0]->Value());
 }
 
+double QuantidadeConvertidaDaLinha(double Nota, TDataSet& Item) {
+    TField* material = Item.FieldByName("CODIGO_MATERIAL");
+    TField* quantidade = Item.FieldByName("QUANTIDADE_UND");
+    TField* unidade = Item.FieldByName("UNIDADE_ENTRADA");
+    if (TField* lida = Item.State() == dsEdit ? Item.FindField("QUANTIDADE_CONVERTIDA_G") : nullptr) {
+        // (the figures as the package takes them, the unit by its text)
+        auto comoLido = [](TField* f, bool Texto) {
+            const Variant &v = f->ValueRef(), &o = f->OldValueRef();
+            return !v.IsNullOrEmpty() && !o.IsNullOrEmpty() && (Texto ? VarToStr(v) == VarToStr(o) : Num(v) == Num(o));
+        };
+        if (comoLido(material, false) && comoLido(quantidade, false) && comoLido(unidade, true)) return Num(lida->ValueRef());
+    }
+    return QuantidadeConvertidaLinha(Nota, material->Value(), quantidade->Value(), unidade->Value());
+}
+
 std::optional<std::pair<Variant, Variant>> EstoqueUnicoNaNota(double Nota, double Empresa, double Material, double Almoxarifado) {
     if (!lidasNota) return std::nullopt;
     auto chave = [&](double M, double A) {
@@ -454,34 +469,41 @@ namespace {
 std::vector<Variant> ComoLista(const std::optional<Variant>& V) { return V ? std::vector<Variant>{*V} : std::vector<Variant>{}; }
 std::optional<Variant> DaLista(const std::vector<Variant>& V) { return V.empty() ? std::nullopt : std::optional<Variant>(V[0]); }
 
-// The classification's exception of a material: while the closing reads its invoice once, the
-// exceptions of all the invoice's stored materials come in one statement (material, whether its
-// classification has one, its form); a material the invoice does not store is read by itself.
+// The classification's exception of a material. In the closing's walk a row whose material is
+// the one it was read with carries that material's classification: its exception comes from the
+// catalogue of the classifications with one, read once per walk; any other material is read by
+// itself.
 std::optional<Variant> ExcecaoDifal(const TLinhaItem& L, double Material) {
-    if (lidasNota) {
-        const double nota = L.NC("SEQUENCIAL_NOTA_ENTRADA");
-        auto chave = [nota](double M) {
-            TChave c("ed");
-            c(nota)(M);
-            return c;
+    if (lidasPasseio && L.Item() && L.Item()->State() == dsEdit) {
+        TField* m = L.Campo("CODIGO_MATERIAL");
+        TField* c = L.Campo("ID_CLASSIFICACAO_FISCAL");
+        auto comoLido = [](TField* f) {
+            const Variant &v = f->ValueRef(), &o = f->OldValueRef();
+            return v.IsNullOrEmpty() ? o.IsNullOrEmpty() : MesmoTexto(v, o);
         };
-        TChave pergunta("ED");
-        pergunta(nota);
-        // Material, whether its classification has an exception, and the exception's form.
-        auto r = LinhaDoPasseio(
-            pergunta, chave(Material), 3,
-            [&] {
-                return LinhasDaNota(
-                    "SELECT /*PRG #1757*/ DISTINCT i.codigo_material, CASE WHEN c.id_classificacao_fiscal IS NULL THEN 0 ELSE 1 END,"
-                    " c.forma_calculo_difal"
-                    "  FROM kodru_mat.item_entrada i JOIN kodru_mat.material m ON m.codigo_material = i.codigo_material"
-                    "  LEFT JOIN kodru_fis.classificacao_fiscal c ON c.id_classificacao_fiscal = m.id_classificacao_fiscal"
-                    "   AND c.possui_excecao_regra_difal = 1"
-                    " WHERE i.sequencial_nota_entrada = :nota",
-                    nota);
-            },
-            [&](const std::vector<Variant>& l) { return chave(Num(l[0])); });
-        if (r) return Num((*r)[1]) == 1 ? std::optional<Variant>((*r)[2]) : std::nullopt;
+        if (m && c && Num(m->ValueRef()) == Material && comoLido(m) && comoLido(c)) {
+            // (without a classification there is no exception to find)
+            if (c->ValueRef().IsNullOrEmpty()) return std::nullopt;
+            auto chave = [](double Classificacao) {
+                TChave k("ec");
+                k(Classificacao);
+                return k;
+            };
+            // Each classification with an exception, and the exception's form.
+            auto r = LinhaDoPasseio(
+                TChave("EC"), chave(Num(c->ValueRef())), 2,
+                [] {
+                    QueryPtr q = Consulta(
+                        "SELECT /*PRG #1757*/ c.id_classificacao_fiscal, c.forma_calculo_difal FROM kodru_fis.classificacao_fiscal c"
+                        " WHERE c.possui_excecao_regra_difal = 1");
+                    std::vector<Variant> v;
+                    for (q->Open(); !q->Eof(); q->Next())
+                        for (int i = 0; i < q->FieldCount(); ++i) v.push_back(q->Fields[i]->Value());
+                    return v;
+                },
+                [&](const std::vector<Variant>& l) { return chave(Num(l[0])); });
+            return r ? std::optional<Variant>((*r)[1]) : std::nullopt;
+        }
     }
     return FormaDifalPorExcecao(Material);
 }

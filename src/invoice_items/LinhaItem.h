@@ -98,7 +98,8 @@ std::vector<Variant> CamposNoPasseio(const char* Tabela, const char* ColunaChave
 // While one lives on this thread (the closing's walk over one invoice's items), what every item
 // of the invoice asks alike is read once per question: the links of the invoice's chain of
 // complements, whether its ICMS base is looked up, the DIFAL form and figures for the same
-// inputs, and the DIFAL exceptions, stock quantities and stock rows of its stored items. Esquece
+// inputs, the classifications with a DIFAL exception, and the stock quantities and stock rows of
+// its stored items (a row the walk read as stored carries its own quantity). Esquece
 // drops what was read of the invoice and its lines (the walk calls it whenever it writes the
 // header or a line's totals); what its stored items' materials, units and warehouses give stays
 // for the whole walk.
@@ -121,6 +122,10 @@ double RedondaBanco(double VR, int casasDecimais);
 // it gives none). While a TLeituraUnicaNota lives, the conversions of every stored item of
 // invoice Nota come in one statement; inputs no stored item has are converted by themselves.
 double QuantidadeConvertidaLinha(double Nota, const Variant& Material, const Variant& Quantidade, const Variant& Unidade);
+// The same for item row Item of invoice Nota: a row of the closing's walk whose material, quantity
+// and unit are as it was read with carries it (QUANTIDADE_CONVERTIDA_G); any other is converted
+// as above.
+double QuantidadeConvertidaDaLinha(double Nota, TDataSet& Item);
 // The warehouse's name and the stock row's flag of Material in Almoxarifado of Empresa, while a
 // TLeituraUnicaNota lives and exactly one stock row gives them for a stored item of invoice Nota
 // (the stock rows of all its items come in one statement); none otherwise.

@@ -503,13 +503,11 @@ TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita,
     // The walk writes the rows' costs and shows nothing: what only a screen shows is not read.
     q->SQL.SetText(SQLConsultaItemEntradaFechamento());
     q->CachedUpdates = true;
-    std::unique_ptr<TUpdateSQL, TComponentFree> completa(Create<TUpdateSQL>(nullptr));
-    ConfiguraUpdItemEntrada(*completa);
+    // The walk only modifies its rows, each through its own update of the columns it changes
+    // (OnUpdateRecord below): no insert, delete or whole-row update is ever written.
     std::unique_ptr<TUpdateSQL, TComponentFree> alteradas(Create<TUpdateSQL>(nullptr));
-    alteradas->InsertSQL.SetText(SQLInsertItemEntrada());
-    alteradas->DeleteSQL.SetText(SQLDeleteItemEntrada());
     std::vector<const std::string*> colunasGravadas;
-    q->SetUpdateObject(completa.get());
+    q->SetUpdateObject(alteradas.get());
     q->ParamByName("sequencial_nota_entrada")->SetAsFloat(Nota);
     q->Open();
 
@@ -567,7 +565,6 @@ TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita,
     bool gravacaoFalhou = false;
     auto grava = [&] {
         if (pendentes.empty()) return;
-        q->SetUpdateObject(alteradas.get());
         try {
             try {
                 q->ApplyUpdates();
@@ -583,10 +580,8 @@ TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita,
         } catch (...) {
             soALinha = nullptr;
             gravacaoFalhou = true;
-            q->SetUpdateObject(completa.get());
             throw;
         }
-        q->SetUpdateObject(completa.get());
         q->CommitUpdates();
         pendentes.clear();
         mudancas.clear();

@@ -288,8 +288,7 @@ void TRegrasItemEntrada::AntesDeGravar() {
 
 void TRegrasItemEntrada::Completa() {
     {
-        const double convertida = QuantidadeConvertidaLinha(Nota(), d->FieldByName("CODIGO_MATERIAL")->Value(),
-                                                            d->FieldByName("QUANTIDADE_UND")->Value(), d->FieldByName("UNIDADE_ENTRADA")->Value());
+        const double convertida = QuantidadeConvertidaDaLinha(Nota(), *d);
         Poe(d, "QUANTIDADE", convertida > 0 ? Variant(convertida) : d->FieldByName("QUANTIDADE_CONVERSAO")->Value());
     }
     if (Txt(d, "UTILIZA_LOTE_VALIDADE") == "S" && d->State() == dsEdit && !(it && it->ClickAdiciona)) {

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "platform/data/DBTables.h"
 #include "src/invoice_items/ItemEntrada.h"
+#include "src/invoice_items/LinhaItem.h"
 #include "tests/support/ErpDb.h"
 
 namespace {
@@ -115,6 +117,22 @@ protected:
             }
         return r;
     }
+
+    // The items of invoice 100 as the closing's walk (Walk) or a screen reads them, not opened yet.
+    static std::unique_ptr<TQuery, TComponentFree> ItensDaNota(bool Walk) {
+        std::unique_ptr<TQuery, TComponentFree> q(new TQuery(nullptr));
+        q->DatabaseName = "Data_Base";
+        q->SQL.SetText(Walk ? SQLConsultaItemEntradaFechamento() : SQLConsultaItemEntrada());
+        q->CachedUpdates = true;  // as the walk edits its rows
+        q->ParamByName("sequencial_nota_entrada")->SetAsFloat(100);
+        return q;
+    }
+    // The open dataset on item Item.
+    static bool VaiAoItem(TQuery& q, int Item) {
+        for (q.First(); !q.Eof(); q.Next())
+            if (q.FieldByName("SEQUENCIAL_ITEM_ENTRADA")->AsInteger() == Item) return true;
+        return false;
+    }
 };
 
 TEST_F(ConsultaItens, EachItemShowsWhatItCarriesAndNothingOfAnotherInvoice) {
@@ -210,6 +228,91 @@ TEST_F(ConsultaItens, ChangedColumnsHeardAreThoseEveryColumnsComparisonFinds) {
     q->FieldByName("DETALHES")->SetValue(Variant("Peça 2"));
     q->Cancel();
     EXPECT_EQ(proprio, 2);
+}
+
+// A column the rows read as 0 when empty (the ICMS relief, the FCP ST) is written by the closing's
+// walk, which reads it as stored too, only where what the whole row's update writes differs from
+// the stored value: an empty one becomes 0, a stored 0 stays unwritten until a rule sets another
+// value. A screen's rows, which read them only as 0, write them always.
+TEST_F(ConsultaItens, ColumnsReadAsZeroWhenEmptyAreWrittenByTheWalkOnlyWhereTheStoredValueDiffers) {
+    erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET ALIQUOTA_DESONERACAO = 0, VALOR_DESONERACAO = 0, BASE_CALCULO_FCP_ST = 0,"
+             " ALIQUOTA_CALCULO_FCP_ST = 0, VALOR_FCP_ST = 0, BASE_CALCULO_FCP_ST_RET = 0, ALIQUOTA_CALCULO_FCP_ST_RET = 0,"
+             " VALOR_FCP_ST_RET = 0 WHERE SEQUENCIAL_ITEM_ENTRADA = 901");
+    const std::vector<const char*> zeradas = {"ALIQUOTA_DESONERACAO", "VALOR_DESONERACAO", "BASE_CALCULO_FCP_ST", "ALIQUOTA_CALCULO_FCP_ST",
+                                              "VALOR_FCP_ST", "BASE_CALCULO_FCP_ST_RET", "ALIQUOTA_CALCULO_FCP_ST_RET", "VALOR_FCP_ST_RET"};
+    struct Caso {
+        const char* nome;
+        bool walk;
+        int item;
+        std::vector<std::pair<const char*, Variant>> poe;
+        std::vector<const char*> escritas;  // of the eight; the others are not written
+    };
+    const std::vector<Caso> casos = {
+        {"walk, stored empty", true, 900, {}, zeradas},
+        {"walk, stored 0", true, 901, {}, {}},
+        {"walk, stored 0, a rule sets another value", true, 901, {{"VALOR_FCP_ST", Variant(5.0)}}, {"VALOR_FCP_ST"}},
+        {"walk, stored 0, a rule sets 0", true, 901, {{"VALOR_DESONERACAO", Variant(0.0)}}, {}},
+        {"screen, stored 0", false, 901, {}, zeradas},
+    };
+    for (const Caso& c : casos) {
+        auto q = ItensDaNota(c.walk);
+        q->Open();
+        TColunasAlteradasItem ouvidas(*q, true), todas(*q);
+        ASSERT_TRUE(VaiAoItem(*q, c.item)) << c.nome;
+        ouvidas.NovaLinha();
+        q->Edit();
+        for (const auto& [campo, valor] : c.poe) q->FieldByName(campo)->SetValue(valor);
+        for (const TColunasAlteradasItem* a : {&ouvidas, &todas}) {
+            std::set<std::string> achadas;
+            for (const std::string* n : a->DaLinha()) achadas.insert(*n);
+            for (const char* z : zeradas) {
+                const bool escrita = std::find_if(c.escritas.begin(), c.escritas.end(), [&](const char* e) {
+                                         return std::string(e) == z;
+                                     }) != c.escritas.end();
+                EXPECT_EQ(achadas.count(z) == 1, escrita) << c.nome << ": " << z;
+            }
+        }
+        q->Cancel();
+    }
+}
+
+// The stock quantity of a row of the closing's walk: the package's conversion (the quantity times
+// the factor of the unit, 1 for the material's own unit) of its material, quantity and unit as the
+// walk read the row, given by the row; a row whose material, quantity or unit changed since, and
+// a screen's row, ask the package (here after material 7's box went from 12 to 24 kg).
+TEST_F(ConsultaItens, TheWalksRowsCarryTheirStockQuantityAsRead) {
+    erp.Insert("KODRU_MAT.UNIDADE_MEDIDA", {{"CODIGO_UNIDADE_MEDIDA", "CX"}, {"DESCRICAO", "Caixa"}});
+    erp.Insert("KODRU_MAT.CONVERSAO_UNIDADE", {{"CODIGO_MATERIAL", 7}, {"UNIDADE_MEDIDA_CONVERSAO", "CX"}, {"FATOR_CONVERSAO", 12}});
+    erp.Insert("KODRU_MAT.CONVERSAO_UNIDADE", {{"CODIGO_MATERIAL", 8}, {"UNIDADE_MEDIDA_CONVERSAO", "CX"}, {"FATOR_CONVERSAO", 6}});
+    erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET QUANTIDADE_UND = 10, UNIDADE_ENTRADA = 'CX', VALOR_TOTAL = 100 WHERE SEQUENCIAL_ITEM_ENTRADA = 900");
+    erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET QUANTIDADE_UND = 3, UNIDADE_ENTRADA = 'KG', VALOR_TOTAL = 30 WHERE SEQUENCIAL_ITEM_ENTRADA = 901");
+    struct Caso {
+        const char* nome;
+        bool walk;
+        int item;
+        std::vector<std::pair<const char*, Variant>> poe;
+        double esperada;
+    };
+    const std::vector<Caso> casos = {
+        {"as read", true, 900, {}, 120},
+        {"as read, the material's own unit", true, 901, {}, 3},
+        {"the quantity changed", true, 900, {{"QUANTIDADE_UND", Variant(4.0)}}, 96},
+        {"the unit changed", true, 900, {{"UNIDADE_ENTRADA", Variant("KG")}}, 10},
+        {"the material changed", true, 900, {{"CODIGO_MATERIAL", Variant(8.0)}}, 60},
+        {"set back to what was read", true, 900, {{"QUANTIDADE_UND", Variant(4.0)}, {"QUANTIDADE_UND", Variant(10.0)}}, 120},
+        {"a screen's row", false, 900, {}, 240},
+    };
+    for (const Caso& c : casos) {
+        auto q = ItensDaNota(c.walk);
+        erp.Exec("UPDATE KODRU_MAT.CONVERSAO_UNIDADE SET FATOR_CONVERSAO = 12 WHERE CODIGO_MATERIAL = 7");
+        q->Open();
+        erp.Exec("UPDATE KODRU_MAT.CONVERSAO_UNIDADE SET FATOR_CONVERSAO = 24 WHERE CODIGO_MATERIAL = 7");
+        ASSERT_TRUE(VaiAoItem(*q, c.item)) << c.nome;
+        q->Edit();
+        for (const auto& [campo, valor] : c.poe) q->FieldByName(campo)->SetValue(valor);
+        EXPECT_DOUBLE_EQ(QuantidadeConvertidaDaLinha(100, *q), c.esperada) << c.nome;
+        q->Cancel();
+    }
 }
 
 // The update of some of the item's columns writes each as the whole row's update does, in the

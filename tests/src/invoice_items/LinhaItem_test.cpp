@@ -56,7 +56,7 @@ const char* const kComplementos = "ne.nota_complemento = o.nota_entrada";
 const char* const kOrigem = "ne.nota_entrada = o.nota_complemento";
 const char* const kRegraForma = "FROM KODRU_FIS.PARAMETRO_IMP_ENT_ICMS p";
 const char* const kExcecaoMaterial = "AND m.codigo_material = :codigo_material";
-const char* const kExcecoesNota = "LEFT JOIN kodru_fis.classificacao_fiscal c";
+const char* const kExcecoesNota = "WHERE c.possui_excecao_regra_difal = 1";  // the classifications with one
 const char* const kFormaFornecedor = "WHERE f.codigo_fornecedor = :codigo_fornecedor";
 const char* const kDifal = "CALCULA_VALOR_DIF_ALIQUOTA";
 
@@ -155,7 +155,7 @@ TEST_F(CustoLinha, EachItemHasItsOwnDifalAndTheInvoicesQuestionsAreAskedOncePerW
     {
         TLeituraUnicaNota walk;
         confere(CustaTodos());
-        // The invoice's chain once; the exceptions of all its materials in one statement, the
+        // The invoice's chain once; the classifications with an exception in one statement, the
         // supplier's form once; the DIFAL once per material's inputs (the third item is the first's).
         EXPECT_EQ(contada->Contem(kComplementos), 1u);
         EXPECT_EQ(contada->Contem(kOrigem), 1u);
@@ -301,7 +301,8 @@ TEST_F(CustoLinha, TheHeadersCategoryFlagsTellTheIcmsBaseLookUpOfItsOwnInvoiceUn
 }
 
 // A material the invoice does not store yet (changed on the row) has its own exception read,
-// in a walk as outside one.
+// in a walk as outside one; so has a stored material whose row carries another classification
+// than the one it was read with (the material's own one, 78, has none).
 TEST_F(CustoLinha, AMaterialNotStoredOnTheInvoiceHasItsOwnExceptionRead) {
     erp.Insert("KODRU_FIS.CLASSIFICACAO_FISCAL", {{"ID_CLASSIFICACAO_FISCAL", 79}, {"FORMA_CALCULO_DIFAL", "U"},
                                                   {"POSSUI_EXCECAO_REGRA_DIFAL", 1}});
@@ -314,6 +315,10 @@ TEST_F(CustoLinha, AMaterialNotStoredOnTheInvoiceHasItsOwnExceptionRead) {
     itens.FieldByName("CODIGO_MATERIAL")->SetAsFloat(9);
     EXPECT_EQ(FormaDifalLinha(TLinhaItem(&itens, &cab), 0), "U");
     EXPECT_EQ(contada->Contem(kExcecaoMaterial), 1u);
+    itens.FieldByName("CODIGO_MATERIAL")->SetAsFloat(8);
+    itens.FieldByName("ID_CLASSIFICACAO_FISCAL")->SetAsFloat(79);
+    EXPECT_EQ(FormaDifalLinha(TLinhaItem(&itens, &cab), 0), "S");
+    EXPECT_EQ(contada->Contem(kExcecaoMaterial), 2u);
     itens.Cancel();
 }
 
