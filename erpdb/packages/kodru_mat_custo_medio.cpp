@@ -11,8 +11,11 @@ void Register_KODRU_MAT_CUSTO_MEDIO(PackageRegistry& r) {
     r.Function("KODRU_MAT.CUSTO_MEDIO", DbType::Float,
                {In("P_MATERIAL", DbType::Float), In("P_DATA", DbType::DateTime), In("P_EMPRESA", DbType::Float)},
                [](CallContext& c, std::vector<Variant>& a) {
+                   // From the material's items (ITEM_ENTRADA_MATERIAL) to each one's invoice by its
+                   // key (NOTA_ENTRADA_EMPRESA_DATA), in that order: the embedded engine would
+                   // otherwise walk every invoice of the company through the list's index.
                    auto rows = c.session.Query(
-                       "SELECT SUM(I.VALOR_TOTAL), SUM(I.QUANTIDADE_UND) FROM KODRU_MAT.ITEM_ENTRADA I, KODRU_MAT.NOTA_ENTRADA N "
+                       "SELECT SUM(I.VALOR_TOTAL), SUM(I.QUANTIDADE_UND) FROM KODRU_MAT.ITEM_ENTRADA I CROSS JOIN KODRU_MAT.NOTA_ENTRADA N "
                        "WHERE N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA AND I.CODIGO_MATERIAL = :M "
                        "AND N.CODIGO_EMPRESA = :E AND NVL(N.DATA_ENTRADA, :D) <= :D",
                        {{"M", a[0]}, {"E", a[2]}, {"D", a[1]}});
