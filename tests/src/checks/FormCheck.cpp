@@ -182,7 +182,8 @@ std::vector<std::string> UnlabelledInputs(TComponent& form) {
     std::vector<std::string> out;
     ForEachOwned(form, [&](TComponent& c) {
         auto* k = dynamic_cast<TControl*>(&c);
-        if (k && IsInput(c) && k->Visible() && !named.count(&c)) out.push_back(PathOf(c));
+        // (an input on no parent is drawn nowhere)
+        if (k && k->Parent() && IsInput(c) && k->Visible() && !named.count(&c)) out.push_back(PathOf(c));
     });
     return out;
 }
