@@ -553,9 +553,23 @@ void TDBDataSet::SetUpdateObject(TUpdateSQL* updateObject) {
 
 bool TDBDataSet::CanModify() const { return CachedUpdates || updateObject_ != nullptr || bool(OnUpdateRecord); }
 
+namespace {
+
+// The errors of the steps every run takes, made apart from them: the steps keep few registers and
+// no room for the message's texts.
+[[noreturn, gnu::noinline, gnu::cold]] void ParamMissing(const TDataSet& ds, std::string_view name) {
+    ds.DatabaseError("Parameter '" + std::string(name) + "' not found");
+}
+[[noreturn, gnu::noinline, gnu::cold]] void NoStatement(const TDataSet& ds) { ds.DatabaseError("No SQL statement available"); }
+[[noreturn, gnu::noinline, gnu::cold]] void UnknownDatabase(const TDataSet& ds, const std::string& alias) {
+    ds.DatabaseError("Unknown database. Alias: " + alias);
+}
+
+}  // namespace
+
 [[gnu::hot]] TDatabase& TDBDataSet::ConnectedDatabase() const {
     TDatabase* db = Database();
-    if (!db) DatabaseError("Unknown database. Alias: " + DatabaseName);
+    if (!db) [[unlikely]] UnknownDatabase(*this, DatabaseName);
     if (!db->Connected()) [[unlikely]] db->Open();
     return *db;
 }
@@ -718,7 +732,7 @@ void TQuery::SyncText() {
 [[gnu::hot]] TParam* TQuery::ParamByName(std::string_view name) {
     SyncParams();
     TParam* p = Params.FindParam(name);
-    if (!p) DatabaseError("Parameter '" + std::string(name) + "' not found");
+    if (!p) [[unlikely]] ParamMissing(*this, name);
     return p;
 }
 
@@ -1242,7 +1256,7 @@ void TQuery::ReadKeyed(const std::vector<vs::data::RecordBuffer*>& records) {
     const std::string& text = parsedText_;  // SyncParams leaves the statement's current text here
     vs::data::DataSetCache& last = Cache();
     if (statementWatch) WatchRun(*this, last.blankText, text);
-    if (last.blankText) DatabaseError("No SQL statement available");
+    if (last.blankText) [[unlikely]] NoStatement(*this);
     TDatabase& db = ConnectedDatabase();
     if (last.defs.empty()) TakeFieldsLeftFor({text, parsedHash_});  // (a query's first open)
     ToDriver(Params, ParamDir::In, last.binds, keptStale_);
@@ -1317,7 +1331,7 @@ void TQuery::ReadKeyed(const std::vector<vs::data::RecordBuffer*>& records) {
     SyncParams();
     const std::string& text = parsedText_;  // SyncParams leaves the statement's current text here
     if (statementWatch) WatchRun(*this, Cache().blankText, text);
-    if (Cache().blankText) DatabaseError("No SQL statement available");
+    if (Cache().blankText) [[unlikely]] NoStatement(*this);
     TDatabase& db = ConnectedDatabase();
     vs::data::DataSetCache& cache = Cache();
     vs::data::Params& params = cache.binds;

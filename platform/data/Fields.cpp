@@ -131,9 +131,16 @@ TField* TFields::FindField(std::string_view name) const {
     return f;
 }
 
+namespace {
+// (made apart from the look-up, which then keeps few registers and no room for the message)
+[[noreturn, gnu::noinline, gnu::cold]] void FieldMissing(const TDataSet& ds, std::string_view name) {
+    ds.DatabaseError("Field '" + std::string(name) + "' not found");
+}
+}  // namespace
+
 [[gnu::hot]] TField* TFields::FieldByName(std::string_view name) const {
     TField* f = FindField(name);
-    if (!f) owner_->DatabaseError("Field '" + std::string(name) + "' not found");
+    if (!f) [[unlikely]] FieldMissing(*owner_, name);
     return f;
 }
 

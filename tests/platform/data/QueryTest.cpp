@@ -869,6 +869,47 @@ TEST(Query, ParameterValuesReachTheDriverAsTheirTypeTakesThem) {
     }
 }
 
+// A query's refusals name the query, then say what is missing, as the runtime words them.
+TEST(Query, RefusalsNameTheQueryAndWhatIsMissing) {
+    FakeSession session;
+    TDatabase db;
+    db.SetDatabaseName("Recusas_DB");
+    db.SetHandle(&session);
+    TQuery q;
+    q.SetName("Q_NOTA");
+    q.DatabaseName = "Recusas_DB";
+    q.SQL.SetText("SELECT NOME FROM KODRU.T WHERE A = :A");
+    TQuery semBase;
+    semBase.SetName("Q_SEM_BASE");
+    semBase.DatabaseName = "NAO_HA";
+    semBase.SQL.SetText("SELECT 1 FROM DUAL");
+    TQuery vazia;
+    vazia.SetName("Q_VAZIA");
+    vazia.DatabaseName = "Recusas_DB";
+    vazia.SQL.SetText("  -- nada\n");
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        const char* message;
+    } cases[] = {
+        {"parameter", [&] { q.ParamByName("B"); }, "Q_NOTA: Parameter 'B' not found"},
+        {"field", [&] { q.Open(); q.FieldByName("CODIGO"); }, "Q_NOTA: Field 'CODIGO' not found"},
+        {"database", [&] { semBase.Open(); }, "Q_SEM_BASE: Unknown database. Alias: NAO_HA"},
+        {"statement to open", [&] { vazia.Open(); }, "Q_VAZIA: No SQL statement available"},
+        {"statement to run", [&] { vazia.ExecSQL(); }, "Q_VAZIA: No SQL statement available"},
+    };
+    session.results.push_back({"KODRU.T", {{Col("NOME", DbType::String, 10)}, {{Variant("X")}}}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.run();
+            ADD_FAILURE() << "not refused";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.Message, c.message);
+        }
+    }
+}
+
 // The parameter list as a form's code reads it straight from the query, without ParamByName:
 // whichever way it is reached, it holds the names of the text as it stands.
 TEST(Query, ParameterListReadDirectlyFollowsTheText) {
