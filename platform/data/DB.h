@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/SameBytes.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variant.h"
 #include "platform/rtl/Component.h"
@@ -345,7 +346,16 @@ public:
     }
     TParam& operator[](int index) const { return Items(index); }
     TParam& Items(int index) const;
-    TParam* FindParam(std::string_view name) const;
+    // (in here: a query's ParamByName, asked for each parameter of each run, looks without a call)
+    TParam* FindParam(std::string_view name) const {
+        Use();
+        // the first letters, case aside, tell most names apart without a call
+        for (const auto& p : items_)
+            if (p->Name.size() == name.size() && (name.empty() || ((p->Name[0] ^ name[0]) & ~0x20) == 0) &&
+                (vs::SameBytes(p->Name, name) || SameText(p->Name, name)))
+                return p.get();
+        return nullptr;
+    }
     TParam* ParamByName(std::string_view name) const;  // EDatabaseError "Parameter 'x' not found"
     TParam* CreateParam(TFieldType dataType, const std::string& name, TParamType paramType);
     TParam* AddParam(const TParam& param);

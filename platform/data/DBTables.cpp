@@ -3,6 +3,7 @@
 #include "platform/data/DBTables.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <cstring>
@@ -50,7 +51,7 @@ TFieldType FieldTypeOf(DbType t) {
     }
 }
 
-DbType DbTypeOf(TFieldType t) {
+constexpr DbType DbTypeOf(TFieldType t) {
     switch (t) {
         case ftString: case ftFixedChar: case ftWideString: return DbType::String;
         case ftSmallint: case ftInteger: case ftWord: case ftFloat: case ftCurrency: case ftBCD:
@@ -73,7 +74,7 @@ TFieldType TypeOfValue(const Variant& v) {
 }
 
 // A parameter's value converted to the type the driver takes for its data type, written over
-// `out` (SetDriverValue's rarer cases: a value of another type than its parameter's).
+// `out` (ToDriver's rarer cases: a value of another type than its parameter's).
 [[gnu::noinline]] void ConvertForDriver(const TParam& p, DbType as, Variant& out) {
     const Variant& v = p.Value();
     TVarType type = v.Type();
@@ -103,28 +104,6 @@ TFieldType TypeOfValue(const Variant& v) {
     }
 }
 
-// A parameter's value as the driver takes it, by the parameter's data type `as`, written over
-// `out` (a value of the type the driver takes is copied as it is).
-[[gnu::always_inline]] inline void SetDriverValue(const TParam& p, DbType as, Variant& out) {
-    const Variant& v = p.Value();
-    TVarType type = v.Type();
-    if (type == varNull || type == varEmpty) {
-        if (!out.IsNull()) out = Variant::Null();
-        return;
-    }
-    bool asItIs;
-    switch (as) {
-        case DbType::String:
-        case DbType::Memo: asItIs = type == varString; break;
-        case DbType::Float: asItIs = type == varInt64 || type == varDouble; break;
-        case DbType::DateTime: asItIs = type == varDate; break;
-        case DbType::Blob: asItIs = type == varBytes; break;
-        default: asItIs = type != varBoolean; break;
-    }
-    if (asItIs) out = v;
-    else ConvertForDriver(p, as, out);
-}
-
 ParamDir DirOf(TParamType t, ParamDir unknown) {
     switch (t) {
         case ptInput: return ParamDir::In;
@@ -145,6 +124,26 @@ TParamType ParamTypeOf(ParamDir d) {
     return ptUnknown;
 }
 
+// The driver's type of each data type, as DbTypeOf tells it, looked up by the binds of every run
+// instead of a switch's jumps.
+constexpr std::array<DbType, ftWideMemo + 1> kDbTypes = [] {
+    std::array<DbType, ftWideMemo + 1> a{};
+    for (int t = 0; t <= ftWideMemo; ++t) a[static_cast<std::size_t>(t)] = DbTypeOf(static_cast<TFieldType>(t));
+    return a;
+}();
+// The value types the driver takes as they are for each of its types (bits by TVarType): a
+// Boolean and the rest are converted (a Null or Empty is Null).
+constexpr std::array<unsigned, 6> kTakenAsItIs = [] {
+    std::array<unsigned, 6> a{};
+    a[static_cast<std::size_t>(DbType::Unknown)] = ~((1u << varBoolean) | (1u << varNull) | (1u << varEmpty));
+    a[static_cast<std::size_t>(DbType::String)] = 1u << varString;
+    a[static_cast<std::size_t>(DbType::Memo)] = 1u << varString;
+    a[static_cast<std::size_t>(DbType::Float)] = (1u << varInt64) | (1u << varDouble);
+    a[static_cast<std::size_t>(DbType::DateTime)] = 1u << varDate;
+    a[static_cast<std::size_t>(DbType::Blob)] = 1u << varBytes;
+    return a;
+}();
+
 // The parameters as the driver takes them, written over `out` (whose room and names a query
 // reuses from one run to the next). Tells whether any of them is not IN only, and whether their
 // count or a name is not the last run's (`renamed`: set, never cleared).
@@ -162,16 +161,30 @@ TParamType ParamTypeOf(ParamDir d) {
     }
     vs::data::Param* d = out.data();
     bool writable = false;
-    for (const auto& p : params) {
-        if (!vs::data::SameBytes(d->name, p->Name)) [[unlikely]] {
-            d->name = p->Name;
+    for (const auto& item : params) {
+        const TParam& p = *item;
+        if (!vs::data::SameBytes(d->name, p.Name)) [[unlikely]] {
+            d->name = p.Name;
             renamed = true;
         }
-        d->dir = DirOf(p->ParamType, unknown);
-        d->type = DbTypeOf(p->DataType);
-        if (d->dir == ParamDir::In || d->dir == ParamDir::InOut) SetDriverValue(*p, d->type, d->value);
-        else if (!d->value.IsNull()) d->value = Variant::Null();
-        writable |= d->dir != ParamDir::In;
+        const ParamDir dir = p.ParamType == ptInput ? ParamDir::In : DirOf(p.ParamType, unknown);
+        const TFieldType ft = p.DataType;
+        const DbType type = static_cast<unsigned>(ft) <= ftWideMemo ? kDbTypes[static_cast<std::size_t>(ft)] : DbType::Unknown;
+        d->dir = dir;
+        d->type = type;
+        if (dir == ParamDir::In || dir == ParamDir::InOut) {
+            const Variant& v = p.Value();
+            const TVarType vt = v.Type();
+            if ((kTakenAsItIs[static_cast<std::size_t>(type)] >> vt) & 1u) d->value = v;
+            else if (vt == varNull || vt == varEmpty) {
+                if (!d->value.IsNull()) d->value = Variant::Null();
+            } else {
+                ConvertForDriver(p, type, d->value);
+            }
+        } else if (!d->value.IsNull()) {
+            d->value = Variant::Null();
+        }
+        writable |= dir != ParamDir::In;
         ++d;
     }
     return writable;
@@ -540,9 +553,23 @@ void TDBDataSet::SetUpdateObject(TUpdateSQL* updateObject) {
 
 bool TDBDataSet::CanModify() const { return CachedUpdates || updateObject_ != nullptr || bool(OnUpdateRecord); }
 
+namespace {
+
+// The errors of the steps every run takes, made apart from them: the steps keep few registers and
+// no room for the message's texts.
+[[noreturn, gnu::noinline, gnu::cold]] void ParamMissing(const TDataSet& ds, std::string_view name) {
+    ds.DatabaseError("Parameter '" + std::string(name) + "' not found");
+}
+[[noreturn, gnu::noinline, gnu::cold]] void NoStatement(const TDataSet& ds) { ds.DatabaseError("No SQL statement available"); }
+[[noreturn, gnu::noinline, gnu::cold]] void UnknownDatabase(const TDataSet& ds, const std::string& alias) {
+    ds.DatabaseError("Unknown database. Alias: " + alias);
+}
+
+}  // namespace
+
 [[gnu::hot]] TDatabase& TDBDataSet::ConnectedDatabase() const {
     TDatabase* db = Database();
-    if (!db) DatabaseError("Unknown database. Alias: " + DatabaseName);
+    if (!db) [[unlikely]] UnknownDatabase(*this, DatabaseName);
     if (!db->Connected()) [[unlikely]] db->Open();
     return *db;
 }
@@ -705,7 +732,7 @@ void TQuery::SyncText() {
 [[gnu::hot]] TParam* TQuery::ParamByName(std::string_view name) {
     SyncParams();
     TParam* p = Params.FindParam(name);
-    if (!p) DatabaseError("Parameter '" + std::string(name) + "' not found");
+    if (!p) [[unlikely]] ParamMissing(*this, name);
     return p;
 }
 
@@ -1229,7 +1256,7 @@ void TQuery::ReadKeyed(const std::vector<vs::data::RecordBuffer*>& records) {
     const std::string& text = parsedText_;  // SyncParams leaves the statement's current text here
     vs::data::DataSetCache& last = Cache();
     if (statementWatch) WatchRun(*this, last.blankText, text);
-    if (last.blankText) DatabaseError("No SQL statement available");
+    if (last.blankText) [[unlikely]] NoStatement(*this);
     TDatabase& db = ConnectedDatabase();
     if (last.defs.empty()) TakeFieldsLeftFor({text, parsedHash_});  // (a query's first open)
     ToDriver(Params, ParamDir::In, last.binds, keptStale_);
@@ -1304,7 +1331,7 @@ void TQuery::ReadKeyed(const std::vector<vs::data::RecordBuffer*>& records) {
     SyncParams();
     const std::string& text = parsedText_;  // SyncParams leaves the statement's current text here
     if (statementWatch) WatchRun(*this, Cache().blankText, text);
-    if (Cache().blankText) DatabaseError("No SQL statement available");
+    if (Cache().blankText) [[unlikely]] NoStatement(*this);
     TDatabase& db = ConnectedDatabase();
     vs::data::DataSetCache& cache = Cache();
     vs::data::Params& params = cache.binds;

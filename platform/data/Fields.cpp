@@ -131,9 +131,16 @@ TField* TFields::FindField(std::string_view name) const {
     return f;
 }
 
+namespace {
+// (made apart from the look-up, which then keeps few registers and no room for the message)
+[[noreturn, gnu::noinline, gnu::cold]] void FieldMissing(const TDataSet& ds, std::string_view name) {
+    ds.DatabaseError("Field '" + std::string(name) + "' not found");
+}
+}  // namespace
+
 [[gnu::hot]] TField* TFields::FieldByName(std::string_view name) const {
     TField* f = FindField(name);
-    if (!f) owner_->DatabaseError("Field '" + std::string(name) + "' not found");
+    if (!f) [[unlikely]] FieldMissing(*owner_, name);
     return f;
 }
 
@@ -590,16 +597,6 @@ TParam& TParams::Items(int index) const {
 }
 
 // ([[gnu::flatten]]: asked for each parameter of each run, the names' bytes compared in place)
-[[gnu::hot, gnu::flatten]] TParam* TParams::FindParam(std::string_view name) const {
-    Use();
-    // the first letters, case aside, tell most names apart without a call
-    for (const auto& p : items_)
-        if (p->Name.size() == name.size() && (name.empty() || ((p->Name[0] ^ name[0]) & ~0x20) == 0) &&
-            (vs::data::SameBytes(p->Name, name) || SameText(p->Name, name)))
-            return p.get();
-    return nullptr;
-}
-
 TParam* TParams::ParamByName(std::string_view name) const {
     TParam* p = FindParam(name);
     if (!p) throw EDatabaseError("Parameter '" + std::string(name) + "' not found");

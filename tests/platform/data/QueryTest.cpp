@@ -811,6 +811,105 @@ TEST(Query, ParametersReachTheDriverTyped) {
     EXPECT_FALSE(q.Active());
 }
 
+// Each parameter reaches the driver as the value its data type takes there: a number for the
+// numeric and Boolean types (a Boolean as 1 or 0, an integer type's text as a whole number), a date
+// for the date types, a text for the text types, bytes for a blob, Null for no value; a parameter of
+// no type sends its value as it is, but a Boolean as 1 or 0.
+TEST(Query, ParameterValuesReachTheDriverAsTheirTypeTakesThem) {
+    const TBytes abc{'a', 'b', 'c'};
+    struct Case {
+        const char* what;
+        Variant value;
+        TFieldType type;
+        Variant sent;
+    } cases[] = {
+        {"whole number", Variant(std::int64_t{7}), ftInteger, Variant(std::int64_t{7})},
+        {"decimal", Variant(2.5), ftFloat, Variant(2.5)},
+        {"whole number as a decimal", Variant(std::int64_t{3}), ftFloat, Variant(std::int64_t{3})},
+        {"money", Variant(10.25), ftCurrency, Variant(10.25)},
+        {"true", Variant(true), ftBoolean, Variant(std::int64_t{1})},
+        {"false as a number", Variant(false), ftInteger, Variant(std::int64_t{0})},
+        {"text of an integer type", Variant("12"), ftInteger, Variant(std::int64_t{12})},
+        {"text of a decimal type", Variant("2,5"), ftFloat, Variant(2.5)},  // (the runtime's decimal comma)
+        {"date", Variant(TDateTime(45000.5)), ftDateTime, Variant(TDateTime(45000.5))},
+        {"number of a date type", Variant(45000.0), ftDate, Variant(TDateTime(45000.0))},
+        {"number of a text type", Variant(std::int64_t{5}), ftString, Variant("5")},
+        {"text", Variant("abc"), ftString, Variant("abc")},
+        {"memo", Variant("linhas"), ftMemo, Variant("linhas")},
+        {"text of a blob", Variant("abc"), ftBlob, Variant(abc)},
+        {"bytes", Variant(abc), ftBlob, Variant(abc)},
+        {"no value of a number", Variant::Null(), ftInteger, Variant::Null()},
+        {"no value of a text", Variant::Null(), ftString, Variant::Null()},
+        {"untyped number", Variant(std::int64_t{9}), ftUnknown, Variant(std::int64_t{9})},
+        {"untyped text", Variant("x"), ftUnknown, Variant("x")},
+        {"untyped Boolean", Variant(true), ftUnknown, Variant(std::int64_t{1})},
+        {"untyped no value", Variant::Null(), ftUnknown, Variant::Null()},
+    };
+    FakeSession session;
+    TDatabase db;
+    db.SetDatabaseName("Tipos_DB");
+    db.SetHandle(&session);
+    TQuery q;
+    q.DatabaseName = "Tipos_DB";
+    q.SQL.SetText("UPDATE KODRU.T SET A = :P");
+    // Run after run on the same statement: each value written over the last one sent.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TParam* p = q.ParamByName("P");
+        p->SetValue(c.value);
+        p->DataType = c.type;
+        q.ExecSQL();
+        const Variant sent = session.calls.back().Bind("P");
+        EXPECT_EQ(sent.Type(), c.sent.Type());
+        if (c.sent.Type() == varBytes) {
+            EXPECT_EQ(sent.AsBytes(), abc);
+        } else if (!c.sent.IsNull()) {
+            EXPECT_TRUE(sent == c.sent) << sent.AsString();
+        }
+    }
+}
+
+// A query's refusals name the query, then say what is missing, as the runtime words them.
+TEST(Query, RefusalsNameTheQueryAndWhatIsMissing) {
+    FakeSession session;
+    TDatabase db;
+    db.SetDatabaseName("Recusas_DB");
+    db.SetHandle(&session);
+    TQuery q;
+    q.SetName("Q_NOTA");
+    q.DatabaseName = "Recusas_DB";
+    q.SQL.SetText("SELECT NOME FROM KODRU.T WHERE A = :A");
+    TQuery semBase;
+    semBase.SetName("Q_SEM_BASE");
+    semBase.DatabaseName = "NAO_HA";
+    semBase.SQL.SetText("SELECT 1 FROM DUAL");
+    TQuery vazia;
+    vazia.SetName("Q_VAZIA");
+    vazia.DatabaseName = "Recusas_DB";
+    vazia.SQL.SetText("  -- nada\n");
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        const char* message;
+    } cases[] = {
+        {"parameter", [&] { q.ParamByName("B"); }, "Q_NOTA: Parameter 'B' not found"},
+        {"field", [&] { q.Open(); q.FieldByName("CODIGO"); }, "Q_NOTA: Field 'CODIGO' not found"},
+        {"database", [&] { semBase.Open(); }, "Q_SEM_BASE: Unknown database. Alias: NAO_HA"},
+        {"statement to open", [&] { vazia.Open(); }, "Q_VAZIA: No SQL statement available"},
+        {"statement to run", [&] { vazia.ExecSQL(); }, "Q_VAZIA: No SQL statement available"},
+    };
+    session.results.push_back({"KODRU.T", {{Col("NOME", DbType::String, 10)}, {{Variant("X")}}}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.run();
+            ADD_FAILURE() << "not refused";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.Message, c.message);
+        }
+    }
+}
+
 // The parameter list as a form's code reads it straight from the query, without ParamByName:
 // whichever way it is reached, it holds the names of the text as it stands.
 TEST(Query, ParameterListReadDirectlyFollowsTheText) {
