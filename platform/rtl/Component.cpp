@@ -95,6 +95,7 @@ struct TComponent::NameIndex {
     };
     std::vector<Slot> slots;
     std::size_t live = 0, tombs = 0;
+    const std::type_info* owner = nullptr;  // the owner's class when the index was made
 
     explicit NameIndex(std::size_t n) {
         std::size_t cap = 16;
@@ -220,6 +221,19 @@ void TComponent::operator delete(void* P, std::size_t Size) noexcept {
 namespace {
 // Below this many owned components a scan costs less than keeping the index.
 constexpr std::size_t kIndexFrom = 32;
+
+// How many named components the last owner of each class held when it went: a form built
+// again names as many, and its index is made that large at once instead of growing (each growth
+// placing every name again) while the form is built. Kept for the program's life (a component
+// freed while statics are being destroyed still finds it).
+struct TNomesPorClasse {
+    std::mutex mutex;
+    std::unordered_map<const std::type_info*, std::size_t> quantos;
+};
+TNomesPorClasse& NomesPorClasse() {
+    static auto* m = new TNomesPorClasse;
+    return *m;
+}
 }  // namespace
 
 void TComponent::IndexName(TComponent* c) {
@@ -278,10 +292,8 @@ void TComponent::SetName(std::string NewName) {
     if (owner_->names_ && !name_.empty()) owner_->names_->Add(this, h);
 }
 
-TComponent* TComponent::Components(int Index) const {
-    if (Index < 0 || Index >= ComponentCount())
-        throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
-    return components_[static_cast<std::size_t>(Index)];
+void TComponent::ComponentIndexError(int Index) {
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
 }
 
 int TComponent::ComponentIndex() const {
@@ -294,7 +306,15 @@ int TComponent::ComponentIndex() const {
 void TComponent::EnsureNameIndex() const {
     if (!names_ && components_.size() >= kIndexFrom && !IsDestroying()) {
         auto* self = const_cast<TComponent*>(this);
-        self->names_ = std::make_unique<NameIndex>(components_.size());
+        const std::type_info* classe = &typeid(*this);
+        std::size_t n = components_.size();
+        {
+            auto& porClasse = NomesPorClasse();
+            std::lock_guard<std::mutex> lock(porClasse.mutex);
+            if (auto it = porClasse.quantos.find(classe); it != porClasse.quantos.end()) n = std::max(n, it->second);
+        }
+        self->names_ = std::make_unique<NameIndex>(n);
+        self->names_->owner = classe;
         for (TComponent* c : components_) self->IndexName(c);
     }
 }
@@ -310,6 +330,9 @@ TComponent* TComponent::FindComponent(std::string_view AName) const {
 }
 
 void TComponent::Insert(TComponent* c) {
+    // (room for a few at the first: an owner of a handful would otherwise take a new block at
+    // the first, second, third and fifth)
+    if (components_.capacity() == 0) components_.reserve(8);
     components_.push_back(c);
     c->owner_ = this;
     IndexName(c);
@@ -355,7 +378,12 @@ void TComponent::NotifyTree(TComponent* AComponent, TOperation Operation) {
     for (std::size_t i = components_.size(); i > 0; --i) {
         if (i - 1 >= components_.size()) continue;
         TComponent* c = components_[i - 1];
-        if (c != AComponent) c->NotifyTree(AComponent, Operation);
+        if (c == AComponent) continue;
+        // (most own nothing: told straight away)
+        if (c->components_.empty())
+            c->Notification(AComponent, Operation);
+        else
+            c->NotifyTree(AComponent, Operation);
     }
     Notification(AComponent, Operation);
 }
@@ -397,11 +425,24 @@ void TComponent::Destroying() {
     if (state_.Contains(csDestroying)) return;
     state_.Include(csDestroying);
     // What it owns is about to go all at once: scans serve the few look-ups left.
-    names_.reset();
+    if (names_) {
+        auto& porClasse = NomesPorClasse();
+        std::lock_guard<std::mutex> lock(porClasse.mutex);
+        porClasse.quantos[names_->owner] = names_->live;
+        names_.reset();
+    }
     for (TComponent* c : components_) c->Destroying();
 }
 
 void TComponent::Loaded() { state_.Exclude(csLoading); }
+
+void TComponent::LoadOwnedAndSelf() {
+    // (a copy: a Loaded may make or free components)
+    const std::vector<TComponent*> owned(components_);
+    for (TComponent* c : owned)
+        if (c->owner_ == this) c->Loaded();
+    Loaded();
+}
 
 void TComponent::SetLoading(bool on) {
     if (on)
@@ -416,8 +457,7 @@ void TComponent::DismantleComponent() {
     if (dismantled_) return;
     dismantled_ = true;
     Destroying();
-    std::vector<TComponent*> partners;
-    partners.swap(freeNotifies_);
+    vs::SmallList<TComponent*, 2> partners(std::move(freeNotifies_));
     for (auto it = partners.rbegin(); it != partners.rend(); ++it) {
         TComponent* p = *it;
         auto& other = p->freeNotifies_;

@@ -240,6 +240,126 @@ TEST(UiComponent, FreeingAnOwnerTellsOnlyWhoAskedSoItStaysLinear) {
     }
 }
 
+namespace {
+
+// Logs its name whenever it hears that a component went.
+std::vector<std::string>* gHeardBy = nullptr;
+class TEar : public TComponent {
+public:
+    using TComponent::TComponent;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation == opRemove && gHeardBy) gHeardBy->push_back(Name());
+    }
+};
+
+TEar* Ear(TComponent* owner, const std::string& name) {
+    auto* c = Create<TEar>(owner);
+    c->SetName(name);
+    return c;
+}
+
+}  // namespace
+
+// A component freed on its own is heard by everything its owner owns, at any depth, each once:
+// the owner's components from the last made to the first, what each owns before itself, the
+// owner last (as each Notification passing it on before its own work).
+TEST(UiComponent, AComponentFreedOnItsOwnIsHeardThroughItsOwnersTreeInDelphisOrder) {
+    std::vector<std::string> heard;
+    gHeardBy = &heard;
+    auto* root = Ear(nullptr, "root");
+    Ear(root, "a");
+    auto* b = Ear(root, "b");
+    Ear(b, "b1");
+    auto* b2 = Ear(b, "b2");
+    Ear(b2, "b2x");
+    Ear(root, "c");
+    auto* target = Create<TComponent>(root);
+    Ear(root, "d");
+    auto* outside = Ear(nullptr, "outside");  // another owner's tree hears nothing
+    target->Free();
+    EXPECT_EQ(heard, (std::vector<std::string>{"d", "c", "b2x", "b2", "b1", "b", "a", "root"}));
+
+    // One owned deeper: its owner's tree hears it, not the owners above.
+    heard.clear();
+    b->FindComponent("b1")->Free();
+    EXPECT_EQ(heard, (std::vector<std::string>{"b2x", "b2", "b"}));
+    gHeardBy = nullptr;
+    root->Free();
+    outside->Free();
+}
+
+// Many partners on each side: each one freed is let go of by the others, and the memory it
+// left (taken at once by new components) never hears of what goes later.
+TEST(UiComponent, ManyFreeNotificationPartnersAreEachLetGoOfOnce) {
+    std::vector<std::string> heard;
+    gHeardBy = &heard;
+    auto* form = Create<TComponent>(nullptr);
+    auto* other = Create<TComponent>(nullptr);
+    auto* target = Create<TComponent>(other);
+    std::vector<TWatcher*> watchers;
+    for (int i = 0; i < 7; ++i) {
+        watchers.push_back(Create<TWatcher>(form));
+        watchers.back()->Watch(target);
+    }
+    std::vector<TComponent*> targets;
+    auto* hub = Create<TWatcher>(form);  // one watcher of many
+    for (int i = 0; i < 6; ++i) {
+        targets.push_back(Create<TComponent>(other));
+        targets.back()->FreeNotification(hub);
+    }
+    for (int i : {5, 1, 3}) watchers[static_cast<std::size_t>(i)]->Free();
+    std::vector<TEar*> reborn;
+    for (int i = 0; i < 6; ++i) reborn.push_back(Ear(nullptr, "reborn" + std::to_string(i)));
+    for (int i : {0, 4, 5}) targets[static_cast<std::size_t>(i)]->Free();
+    target->Free();
+    EXPECT_TRUE(heard.empty()) << heard.front();
+    for (int i : {0, 2, 4, 6}) EXPECT_EQ(watchers[static_cast<std::size_t>(i)]->Target, nullptr) << i;
+    hub->Target = targets[2];
+    targets[2]->Free();
+    EXPECT_EQ(hub->Target, nullptr);
+    gHeardBy = nullptr;
+    for (TEar* e : reborn) e->Free();
+    form->Free();
+    other->Free();
+}
+
+namespace {
+class TFormaGrande : public TComponent {
+public:
+    using TComponent::TComponent;
+};
+class TFormaOutra : public TComponent {
+public:
+    using TComponent::TComponent;
+};
+}  // namespace
+
+// A form's look-up by name is as right whether the form is built larger, smaller or as large
+// as the last one of its class, and whatever another class built before.
+TEST(UiComponent, FormsOfAClassBuiltAgainOfAnySizeFindEachNameAndRefuseTwins) {
+    for (int n : {300, 40, 300, 900, 33}) {
+        SCOPED_TRACE(n);
+        TComponent* form = n == 33 ? static_cast<TComponent*>(Create<TFormaOutra>(nullptr))
+                                   : static_cast<TComponent*>(Create<TFormaGrande>(nullptr));
+        std::vector<TComponent*> c;
+        for (int i = 0; i < n; ++i) c.push_back(Named(form, "Campo_" + std::to_string(i)));
+        for (int i = 0; i < n; ++i) ASSERT_EQ(form->FindComponent("CAMPO_" + std::to_string(i)), c[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(form->FindComponent("Campo_" + std::to_string(n)), nullptr);
+        EXPECT_THROW(c[1]->SetName("campo_0"), EComponentError);
+        EXPECT_EQ(form->FindComponent("Campo_1"), c[1]);
+        c[7]->SetName("Renomeado");
+        EXPECT_EQ(form->FindComponent("Campo_7"), nullptr);
+        EXPECT_EQ(form->FindComponent("renomeado"), c[7]);
+        c[3]->Free();
+        EXPECT_EQ(form->FindComponent("Campo_3"), nullptr);
+        EXPECT_EQ(form->ComponentCount(), n - 1);
+        form->Free();
+    }
+}
+
 TEST(UiComponent, AReferenceFieldFollowsWhatItWasLastGiven) {
     auto* form = Create<TComponent>(nullptr);
     auto* other = Create<TComponent>(nullptr);  // another owner: no broadcast reaches the holder
