@@ -41,11 +41,37 @@ constexpr std::array<unsigned char, 256> kIdent = [] {
 }();
 }  // namespace
 
+namespace {
+// Whether each of the eight bytes of w is a letter, a digit or an underscore, at once: a byte
+// test costed as much per letter as the rest of naming a component.
+bool WordOfIdent(std::uint64_t w) {
+    constexpr std::uint64_t kUm = 0x0101010101010101ull, kAlto = 0x8080808080808080ull;
+    if (w & kAlto) return false;  // (past ASCII; below it no step carries into the next byte)
+    // The high bit of each byte that lies in [a, b].
+    auto entre = [](std::uint64_t x, unsigned a, unsigned b) {
+        return (x + kUm * (0x80 - a)) & ~(x + kUm * (0x7F - b)) & kAlto;
+    };
+    const std::uint64_t ok = entre(w, '0', '9') | entre(w | kUm * 0x20, 'a', 'z') | entre(w, '_', '_');
+    return ok == kAlto;
+}
+}  // namespace
+
 bool IsValidIdent(std::string_view ident) {
     if (ident.empty() || !(kIdent[static_cast<unsigned char>(ident[0])] & kInicio)) return false;
-    for (char c : ident)
-        if (!(kIdent[static_cast<unsigned char>(c)] & kSegue)) return false;
-    return true;
+    const char* p = ident.data();
+    const std::size_t n = ident.size();
+    std::uint64_t w;
+    if (n < 8) {
+        w = 0x5F5F5F5F5F5F5F5Full;  // (the bytes past the name pass)
+        std::memcpy(&w, p, n);
+        return WordOfIdent(w);
+    }
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+        std::memcpy(&w, p + i, 8);
+        if (!WordOfIdent(w)) return false;
+    }
+    std::memcpy(&w, p + n - 8, 8);  // the last eight, overlapping the step before
+    return WordOfIdent(w);
 }
 
 // An open-addressing table of the owned components with a name, hashed case-insensitively
@@ -100,7 +126,7 @@ struct TComponent::NameIndex {
     explicit NameIndex(std::size_t n) {
         std::size_t cap = 16;
         while (cap < n * 4) cap *= 2;
-        slots.assign(cap, Slot{nullptr, 0});
+        slots.resize(cap);  // (zeroed at once: a form's index has thousands of slots)
     }
     TComponent* Find(std::string_view name, std::size_t h) const {
         const std::size_t mask = slots.size() - 1;
@@ -134,7 +160,7 @@ struct TComponent::NameIndex {
     void Grow() {
         std::vector<Slot> old;
         old.swap(slots);
-        slots.assign(live * 4 > old.size() ? old.size() * 2 : old.size(), Slot{nullptr, 0});
+        slots.resize(live * 4 > old.size() ? old.size() * 2 : old.size());
         live = tombs = 0;
         for (const Slot& s : old)
             if (s.c && s.c != Tomb()) Add(s.c, s.h);
@@ -416,7 +442,7 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
-    if (Operation == opRemove && AComponent)
+    if (Operation == opRemove && AComponent && !freeNotifies_.empty())
         freeNotifies_.erase(std::remove(freeNotifies_.begin(), freeNotifies_.end(), AComponent),
                             freeNotifies_.end());
 }
@@ -457,12 +483,14 @@ void TComponent::DismantleComponent() {
     if (dismantled_) return;
     dismantled_ = true;
     Destroying();
-    vs::SmallList<TComponent*, 2> partners(std::move(freeNotifies_));
-    for (auto it = partners.rbegin(); it != partners.rend(); ++it) {
-        TComponent* p = *it;
-        auto& other = p->freeNotifies_;
-        other.erase(std::remove(other.begin(), other.end(), this), other.end());
-        p->Notification(this, opRemove);
+    if (!freeNotifies_.empty()) {
+        vs::SmallList<TComponent*, 2> partners(std::move(freeNotifies_));
+        for (auto it = partners.rbegin(); it != partners.rend(); ++it) {
+            TComponent* p = *it;
+            auto& other = p->freeNotifies_;
+            other.erase(std::remove(other.begin(), other.end(), this), other.end());
+            p->Notification(this, opRemove);
+        }
     }
     DestroyComponents();
     if (owner_) owner_->RemoveComponent(this);

@@ -69,7 +69,7 @@ public:
     iterator insert(const_iterator pos, T v) {
         const std::size_t i = static_cast<std::size_t>(pos - data_);
         if (size_ == cap_) Grow(cap_ * 2);
-        std::memmove(data_ + i + 1, data_ + i, (size_ - i) * sizeof(T));
+        if (i < size_) std::memmove(data_ + i + 1, data_ + i, (size_ - i) * sizeof(T));
         data_[i] = v;
         ++size_;
         return data_ + i;
@@ -78,7 +78,9 @@ public:
     iterator erase(const_iterator first, const_iterator last) {
         const std::size_t i = static_cast<std::size_t>(first - data_);
         const std::size_t n = static_cast<std::size_t>(last - first);
-        std::memmove(data_ + i, data_ + i + n, (size_ - i - n) * sizeof(T));
+        // (mostly nothing or the last one: no call for what is left behind it)
+        const std::size_t behind = size_ - i - n;
+        if (behind) std::memmove(data_ + i, data_ + i + n, behind * sizeof(T));
         size_ -= static_cast<std::uint32_t>(n);
         return data_ + i;
     }
@@ -86,7 +88,7 @@ public:
 private:
     void Grow(std::size_t n) {
         T* p = static_cast<T*>(::operator new(n * sizeof(T)));
-        std::memcpy(p, data_, size_ * sizeof(T));
+        if (size_) std::memcpy(p, data_, size_ * sizeof(T));
         Release();
         data_ = p;
         cap_ = static_cast<std::uint32_t>(n);
@@ -98,7 +100,7 @@ private:
     }
     void Take(SmallList& other) {
         if (other.data_ == other.inline_) {
-            std::memcpy(inline_, other.inline_, other.size_ * sizeof(T));
+            std::memcpy(inline_, other.inline_, sizeof inline_);
             data_ = inline_;
             cap_ = N;
         } else {

@@ -12,6 +12,8 @@
 namespace {
 
 std::vector<std::string>* gLog = nullptr;
+// Names of the watchers that heard a component go, when set.
+std::vector<std::string>* gHeardBy = nullptr;
 
 class TLogged : public TComponent {
 public:
@@ -37,6 +39,7 @@ public:
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override {
         TComponent::Notification(AComponent, Operation);
+        if (Operation == opRemove && gHeardBy) gHeardBy->push_back(Name());
         if (Operation == opRemove && AComponent == Target) Target = nullptr;
     }
 };
@@ -100,6 +103,23 @@ TEST(UiComponent, IdentifiersAreAsciiLettersDigitsAndUnderscores) {
                  {"a@", false},     {"[a", false},     {"a`", false},    {"{", false},     {"9", false},
                  {std::string("a\0b", 3), false}, {std::string(300, 'q') + "_1", true}};
     for (const Caso& c : casos) EXPECT_EQ(IsValidIdent(c.nome), c.valido) << c.nome;
+
+    // Any one byte at any place after the first, in names of every length up to a few words:
+    // the neighbours of each allowed range, bytes that fold onto one by case, and non-ASCII ones.
+    const std::string ruins = std::string("/:@[^`{\x7f\x10\x19\x1f\x80\xc3\xff -.") + '\0';
+    const std::string bons = "09AZaz_mQ5";
+    for (std::size_t n : {2u, 3u, 7u, 8u, 9u, 15u, 16u, 17u, 24u, 31u, 32u, 33u})
+        for (std::size_t pos = 1; pos < n; ++pos) {
+            std::string nome(n, 'k');
+            for (char r : ruins) {
+                nome[pos] = r;
+                EXPECT_FALSE(IsValidIdent(nome)) << n << " " << pos << " " << int(static_cast<unsigned char>(r));
+            }
+            for (char b : bons) {
+                nome[pos] = b;
+                EXPECT_TRUE(IsValidIdent(nome)) << nome;
+            }
+        }
 }
 
 // A form owns hundreds of components: look-ups by name follow renames, frees and moves as
@@ -241,26 +261,11 @@ TEST(UiComponent, FreeingAnOwnerTellsOnlyWhoAskedSoItStaysLinear) {
 }
 
 namespace {
-
-// Logs its name whenever it hears that a component went.
-std::vector<std::string>* gHeardBy = nullptr;
-class TEar : public TComponent {
-public:
-    using TComponent::TComponent;
-
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override {
-        TComponent::Notification(AComponent, Operation);
-        if (Operation == opRemove && gHeardBy) gHeardBy->push_back(Name());
-    }
-};
-
-TEar* Ear(TComponent* owner, const std::string& name) {
-    auto* c = Create<TEar>(owner);
+TWatcher* Ear(TComponent* owner, const std::string& name) {
+    auto* c = Create<TWatcher>(owner);
     c->SetName(name);
     return c;
 }
-
 }  // namespace
 
 // A component freed on its own is heard by everything its owner owns, at any depth, each once:
@@ -311,17 +316,19 @@ TEST(UiComponent, ManyFreeNotificationPartnersAreEachLetGoOfOnce) {
         targets.back()->FreeNotification(hub);
     }
     for (int i : {5, 1, 3}) watchers[static_cast<std::size_t>(i)]->Free();
-    std::vector<TEar*> reborn;
+    heard.clear();  // (their siblings heard them go)
+    std::vector<TWatcher*> reborn;
     for (int i = 0; i < 6; ++i) reborn.push_back(Ear(nullptr, "reborn" + std::to_string(i)));
     for (int i : {0, 4, 5}) targets[static_cast<std::size_t>(i)]->Free();
     target->Free();
-    EXPECT_TRUE(heard.empty()) << heard.front();
+    // (the watchers and the hub are unnamed: only the hub heard each of its three, each watcher once)
+    EXPECT_EQ(heard, std::vector<std::string>(7, "")) << heard.front();
     for (int i : {0, 2, 4, 6}) EXPECT_EQ(watchers[static_cast<std::size_t>(i)]->Target, nullptr) << i;
     hub->Target = targets[2];
     targets[2]->Free();
     EXPECT_EQ(hub->Target, nullptr);
     gHeardBy = nullptr;
-    for (TEar* e : reborn) e->Free();
+    for (TWatcher* e : reborn) e->Free();
     form->Free();
     other->Free();
 }
