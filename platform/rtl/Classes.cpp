@@ -303,6 +303,28 @@ void CadaLinha(std::string_view text, F&& f) {
 }  // namespace
 
 std::string TStringList::Text() const {
+    if (lazy_ && LineBreak.size() == 2 && LineBreak[0] == '\r' && LineBreak[1] == '\n' &&
+        !std::memchr(text_.data(), '\r', text_.size())) {
+        // A text of LF breaks alone (a query's, as the code writes them) read with CR LF: each LF
+        // widened in place, into a text sized once for the breaks counted.
+        const std::size_t quebras = ContaQuebras(text_);
+        const bool fechada = text_.empty() || text_.back() == '\n';
+        std::string r(text_.size() + quebras + (fechada ? 0 : 2), '\0');
+        char* o = r.data();
+        const char* p = text_.data();
+        const char* const end = p + text_.size();
+        while (p < end) {
+            const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            const char* fim = lf ? lf : end;
+            std::memcpy(o, p, static_cast<std::size_t>(fim - p));
+            o += fim - p;
+            *o++ = '\r';
+            *o++ = '\n';
+            if (!lf) break;
+            p = lf + 1;
+        }
+        return r;
+    }
     if (lazy_) {
         // The lines of the text kept whole, each ended by LineBreak, without splitting it: sized
         // with room for a break widened every few lines instead of counting the breaks first (a
