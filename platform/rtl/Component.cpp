@@ -260,6 +260,14 @@ TNomesPorClasse& NomesPorClasse() {
     static auto* m = new TNomesPorClasse;
     return *m;
 }
+
+// (out of the walk that marks a form's every component as going: only the few owners with an
+// index get here)
+[[gnu::noinline]] void LembraTamanho(const std::type_info* classe, std::size_t vivos) {
+    auto& porClasse = NomesPorClasse();
+    std::lock_guard<std::mutex> lock(porClasse.mutex);
+    porClasse.quantos[classe] = vivos;
+}
 }  // namespace
 
 void TComponent::IndexName(TComponent* c) {
@@ -452,9 +460,7 @@ void TComponent::Destroying() {
     state_.Include(csDestroying);
     // What it owns is about to go all at once: scans serve the few look-ups left.
     if (names_) {
-        auto& porClasse = NomesPorClasse();
-        std::lock_guard<std::mutex> lock(porClasse.mutex);
-        porClasse.quantos[names_->owner] = names_->live;
+        LembraTamanho(names_->owner, names_->live);
         names_.reset();
     }
     for (TComponent* c : components_) c->Destroying();
