@@ -44,8 +44,9 @@ protected:
     }
 };
 
-TLogged* Named(TComponent* owner, const std::string& name) {
-    auto* c = Create<TLogged>(owner);
+template <class T = TLogged>
+T* Named(TComponent* owner, const std::string& name) {
+    auto* c = Create<T>(owner);
     c->SetName(name);
     return c;
 }
@@ -260,30 +261,22 @@ TEST(UiComponent, FreeingAnOwnerTellsOnlyWhoAskedSoItStaysLinear) {
     }
 }
 
-namespace {
-TWatcher* Ear(TComponent* owner, const std::string& name) {
-    auto* c = Create<TWatcher>(owner);
-    c->SetName(name);
-    return c;
-}
-}  // namespace
-
 // A component freed on its own is heard by everything its owner owns, at any depth, each once:
 // the owner's components from the last made to the first, what each owns before itself, the
 // owner last (as each Notification passing it on before its own work).
 TEST(UiComponent, AComponentFreedOnItsOwnIsHeardThroughItsOwnersTreeInDelphisOrder) {
     std::vector<std::string> heard;
     gHeardBy = &heard;
-    auto* root = Ear(nullptr, "root");
-    Ear(root, "a");
-    auto* b = Ear(root, "b");
-    Ear(b, "b1");
-    auto* b2 = Ear(b, "b2");
-    Ear(b2, "b2x");
-    Ear(root, "c");
+    auto* root = Named<TWatcher>(nullptr, "root");
+    Named<TWatcher>(root, "a");
+    auto* b = Named<TWatcher>(root, "b");
+    Named<TWatcher>(b, "b1");
+    auto* b2 = Named<TWatcher>(b, "b2");
+    Named<TWatcher>(b2, "b2x");
+    Named<TWatcher>(root, "c");
     auto* target = Create<TComponent>(root);
-    Ear(root, "d");
-    auto* outside = Ear(nullptr, "outside");  // another owner's tree hears nothing
+    Named<TWatcher>(root, "d");
+    auto* outside = Named<TWatcher>(nullptr, "outside");  // another owner's tree hears nothing
     target->Free();
     EXPECT_EQ(heard, (std::vector<std::string>{"d", "c", "b2x", "b2", "b1", "b", "a", "root"}));
 
@@ -318,7 +311,7 @@ TEST(UiComponent, ManyFreeNotificationPartnersAreEachLetGoOfOnce) {
     for (int i : {5, 1, 3}) watchers[static_cast<std::size_t>(i)]->Free();
     heard.clear();  // (their siblings heard them go)
     std::vector<TWatcher*> reborn;
-    for (int i = 0; i < 6; ++i) reborn.push_back(Ear(nullptr, "reborn" + std::to_string(i)));
+    for (int i = 0; i < 6; ++i) reborn.push_back(Named<TWatcher>(nullptr, "reborn" + std::to_string(i)));
     for (int i : {0, 4, 5}) targets[static_cast<std::size_t>(i)]->Free();
     target->Free();
     // (the watchers and the hub are unnamed: only the hub heard each of its three, each watcher once)
