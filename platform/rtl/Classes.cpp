@@ -303,6 +303,31 @@ void CadaLinha(std::string_view text, F&& f) {
 }  // namespace
 
 std::string TStringList::Text() const {
+    if (lazy_ && LineBreak.size() == 2 && LineBreak[0] == '\r' && LineBreak[1] == '\n' &&
+        !std::memchr(text_.data(), '\r', text_.size())) {
+        // A text of LF breaks alone (a query's, as the code writes them) read with CR LF: each
+        // line copied with its break straight into room for a break widened every eight bytes
+        // (more room taken only for a text of shorter lines), without counting them first.
+        std::string r(text_.size() + text_.size() / 8 + 2, '\0');
+        std::size_t o = 0;
+        const char* p = text_.data();
+        const char* const end = p + text_.size();
+        while (p < end) {
+            const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            const char* fim = lf ? lf : end;
+            const std::size_t n = static_cast<std::size_t>(fim - p);
+            if (o + n + 2 > r.size()) r.resize(std::max(r.size() * 2, o + n + 2 + 2 * static_cast<std::size_t>(end - fim)));
+            char* w = r.data() + o;
+            std::memcpy(w, p, n);
+            w[n] = '\r';
+            w[n + 1] = '\n';
+            o += n + 2;
+            if (!lf) break;
+            p = lf + 1;
+        }
+        r.resize(o);
+        return r;
+    }
     if (lazy_) {
         // The lines of the text kept whole, each ended by LineBreak, without splitting it: sized
         // with room for a break widened every few lines instead of counting the breaks first (a

@@ -41,11 +41,37 @@ constexpr std::array<unsigned char, 256> kIdent = [] {
 }();
 }  // namespace
 
+namespace {
+// Whether each of the eight bytes of w is a letter, a digit or an underscore, at once: a byte
+// test costed as much per letter as the rest of naming a component.
+bool WordOfIdent(std::uint64_t w) {
+    constexpr std::uint64_t kUm = 0x0101010101010101ull, kAlto = 0x8080808080808080ull;
+    if (w & kAlto) return false;  // (past ASCII; below it no step carries into the next byte)
+    // The high bit of each byte that lies in [a, b].
+    auto entre = [](std::uint64_t x, unsigned a, unsigned b) {
+        return (x + kUm * (0x80 - a)) & ~(x + kUm * (0x7F - b)) & kAlto;
+    };
+    const std::uint64_t ok = entre(w, '0', '9') | entre(w | kUm * 0x20, 'a', 'z') | entre(w, '_', '_');
+    return ok == kAlto;
+}
+}  // namespace
+
 bool IsValidIdent(std::string_view ident) {
     if (ident.empty() || !(kIdent[static_cast<unsigned char>(ident[0])] & kInicio)) return false;
-    for (char c : ident)
-        if (!(kIdent[static_cast<unsigned char>(c)] & kSegue)) return false;
-    return true;
+    const char* p = ident.data();
+    const std::size_t n = ident.size();
+    std::uint64_t w;
+    if (n < 8) {
+        w = 0x5F5F5F5F5F5F5F5Full;  // (the bytes past the name pass)
+        std::memcpy(&w, p, n);
+        return WordOfIdent(w);
+    }
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+        std::memcpy(&w, p + i, 8);
+        if (!WordOfIdent(w)) return false;
+    }
+    std::memcpy(&w, p + n - 8, 8);  // the last eight, overlapping the step before
+    return WordOfIdent(w);
 }
 
 // An open-addressing table of the owned components with a name, hashed case-insensitively
@@ -95,11 +121,12 @@ struct TComponent::NameIndex {
     };
     std::vector<Slot> slots;
     std::size_t live = 0, tombs = 0;
+    const std::type_info* owner = nullptr;  // the owner's class when the index was made
 
     explicit NameIndex(std::size_t n) {
         std::size_t cap = 16;
         while (cap < n * 4) cap *= 2;
-        slots.assign(cap, Slot{nullptr, 0});
+        slots.resize(cap);  // (zeroed at once: a form's index has thousands of slots)
     }
     TComponent* Find(std::string_view name, std::size_t h) const {
         const std::size_t mask = slots.size() - 1;
@@ -133,7 +160,7 @@ struct TComponent::NameIndex {
     void Grow() {
         std::vector<Slot> old;
         old.swap(slots);
-        slots.assign(live * 4 > old.size() ? old.size() * 2 : old.size(), Slot{nullptr, 0});
+        slots.resize(live * 4 > old.size() ? old.size() * 2 : old.size());
         live = tombs = 0;
         for (const Slot& s : old)
             if (s.c && s.c != Tomb()) Add(s.c, s.h);
@@ -220,6 +247,27 @@ void TComponent::operator delete(void* P, std::size_t Size) noexcept {
 namespace {
 // Below this many owned components a scan costs less than keeping the index.
 constexpr std::size_t kIndexFrom = 32;
+
+// How many named components the last owner of each class held when it went: a form built
+// again names as many, and its index is made that large at once instead of growing (each growth
+// placing every name again) while the form is built. Kept for the program's life (a component
+// freed while statics are being destroyed still finds it).
+struct TNomesPorClasse {
+    std::mutex mutex;
+    std::unordered_map<const std::type_info*, std::size_t> quantos;
+};
+TNomesPorClasse& NomesPorClasse() {
+    static auto* m = new TNomesPorClasse;
+    return *m;
+}
+
+// (out of the walk that marks a form's every component as going: only the few owners with an
+// index get here)
+[[gnu::noinline]] void LembraTamanho(const std::type_info* classe, std::size_t vivos) {
+    auto& porClasse = NomesPorClasse();
+    std::lock_guard<std::mutex> lock(porClasse.mutex);
+    porClasse.quantos[classe] = vivos;
+}
 }  // namespace
 
 void TComponent::IndexName(TComponent* c) {
@@ -278,10 +326,8 @@ void TComponent::SetName(std::string NewName) {
     if (owner_->names_ && !name_.empty()) owner_->names_->Add(this, h);
 }
 
-TComponent* TComponent::Components(int Index) const {
-    if (Index < 0 || Index >= ComponentCount())
-        throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
-    return components_[static_cast<std::size_t>(Index)];
+void TComponent::ComponentIndexError(int Index) {
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
 }
 
 int TComponent::ComponentIndex() const {
@@ -294,7 +340,15 @@ int TComponent::ComponentIndex() const {
 void TComponent::EnsureNameIndex() const {
     if (!names_ && components_.size() >= kIndexFrom && !IsDestroying()) {
         auto* self = const_cast<TComponent*>(this);
-        self->names_ = std::make_unique<NameIndex>(components_.size());
+        const std::type_info* classe = &typeid(*this);
+        std::size_t n = components_.size();
+        {
+            auto& porClasse = NomesPorClasse();
+            std::lock_guard<std::mutex> lock(porClasse.mutex);
+            if (auto it = porClasse.quantos.find(classe); it != porClasse.quantos.end()) n = std::max(n, it->second);
+        }
+        self->names_ = std::make_unique<NameIndex>(n);
+        self->names_->owner = classe;
         for (TComponent* c : components_) self->IndexName(c);
     }
 }
@@ -310,6 +364,9 @@ TComponent* TComponent::FindComponent(std::string_view AName) const {
 }
 
 void TComponent::Insert(TComponent* c) {
+    // (room for a few at the first: an owner of a handful would otherwise take a new block at
+    // the first, second, third and fifth)
+    if (components_.capacity() == 0) components_.reserve(8);
     components_.push_back(c);
     c->owner_ = this;
     IndexName(c);
@@ -355,7 +412,12 @@ void TComponent::NotifyTree(TComponent* AComponent, TOperation Operation) {
     for (std::size_t i = components_.size(); i > 0; --i) {
         if (i - 1 >= components_.size()) continue;
         TComponent* c = components_[i - 1];
-        if (c != AComponent) c->NotifyTree(AComponent, Operation);
+        if (c == AComponent) continue;
+        // (most own nothing: told straight away)
+        if (c->components_.empty())
+            c->Notification(AComponent, Operation);
+        else
+            c->NotifyTree(AComponent, Operation);
     }
     Notification(AComponent, Operation);
 }
@@ -388,7 +450,7 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
-    if (Operation == opRemove && AComponent)
+    if (Operation == opRemove && AComponent && !freeNotifies_.empty())
         freeNotifies_.erase(std::remove(freeNotifies_.begin(), freeNotifies_.end(), AComponent),
                             freeNotifies_.end());
 }
@@ -397,11 +459,22 @@ void TComponent::Destroying() {
     if (state_.Contains(csDestroying)) return;
     state_.Include(csDestroying);
     // What it owns is about to go all at once: scans serve the few look-ups left.
-    names_.reset();
+    if (names_) {
+        LembraTamanho(names_->owner, names_->live);
+        names_.reset();
+    }
     for (TComponent* c : components_) c->Destroying();
 }
 
 void TComponent::Loaded() { state_.Exclude(csLoading); }
+
+void TComponent::LoadOwnedAndSelf() {
+    // (a copy: a Loaded may make or free components)
+    const std::vector<TComponent*> owned(components_);
+    for (TComponent* c : owned)
+        if (c->owner_ == this) c->Loaded();
+    Loaded();
+}
 
 void TComponent::SetLoading(bool on) {
     if (on)
@@ -416,13 +489,14 @@ void TComponent::DismantleComponent() {
     if (dismantled_) return;
     dismantled_ = true;
     Destroying();
-    std::vector<TComponent*> partners;
-    partners.swap(freeNotifies_);
-    for (auto it = partners.rbegin(); it != partners.rend(); ++it) {
-        TComponent* p = *it;
-        auto& other = p->freeNotifies_;
-        other.erase(std::remove(other.begin(), other.end(), this), other.end());
-        p->Notification(this, opRemove);
+    if (!freeNotifies_.empty()) {
+        vs::SmallList<TComponent*, 2> partners(std::move(freeNotifies_));
+        for (auto it = partners.rbegin(); it != partners.rend(); ++it) {
+            TComponent* p = *it;
+            auto& other = p->freeNotifies_;
+            other.erase(std::remove(other.begin(), other.end(), this), other.end());
+            p->Notification(this, opRemove);
+        }
     }
     DestroyComponents();
     if (owner_) owner_->RemoveComponent(this);

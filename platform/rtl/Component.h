@@ -24,6 +24,7 @@
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Sets.h"
+#include "platform/rtl/SmallList.h"
 
 VS_RTL_EXCEPTION(EComponentError, Exception);
 
@@ -57,7 +58,11 @@ public:
     void SetTag(std::intptr_t value) { tag_ = value; }
 
     int ComponentCount() const { return static_cast<int>(components_.size()); }
-    TComponent* Components(int Index) const;
+    TComponent* Components(int Index) const {
+        // (asked for every owned component whenever a form's tree is walked: the check inline)
+        if (static_cast<std::size_t>(Index) >= components_.size()) ComponentIndexError(Index);
+        return components_[static_cast<std::size_t>(Index)];
+    }
     int ComponentIndex() const;
     // Case-insensitive, among the directly owned components, as Delphi.
     TComponent* FindComponent(std::string_view AName) const;
@@ -103,9 +108,13 @@ protected:
     virtual void Dismantle();
     bool Dismantled() const { return dismantled_; }
     void SetLoading(bool on);
+    // A form's or data module's build done: Loaded on what it owns then (each still owned by it
+    // when its turn comes), then on itself.
+    void LoadOwnedAndSelf();
 
 private:
     friend class TComponentAccess;
+    [[noreturn]] static void ComponentIndexError(int Index);
     void DismantleComponent();
     void Insert(TComponent* c);
     void Remove(TComponent* c);
@@ -123,7 +132,7 @@ private:
     std::string name_;
     std::intptr_t tag_ = 0;
     std::vector<TComponent*> components_;
-    std::vector<TComponent*> freeNotifies_;
+    vs::SmallList<TComponent*, 2> freeNotifies_;
     TComponentState state_;
     bool dismantled_ = false;
     bool freeing_ = false;

@@ -142,9 +142,15 @@ std::u32string Utf8ToUtf32(std::string_view s) {
 }
 
 std::string Utf32ToUtf8(std::u32string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (char32_t c : s) {
+    // The ASCII run a text starts with (a printed line is mostly one) is written in place,
+    // without a check of room per character; the rest as it comes.
+    std::size_t ascii = 0;
+    while (ascii < s.size() && s[ascii] < 0x80) ++ascii;
+    std::string out(ascii, '\0');
+    for (std::size_t i = 0; i < ascii; ++i) out[i] = static_cast<char>(s[i]);
+    if (ascii == s.size()) return out;
+    out.reserve(s.size() + (s.size() - ascii));
+    for (char32_t c : s.substr(ascii)) {
         if (c < 0x80) out += static_cast<char>(c);
         else Append(out, c);
     }

@@ -184,15 +184,9 @@ void TWinControl::DestroyChildControls() {
 }
 
 void TWinControl::InsertControl(TControl* c) {
-    // Room for a few children at the first: most parents hold a handful, which would otherwise
-    // take a new block at the first, second and third.
-    if (controls_.capacity() == 0) controls_.reserve(4);
     controls_.push_back(c);
     c->parent_ = this;
-    if (auto* w = AsWinControl(c)) {
-        if (tabList_.capacity() == 0) tabList_.reserve(4);
-        tabList_.push_back(w);
-    }
+    if (auto* w = AsWinControl(c)) tabList_.push_back(w);
 }
 
 namespace {
@@ -274,8 +268,8 @@ void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) const {
 
 namespace {
 // The first of the tab order list (depth first) that Take accepts, without making the list.
-template <class F>
-TWinControl* FirstInTabOrder(const std::vector<TWinControl*>& tabList, F&& Take) {
+template <class L, class F>
+TWinControl* FirstInTabOrder(const L& tabList, F&& Take) {
     for (TWinControl* c : tabList) {
         if (Take(c)) return c;
         if (TWinControl* r = FirstInTabOrder(c->TabList(), Take)) return r;
@@ -338,7 +332,7 @@ void TWinControl::DefaultKeyPress(char32_t&) {}
 
 bool TWinControl::DialogKey(Word Key, TShiftState Shift) {
     // Broadcast, in control order, until someone takes it.
-    std::vector<TControl*> children = controls_;
+    std::vector<TControl*> children(controls_.begin(), controls_.end());
     for (TControl* c : children)
         if (auto* w = AsWinControl(c))
             if (std::find(controls_.begin(), controls_.end(), c) != controls_.end() && w->DialogKey(Key, Shift))

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/rtl/Component.h"
+#include "platform/rtl/SmallList.h"
 #include "platform/ui/Types.h"
 
 class TWinControl;
@@ -166,7 +167,7 @@ public:
     // The windowed descendants in tab order, depth first.
     void GetTabOrderList(std::vector<TWinControl*>& List) const;
     // The windowed children in tab order.
-    const std::vector<TWinControl*>& TabList() const { return tabList_; }
+    const vs::SmallList<TWinControl*, 4>& TabList() const { return tabList_; }
     TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent) const;
     void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
     void SelectFirst();
@@ -203,8 +204,8 @@ private:
     void RemoveControl(TControl* c);
     void DestroyChildControls();
 
-    std::vector<TControl*> controls_;
-    std::vector<TWinControl*> tabList_;
+    vs::SmallList<TControl*, 4> controls_;
+    vs::SmallList<TWinControl*, 4> tabList_;
     bool tabStop_ = false;
 };
 

@@ -61,11 +61,7 @@ void TCustomForm::Dismantle() {
 }
 
 void TCustomForm::AfterConstruction() {
-    std::vector<TComponent*> owned;
-    for (int i = 0; i < ComponentCount(); ++i) owned.push_back(Components(i));
-    for (TComponent* c : owned)
-        if (c->Owner() == this) c->Loaded();
-    Loaded();
+    LoadOwnedAndSelf();
     DoCreate();
 }
 
@@ -431,11 +427,7 @@ void TCustomForm::KeyStroke(Word Key, TShiftState Shift, char32_t Char) {
 TDataModule::TDataModule(TComponent* AOwner) : TComponent(AOwner) { SetLoading(true); }
 
 void TDataModule::AfterConstruction() {
-    std::vector<TComponent*> owned;
-    for (int i = 0; i < ComponentCount(); ++i) owned.push_back(Components(i));
-    for (TComponent* c : owned)
-        if (c->Owner() == this) c->Loaded();
-    Loaded();
+    LoadOwnedAndSelf();
     if (!OnCreate) return;
     try {
         OnCreate(this);

@@ -150,7 +150,7 @@ void TcxGridColumnSummary::SetFooterFormat(const std::string& Value) {
 }
 
 TcxGridColumn::TcxGridColumn(TComponent* AOwner)
-    : TComponent(AOwner), dataBinding_(this), summary_(this), properties_(std::make_unique<TcxTextEditProperties>()) {}
+    : TComponent(AOwner), dataBinding_(this), summary_(this) {}
 
 TcxGridColumn::~TcxGridColumn() {
     if (view_) view_->ColumnRemoved(this);
@@ -241,9 +241,9 @@ void TcxGridColumn::ColumnChanged() {
 }
 
 TcxCustomEditProperties* TcxGridColumn::PropertiesFor(TcxCustomGridRecord* Record) const {
-    TcxCustomEditProperties* p = properties_.get();
+    TcxCustomEditProperties* p = properties_;
     if (OnGetProperties && Record) OnGetProperties(const_cast<TcxGridColumn*>(this), Record, p);
-    return p ? p : properties_.get();
+    return p ? p : properties_;
 }
 
 std::string TcxGridColumn::CellHint(TcxCustomGridRecord* Record) const {

@@ -317,18 +317,19 @@ public:
     TcxGridColumnSummary* Summary() { return &summary_; }
 
     // The cell editor's properties (text edit until a class is chosen).
-    TcxCustomEditProperties* Properties() const { return properties_.get(); }
+    TcxCustomEditProperties* Properties() const { return properties_; }
     template <class P>
     P* SetPropertiesClass() {
         auto p = std::make_unique<P>();
         P* raw = p.get();
-        properties_ = std::move(p);
+        chosenProperties_ = std::move(p);
+        properties_ = raw;
         if (view_) ColumnChanged();
         return raw;
     }
     template <class P>
     P* PropertiesAs() const {
-        return dynamic_cast<P*>(properties_.get());
+        return dynamic_cast<P*>(properties_);
     }
     std::string PropertiesClassName() const { return properties_->PropertiesClassName(); }
 
@@ -360,7 +361,10 @@ private:
     int sortSerial_ = 0;
     TcxGridDataBinding dataBinding_;
     TcxGridColumnSummary summary_;
-    std::unique_ptr<TcxCustomEditProperties> properties_;
+    // (most columns keep the text edit's: kept in the column, not in a block of its own)
+    TcxTextEditProperties textProperties_;
+    std::unique_ptr<TcxCustomEditProperties> chosenProperties_;
+    TcxCustomEditProperties* properties_ = &textProperties_;
 };
 
 class TcxGridDBColumn : public TcxGridColumn {

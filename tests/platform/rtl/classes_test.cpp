@@ -80,7 +80,7 @@ TEST(RtlStringList, TextSetOverHeldLinesLeavesNothingOfThem) {
 TEST(RtlStringList, ATextSetReadsAndEditsAsItsLines) {
     // (CRs alone make more lines than the text has LFs, and a long line break more room)
     for (const char* texto : {"a\n\rb", "a\r\r\nb", "\n", "x\r\n\r\n", "sem quebra", "\r\nSELECT *\r\n  FROM X\nWHERE 1 = 1",
-                              "\r\r\r\r\r\r\r\r\r", "a\rb\rc\rd\re\nf\rg"}) {
+                              "\r\r\r\r\r\r\r\r\r", "a\rb\rc\rd\re\nf\rg", "x\n\ny", "a\n", "\n\n", ""}) {
         TStringList inteira, linhas;
         inteira.SetText(texto);
         linhas.SetText(texto);
@@ -90,6 +90,27 @@ TEST(RtlStringList, ATextSetReadsAndEditsAsItsLines) {
             inteira.LineBreak = quebra;
             linhas.LineBreak = quebra;
             EXPECT_EQ(inteira.Text(), linhas.Text()) << texto << " / " << quebra;
+        }
+    }
+    {
+        // LF breaks alone, as the code writes a query's text, read with CR LF after each line.
+        std::string longa, longaLida;
+        for (int i = 0; i < 300; ++i) {
+            longa += "linha " + std::to_string(i) + (i % 7 ? "\n" : "\n\n");
+            longaLida += "linha " + std::to_string(i) + (i % 7 ? "\r\n" : "\r\n\r\n");
+        }
+        const std::pair<std::string, std::string> casos[] = {
+            {"SELECT *\n  FROM X\nWHERE 1 = 1", "SELECT *\r\n  FROM X\r\nWHERE 1 = 1\r\n"},
+            {"a\n", "a\r\n"},
+            {"\n\n", "\r\n\r\n"},
+            {"", ""},
+            {"x\n\ny", "x\r\n\r\ny\r\n"},
+            {longa, longaLida},
+            {longa + "fim", longaLida + "fim\r\n"}};
+        for (const auto& [texto, lido] : casos) {
+            TStringList l;
+            l.SetText(texto);
+            EXPECT_EQ(l.Text(), lido) << texto;
         }
     }
     {

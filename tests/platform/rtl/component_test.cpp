@@ -12,6 +12,8 @@
 namespace {
 
 std::vector<std::string>* gLog = nullptr;
+// Names of the watchers that heard a component go, when set.
+std::vector<std::string>* gHeardBy = nullptr;
 
 class TLogged : public TComponent {
 public:
@@ -37,12 +39,14 @@ public:
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override {
         TComponent::Notification(AComponent, Operation);
+        if (Operation == opRemove && gHeardBy) gHeardBy->push_back(Name());
         if (Operation == opRemove && AComponent == Target) Target = nullptr;
     }
 };
 
-TLogged* Named(TComponent* owner, const std::string& name) {
-    auto* c = Create<TLogged>(owner);
+template <class T = TLogged>
+T* Named(TComponent* owner, const std::string& name) {
+    auto* c = Create<T>(owner);
     c->SetName(name);
     return c;
 }
@@ -100,6 +104,23 @@ TEST(UiComponent, IdentifiersAreAsciiLettersDigitsAndUnderscores) {
                  {"a@", false},     {"[a", false},     {"a`", false},    {"{", false},     {"9", false},
                  {std::string("a\0b", 3), false}, {std::string(300, 'q') + "_1", true}};
     for (const Caso& c : casos) EXPECT_EQ(IsValidIdent(c.nome), c.valido) << c.nome;
+
+    // Any one byte at any place after the first, in names of every length up to a few words:
+    // the neighbours of each allowed range, bytes that fold onto one by case, and non-ASCII ones.
+    const std::string ruins = std::string("/:@[^`{\x7f\x10\x19\x1f\x80\xc3\xff -.") + '\0';
+    const std::string bons = "09AZaz_mQ5";
+    for (std::size_t n : {2u, 3u, 7u, 8u, 9u, 15u, 16u, 17u, 24u, 31u, 32u, 33u})
+        for (std::size_t pos = 1; pos < n; ++pos) {
+            std::string nome(n, 'k');
+            for (char r : ruins) {
+                nome[pos] = r;
+                EXPECT_FALSE(IsValidIdent(nome)) << n << " " << pos << " " << int(static_cast<unsigned char>(r));
+            }
+            for (char b : bons) {
+                nome[pos] = b;
+                EXPECT_TRUE(IsValidIdent(nome)) << nome;
+            }
+        }
 }
 
 // A form owns hundreds of components: look-ups by name follow renames, frees and moves as
@@ -237,6 +258,105 @@ TEST(UiComponent, FreeingAnOwnerTellsOnlyWhoAskedSoItStaysLinear) {
         holder->SawNullAtTeardown = &sawNull;
         form->Free();
         EXPECT_EQ(sawNull, holderFirst);
+    }
+}
+
+// A component freed on its own is heard by everything its owner owns, at any depth, each once:
+// the owner's components from the last made to the first, what each owns before itself, the
+// owner last (as each Notification passing it on before its own work).
+TEST(UiComponent, AComponentFreedOnItsOwnIsHeardThroughItsOwnersTreeInDelphisOrder) {
+    std::vector<std::string> heard;
+    gHeardBy = &heard;
+    auto* root = Named<TWatcher>(nullptr, "root");
+    Named<TWatcher>(root, "a");
+    auto* b = Named<TWatcher>(root, "b");
+    Named<TWatcher>(b, "b1");
+    auto* b2 = Named<TWatcher>(b, "b2");
+    Named<TWatcher>(b2, "b2x");
+    Named<TWatcher>(root, "c");
+    auto* target = Create<TComponent>(root);
+    Named<TWatcher>(root, "d");
+    auto* outside = Named<TWatcher>(nullptr, "outside");  // another owner's tree hears nothing
+    target->Free();
+    EXPECT_EQ(heard, (std::vector<std::string>{"d", "c", "b2x", "b2", "b1", "b", "a", "root"}));
+
+    // One owned deeper: its owner's tree hears it, not the owners above.
+    heard.clear();
+    b->FindComponent("b1")->Free();
+    EXPECT_EQ(heard, (std::vector<std::string>{"b2x", "b2", "b"}));
+    gHeardBy = nullptr;
+    root->Free();
+    outside->Free();
+}
+
+// Many partners on each side: each one freed is let go of by the others, and the memory it
+// left (taken at once by new components) never hears of what goes later.
+TEST(UiComponent, ManyFreeNotificationPartnersAreEachLetGoOfOnce) {
+    std::vector<std::string> heard;
+    gHeardBy = &heard;
+    auto* form = Create<TComponent>(nullptr);
+    auto* other = Create<TComponent>(nullptr);
+    auto* target = Create<TComponent>(other);
+    std::vector<TWatcher*> watchers;
+    for (int i = 0; i < 7; ++i) {
+        watchers.push_back(Create<TWatcher>(form));
+        watchers.back()->Watch(target);
+    }
+    std::vector<TComponent*> targets;
+    auto* hub = Create<TWatcher>(form);  // one watcher of many
+    for (int i = 0; i < 6; ++i) {
+        targets.push_back(Create<TComponent>(other));
+        targets.back()->FreeNotification(hub);
+    }
+    for (int i : {5, 1, 3}) watchers[static_cast<std::size_t>(i)]->Free();
+    heard.clear();  // (their siblings heard them go)
+    std::vector<TWatcher*> reborn;
+    for (int i = 0; i < 6; ++i) reborn.push_back(Named<TWatcher>(nullptr, "reborn" + std::to_string(i)));
+    for (int i : {0, 4, 5}) targets[static_cast<std::size_t>(i)]->Free();
+    target->Free();
+    // (the watchers and the hub are unnamed: only the hub heard each of its three, each watcher once)
+    EXPECT_EQ(heard, std::vector<std::string>(7, "")) << heard.front();
+    for (int i : {0, 2, 4, 6}) EXPECT_EQ(watchers[static_cast<std::size_t>(i)]->Target, nullptr) << i;
+    hub->Target = targets[2];
+    targets[2]->Free();
+    EXPECT_EQ(hub->Target, nullptr);
+    gHeardBy = nullptr;
+    for (TWatcher* e : reborn) e->Free();
+    form->Free();
+    other->Free();
+}
+
+namespace {
+class TFormaGrande : public TComponent {
+public:
+    using TComponent::TComponent;
+};
+class TFormaOutra : public TComponent {
+public:
+    using TComponent::TComponent;
+};
+}  // namespace
+
+// A form's look-up by name is as right whether the form is built larger, smaller or as large
+// as the last one of its class, and whatever another class built before.
+TEST(UiComponent, FormsOfAClassBuiltAgainOfAnySizeFindEachNameAndRefuseTwins) {
+    for (int n : {300, 40, 300, 900, 33}) {
+        SCOPED_TRACE(n);
+        TComponent* form = n == 33 ? static_cast<TComponent*>(Create<TFormaOutra>(nullptr))
+                                   : static_cast<TComponent*>(Create<TFormaGrande>(nullptr));
+        std::vector<TComponent*> c;
+        for (int i = 0; i < n; ++i) c.push_back(Named(form, "Campo_" + std::to_string(i)));
+        for (int i = 0; i < n; ++i) ASSERT_EQ(form->FindComponent("CAMPO_" + std::to_string(i)), c[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(form->FindComponent("Campo_" + std::to_string(n)), nullptr);
+        EXPECT_THROW(c[1]->SetName("campo_0"), EComponentError);
+        EXPECT_EQ(form->FindComponent("Campo_1"), c[1]);
+        c[7]->SetName("Renomeado");
+        EXPECT_EQ(form->FindComponent("Campo_7"), nullptr);
+        EXPECT_EQ(form->FindComponent("renomeado"), c[7]);
+        c[3]->Free();
+        EXPECT_EQ(form->FindComponent("Campo_3"), nullptr);
+        EXPECT_EQ(form->ComponentCount(), n - 1);
+        form->Free();
     }
 }
 

@@ -17,6 +17,12 @@ TEST(RtlEncoding, Windows1252RoundTripsEveryByte) {
 TEST(RtlEncoding, Utf8DecodingAndBoms) {
     EXPECT_EQ(Utf8ToUtf32("aç€😀"), U"aç€😀");
     EXPECT_EQ(Utf32ToUtf8(U"aç€😀"), "aç€😀");
+    // A character past ASCII anywhere in a line, or none at all.
+    EXPECT_EQ(Utf32ToUtf8(U""), "");
+    for (std::size_t antes : {0u, 1u, 7u, 8u, 31u, 130u}) {
+        EXPECT_EQ(Utf32ToUtf8(std::u32string(antes, U'x')), std::string(antes, 'x'));
+        EXPECT_EQ(Utf32ToUtf8(std::u32string(antes, U'x') + U"ç€\x7f😀 fim"), std::string(antes, 'x') + "ç€\x7f😀 fim");
+    }
     EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16("aç€😀")), "aç€😀");
     EXPECT_EQ(Utf8ToUtf16("😀").size(), 2u);
     // a stray Windows-1252 byte inside UTF-8 is read as that character

@@ -220,6 +220,43 @@ TEST_F(UiControls, ControlsKnowWhetherTheyAreWindowedOrAFormAsTheyComeAndGo) {
     EXPECT_EQ(formas, (std::vector<TCustomForm*>{g, nullptr}));
 }
 
+// A parent of many children keeps them in creation order and its windowed ones in tab order
+// through moves and children that leave, whichever of them goes.
+TEST_F(UiControls, AParentOfManyChildrenKeepsTheirOrderAndTabOrderAsTheyMoveAndLeave) {
+    auto* f = Create<TF_Janela>(Application);
+    auto* painel = Make<TPanel>(f, f, "Painel1");
+    std::vector<TEdit*> e;
+    for (int i = 0; i < 7; ++i) {
+        if (i == 2) Make<TLabel>(f, painel, "Rotulo");
+        e.push_back(Make<TEdit>(f, painel, "E" + std::to_string(i)));
+    }
+    auto names = [&](bool tabs) {
+        std::string s;
+        if (tabs) {
+            for (TWinControl* w : painel->TabList()) s += w->Name() + " ";
+        } else {
+            for (int i = 0; i < painel->ControlCount(); ++i) s += painel->Controls(i)->Name() + " ";
+        }
+        return s;
+    };
+    EXPECT_EQ(names(false), "E0 E1 Rotulo E2 E3 E4 E5 E6 ");
+    e[6]->SetTabOrder(0);
+    e[1]->SetTabOrder(5);
+    e[3]->SetTabOrder(99);  // past the end: last
+    EXPECT_EQ(names(true), "E6 E0 E2 E4 E1 E5 E3 ");
+    EXPECT_EQ(e[4]->TabOrder(), 3);
+    e[2]->SetParent(nullptr);
+    e[0]->Free();
+    e[5]->SetParent(f);
+    EXPECT_EQ(names(false), "E1 Rotulo E3 E4 E6 ");
+    EXPECT_EQ(names(true), "E6 E4 E1 E3 ");
+    EXPECT_EQ(e[5]->TabOrder(), static_cast<int>(f->TabList().size()) - 1);
+    e[2]->SetParent(painel);  // back in: last in both
+    EXPECT_EQ(names(false), "E1 Rotulo E3 E4 E6 E2 ");
+    EXPECT_EQ(names(true), "E6 E4 E1 E3 E2 ");
+    f->Free();
+}
+
 TEST_F(UiControls, TheHostsHandsFindAComponentByItsNameDepthFirstThroughWhatTheFormsComponentsOwn) {
     // F_Janela owns a leaf and a box; the box owns a panel that owns "Alvo"; a second box owns
     // its own "Alvo" and "Raso". The first one met depth first is the one found.
