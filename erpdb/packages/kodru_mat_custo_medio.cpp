@@ -19,7 +19,9 @@ void Register_KODRU_MAT_CUSTO_MEDIO(PackageRegistry& r) {
                        "WHERE N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA AND I.CODIGO_MATERIAL = :M "
                        "AND N.CODIGO_EMPRESA = :E AND NVL(N.DATA_ENTRADA, :D) <= :D",
                        {{"M", a[0]}, {"E", a[2]}, {"D", a[1]}});
-                   if (rows.empty() || rows[0][1].IsNullOrEmpty() || rows[0][1].AsFloat() <= 0) return Variant(0.0);
+                   // (items with a quantity and no total: none carries a cost, as with no items at all)
+                   if (rows.empty() || rows[0][1].IsNullOrEmpty() || rows[0][1].AsFloat() <= 0 || rows[0][0].IsNullOrEmpty())
+                       return Variant(0.0);
                    return Variant(rows[0][0].AsFloat() / rows[0][1].AsFloat());
                });
 }

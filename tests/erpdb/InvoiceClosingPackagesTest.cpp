@@ -273,7 +273,7 @@ TEST_F(Fechamento, AverageCostOfTheCompanysEntriesUpToTheDate) {
     };
     for (const Linha& l : {Linha{1, 1, 10, 10.0, 100.0}, Linha{2, 2, 10, 5.0, 80.0}, Linha{3, 2, 10, Variant::Null(), 30.0},
                            Linha{4, 3, 10, 100.0, 1.0}, Linha{5, 4, 10, 1.0, 999.0}, Linha{6, 2, 11, 0.0, 5.0},
-                           Linha{7, 2, 10, 2.0, Variant::Null()}})
+                           Linha{7, 2, 10, 2.0, Variant::Null()}, Linha{8, 2, 13, 3.0, Variant::Null()}})
         erp.Insert("KODRU_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_ITEM_ENTRADA", l.seq}, {"SEQUENCIAL_NOTA_ENTRADA", l.nota},
                                               {"CODIGO_MATERIAL", l.material}, {"CODIGO_ALMOXARIFADO", 1},
                                               {"QUANTIDADE_UND", l.qt}, {"VALOR_TOTAL", l.valor}});
@@ -285,7 +285,9 @@ TEST_F(Fechamento, AverageCostOfTheCompanysEntriesUpToTheDate) {
     };
     for (const Caso& c : {Caso{10, "15/03/2026", 1, 210.0 / 17}, Caso{10, "10/03/2026", 1, 210.0 / 17},
                           Caso{10, "09/03/2026", 1, 100.0 / 10}, Caso{10, "25/03/2026", 1, 211.0 / 117},
-                          Caso{10, "15/03/2026", 2, 999.0}, Caso{11, "15/03/2026", 1, 0.0}, Caso{12, "15/03/2026", 1, 0.0}}) {
+                          Caso{10, "15/03/2026", 2, 999.0}, Caso{11, "15/03/2026", 1, 0.0}, Caso{12, "15/03/2026", 1, 0.0},
+                          // a quantity without a total failed with ORA-06502, and the item grid with it
+                          Caso{13, "15/03/2026", 1, 0.0}}) {
         SCOPED_TRACE(std::to_string(c.material) + " " + c.data + " " + std::to_string(c.empresa));
         EXPECT_NEAR(erp.Value("SELECT KODRU_MAT.CUSTO_MEDIO(:M, TO_DATE(:D, 'DD/MM/YYYY'), :E) FROM DUAL",
                               {{"M", c.material}, {"D", c.data}, {"E", c.empresa}})
