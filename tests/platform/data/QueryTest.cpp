@@ -811,6 +811,18 @@ TEST(Query, ParametersReachTheDriverTyped) {
     EXPECT_FALSE(q.Active());
 }
 
+// A query on a database of its own name over a fake session.
+struct QueryOnAFake {
+    FakeSession session;
+    TDatabase db;
+    TQuery q;
+    explicit QueryOnAFake(const std::string& name) {
+        db.SetDatabaseName(name);
+        db.SetHandle(&session);
+        q.DatabaseName = name;
+    }
+};
+
 // Each parameter reaches the driver as the value its data type takes there: a number for the
 // numeric and Boolean types (a Boolean as 1 or 0, an integer type's text as a whole number), a date
 // for the date types, a text for the text types, bytes for a blob, Null for no value; a parameter of
@@ -845,12 +857,9 @@ TEST(Query, ParameterValuesReachTheDriverAsTheirTypeTakesThem) {
         {"untyped Boolean", Variant(true), ftUnknown, Variant(std::int64_t{1})},
         {"untyped no value", Variant::Null(), ftUnknown, Variant::Null()},
     };
-    FakeSession session;
-    TDatabase db;
-    db.SetDatabaseName("Tipos_DB");
-    db.SetHandle(&session);
-    TQuery q;
-    q.DatabaseName = "Tipos_DB";
+    QueryOnAFake on("Tipos_DB");
+    FakeSession& session = on.session;
+    TQuery& q = on.q;
     q.SQL.SetText("UPDATE KODRU.T SET A = :P");
     // Run after run on the same statement: each value written over the last one sent.
     for (const Case& c : cases) {
@@ -871,13 +880,10 @@ TEST(Query, ParameterValuesReachTheDriverAsTheirTypeTakesThem) {
 
 // A query's refusals name the query, then say what is missing, as the runtime words them.
 TEST(Query, RefusalsNameTheQueryAndWhatIsMissing) {
-    FakeSession session;
-    TDatabase db;
-    db.SetDatabaseName("Recusas_DB");
-    db.SetHandle(&session);
-    TQuery q;
+    QueryOnAFake on("Recusas_DB");
+    FakeSession& session = on.session;
+    TQuery& q = on.q;
     q.SetName("Q_NOTA");
-    q.DatabaseName = "Recusas_DB";
     q.SQL.SetText("SELECT NOME FROM KODRU.T WHERE A = :A");
     TQuery semBase;
     semBase.SetName("Q_SEM_BASE");
