@@ -6,6 +6,7 @@
 
 #include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/ui/cxGrid.h"
@@ -454,6 +455,48 @@ TEST_F(ItensNotaEntrada, EveryReaderSeesEveryItemOfAnInvoiceLongerThanTheFirstRo
         int marcados = 0;
         for (q->First(); !q->Eof(); q->Next()) marcados += q->FieldByName("SELECIONADO")->AsInteger() == 1;
         EXPECT_EQ(marcados, 7);
+        if (Q_Nota_Entrada->State() == dsEdit) Q_Nota_Entrada->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+}
+
+// An item saved while most of a long invoice's items are not read yet (the item editor's cached
+// insert, applied): every reader then sees the invoice's items and the new one, once each.
+TEST_F(ItensNotaEntrada, AnItemSavedBeforeTheRestOfALongInvoiceIsReadIsSeenOnceAmongThem) {
+    double k = NotaGravada();
+    for (int seq = 900; seq <= 906; ++seq)
+        erp.Exec("INSERT INTO KODRU_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL,"
+                 " CODIGO_ALMOXARIFADO, VALOR_TOTAL) VALUES (:S, :K, 7, 3, :V)",
+                 {{"S", Variant(seq)}, {"K", Variant(k)}, {"V", Variant(100.0 * (seq - 899))}});
+    f->Q_Item_Entrada->WindowSize = 3;
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        TQuery* q = d.Q_Item_Entrada;
+        q->First();
+        q->Append();
+        q->FieldByName("SEQUENCIAL_ITEM_ENTRADA")->SetAsInteger(950);
+        q->FieldByName("SEQUENCIAL_NOTA_ENTRADA")->SetAsFloat(k);
+        q->FieldByName("CODIGO_MATERIAL")->SetAsInteger(7);
+        q->FieldByName("CODIGO_ALMOXARIFADO")->SetAsInteger(3);
+        q->FieldByName("VALOR_TOTAL")->SetAsFloat(50);
+        q->FieldByName("QUANTIDADE_UND")->SetAsFloat(1);
+        q->FieldByName("QUANTIDADE_CONVERSAO")->SetAsFloat(1);
+        q->FieldByName("VALOR_UNITARIO")->SetAsFloat(50);
+        q->FieldByName("CODIGO_NATUREZA_OPERACAO")->SetAsInteger(1102);
+        q->FieldByName("CODIGO_SITUACAO_TRIBUTARIA")->SetAsString("000");
+        q->Post();
+        q->ApplyUpdates();
+        q->CommitUpdates();
+        EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K", {{"K", Variant(k)}}).AsInteger(), 8);
+        std::vector<int> chaves;
+        for (q->First(); !q->Eof(); q->Next()) chaves.push_back(static_cast<int>(q->FieldByName("SEQUENCIAL_ITEM_ENTRADA")->AsInteger()));
+        std::sort(chaves.begin(), chaves.end());
+        EXPECT_EQ(chaves, (std::vector<int>{900, 901, 902, 903, 904, 905, 906, 950}));
+        // 100 + 200 + ... + 700, and the new 50
+        EXPECT_DOUBLE_EQ(nota_entrada_detalhe::SomaColuna(q, "VALOR_TOTAL").AsFloat(), 2850.0);
+        q->Close();
+        q->Open();
+        EXPECT_EQ(q->RecordCount(), 8);
         if (Q_Nota_Entrada->State() == dsEdit) Q_Nota_Entrada->Cancel();
         user::Click(d.B_Sair);
     });
