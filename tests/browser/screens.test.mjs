@@ -435,6 +435,19 @@ test('the main road: an NF-e uploaded, turned into an inbound invoice and closed
   await page.locator(`[data-form="${EDITOR}"] .tabs button[data-tab="TabSheetImpostos"]`).click();
   await s.settle();
   assert.match(await page.locator(`[data-form="${EDITOR}"] .tabs button[data-tab="TabSheetImpostos"]`).getAttribute('class'), /active/);
+  // The tax lines show their amounts in their display formats ("#,###,###,##0.00" and
+  // "#,###,###,##0.0000"), and the columns after the long description within the laptop's screen.
+  const tributacao = s.ctl(EDITOR, 'grdTributacao');
+  const linhas = tributacao.locator('.row');
+  assert.ok(await linhas.count() > 0, 'tax lines');
+  const dinheiro = /^\d{1,3}(\.\d{3})*,\d{2}$/, taxa = /^\d{1,3}(\.\d{3})*,\d{4}$/;
+  for (const [col, format] of [['Base Cálculo', dinheiro], ['Alíquota', taxa], ['Valor Imposto', dinheiro]]) {
+    const k = await tributacao.locator('.hcell', { hasText: col }).first().getAttribute('data-col');
+    for (const cell of await linhas.locator(`.cell[data-col="${k}"]`).all())
+      assert.match((await cell.innerText()).trim(), format, col);
+    const head = await tributacao.locator(`.hcell[data-col="${k}"]`).boundingBox();
+    assert.ok(head && head.x + head.width <= 1366, `${col} is on the screen`);
+  }
   await s.ctl(EDITOR, 'B_Sair').locator('button').click();
   await s.settle();
 });
@@ -1308,6 +1321,10 @@ test('the close box and Esc ask before a changed editor closes, as the editor as
   await s.ctl(LIST, 'B_Novo').locator('button').click();
   await s.form(EDITOR).waitFor();
   await s.settle();
+  // The empty supplier's code and CNPJ show their placeholders inside them, no boxes beside them.
+  assert.equal(await s.ctl(EDITOR, 'DBEdit1').locator('input').getAttribute('placeholder'), 'Código');
+  assert.equal(await s.ctl(EDITOR, 'DBEdtCNPJPessoa').locator('input').getAttribute('placeholder'), 'CNPJ');
+  assert.equal(await s.ctl(EDITOR, 'edtCodTransparente').count(), 0);
   const field = s.ctl(EDITOR, 'DBEdit1').locator('input');
   await field.fill('201');
   await field.press('Tab');
@@ -1316,6 +1333,7 @@ test('the close box and Esc ask before a changed editor closes, as the editor as
   const holds = (value) => page.waitForFunction(
     ([f, v]) => document.querySelector(`[data-form="${f}"] [data-name="DBEdit1"] input`)?.value === v, [EDITOR, value], { timeout: 10000 });
   await holds('201');
+  assert.equal(await s.ctl(EDITOR, 'DBEdit1').locator('input').getAttribute('placeholder'), null);
   const asked = async () => {
     const box = s.dialog('message');
     await box.waitFor();
