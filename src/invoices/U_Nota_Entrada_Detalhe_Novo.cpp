@@ -259,14 +259,6 @@ void TF_Nota_Entrada_Detalhe_Novo::Reabre(TQuery* Q) {
     Q->Open();
 }
 
-// The tax lines' fields are made again at each open: their amounts take their formats after it.
-void TF_Nota_Entrada_Detalhe_Novo::FormatosGridTributacao() {
-    if (!Q_Grid_Tributacao->Active()) return;
-    for (const char* c : {"BASE_CALCULO", "IMPOSTO_CREDITADO"})
-        if (TField* f = Q_Grid_Tributacao->FindField(c)) f->DisplayFormat = "#,###,###,##0.00";
-    if (TField* f = Q_Grid_Tributacao->FindField("ALIQUOTA")) f->DisplayFormat = "#,###,###,##0.0000";
-}
-
 void TF_Nota_Entrada_Detalhe_Novo::FormCreate(TObject* Sender) {
     TF_DetailGrid2::FormCreate(Sender);
     LblResultadoSefaz->SetCaption("");
@@ -330,7 +322,6 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(TObject* Sender) {
     Reabre(Q_Frete_Nota);
     Reabre(Q_Grid_Tributacao);
     ConfiguraAbaEnergia();
-    FormatosGridTributacao();
     if (Q_Grid_Tributacao->Active() && !Q_Grid_Tributacao->IsEmpty())
         Edit1->SetText(Q_Grid_Tributacao->FieldByName("codigo_natureza_operacao")->AsString());
     for (TQuery* q : {Q_Outra_Tributacao, Q_DistribuicaoCusto, q_DocumentosRelacionados}) Reabre(q);

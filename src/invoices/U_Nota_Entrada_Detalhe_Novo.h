@@ -420,7 +420,6 @@ public:
     void PageControl1Change(TObject* Sender);
     // Reloads the tax lines for the CFOP box (nothing while the box is empty).
     void atualizaTributacaoCFOP(TObject* Sender);
-    void FormatosGridTributacao();
     void habilitaDesabilitaCampos();
     void exibePageControlInferior();
     void ConfiguraAbaEnergia();

@@ -686,7 +686,6 @@ void TF_Nota_Entrada_Detalhe_Novo::Edit1Exit(TObject*) {
     }
     Label32->SetCaption(Txt(n.q, "NOME"));
     Reabre(Q_Grid_Tributacao);
-    FormatosGridTributacao();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::SpeedButton1Click(TObject*) {

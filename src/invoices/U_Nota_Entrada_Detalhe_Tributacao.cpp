@@ -194,9 +194,13 @@ TTributacaoNotaEntrada::TTributacaoNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Edi
     q->BeforeOpen = [this](TDataSet*) {
         if (TParam* p = E.Q_Grid_Tributacao->Params.FindParam("frete")) p->SetValue(Variant(Num(E.Cabecalho(), "EH_FRETE")));
     };
+    // The fields are made again at every open (the show, the tab's refresh, the CFOP box's check):
+    // each open gives them their formats.
     q->AfterOpen = [](TDataSet* d) {
         for (const char* c : {"ALIQUOTA", "ALIQUOTA_ICMS_CORRESP"})
             if (TField* f = d->FindField(c)) f->DisplayFormat = "#,###,###,##0.0000";
+        for (const char* c : {"BASE_CALCULO", "IMPOSTO_CREDITADO"})
+            if (TField* f = d->FindField(c)) f->DisplayFormat = "#,###,###,##0.00";
     };
     q->AfterInsert = [this](TDataSet* d) { Q_Grid_TributacaoAfterInsert(d); };
     q->BeforePost = [this](TDataSet* d) { Q_Grid_TributacaoBeforePost(d); };
@@ -233,7 +237,6 @@ void TTributacaoNotaEntrada::AtualizaAba() {
     q->Close();
     q->ParamByName("sequencial_nota_entrada")->SetAsFloat(Nota());
     q->Open();
-    E.FormatosGridTributacao();
     E.Q_Outra_Tributacao->Close();
     if (!TextoEmBranco(E.Q_Outra_Tributacao->SQL)) {
         E.Q_Outra_Tributacao->ParamByName("sequencial_nota_entrada")->SetAsFloat(Nota());
