@@ -197,12 +197,6 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaCabecalho() {
     }
     DBEdit1->OnExit = [this](TObject* s) { DBEdit1Exit(s); };
     DBEdtCNPJPessoa->OnExit = [this](TObject* s) { DBEdtCNPJPessoaExit(s); };
-    edtCodTransparente->OnEnter = [this](TObject*) {
-        if (DBEdit1->CanFocus()) DBEdit1->SetFocus();
-    };
-    edtCNPJTransparente->OnEnter = [this](TObject*) {
-        if (DBEdtCNPJPessoa->CanFocus()) DBEdtCNPJPessoa->SetFocus();
-    };
     b_fornecedor->OnClick = [this](TObject* s) { b_fornecedorClick(s); };
     DBEdit28->OnExit = [this](TObject* s) { DBEdit28Exit(s); };
     b_categoria->OnClick = [this](TObject* s) { b_categoriaClick(s); };
