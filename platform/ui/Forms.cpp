@@ -321,27 +321,54 @@ TCustomForm* gExitingForm = nullptr;
 }  // namespace
 
 void TCustomForm::SetFocusedControl(TWinControl* Control) {
+    if (gExitingForm == this && exitingFrom_) {
+        // Asked from inside an exit handler: keeping the focus where it is changes nothing; any other control takes
+        // it at once, and the exits still to run are dropped.
+        if (Control == exitingFrom_) return;
+        ++focusSerial_;
+        activeControl_ = Control;
+        focusEntered_ = false;
+        if (Control && Visible()) EnterFocused();
+        return;
+    }
     if (Control == activeControl_) {
         if (Control && !focusEntered_ && Visible()) EnterFocused();
         return;
     }
     unsigned serial = ++focusSerial_;
     TWinControl* old = activeControl_;
-    if (old && focusEntered_ && gExitingForm != this) {
+    if (old && focusEntered_) {
         std::vector<TWinControl*> chain;
         for (TWinControl* c = old; c && c != this; c = c->Parent()) {
             if (Control && c->ContainsControl(Control)) break;
             chain.push_back(c);
         }
+        // The form's active control is already the one taking the focus while the old one's exit handlers run:
+        // a handler asking whether its control is focused, or where the focus goes, is answered as it will be.
         TCustomForm* outer = gExitingForm;
         gExitingForm = this;
+        exitingFrom_ = old;
+        activeControl_ = Control;
+        focusEntered_ = false;
         struct Restore {
             TCustomForm* f;
-            ~Restore() { gExitingForm = f; }
-        } restore{outer};
-        for (TWinControl* c : chain) {
-            c->DoExit();
-            if (focusSerial_ != serial) return;  // the handler sent the focus elsewhere
+            TCustomForm* outer;
+            ~Restore() {
+                gExitingForm = outer;
+                f->exitingFrom_ = nullptr;
+            }
+        } restore{this, outer};
+        try {
+            for (TWinControl* c : chain) {
+                c->DoExit();
+                if (focusSerial_ != serial) return;  // the handler sent the focus elsewhere
+            }
+        } catch (...) {
+            if (focusSerial_ == serial) {  // refused: the focus stays
+                activeControl_ = old;
+                focusEntered_ = true;
+            }
+            throw;
         }
     }
     activeControl_ = Control;

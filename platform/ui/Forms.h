@@ -127,6 +127,7 @@ private:
     TWinControl* activeControl_ = nullptr;
     bool focusEntered_ = false;
     unsigned focusSerial_ = 0;
+    TWinControl* exitingFrom_ = nullptr;  // the control whose exit handlers are running
     bool keyPreview_ = false;
     bool modal_ = false;
     bool modalClosed_ = false;

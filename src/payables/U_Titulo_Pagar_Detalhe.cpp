@@ -1034,11 +1034,6 @@ void TF_Titulo_Pagar_Detalhe::DBEdit2Exit(TObject*) {
 
 void TF_Titulo_Pagar_Detalhe::DBEdit7Exit(TObject*) {
     TQuery* q = Principal();
-    saindo_do_valor = true;
-    struct Volta {
-        bool& b;
-        ~Volta() { b = false; }
-    } volta{saindo_do_valor};
     GeraCustoTituloPagar();
     dbMultaPercExit(dbMultaPerc);
     dbMoraPercExit(dbMoraPerc);
@@ -1256,7 +1251,7 @@ void TF_Titulo_Pagar_Detalhe::ReabreCustos() {
 
 void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar() {
     TQuery* q = Principal();
-    if (DBEdit7->Focused() && !saindo_do_valor) Foca(dbMultaPerc);
+    if (DBEdit7->Focused()) Foca(dbMultaPerc);
     if (q->FieldByName("SEQUENCIAL_NOTA_ENTRADA")->IsNull()) return;
     bool semLinhas = !Q_Custo_Titulo_Pagar->Active() || Q_Custo_Titulo_Pagar->IsEmpty();
     Variant antigo = q->FieldByName("VALOR")->OldValue();

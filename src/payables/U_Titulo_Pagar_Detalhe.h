@@ -130,8 +130,6 @@ public:
     vs::payables::TEstadoControles UltimoEstado;
     // Cost generation asked for by a post of the title, done inside the save.
     bool gerar_custo_pendente = false;
-    // Set while the value edit's own exit runs the generation (the focus is already leaving).
-    bool saindo_do_valor = false;
 
     std::unique_ptr<vs::payables::IModalidadeTituloPagar> Modalidade;
     // the foreign currencies the title was paid in, in the order of their bank movements

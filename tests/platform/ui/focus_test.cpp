@@ -112,6 +112,56 @@ TEST_F(UiFocus, FocusEventsLeaveAndEnterContainersAndARefusedExitKeepsTheFocus) 
     EXPECT_THROW(f->Edit1->SetFocus(), EInvalidOperation);
 }
 
+// While a control's exit handlers run, the form already names the control taking the focus (as Delphi sets the
+// active control before CM_EXIT): a handler asking whether its own control is focused gets false. Handlers that
+// refuse, keep the focus on themselves or send it elsewhere each leave it where they said, entering a control once.
+TEST_F(UiFocus, DuringAnExitTheFocusIsAlreadyTheNextControlsAndEachHandlersAnswerHolds) {
+    auto* f = Create<TF_Ordem>(Application);
+    f->Show();
+    f->Edit1->SetFocus();
+    std::string visto;
+    auto olha = [&] {
+        TWinControl* a = f->ActiveControl();
+        visto = std::string(f->Edit1->Focused() ? "Edit1 focused" : "Edit1 not focused") + ", active " +
+                (a ? a->Name() : "(none)");
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void()> saida;
+        const char* foco;
+        std::vector<std::string> log;
+    };
+    const std::vector<Caso> casos = {
+        {"lets the focus go", [] {}, "EditB", {"exit Edit1", "enter EditB"}},
+        {"refuses", [] { Abort(); }, "Edit1", {"exit Edit1"}},
+        {"keeps the focus on itself and refuses", [&] { f->Edit1->SetFocus(); Abort(); }, "Edit1", {"exit Edit1"}},
+        {"sends it elsewhere", [&] { f->Memo1->SetFocus(); }, "Memo1", {"exit Edit1", "enter Memo1"}},
+        {"sends it where it was going", [&] { f->EditB->SetFocus(); }, "EditB", {"exit Edit1", "enter EditB"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        f->Edit1->OnExit = nullptr;
+        f->Edit1->SetFocus();
+        f->Edit1->OnExit = [&](TObject*) {
+            f->log.push_back("exit Edit1");
+            olha();
+            c.saida();
+        };
+        f->log.clear();
+        user::Click(f->EditB);
+        EXPECT_EQ(visto, "Edit1 not focused, active EditB");
+        EXPECT_EQ(Focused(), c.foco);
+        EXPECT_EQ(f->log, c.log);
+        // A refused exit leaves the control entered: the next attempt runs its exit again.
+        if (std::string(c.foco) == "Edit1") {
+            f->log.clear();
+            f->Edit1->OnExit = [&](TObject*) { f->log.push_back("exit Edit1"); };
+            user::Click(f->EditB);
+            EXPECT_EQ(f->log, (std::vector<std::string>{"exit Edit1", "enter EditB"}));
+        }
+    }
+}
+
 TEST_F(UiFocus, KeyPreviewShortcutsAndDialogKeysComeInDelphisOrder) {
     auto* f = Create<TF_Ordem>(Application);
     auto* ok = Make<TButton>(f, f, "B_OK");

@@ -449,6 +449,9 @@ TEST_F(EditorNotaEntrada, PartyRules) {
         user::Fill(d.DBEdit1, "");
         user::Focus(d.dbDataEmissao);
         EXPECT_TRUE(Q_Nota_Entrada->FieldByName("CGC_FORNECEDOR")->IsNull());
+        // Both left empty: the placeholders come back once the focus has left the field.
+        EXPECT_EQ(d.DBEdit1->TextHint(), "Código");
+        EXPECT_EQ(d.DBEdtCNPJPessoa->TextHint(), "CNPJ");
         // A CNPJ with quotes is only a value: nothing matches, the supplier stays empty.
         user::Fill(d.DBEdtCNPJPessoa, "1' OR '1'='1");
         user::Focus(d.dbDataEmissao);
