@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/edoc_vendor/Componentes.h"
 #include "platform/edoc_vendor/XmlSec.h"
@@ -90,9 +89,13 @@ std::string ElementoComoTexto(pugi::xml_node el) {
             if ((nome == "xmlns" || nome.rfind("xmlns:", 0) == 0) && !copia.attribute(at.name()))
                 copia.append_attribute(at.name()) = at.value();
         }
-    std::ostringstream out;
-    d.save(out, "", pugi::format_raw | pugi::format_no_declaration);
-    return out.str();
+    // Written straight into the text, without a stream's buffer and copy.
+    struct TEscrita : pugi::xml_writer {
+        std::string texto;
+        void write(const void* dados, size_t tamanho) override { texto.append(static_cast<const char*>(dados), tamanho); }
+    } escrita;
+    d.save(escrita, "", pugi::format_raw | pugi::format_no_declaration);
+    return std::move(escrita.texto);
 }
 
 std::string LocalName(const char* nome) {
