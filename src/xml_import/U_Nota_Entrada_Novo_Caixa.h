@@ -141,6 +141,8 @@ public:
                                                      TcxCustomEditProperties*& AProperties);
     int ContaSelecionadas();
     int ContaSelecionadasAutorizadas();
+    // The rows marked whose document is authorised, in the grid's order.
+    std::vector<TcxCustomGridRecord*> SelecionadasAutorizadas() const;
     void btnIgnorarImportacaoClick(TObject* Sender);
     void btnDesfazerIgnorarImportacaoClick(TObject* Sender);
     void cbExibiDocumentosImportacaoXmllgnoradaClick(TObject* Sender);

@@ -190,7 +190,8 @@ std::string VerificaDocumentoManual(const std::string& Xml, const std::string& C
 // Import of the selected document
 
 void TCaixaEntradaXML::b_importa_notaClick(TObject*) {
-    const int n = ContaSelecionadasAutorizadas();
+    const std::vector<TcxCustomGridRecord*> selecionadas = SelecionadasAutorizadas();
+    const std::size_t n = selecionadas.size();
     if (n == 0) {
         Log("Nenhuma nota foi selecionada para gerar a entrada!", clRed);
         return;
@@ -213,10 +214,7 @@ void TCaixaEntradaXML::b_importa_notaClick(TObject*) {
 
     std::string chave, especie, evento, xml;
     double numero = 0;
-    TcxGridViewData* d = Lista->view_ImportaXML->ViewData();
-    for (int i = 0; i < d->RowCount(); ++i) {
-        TcxCustomGridRecord* r = d->Rows(i);
-        if (Valor(r, "check") != "1" || Valor(r, "SITUACAO") != "AUTORIZADA") continue;
+    for (TcxCustomGridRecord* r : selecionadas) {
         chave = Valor(r, "CHAVE");
         especie = Valor(r, "ESPECIE");
         evento = Valor(r, "EVENTO");
