@@ -188,8 +188,8 @@ public:
         std::shared_ptr<const pugi::xml_document> Documento;
     };
     TXmlManual LeXmlManual(const std::string& Arquivo);
-    // True when the document was stored.
-    bool GravaXmlManual(const TXmlManual& Xml);
+    // True when the document was stored; its text moves into the stored row.
+    bool GravaXmlManual(TXmlManual Xml);
     static std::string ProximoIdSequence(const std::string& Sequencia);
 
     // ---- Multi-CTe
