@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
+#include <vector>
 
 #include "platform/edoc_vendor/Componentes.h"
 #include "platform/edoc_vendor/XmlSec.h"
@@ -79,22 +81,26 @@ std::string DecodificaBase64(const std::string& texto) {
     return out;
 }
 
-// The reply element as a document of its own, keeping the namespaces declared above it.
+// The reply element as a document of its own, keeping the namespaces declared above it: they are
+// declared on the element itself while it is written (rather than on a copy of it, the reply's
+// megabytes for a large document) and taken off again.
 std::string ElementoComoTexto(pugi::xml_node el) {
-    pugi::xml_document d;
-    pugi::xml_node copia = d.append_copy(el);
+    std::vector<pugi::xml_attribute> postos;
     for (pugi::xml_node a = el.parent(); a && a.type() == pugi::node_element; a = a.parent())
         for (pugi::xml_attribute at : a.attributes()) {
-            std::string nome = at.name();
-            if ((nome == "xmlns" || nome.rfind("xmlns:", 0) == 0) && !copia.attribute(at.name()))
-                copia.append_attribute(at.name()) = at.value();
+            const std::string_view nome = at.name();
+            if ((nome == "xmlns" || nome.rfind("xmlns:", 0) == 0) && !el.attribute(at.name())) {
+                postos.push_back(el.append_attribute(at.name()));
+                postos.back() = at.value();
+            }
         }
     // Written straight into the text, without a stream's buffer and copy.
     struct TEscrita : pugi::xml_writer {
         std::string texto;
         void write(const void* dados, size_t tamanho) override { texto.append(static_cast<const char*>(dados), tamanho); }
     } escrita;
-    d.save(escrita, "", pugi::format_raw | pugi::format_no_declaration);
+    el.print(escrita, "", pugi::format_raw | pugi::format_no_declaration);
+    for (pugi::xml_attribute at : postos) el.remove_attribute(at);
     return std::move(escrita.texto);
 }
 
