@@ -104,13 +104,15 @@ std::string ElementoComoTexto(pugi::xml_node el) {
     return std::move(escrita.texto);
 }
 
-std::string LocalName(const char* nome) {
-    std::string n = nome;
-    size_t p = n.find(':');
-    return p == std::string::npos ? n : n.substr(p + 1);
+// A view into the name: the reply's whole tree is walked for a fault, and a name made per element
+// cost more than the walk.
+std::string_view LocalName(const char* nome) {
+    const std::string_view n = nome;
+    const size_t p = n.find(':');
+    return p == std::string_view::npos ? n : n.substr(p + 1);
 }
 
-pugi::xml_node Procura(pugi::xml_node n, const std::string& nome) {
+pugi::xml_node Procura(pugi::xml_node n, std::string_view nome) {
     for (pugi::xml_node c : n.children()) {
         if (c.type() != pugi::node_element) continue;
         if (LocalName(c.name()) == nome) return c;
@@ -122,7 +124,7 @@ pugi::xml_node Procura(pugi::xml_node n, const std::string& nome) {
 // The first element named `nome` at or inside `resultado` (the service's result), as a document of
 // its own.
 std::string ElementoDe(pugi::xml_node resultado, std::string_view nome, std::string_view servico) {
-    pugi::xml_node el = LocalName(resultado.name()) == nome ? resultado : Procura(resultado, std::string(nome));
+    pugi::xml_node el = LocalName(resultado.name()) == nome ? resultado : Procura(resultado, nome);
     if (!el) throw EspdError("Resposta da Sefaz sem " + std::string(nome) + " (" + std::string(servico) + ").");
     return ElementoComoTexto(el);
 }
