@@ -24,11 +24,10 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <vector>
 
 #include "platform/edoc_vendor/Componentes.h"
@@ -135,7 +134,19 @@ namespace {
 struct TA1Aberto {
     TCertificadoA1 a1;
     std::unique_ptr<X509, Libera<X509, X509_free>> cert;
+    // The certificate's validity as instants, read once when it was opened (false: unreadable,
+    // asked of the certificate at every opening).
+    bool instantes = false;
+    std::time_t desde = 0, ate = 0;
 };
+
+// An ASN.1 time as a UTC instant; false when it does not read.
+bool Instante(const ASN1_TIME* t, std::time_t& r) {
+    struct tm tm {};
+    if (!t || ASN1_TIME_to_tm(t, &tm) != 1) return false;
+    r = timegm(&tm);
+    return r != static_cast<std::time_t>(-1);
+}
 
 TA1Aberto AbrePkcs12(const std::string& dados, const std::string& senha, const std::string& recusa) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(dados.data());
@@ -177,6 +188,7 @@ TA1Aberto AbrePkcs12(const std::string& dados, const std::string& senha, const s
     X509_NAME_oneline(X509_get_subject_name(cert), linha, sizeof linha);
     r.a1.titular = linha;
     r.a1.validoAte = DeAsn1(X509_get0_notAfter(cert));
+    r.instantes = Instante(X509_get0_notBefore(cert), r.desde) && Instante(X509_get0_notAfter(cert), r.ate);
     r.a1.chave.reset(k.release(), EVP_PKEY_free);
     return r;
 }
@@ -262,11 +274,15 @@ private:
 TCertificadoA1 AbreCertificadoA1(const std::string& arquivo, const std::string& senha, bool aceitaForaDaValidade) {
     const std::string recusa = "Não foi possível abrir o certificado digital \"" + arquivo + "\": ";
     if (arquivo.empty()) throw EspdError("Certificado digital não configurado.");
-    std::ifstream in(arquivo, std::ios::binary);
-    if (!in) throw EspdError(recusa + "arquivo não encontrado.");
-    std::stringstream buf;
-    buf << in.rdbuf();
-    std::string dados = buf.str();
+    // Read without streams: every request and signature opens it.
+    std::string dados;
+    {
+        std::FILE* f = std::fopen(arquivo.c_str(), "rb");
+        if (!f) throw EspdError(recusa + "arquivo não encontrado.");
+        char buf[16 * 1024];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) dados.append(buf, n);
+        std::fclose(f);
+    }
 
     TCacheA1& cache = TCacheA1::Instancia();
     std::lock_guard<std::mutex> guarda(cache.trava);
@@ -275,9 +291,11 @@ TCertificadoA1 AbreCertificadoA1(const std::string& arquivo, const std::string& 
     if (!aberto) aberto = &cache.Guarda(arquivo, dados, marca, AbrePkcs12(dados, senha, recusa));
     TCertificadoA1 a1 = aberto->a1;
     if (aceitaForaDaValidade) return a1;
-    if (X509_cmp_current_time(X509_get0_notAfter(aberto->cert.get())) < 0)
+    // The bounds of X509_cmp_current_time: valid from notBefore on, up to before notAfter.
+    const std::time_t agora = std::time(nullptr);
+    if (aberto->instantes ? aberto->ate <= agora : X509_cmp_current_time(X509_get0_notAfter(aberto->cert.get())) < 0)
         throw EspdError("Certificado digital vencido (" + a1.titular + ").");
-    if (X509_cmp_current_time(X509_get0_notBefore(aberto->cert.get())) > 0)
+    if (aberto->instantes ? aberto->desde > agora : X509_cmp_current_time(X509_get0_notBefore(aberto->cert.get())) > 0)
         throw EspdError("Certificado digital ainda não válido (" + a1.titular + ").");
     return a1;
 }

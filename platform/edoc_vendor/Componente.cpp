@@ -9,7 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "platform/edoc_vendor/Componentes.h"
 #include "platform/edoc_vendor/XmlSec.h"
@@ -80,28 +81,38 @@ std::string DecodificaBase64(const std::string& texto) {
     return out;
 }
 
-// The reply element as a document of its own, keeping the namespaces declared above it.
+// The reply element as a document of its own, keeping the namespaces declared above it: they are
+// declared on the element itself while it is written (rather than on a copy of it, the reply's
+// megabytes for a large document) and taken off again.
 std::string ElementoComoTexto(pugi::xml_node el) {
-    pugi::xml_document d;
-    pugi::xml_node copia = d.append_copy(el);
+    std::vector<pugi::xml_attribute> postos;
     for (pugi::xml_node a = el.parent(); a && a.type() == pugi::node_element; a = a.parent())
         for (pugi::xml_attribute at : a.attributes()) {
-            std::string nome = at.name();
-            if ((nome == "xmlns" || nome.rfind("xmlns:", 0) == 0) && !copia.attribute(at.name()))
-                copia.append_attribute(at.name()) = at.value();
+            const std::string_view nome = at.name();
+            if ((nome == "xmlns" || nome.rfind("xmlns:", 0) == 0) && !el.attribute(at.name())) {
+                postos.push_back(el.append_attribute(at.name()));
+                postos.back() = at.value();
+            }
         }
-    std::ostringstream out;
-    d.save(out, "", pugi::format_raw | pugi::format_no_declaration);
-    return out.str();
+    // Written straight into the text, without a stream's buffer and copy.
+    struct TEscrita : pugi::xml_writer {
+        std::string texto;
+        void write(const void* dados, size_t tamanho) override { texto.append(static_cast<const char*>(dados), tamanho); }
+    } escrita;
+    el.print(escrita, "", pugi::format_raw | pugi::format_no_declaration);
+    for (pugi::xml_attribute at : postos) el.remove_attribute(at);
+    return std::move(escrita.texto);
 }
 
-std::string LocalName(const char* nome) {
-    std::string n = nome;
-    size_t p = n.find(':');
-    return p == std::string::npos ? n : n.substr(p + 1);
+// A view into the name: the reply's whole tree is walked for a fault, and a name made per element
+// cost more than the walk.
+std::string_view LocalName(const char* nome) {
+    const std::string_view n = nome;
+    const size_t p = n.find(':');
+    return p == std::string_view::npos ? n : n.substr(p + 1);
 }
 
-pugi::xml_node Procura(pugi::xml_node n, const std::string& nome) {
+pugi::xml_node Procura(pugi::xml_node n, std::string_view nome) {
     for (pugi::xml_node c : n.children()) {
         if (c.type() != pugi::node_element) continue;
         if (LocalName(c.name()) == nome) return c;
@@ -113,7 +124,7 @@ pugi::xml_node Procura(pugi::xml_node n, const std::string& nome) {
 // The first element named `nome` at or inside `resultado` (the service's result), as a document of
 // its own.
 std::string ElementoDe(pugi::xml_node resultado, std::string_view nome, std::string_view servico) {
-    pugi::xml_node el = LocalName(resultado.name()) == nome ? resultado : Procura(resultado, std::string(nome));
+    pugi::xml_node el = LocalName(resultado.name()) == nome ? resultado : Procura(resultado, nome);
     if (!el) throw EspdError("Resposta da Sefaz sem " + std::string(nome) + " (" + std::string(servico) + ").");
     return ElementoComoTexto(el);
 }

@@ -392,12 +392,20 @@ int TCaixaEntradaXML::ContaSelecionadas() {
     return n;
 }
 
-int TCaixaEntradaXML::ContaSelecionadasAutorizadas() {
-    int n = 0;
+int TCaixaEntradaXML::ContaSelecionadasAutorizadas() { return static_cast<int>(SelecionadasAutorizadas().size()); }
+
+std::vector<TcxCustomGridRecord*> TCaixaEntradaXML::SelecionadasAutorizadas() const {
+    // The two columns found once: the walk reads them on every row of the period.
+    std::vector<TcxCustomGridRecord*> r;
+    TcxGridColumn* marca = Coluna("check");
+    TcxGridColumn* situacao = Coluna("SITUACAO");
+    if (!marca || !situacao) return r;
+    const int m = marca->Index(), s = situacao->Index();
     TcxGridViewData* d = Lista->view_ImportaXML->ViewData();
     for (int i = 0; i < d->RowCount(); ++i)
-        if (Valor(d->Rows(i), "check") == "1" && Valor(d->Rows(i), "SITUACAO") == "AUTORIZADA") ++n;
-    return n;
+        if (TcxCustomGridRecord* l = d->Rows(i); l && VarToStr(l->Values(m)) == "1" && VarToStr(l->Values(s)) == "AUTORIZADA")
+            r.push_back(l);
+    return r;
 }
 
 void TCaixaEntradaXML::view_ImportacaoXmlCheckPropertiesEditValueChanged(TObject*) {

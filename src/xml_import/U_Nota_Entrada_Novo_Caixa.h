@@ -141,6 +141,8 @@ public:
                                                      TcxCustomEditProperties*& AProperties);
     int ContaSelecionadas();
     int ContaSelecionadasAutorizadas();
+    // The rows marked whose document is authorised, in the grid's order.
+    std::vector<TcxCustomGridRecord*> SelecionadasAutorizadas() const;
     void btnIgnorarImportacaoClick(TObject* Sender);
     void btnDesfazerIgnorarImportacaoClick(TObject* Sender);
     void cbExibiDocumentosImportacaoXmllgnoradaClick(TObject* Sender);
@@ -186,8 +188,8 @@ public:
         std::shared_ptr<const pugi::xml_document> Documento;
     };
     TXmlManual LeXmlManual(const std::string& Arquivo);
-    // True when the document was stored.
-    bool GravaXmlManual(const TXmlManual& Xml);
+    // True when the document was stored; its text moves into the stored row.
+    bool GravaXmlManual(TXmlManual Xml);
     static std::string ProximoIdSequence(const std::string& Sequencia);
 
     // ---- Multi-CTe

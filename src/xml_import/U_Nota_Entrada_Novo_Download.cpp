@@ -191,7 +191,8 @@ void TCaixaEntradaXML::btnExportarXMLClick(TObject*) {
 void TCaixaEntradaXML::btnArquivoRTMClick(TObject*) { ExportaDanfeDacte(); }
 
 void TCaixaEntradaXML::ExportaDanfeDacte() {
-    const int n = ContaSelecionadasAutorizadas();
+    const std::vector<TcxCustomGridRecord*> selecionadas = SelecionadasAutorizadas();
+    const int n = static_cast<int>(selecionadas.size());
     if (n == 0) {
         Log("Nenhuma nota foi selecionada para gerar a entrada!", clRed);
         return;
@@ -207,10 +208,7 @@ void TCaixaEntradaXML::ExportaDanfeDacte() {
     } lista25;
     LimpaClausulaIn(25);
     // Only authorised documents are exported: a cancelled one must not be handed out.
-    TcxGridViewData* d = Lista->view_ImportaXML->ViewData();
-    for (int i = 0; i < d->RowCount(); ++i)
-        if (Valor(d->Rows(i), "check") == "1" && Valor(d->Rows(i), "SITUACAO") == "AUTORIZADA")
-            InsereClausulaIn(25, Variant(Valor(d->Rows(i), "CHAVE")));
+    for (TcxCustomGridRecord* r : selecionadas) InsereClausulaIn(25, Variant(Valor(r, "CHAVE")));
     std::string pasta;
     if (!SelectDirectory("Selecione a pasta de destino", "", pasta)) return;
 

@@ -190,7 +190,8 @@ std::string VerificaDocumentoManual(const std::string& Xml, const std::string& C
 // Import of the selected document
 
 void TCaixaEntradaXML::b_importa_notaClick(TObject*) {
-    const int n = ContaSelecionadasAutorizadas();
+    const std::vector<TcxCustomGridRecord*> selecionadas = SelecionadasAutorizadas();
+    const std::size_t n = selecionadas.size();
     if (n == 0) {
         Log("Nenhuma nota foi selecionada para gerar a entrada!", clRed);
         return;
@@ -213,10 +214,7 @@ void TCaixaEntradaXML::b_importa_notaClick(TObject*) {
 
     std::string chave, especie, evento, xml;
     double numero = 0;
-    TcxGridViewData* d = Lista->view_ImportaXML->ViewData();
-    for (int i = 0; i < d->RowCount(); ++i) {
-        TcxCustomGridRecord* r = d->Rows(i);
-        if (Valor(r, "check") != "1" || Valor(r, "SITUACAO") != "AUTORIZADA") continue;
+    for (TcxCustomGridRecord* r : selecionadas) {
         chave = Valor(r, "CHAVE");
         especie = Valor(r, "ESPECIE");
         evento = Valor(r, "EVENTO");
@@ -452,9 +450,9 @@ void TCaixaEntradaXML::btnImportarManualClick(TObject*) {
     // days they were issued.
     TDateTime primeira(0), ultima(0);
     for (int i = 0; i < OpenDialogXML->Files()->Count(); ++i) {
-        const TXmlManual x = LeXmlManual(OpenDialogXML->Files()->Strings(i));
-        if (!GravaXmlManual(x)) continue;
+        TXmlManual x = LeXmlManual(OpenDialogXML->Files()->Strings(i));
         const TDateTime dia(static_cast<double>(static_cast<long long>(DataHoraXml(x.Emissao).Value)));
+        if (!GravaXmlManual(std::move(x))) continue;
         if (dia.Value <= 0) continue;
         if (primeira.Value == 0 || dia.Value < primeira.Value) primeira = dia;
         if (dia.Value > ultima.Value) ultima = dia;
@@ -521,7 +519,7 @@ std::string LeiauteForaDaCaixa(const std::string& Especie, const std::string& Ve
            (onde.empty() ? " não" + importado + " por esta biblioteca" : importado + " pela tela \"Dados XML\"" + onde);
 }
 
-bool TCaixaEntradaXML::GravaXmlManual(const TXmlManual& x) {
+bool TCaixaEntradaXML::GravaXmlManual(TXmlManual x) {
     // What the file is not, before anything is looked up by a key it may not have.
     const std::string arquivo = std::filesystem::path(x.Arquivo).filename().string();
     if (!x.Recusa.empty()) {
@@ -625,14 +623,15 @@ bool TCaixaEntradaXML::GravaXmlManual(const TXmlManual& x) {
         id = qryImportaXMLValidaRetorno->FieldByName("ID_MDECONSULTARETORNO")->AsVariant();
     }
     {
-        // The file's text copied once into its parameter: a document of many items is megabytes.
+        // The file's text moved into its parameter (read no more here): a document of many items is
+        // megabytes.
         nota_entrada_detalhe::TValores valores;
         valores.reserve(5);
         valores.emplace_back("ID_XMLNFE", Variant(ProximoIdSequence("kodru_fis.sq_xmlnfe")));
         valores.emplace_back("CHAVE", Variant(x.Chave));
         valores.emplace_back("ID", id);
         valores.emplace_back("TIPO_CONSULTA", Variant(especie));
-        valores.emplace_back("ARQUIVO_XML", Variant(x.Texto));
+        valores.emplace_back("ARQUIVO_XML", Variant(std::move(x.Texto)));
         Executa("INSERT INTO KODRU_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, ID_MDECONSULTARETORNO, TIPO_CONSULTA, ARQUIVO_XML)\n"
                 "VALUES (:ID_XMLNFE, :CHAVE, :ID, :TIPO_CONSULTA, :ARQUIVO_XML)",
                 valores);
