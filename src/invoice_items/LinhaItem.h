@@ -67,6 +67,7 @@ public:
         : item_(Item), cabecalho_(Cabecalho),
           campos_(Campos && Campos->item == Item && Campos->cabecalho == Cabecalho ? Campos : nullptr) {}
     TDataSet* Item() const { return item_; }
+    TDataSet* CabecalhoLido() const { return cabecalho_; }
     TCamposLinha* Campos() const { return campos_; }
     TField* Campo(std::string_view Nome) const;
     double N(std::string_view Nome) const;
