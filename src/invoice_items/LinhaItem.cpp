@@ -946,6 +946,17 @@ void BuscaBaseICMSDoCabecalho(TDataSet* Cabecalho) {
     lidasNota->insert_or_assign(TChave("bi")(nota).Texto(), Valores({busca ? 1.0 : 0.0}));
 }
 
+void FormaDifalFornecedorDoCabecalho(TDataSet* Cabecalho) {
+    TField* fornecedor = Cabecalho->FindField("CODIGO_FORNECEDOR");
+    TField* cadastrado = Cabecalho->FindField("FORNECEDOR_CADASTRADO");
+    TField* forma = Cabecalho->FindField("FORMA_DIFAL_FORNECEDOR");
+    if (!lidasPasseio || !fornecedor || !cadastrado || !forma || fornecedor->ValueRef().IsNullOrEmpty()) return;
+    // (as the supplier's own statement answers: its form as stored, nothing without its row)
+    std::vector<Variant> v;
+    if (!cadastrado->ValueRef().IsNullOrEmpty()) v.push_back(forma->Value());
+    lidasPasseio->insert_or_assign(TChave("ff")(Num(fornecedor->ValueRef())).Texto(), std::move(v));
+}
+
 namespace {
 
 // The invoice's line of the greatest total, as the statements below pick it.

@@ -44,6 +44,7 @@ const char* const kCabecalho = R"sql(SELECT /*PRG #1754*/ N.*,
        F.CGC CGC_FORNECEDOR, E.UF UF_EMPRESA, P.CODIGO_PAIS,
        CASE WHEN CID_PR.UF IS NOT NULL THEN CID_PR.UF WHEN F.CGC IS NULL THEN C.UF ELSE F.UF END UF_CLIENTE_FORNECEDOR,
        NVL(F.FORMA_CALCULO_DIFAL, 'U') FORMA_CALCULO_DIFAL, NVL(F.NATUREZA_ESTABELECIMENTO, 0) NATUREZA_ESTABELECIMENTO,
+       F.CODIGO_FORNECEDOR FORNECEDOR_CADASTRADO, F.FORMA_CALCULO_DIFAL FORMA_DIFAL_FORNECEDOR,
        C.ORGAO_PUBLICO, C.SUFRAMA, C.DATA_VALIDADE_SUFRAMA,
        T.FRETE EH_FRETE, T.CREDITO_CIAP, T.IMPORTACAO, T.EXIGE_OS_MNT_APLICACAO_DIRETA,
        T.NOTA_COMPLEMENTO CATEGORIA_NOTA_COMPLEMENTO, T.DEVOLUCAO,
@@ -497,6 +498,7 @@ TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita,
     TLeituraUnicaNota leitura;         // and the same of this invoice
     if (!cab) cab = CabecalhoDaNota(Nota);
     BuscaBaseICMSDoCabecalho(cab.get());  // the header carries its category's flags
+    FormaDifalFornecedorDoCabecalho(cab.get());  // and its supplier's row
     const Variant categoria = cab->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA")->Value();
 
     TQueryPtr q = NovaQuery();

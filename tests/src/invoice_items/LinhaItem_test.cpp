@@ -242,6 +242,45 @@ TEST_F(CustoLinha, AComplementsChainAddsEachInvoicesCostAndOnlyAnInvoiceNamingAn
     }
 }
 
+// The closing's header, read with its supplier's row, gives the supplier's DIFAL form in the walk
+// as the supplier's statement would: its form as stored (none stored is an empty form), the
+// rule's "U" without the row. Material 8's line takes it (its classification has no exception).
+TEST_F(CustoLinha, TheHeadersSupplierRowGivesTheSuppliersDifalFormInTheWalk) {
+    cab.Close();
+    cab.SQL.SetText("SELECT N.*, 'SP' UF_CLIENTE_FORNECEDOR, 'PR' UF_EMPRESA, F.CODIGO_FORNECEDOR FORNECEDOR_CADASTRADO,"
+                    " F.FORMA_CALCULO_DIFAL FORMA_DIFAL_FORNECEDOR FROM KODRU_MAT.NOTA_ENTRADA N"
+                    " LEFT JOIN KODRU_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR"
+                    " WHERE N.SEQUENCIAL_NOTA_ENTRADA = 100");
+    const struct {
+        const char* atualiza;
+        const char* forma;
+    } casos[] = {{"UPDATE KODRU_MAT.FORNECEDOR SET FORMA_CALCULO_DIFAL = 'S'", "S"},
+                 {"UPDATE KODRU_MAT.FORNECEDOR SET FORMA_CALCULO_DIFAL = NULL", ""},
+                 {"UPDATE KODRU_MAT.NOTA_ENTRADA SET CODIGO_FORNECEDOR = 999", "U"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.forma);
+        // Each walk reads the header anew: what the supplier's row was in the one before is gone.
+        erp.Exec(c.atualiza);
+        cab.Close();
+        cab.Open();
+        itens.Close();
+        itens.Open();
+        TLeituraUnicaNota walk;
+        FormaDifalFornecedorDoCabecalho(&cab);
+        contada->textos.clear();
+        const std::vector<Custo> r = CustaTodos();
+        ASSERT_EQ(r.size(), 3u);
+        EXPECT_EQ(r[1].forma, c.forma);
+        EXPECT_EQ(r[0].forma, "D");  // the classification's own form
+        EXPECT_EQ(contada->Contem(kFormaFornecedor), 0u);
+    }
+    // Outside a walk the header gives nothing: the supplier is asked.
+    contada->textos.clear();
+    FormaDifalFornecedorDoCabecalho(&cab);
+    EXPECT_EQ(CustaTodos()[1].forma, "U");
+    EXPECT_EQ(contada->Contem(kFormaFornecedor), 1u);
+}
+
 // A customer return's category turns the automatic entry taxes off. The walk reads the category
 // of the header as the walk finds it: once per category in a walk, anew in the next walk.
 TEST_F(CustoLinha, TheCategorysReturnFlagIsReadOncePerWalkAndAnewInTheNext) {
