@@ -476,12 +476,15 @@ TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita,
     TCustoMedioNota r;
     // Any item whose situations bear on the cost asks for the refresh, not the first one alone.
     // The same statement sums the items' own discounts (the header's discount is typed on the
-    // header while none carries one): nothing is written before the walk reads it.
+    // header while none carries one) and tells whether any item is in the books: nothing is
+    // written before the walk reads them.
     double descontoItens = 0;
+    bool noLivro = true;
     {
         TConsultaTemp c(
             "SELECT /*PRG #1754*/ COUNT(*), (SELECT NVL(SUM(NVL(D.VALOR_DESCONTO_ITEM, 0)), 0) FROM KODRU_MAT.ITEM_ENTRADA D"
-            " WHERE D.SEQUENCIAL_NOTA_ENTRADA = :N) DESCONTO_ITENS"
+            " WHERE D.SEQUENCIAL_NOTA_ENTRADA = :N) DESCONTO_ITENS,"
+            " (SELECT COUNT(*) FROM KODRU_MAT.ITEM_ENTRADA L WHERE L.SEQUENCIAL_NOTA_ENTRADA = :N AND L.ID_ITEM_NOTA IS NOT NULL) NO_LIVRO"
             " FROM KODRU_MAT.ITEM_ENTRADA I, KODRU_FIS.SITUACAO_TRIBUTARIA_IPI SI,"
             " KODRU_FIS.SITUACAO_TRIBUTARIA ST, KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SP"
             " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :N AND SI.CODIGO_SITUACAO_IPI(+) = I.SITUACAO_TRIBUTARIA_IPI"
@@ -493,6 +496,7 @@ TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita,
             {{"N", Variant(Nota)}});
         if (c.q->Fields[0]->AsInteger() == 0) return r;
         descontoItens = c.q->Fields[1]->AsFloat();
+        noLivro = c.q->Fields[2]->AsInteger() > 0;
     }
     TLeituraUnicaCatalogos catalogos;  // every item asks the same categories and situations
     TLeituraUnicaNota leitura;         // and the same of this invoice
@@ -503,7 +507,7 @@ TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita,
 
     TQueryPtr q = NovaQuery();
     // The walk writes the rows' costs and shows nothing: what only a screen shows is not read.
-    q->SQL.SetText(SQLConsultaItemEntradaFechamento());
+    q->SQL.SetText(SQLConsultaItemEntradaFechamento(noLivro));
     q->CachedUpdates = true;
     // The walk only modifies its rows, each through its own update of the columns it changes
     // (OnUpdateRecord below): no insert, delete or whole-row update is ever written.
