@@ -242,7 +242,9 @@ std::string AlgumDaNota(const char* Tabela, const char* Coluna) {
            " FROM KODRU_MAT.ITEM_ENTRADA L WHERE L.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada))";
 }
 
-std::string MontaConsultaItemEntrada(bool Tela) {
+// Livro: the ledger's lines of the invoice's items joined (the screens show their amounts; the
+// walk reads none of them, and its rows meet them only through an item in the books).
+std::string MontaConsultaItemEntrada(bool Tela, bool Livro = true) {
     // Every column of the table under its own name, then what the query adds.
     std::string c = "I.SEQUENCIAL_ITEM_ENTRADA, I.SEQUENCIAL_NOTA_ENTRADA, I.SEQUENCIAL_MATERIAL, I.ID_ITEM_NOTA,"
                     " I.ID_BOLETIM_OCORRENCIA_DEV, I.DESCONTO_NOTA, I.MODALIDADE_ICMS, I.MODALIDADE_ICMS_ST,"
@@ -412,12 +414,13 @@ std::string MontaConsultaItemEntrada(bool Tela) {
            "  LEFT JOIN KODRU_MAT.UNIDADE_MEDIDA UM ON UM.CODIGO_UNIDADE_MEDIDA = I.UNIDADE_ENTRADA\n"
            "  LEFT JOIN KODRU_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = M.ID_CLASSIFICACAO_FISCAL\n"
            "  LEFT JOIN KODRU_FIS.TIPO_IMPOSTO TI ON TI.CODIGO_TIPO_IMPOSTO = I.CODIGO_TIPO_IMPOSTO\n";
-    s +=
+    if (Livro) s +=
            // Only ledger lines that can meet an item of this invoice: none to look for while no
            // item of it is in the books yet.
            "  LEFT JOIN (SELECT * FROM KODRU_FIS.V_NOTA_ENTRADA_ICMS WHERE " + LinhasDoLivro() + ") VI ON VI.ID_ITEM_NOTA = I.ID_ITEM_NOTA\n"
            "  LEFT JOIN (SELECT * FROM KODRU_FIS.V_NOTA_ENTRADA_PIS_COFINS WHERE " + LinhasDoLivro() +
-           ") VP ON VP.ID_ITEM_NOTA = I.ID_ITEM_NOTA\n"
+           ") VP ON VP.ID_ITEM_NOTA = I.ID_ITEM_NOTA\n";
+    s +=
            " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada\n"
            "   AND I.CODIGO_ALMOXARIFADO > 0 AND I.CODIGO_MATERIAL > 0 AND I.SEQUENCIAL_NOTA_ENTRADA > 0\n"
            " ORDER BY I.SEQUENCIAL_ITEM_ENTRADA";
@@ -431,9 +434,9 @@ std::string SQLConsultaItemEntrada() {
     return sql;
 }
 
-std::string SQLConsultaItemEntradaFechamento() {
-    static const std::string sql = MontaConsultaItemEntrada(false);
-    return sql;
+std::string SQLConsultaItemEntradaFechamento(bool ItensNoLivro) {
+    static const std::string comLivro = MontaConsultaItemEntrada(false), semLivro = MontaConsultaItemEntrada(false, false);
+    return ItensNoLivro ? comLivro : semLivro;
 }
 
 namespace {

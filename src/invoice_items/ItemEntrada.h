@@ -21,8 +21,10 @@ std::string SQLConsultaItemEntrada();
 // not the descriptions, the average cost or the ledger's amounts that only the screens show; each
 // column read as 0 when empty comes also as stored, under its name ending in _G, and the row's
 // stock quantity (QuantidadeConvertidaLinha of its stored material, quantity and unit) as
-// QUANTIDADE_CONVERTIDA_G.
-std::string SQLConsultaItemEntradaFechamento();
+// QUANTIDADE_CONVERTIDA_G. Without ItensNoLivro (no item of the invoice is in the books: none
+// carries ID_ITEM_NOTA) the ledger's lines, which no row could meet, are not joined: the scan of
+// every stored line of the books they cost is left out.
+std::string SQLConsultaItemEntradaFechamento(bool ItensNoLivro = true);
 std::string SQLInsertItemEntrada();
 std::string SQLUpdateItemEntrada();
 std::string SQLDeleteItemEntrada();

@@ -695,6 +695,14 @@ std::optional<double> CustoMedioUnitarioLinha(const TLinhaItem& L, double Solici
     };
     TProximaNota complementar = proxima(" AND ne.nota_complemento = o.nota_entrada AND ne.serie_complemento = o.serie", "nc");
     TProximaNota origem = proxima(" AND ne.nota_entrada = o.nota_complemento AND ne.serie = o.serie_complemento", "no");
+    // The walk's header is its invoice's stored row: an invoice there that names no invoice it
+    // complements has no origin, and no statement is needed to tell it.
+    if (TField* f = lidasNota ? CampoDoCabecalho(L.CabecalhoLido(), L.Campos(), "NOTA_COMPLEMENTO") : nullptr;
+        f && f->ValueRef().IsNullOrEmpty())
+        origem = [daNota = std::move(origem), inicio](const TNotaCadeia& n) -> std::optional<TNotaCadeia> {
+            if (n.nota == inicio) return std::nullopt;
+            return daNota(n);
+        };
     auto linha = [&L](TDataSet& d) {
         auto v = [&](const char* n) {
             TField* f = &d == L.Item() ? L.Campo(n) : d.FindField(n);
@@ -938,6 +946,16 @@ void BuscaBaseICMSDoCabecalho(TDataSet* Cabecalho) {
     lidasNota->insert_or_assign(TChave("bi")(nota).Texto(), Valores({busca ? 1.0 : 0.0}));
 }
 
+void FormaDifalFornecedorDoCabecalho(TDataSet* Cabecalho) {
+    TField* fornecedor = Cabecalho->FindField("CODIGO_FORNECEDOR");
+    TField* cadastrado = Cabecalho->FindField("FORNECEDOR_CADASTRADO");
+    TField* forma = Cabecalho->FindField("FORMA_DIFAL_FORNECEDOR");
+    if (!lidasPasseio || !fornecedor || !cadastrado || !forma || fornecedor->ValueRef().IsNullOrEmpty()) return;
+    // (as the supplier's own statement answers: its form as stored, nothing without its row)
+    std::vector<Variant> v;
+    if (!cadastrado->ValueRef().IsNullOrEmpty()) v.push_back(forma->Value());
+    lidasPasseio->insert_or_assign(TChave("ff")(Num(fornecedor->ValueRef())).Texto(), std::move(v));
+}
 
 namespace {
 

@@ -67,6 +67,7 @@ public:
         : item_(Item), cabecalho_(Cabecalho),
           campos_(Campos && Campos->item == Item && Campos->cabecalho == Cabecalho ? Campos : nullptr) {}
     TDataSet* Item() const { return item_; }
+    TDataSet* CabecalhoLido() const { return cabecalho_; }
     TCamposLinha* Campos() const { return campos_; }
     TField* Campo(std::string_view Nome) const;
     double N(std::string_view Nome) const;
@@ -186,6 +187,10 @@ bool BuscaBaseICMSNota(double Nota);
 // TLeituraUnicaNota lives BuscaBaseICMSNota of that invoice takes it instead of its statement,
 // until the walk forgets what it read of the invoice (Esquece).
 void BuscaBaseICMSDoCabecalho(TDataSet* Cabecalho);
+// The DIFAL form of the invoice's supplier from a stored header read with the supplier's row
+// (FORNECEDOR_CADASTRADO, its key; FORMA_DIFAL_FORNECEDOR, its form as stored): while a
+// TLeituraUnicaNota lives the form the DIFAL asks of that supplier comes from it.
+void FormaDifalFornecedorDoCabecalho(TDataSet* Cabecalho);
 // The invoice's stored lines other than the row, for its tax situation. While a TLeituraUnicaNota
 // lives the invoice's lines are counted once, with how many carry a discount or expenses and
 // which has the greatest total; when no other line carries either, their sums are 0 without a

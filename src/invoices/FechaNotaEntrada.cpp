@@ -44,6 +44,7 @@ const char* const kCabecalho = R"sql(SELECT /*PRG #1754*/ N.*,
        F.CGC CGC_FORNECEDOR, E.UF UF_EMPRESA, P.CODIGO_PAIS,
        CASE WHEN CID_PR.UF IS NOT NULL THEN CID_PR.UF WHEN F.CGC IS NULL THEN C.UF ELSE F.UF END UF_CLIENTE_FORNECEDOR,
        NVL(F.FORMA_CALCULO_DIFAL, 'U') FORMA_CALCULO_DIFAL, NVL(F.NATUREZA_ESTABELECIMENTO, 0) NATUREZA_ESTABELECIMENTO,
+       F.CODIGO_FORNECEDOR FORNECEDOR_CADASTRADO, F.FORMA_CALCULO_DIFAL FORMA_DIFAL_FORNECEDOR,
        C.ORGAO_PUBLICO, C.SUFRAMA, C.DATA_VALIDADE_SUFRAMA,
        T.FRETE EH_FRETE, T.CREDITO_CIAP, T.IMPORTACAO, T.EXIGE_OS_MNT_APLICACAO_DIRETA,
        T.NOTA_COMPLEMENTO CATEGORIA_NOTA_COMPLEMENTO, T.DEVOLUCAO,
@@ -475,12 +476,15 @@ TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita,
     TCustoMedioNota r;
     // Any item whose situations bear on the cost asks for the refresh, not the first one alone.
     // The same statement sums the items' own discounts (the header's discount is typed on the
-    // header while none carries one): nothing is written before the walk reads it.
+    // header while none carries one) and tells whether any item is in the books: nothing is
+    // written before the walk reads them.
     double descontoItens = 0;
+    bool noLivro = true;
     {
         TConsultaTemp c(
             "SELECT /*PRG #1754*/ COUNT(*), (SELECT NVL(SUM(NVL(D.VALOR_DESCONTO_ITEM, 0)), 0) FROM KODRU_MAT.ITEM_ENTRADA D"
-            " WHERE D.SEQUENCIAL_NOTA_ENTRADA = :N) DESCONTO_ITENS"
+            " WHERE D.SEQUENCIAL_NOTA_ENTRADA = :N) DESCONTO_ITENS,"
+            " (SELECT COUNT(*) FROM KODRU_MAT.ITEM_ENTRADA L WHERE L.SEQUENCIAL_NOTA_ENTRADA = :N AND L.ID_ITEM_NOTA IS NOT NULL) NO_LIVRO"
             " FROM KODRU_MAT.ITEM_ENTRADA I, KODRU_FIS.SITUACAO_TRIBUTARIA_IPI SI,"
             " KODRU_FIS.SITUACAO_TRIBUTARIA ST, KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SP"
             " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :N AND SI.CODIGO_SITUACAO_IPI(+) = I.SITUACAO_TRIBUTARIA_IPI"
@@ -492,16 +496,18 @@ TCustoMedioNota CustoMedioNota(double Nota, TQueryPtr cab, bool TributacaoFeita,
             {{"N", Variant(Nota)}});
         if (c.q->Fields[0]->AsInteger() == 0) return r;
         descontoItens = c.q->Fields[1]->AsFloat();
+        noLivro = c.q->Fields[2]->AsInteger() > 0;
     }
     TLeituraUnicaCatalogos catalogos;  // every item asks the same categories and situations
     TLeituraUnicaNota leitura;         // and the same of this invoice
     if (!cab) cab = CabecalhoDaNota(Nota);
     BuscaBaseICMSDoCabecalho(cab.get());  // the header carries its category's flags
+    FormaDifalFornecedorDoCabecalho(cab.get());  // and its supplier's row
     const Variant categoria = cab->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA")->Value();
 
     TQueryPtr q = NovaQuery();
     // The walk writes the rows' costs and shows nothing: what only a screen shows is not read.
-    q->SQL.SetText(SQLConsultaItemEntradaFechamento());
+    q->SQL.SetText(SQLConsultaItemEntradaFechamento(noLivro));
     q->CachedUpdates = true;
     // The walk only modifies its rows, each through its own update of the columns it changes
     // (OnUpdateRecord below): no insert, delete or whole-row update is ever written.

@@ -315,6 +315,49 @@ TEST_F(ConsultaItens, TheWalksRowsCarryTheirStockQuantityAsRead) {
     }
 }
 
+// The walk reads the rows the screens read, one per item and in their order, whether it joins the
+// ledger's lines or not while no item of the invoice is in the books (none can meet one). Once one
+// is, the lines the books hold under its id are met, another invoice's line under the same id too
+// (each a row more), and only the walk that joins them reads the rows as the screens do.
+TEST_F(ConsultaItens, WithoutTheLedgersLinesTheWalkReadsTheSameRowsOnlyWhileNoItemIsInTheBooks) {
+    auto chaves = [&](const std::string& Sql) {
+        std::unique_ptr<TQuery, TComponentFree> q(new TQuery(nullptr));
+        q->DatabaseName = "Data_Base";
+        q->SQL.SetText(Sql);
+        q->ParamByName("sequencial_nota_entrada")->SetAsFloat(100);
+        q->Open();
+        std::vector<int> r;
+        for (q->First(); !q->Eof(); q->Next()) r.push_back(q->FieldByName("SEQUENCIAL_ITEM_ENTRADA")->AsInteger());
+        return r;
+    };
+    erp.Insert("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 11}, {"DESCRICAO", "Compra escriturada"},
+                                                    {"LIVRO_FISCAL", 1}});
+    const struct {
+        const char* nome;
+        const char* atualiza;  // run before, in turn
+        std::vector<int> telas;
+    } casos[] = {
+        {"no item in the books", "UPDATE KODRU_MAT.ITEM_ENTRADA SET ID_ITEM_NOTA = NULL", {900, 901}},
+        {"the books' own line", "UPDATE KODRU_MAT.NOTA_ENTRADA SET SEQUENCIAL_CATEGORIA_ENTRADA = 11", {900, 901}},
+        {"901 in the books", "UPDATE KODRU_MAT.ITEM_ENTRADA SET ID_ITEM_NOTA = 5000 WHERE SEQUENCIAL_ITEM_ENTRADA = 901", {900, 901}},
+        // (two lines in each ledger under 901's id: four rows)
+        {"another invoice's line under 901's id", "UPDATE KODRU_MAT.ITEM_ENTRADA SET ID_ITEM_NOTA = 5000 WHERE SEQUENCIAL_ITEM_ENTRADA = 950",
+         {900, 901, 901, 901, 901}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        erp.Exec(c.atualiza);
+        const bool noLivro = erp.Value("SELECT COUNT(*) FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 100"
+                                       " AND ID_ITEM_NOTA IS NOT NULL").AsInteger() > 0;
+        EXPECT_EQ(chaves(SQLConsultaItemEntrada()), c.telas);
+        EXPECT_EQ(chaves(SQLConsultaItemEntradaFechamento(true)), c.telas);
+        if (!noLivro) {
+            EXPECT_EQ(chaves(SQLConsultaItemEntradaFechamento(false)), c.telas);
+        }
+    }
+    EXPECT_EQ(SQLConsultaItemEntradaFechamento(false).find("V_NOTA_ENTRADA_"), std::string::npos);
+}
+
 // The update of some of the item's columns writes each as the whole row's update does, in the
 // table's order, and nothing else; lists asked in turn each get their own statement.
 TEST(UpdateItemEntrada, WritesOnlyTheColumnsAskedAsTheWholeRowsUpdateDoes) {

@@ -155,10 +155,11 @@ TEST_F(CustoLinha, EachItemHasItsOwnDifalAndTheInvoicesQuestionsAreAskedOncePerW
     {
         TLeituraUnicaNota walk;
         confere(CustaTodos());
-        // The invoice's chain once; the classifications with an exception in one statement, the
-        // supplier's form once; the DIFAL once per material's inputs (the third item is the first's).
+        // The invoice's chain once (the header names no invoice it complements: no origin is
+        // asked); the classifications with an exception in one statement, the supplier's form
+        // once; the DIFAL once per material's inputs (the third item is the first's).
         EXPECT_EQ(contada->Contem(kComplementos), 1u);
-        EXPECT_EQ(contada->Contem(kOrigem), 1u);
+        EXPECT_EQ(contada->Contem(kOrigem), 0u);
         EXPECT_EQ(contada->Contem(kExcecaoMaterial), 0u);
         EXPECT_EQ(contada->Contem(kExcecoesNota), 1u);
         EXPECT_EQ(contada->Contem(kFormaFornecedor), 1u);
@@ -192,6 +193,92 @@ TEST_F(CustoLinha, EachItemHasItsOwnDifalAndTheInvoicesQuestionsAreAskedOncePerW
     contada->textos.clear();
     CustaTodos();
     EXPECT_EQ(contada->Contem(kComplementos), 3u);  // the walk over, nothing is kept
+}
+
+// A complement's unit cost adds the cost of its material's line in the invoice it complements
+// and takes that line's quantity; the complemented invoice's cost adds the complement's. 100
+// (3,000.00 of goods) is complemented by 200 (50.00 of goods of material 7, no quantity): 200's
+// line costs 50.00 + 1,000.00 (901 as stored, without DIFAL) over 10 units; 100's material 7
+// lines 50.00 + 1,073.17 over 10, its material 8 line its own 1,060.00 (200 has no material 8).
+// The walk asks an invoice's origin unless it is the header's own invoice naming none.
+TEST_F(CustoLinha, AComplementsChainAddsEachInvoicesCostAndOnlyAnInvoiceNamingAnOriginAsksForIt) {
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 200}, {"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", 100},
+                                          {"NOTA_ENTRADA", 556}, {"SERIE", "1"}, {"NOTA_COMPLEMENTO", 555}, {"SERIE_COMPLEMENTO", "1"},
+                                          {"SEQUENCIAL_CATEGORIA_ENTRADA", 1}, {"TOTAL_PRODUTOS", 50.0}, {"SITUACAO", "A"}});
+    erp.Insert("KODRU_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_ITEM_ENTRADA", 911}, {"SEQUENCIAL_NOTA_ENTRADA", 200}, {"CODIGO_MATERIAL", 7},
+                                          {"CODIGO_NATUREZA_OPERACAO", 2102}, {"CODIGO_SITUACAO_TRIBUTARIA", "000"},
+                                          {"QUANTIDADE_UND", 0.0}, {"VALOR_MERCADORIA", 50.0}, {"BASE_CALCULO_ICMS", 50.0},
+                                          {"VALOR_UNITARIO", 0.0}});
+    auto unitarios = [&](double nota) {
+        for (TQuery* q : {&cab, &itens}) {
+            q->Close();
+            std::string sql = q->SQL.Text();
+            const size_t k = sql.find(nota == 100 ? "= 200" : "= 100");
+            if (k != std::string::npos) sql.replace(k, 5, nota == 100 ? "= 100" : "= 200");
+            q->SQL.SetText(sql);
+            q->Open();
+        }
+        std::vector<double> r;
+        for (const Custo& c : CustaTodos()) r.push_back(c.unitario);
+        return r;
+    };
+    const struct {
+        double nota;
+        std::vector<double> unitarios;
+        size_t origens;  // in a walk
+    } casos[] = {{100, {112.317, 106.0, 112.317}, 1}, {200, {105.0}, 2}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nota);
+        auto confere = [&](const std::vector<double>& r) {
+            ASSERT_EQ(r.size(), c.unitarios.size());
+            for (size_t i = 0; i < r.size(); ++i) EXPECT_NEAR(r[i], c.unitarios[i], 1e-9) << i;
+        };
+        confere(unitarios(c.nota));
+        TLeituraUnicaNota walk;
+        contada->textos.clear();
+        confere(unitarios(c.nota));
+        // 100's walk asks 200's origin alone; 200's asks its own and then 100's.
+        EXPECT_EQ(contada->Contem(kOrigem), c.origens);
+    }
+}
+
+// The closing's header, read with its supplier's row, gives the supplier's DIFAL form in the walk
+// as the supplier's statement would: its form as stored (none stored is an empty form), the
+// rule's "U" without the row. Material 8's line takes it (its classification has no exception).
+TEST_F(CustoLinha, TheHeadersSupplierRowGivesTheSuppliersDifalFormInTheWalk) {
+    cab.Close();
+    cab.SQL.SetText("SELECT N.*, 'SP' UF_CLIENTE_FORNECEDOR, 'PR' UF_EMPRESA, F.CODIGO_FORNECEDOR FORNECEDOR_CADASTRADO,"
+                    " F.FORMA_CALCULO_DIFAL FORMA_DIFAL_FORNECEDOR FROM KODRU_MAT.NOTA_ENTRADA N"
+                    " LEFT JOIN KODRU_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR"
+                    " WHERE N.SEQUENCIAL_NOTA_ENTRADA = 100");
+    const struct {
+        const char* atualiza;
+        const char* forma;
+    } casos[] = {{"UPDATE KODRU_MAT.FORNECEDOR SET FORMA_CALCULO_DIFAL = 'S'", "S"},
+                 {"UPDATE KODRU_MAT.FORNECEDOR SET FORMA_CALCULO_DIFAL = NULL", ""},
+                 {"UPDATE KODRU_MAT.NOTA_ENTRADA SET CODIGO_FORNECEDOR = 999", "U"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.forma);
+        // Each walk reads the header anew: what the supplier's row was in the one before is gone.
+        erp.Exec(c.atualiza);
+        cab.Close();
+        cab.Open();
+        itens.Close();
+        itens.Open();
+        TLeituraUnicaNota walk;
+        FormaDifalFornecedorDoCabecalho(&cab);
+        contada->textos.clear();
+        const std::vector<Custo> r = CustaTodos();
+        ASSERT_EQ(r.size(), 3u);
+        EXPECT_EQ(r[1].forma, c.forma);
+        EXPECT_EQ(r[0].forma, "D");  // the classification's own form
+        EXPECT_EQ(contada->Contem(kFormaFornecedor), 0u);
+    }
+    // Outside a walk the header gives nothing: the supplier is asked.
+    contada->textos.clear();
+    FormaDifalFornecedorDoCabecalho(&cab);
+    EXPECT_EQ(CustaTodos()[1].forma, "U");
+    EXPECT_EQ(contada->Contem(kFormaFornecedor), 1u);
 }
 
 // A customer return's category turns the automatic entry taxes off. The walk reads the category
