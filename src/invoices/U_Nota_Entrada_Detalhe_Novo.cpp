@@ -203,6 +203,9 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(TComponent* AOwner) :
     Itens = MontaItens(*this);
     Titulos = MontaTitulos(*this);
     Abas = MontaAbasComplementares(*this);
+    LeAoMostrarAba(tabAnexos, Q_NotaEntradaAnexos);
+    LeAoMostrarAba(TabSheetFrete, Q_Frete_Nota);
+    LeAoMostrarAba(TabInvoice, Q_NotaEntradaInvoice);
     // The close of an imported invoice regenerates its tax lines; on a shown editor the tax tab
     // (and its CFOP box check) is refreshed with them.
     if (!Fechamento->b_gera_tributacaoClick && Itens && Itens->Tributacao)
@@ -259,6 +262,21 @@ void TF_Nota_Entrada_Detalhe_Novo::Reabre(TQuery* Q) {
     Q->Open();
 }
 
+void TF_Nota_Entrada_Detalhe_Novo::LeAoMostrarAba(TTabSheet* Aba, TQuery* Q) {
+    for (auto& [aba, q] : daAba_)
+        if (!aba) {
+            aba = Aba;
+            q = Q;
+            break;
+        }
+    TNotifyEvent antes = Aba->OnShow;
+    Aba->OnShow = [this, Q, antes](TObject* Sender) {
+        // (a page made current before the editor is shown waits for the show)
+        if (Visible() && Cabecalho() && Cabecalho()->Active() && !Q->Active()) Reabre(Q);
+        if (antes) antes(Sender);
+    };
+}
+
 void TF_Nota_Entrada_Detalhe_Novo::FormCreate(TObject* Sender) {
     TF_DetailGrid2::FormCreate(Sender);
     LblResultadoSefaz->SetCaption("");
@@ -310,7 +328,9 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(TObject* Sender) {
     // The freight types of the company's NF-e layout.
     Q_ModalidadeFrete->Close();
     if (!TextoEmBranco(Q_ModalidadeFrete->SQL)) Q_ModalidadeFrete->Open();
-    for (TQuery* q : {Q_NotaEntradaAnexos, Q_Ordem_Compra_Entregue, Q_Titulo_Pagar}) Reabre(q);
+    for (const auto& [aba, q] : daAba_)
+        if (q) q->Close();
+    for (TQuery* q : {Q_Ordem_Compra_Entregue, Q_Titulo_Pagar}) Reabre(q);
     vSelecao = true;
     try {
         Reabre(Q_Item_Entrada);
@@ -319,14 +339,13 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(TObject* Sender) {
         throw;
     }
     vSelecao = false;
-    Reabre(Q_Frete_Nota);
     Reabre(Q_Grid_Tributacao);
     ConfiguraAbaEnergia();
     if (Q_Grid_Tributacao->Active() && !Q_Grid_Tributacao->IsEmpty())
         Edit1->SetText(Q_Grid_Tributacao->FieldByName("codigo_natureza_operacao")->AsString());
     for (TQuery* q : {Q_Outra_Tributacao, Q_DistribuicaoCusto, q_DocumentosRelacionados}) Reabre(q);
     LiberaEdicaoControles(tsDocumentosRelacionados, Txt(cab, "SITUACAO") != "F" && Txt(cab, "SITUACAO") != "C");
-    for (TQuery* q : {Q_Total_Custo, Q_NotaEntradaInvoice}) Reabre(q);
+    Reabre(Q_Total_Custo);
     if (!Trim(Edit1->Text()).empty() && cab->State() == dsEdit) {
         if (Edit1->CanFocus()) Edit1Exit(Edit1);
         else Label32->SetCaption("");
@@ -488,6 +507,8 @@ void TF_Nota_Entrada_Detalhe_Novo::LeRessarcimentoAutomatico(std::string& Valor)
 
 void TF_Nota_Entrada_Detalhe_Novo::FormClose(TObject* Sender, TCloseAction& Action) {
     TDataSet* cab = Cabecalho();
+    // (the export invoices' rows read here when their tab was never shown)
+    if (TabInvoice->TabVisible() && Abas && Abas->Invoice && !Q_NotaEntradaInvoice->Active()) Reabre(Q_NotaEntradaInvoice);
     if (TabInvoice->TabVisible() && Q_NotaEntradaInvoice->Active() && Abas && Abas->Invoice) {
         double soma = Abas->Invoice->SomaDespesas();
         if (std::fabs(soma - Num(cab, "VALOR_TOTAL")) > 0.0000001 &&

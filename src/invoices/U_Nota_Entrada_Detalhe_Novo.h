@@ -537,6 +537,11 @@ private:
     // Closes the query, gives it the invoice key and opens it (queries without a statement are
     // slots of later tabs and stay closed).
     void Reabre(TQuery* Q);
+    // The rows of a tab the show leaves hidden and nothing of the show reads (attachments,
+    // freight notes, export invoices): read for the invoice shown when the tab is first shown;
+    // the show closes what an earlier one read.
+    std::pair<TTabSheet*, TQuery*> daAba_[3] = {};
+    void LeAoMostrarAba(TTabSheet* Aba, TQuery* Q);
     void CabecalhoEmEdicao();
     // Reads the category row and applies it (steps of the category exit that need the row).
     bool AplicaCategoria(TObject* Sender);

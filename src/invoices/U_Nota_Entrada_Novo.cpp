@@ -609,7 +609,7 @@ void TF_Nota_Entrada_Novo::FormCreate(TObject* Sender) {
                    "Nota de Entrada Unificada\" nas Configurações do Sistema!\" ",
                    mtError, TMsgDlgButtons{mbOK});
     } else {
-        SQLOriginalNotaEntrada = Q_Nota_Entrada->SQL.Text();
+        SQLOriginalNotaEntrada = TextoNotaEntrada();
         SQLOriginalImportaXML = Q_ImportaXML->SQL.Text();
         SQLOriginalMultiCTE = Q_MultiCTE->SQL.Text();
         MainTable = Q_Nota_Entrada;
@@ -776,9 +776,9 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeOpen(TDataSet*) {
                      ultimo.quebra == sql.LineBreak;
     ultimo.feito = false;
     if (!pontoFixo) {
-        std::string antes = sql.Text();
+        std::string antes = TextoNotaEntrada();
         if (auto feita = feitas.find(antes); feita != feitas.end()) {
-            if (feita->second != antes) sql.SetText(feita->second);
+            if (feita->second != antes) PoeTextoNotaEntrada(feita->second);
             pontoFixo = true;
         } else {
             AlternaTrechoSQL(*Q_Nota_Entrada, {"DATA"}, false);
@@ -789,7 +789,7 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeOpen(TDataSet*) {
                 AlternaTrechoSQL(*Q_Nota_Entrada, {"CHAVE"}, true);
             if (chave == porChave) {
                 if (feitas.size() >= 32) feitas.clear();  // searches make texts of their own
-                std::string depois = sql.Text();
+                std::string depois = TextoNotaEntrada();
                 feitas.emplace(depois, depois);
                 feitas.emplace(std::move(antes), std::move(depois));
                 pontoFixo = true;
@@ -809,7 +809,7 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeOpen(TDataSet*) {
     thread_local std::map<std::string, TDerivadas, std::less<>> derivadasPor[2];
     const bool todas = Q_Nota_Entrada->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->IsNull();
     auto& derivadas = derivadasPor[todas];
-    std::string texto = sql.Text();
+    const std::string& texto = TextoNotaEntrada();
     auto derivada = derivadas.find(texto);
     if (derivada == derivadas.end()) {
         const std::size_t condicoes =
@@ -832,7 +832,7 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeOpen(TDataSet*) {
             d.chaves = "SELECT /*PRG# 1753*/ N.SEQUENCIAL_NOTA_ENTRADA\n" + origens;
         }
         if (derivadas.size() >= 32) derivadas.clear();  // searches make texts of their own
-        derivada = derivadas.emplace(std::move(texto), std::move(d)).first;
+        derivada = derivadas.emplace(texto, std::move(d)).first;
     }
     // Set again only when it changed: a text set whole is held as it was given (its lines are
     // not joined again to compare), and one left as it was is not read again by the open.
@@ -846,6 +846,26 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeOpen(TDataSet*) {
     TParam* s = Q_Nota_Entrada->ParamByName("SEQUENCIAL_NOTA_ENTRADA");
     s->DataType = ftFloat;
     s->ParamType = ptInput;
+}
+
+const std::string& TF_Nota_Entrada_Novo::TextoNotaEntrada() {
+    const TStringList& sql = Q_Nota_Entrada->SQL;
+    TTextoLido& t = textoLido_;
+    if (!t.lido || t.mudancas != sql.ChangeCount() || t.quebra != sql.LineBreak) {
+        t.texto = sql.Text();
+        t.mudancas = sql.ChangeCount();
+        t.quebra = sql.LineBreak;
+        t.lido = true;
+    }
+    return t.texto;
+}
+
+// A text read from the list (or made from one) read back as it was set: the lines it is split
+// into join again to the same text.
+void TF_Nota_Entrada_Novo::PoeTextoNotaEntrada(const std::string& Texto) {
+    TStringList& sql = Q_Nota_Entrada->SQL;
+    sql.SetText(Texto);
+    textoLido_ = TTextoLido{true, sql.ChangeCount(), sql.LineBreak, Texto};
 }
 
 void TF_Nota_Entrada_Novo::Q_Nota_EntradaAfterOpen(TDataSet*) {

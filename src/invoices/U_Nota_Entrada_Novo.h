@@ -256,6 +256,16 @@ private:
         std::uint64_t mudancas = 0;
         std::string quebra;
     } trechoFeito_;
+    // The list's text as last read or set whole, known by the same marks: an opening reads it
+    // without joining its lines again (a text of months of invoices is a few kilobytes).
+    struct TTextoLido {
+        bool lido = false;
+        std::uint64_t mudancas = 0;
+        std::string quebra;
+        std::string texto;
+    } textoLido_;
+    const std::string& TextoNotaEntrada();
+    void PoeTextoNotaEntrada(const std::string& Texto);
 };
 
 // What an import that stopped half-way left of an invoice, as an SQL expression over the

@@ -844,4 +844,67 @@ TEST_F(EditorNotaEntrada, TheTabsLineDialogsAreBuiltByTheirActionsNotByTheEditor
     EXPECT_EQ(F_Nota_Entrada_Frete_Novo, nullptr);
 }
 
+// ---------------------------------------------------------------- tabs read when shown
+
+// The attachments and the export invoices of a tab left hidden by the show are those of the
+// invoice the editor shows when the tab is shown: of the second invoice after the first one's
+// were listed, and a row stored while the tab was still hidden among them.
+TEST_F(EditorNotaEntrada, AHiddenTabListsTheShownInvoicesRowsWhenItIsShown) {
+    struct Caso {
+        const char* nome;
+        int categoria, modelo;
+        TTabSheet* TF_Nota_Entrada_Detalhe_Novo::*aba;
+        TQuery* TF_Nota_Entrada_Detalhe_Novo::*consulta;
+        const char* coluna;
+        std::function<void(int id, double nota, const std::string& texto)> grava;
+    };
+    double primeira = 0;
+    const Caso casos[] = {
+        {"invoices", 4, 2, &TF_Nota_Entrada_Detalhe_Novo::TabInvoice, &TF_Nota_Entrada_Detalhe_Novo::Q_NotaEntradaInvoice, "NUMERO_INVOICE",
+         [&](int id, double nota, const std::string& texto) {
+             erp.Insert("KODRU_VEN.INVOICE", {{"ID_INVOICE", id}, {"NUMERO_INVOICE", texto}});
+             // The expenses of each invoice make its total: the close asks nothing.
+             erp.Insert("KODRU_MAT.NOTA_ENTRADA_INVOICE", {{"ID_NOTA_ENTRADA_INVOICE", id}, {"SEQUENCIAL_NOTA_ENTRADA", nota},
+                                                           {"ID_INVOICE", id}, {"VALOR", nota == primeira ? 1000.0 : 500.0}});
+         }},
+        {"anexos", 1, 1, &TF_Nota_Entrada_Detalhe_Novo::tabAnexos, &TF_Nota_Entrada_Detalhe_Novo::Q_NotaEntradaAnexos, "DESCRICAO",
+         [&](int id, double nota, const std::string& texto) {
+             erp.Insert("KODRU_MAT.NOTA_ENTRADA_ANEXOS", {{"ID_NOTA_ENTRADA_ANEXOS", id}, {"SEQUENCIAL_NOTA_ENTRADA", nota},
+                                                          {"DESCRICAO", texto}, {"NOME_ARQUIVO", texto + ".pdf"}});
+         }},
+    };
+    int id = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        // (the model's own series and kind: the show changes nothing of the header)
+        const vs::test::Row cabecalho{{"SEQUENCIAL_CATEGORIA_ENTRADA", c.categoria}, {"ID_MODELO_DOCUMENTO_EFD", c.modelo},
+                                 {"SERIE", c.modelo == 2 ? "A" : "001"}, {"ESPECIE", c.modelo == 2 ? "NF" : "NFE"}};
+        const double a = NotaGravada(cabecalho);
+        const double b = NotaGravada(cabecalho);
+        primeira = a;
+        c.grava(++id, a, "701");
+        c.grava(++id, b, "702");
+        auto listados = [&](TF_Nota_Entrada_Detalhe_Novo& d) {
+            std::vector<std::string> r;
+            TQuery* q = d.*c.consulta;
+            if (!q->Active()) return r;
+            for (q->First(); !q->Eof(); q->Next()) r.push_back(q->FieldByName(c.coluna)->AsString());
+            return r;
+        };
+        for (auto [nota, esperados] : {std::pair{a, std::vector<std::string>{"701"}}, std::pair{b, std::vector<std::string>{"702", "703"}}}) {
+            SCOPED_TRACE(nota == a ? "primeira" : "segunda");
+            Q_Nota_Entrada->Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(nota));
+            ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+                ASSERT_TRUE((d.*c.aba)->TabVisible());
+                // Stored by another session while the tab is hidden.
+                if (nota == b) c.grava(++id, nota, "703");
+                user::SelectPage(d.PageControl1, d.*c.aba);
+                EXPECT_EQ(listados(d), esperados);
+                user::Click(d.B_Sair);
+            });
+            f->AlteraRegistro(Q_Nota_Entrada);
+        }
+    }
+}
+
 }  // namespace
