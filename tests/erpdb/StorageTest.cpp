@@ -388,6 +388,115 @@ TEST_F(ErpdbFile, KeepsDataUsersAndSequencesAcrossOpenings) {
     EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM kodru.kodru_session").AsInteger(), 0);
 }
 
+// A data folder made before the invoice's items index carried the material and the ledger line
+// still opens, and reads an invoice's materials and lines as a new one does; in both, a changed
+// item is read changed, from the index as from the row.
+TEST_F(ErpdbFile, AFileOfTheEarlierItemsIndexReadsTheInvoicesItemsAsANewOne) {
+    struct Caso {
+        const char* sql;
+        double nota;
+        const char* antes;
+        const char* depois;  // once item 12 is material 9 with line 503
+    } casos[] = {
+        {"SELECT L.CODIGO_MATERIAL FROM KODRU_MAT.ITEM_ENTRADA L WHERE L.SEQUENCIAL_NOTA_ENTRADA = :N"
+         " ORDER BY L.SEQUENCIAL_ITEM_ENTRADA",
+         1, "7;7;8;", "7;7;9;"},
+        {"SELECT DISTINCT L.CODIGO_MATERIAL FROM KODRU_MAT.ITEM_ENTRADA L WHERE L.SEQUENCIAL_NOTA_ENTRADA = :N"
+         " ORDER BY 1",
+         1, "7;8;", "7;9;"},
+        {"SELECT I.SEQUENCIAL_ITEM_ENTRADA FROM KODRU_MAT.ITEM_ENTRADA I WHERE I.CODIGO_MATERIAL IN"
+         " (SELECT L.CODIGO_MATERIAL FROM KODRU_MAT.ITEM_ENTRADA L WHERE L.SEQUENCIAL_NOTA_ENTRADA = :N)"
+         " ORDER BY 1",
+         2, "20;", "12;20;"},
+        {"SELECT CASE WHEN EXISTS (SELECT 1 FROM KODRU_MAT.ITEM_ENTRADA L WHERE L.SEQUENCIAL_NOTA_ENTRADA = :N"
+         " AND L.ID_ITEM_NOTA IS NOT NULL) THEN 1 ELSE 0 END FROM DUAL",
+         3, "0;", "0;"},
+        {"SELECT CASE WHEN EXISTS (SELECT 1 FROM KODRU_MAT.ITEM_ENTRADA L WHERE L.SEQUENCIAL_NOTA_ENTRADA = :N"
+         " AND L.ID_ITEM_NOTA IS NOT NULL) THEN 1 ELSE 0 END FROM DUAL",
+         1, "1;", "1;"},
+        {"SELECT I.SEQUENCIAL_ITEM_ENTRADA FROM KODRU_MAT.ITEM_ENTRADA I WHERE I.ID_ITEM_NOTA IN"
+         " (SELECT L.ID_ITEM_NOTA FROM KODRU_MAT.ITEM_ENTRADA L WHERE L.SEQUENCIAL_NOTA_ENTRADA = :N) ORDER BY 1",
+         1, "11;", "11;12;"},
+    };
+    auto le = [&](vs::erpdb::Session& s, bool mudado, const std::string& layout) {
+        for (const Caso& c : casos) {
+            std::string got;
+            for (auto& row : s.Query(c.sql, {{"N", Variant(c.nota)}})) got += row[0].AsString() + ";";
+            EXPECT_EQ(got, mudado ? c.depois : c.antes) << layout << ": " << c.sql << " :N=" << c.nota;
+        }
+    };
+    auto colunasDoIndice = [&] {
+        sqlite3* f = nullptr;
+        EXPECT_EQ(sqlite3_open(path_.c_str(), &f), SQLITE_OK);
+        sqlite3_stmt* q = nullptr;
+        sqlite3_prepare_v2(f, "SELECT COUNT(*) FROM pragma_index_info('KODRU_MAT__ITEM_ENTRADA_NOTA')", -1, &q, nullptr);
+        int n = q && sqlite3_step(q) == SQLITE_ROW ? sqlite3_column_int(q, 0) : -1;
+        sqlite3_finalize(q);
+        sqlite3_close(f);
+        return n;
+    };
+    // the invoice's items index made again with `colunas`, the file closed
+    auto indiceDosItens = [&](const std::string& colunas) {
+        sqlite3* f = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.c_str(), &f), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(f,
+                               ("DROP INDEX \"KODRU_MAT__ITEM_ENTRADA_NOTA\"; CREATE INDEX \"KODRU_MAT__ITEM_ENTRADA_NOTA\""
+                                " ON \"KODRU_MAT__ITEM_ENTRADA\" (" + colunas + ")").c_str(),
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(f);
+        sqlite3_close(f);
+    };
+    auto muda = [](vs::erpdb::Session& s) {
+        EXPECT_EQ(s.Execute("UPDATE KODRU_MAT.ITEM_ENTRADA SET CODIGO_MATERIAL = 9, ID_ITEM_NOTA = 503"
+                            " WHERE SEQUENCIAL_ITEM_ENTRADA = 12"),
+                  1);
+    };
+    {
+        auto db = Cria();
+        auto s = db->Connect("MARIA", password);
+        for (int nota : {1, 2, 3}) {
+            Params p{{"N", Variant(nota)}};
+            s->Execute("INSERT INTO KODRU_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA) VALUES (:N)", p);
+        }
+        struct Item {
+            int item, nota, material;
+            Variant linha;
+        } itens[] = {{10, 1, 7, Variant::Null()}, {11, 1, 7, Variant(501)}, {12, 1, 8, Variant::Null()},
+                     {20, 2, 9, Variant(502)},    {30, 3, 8, Variant::Null()}};
+        for (const Item& i : itens) {
+            Params p{{"I", Variant(i.item)}, {"N", Variant(i.nota)}, {"M", Variant(i.material)}, {"L", i.linha}};
+            s->Execute("INSERT INTO KODRU_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA,"
+                       " CODIGO_MATERIAL, ID_ITEM_NOTA) VALUES (:I, :N, :M, :L)",
+                       p);
+        }
+        le(*s, false, "new");
+    }
+    ASSERT_EQ(colunasDoIndice(), 4);
+    // the file as the earlier schema left it
+    indiceDosItens("\"SEQUENCIAL_NOTA_ENTRADA\", \"SEQUENCIAL_ITEM_ENTRADA\"");
+    ASSERT_EQ(colunasDoIndice(), 2);
+    {
+        auto db = vs::erpdb::Engine::Instance().Open("VS_FILE_TEST", path_.string());
+        EXPECT_TRUE(db->SchemaLoaded());
+        db->LoadSchema();
+        auto s = db->Connect("MARIA", password);
+        le(*s, false, "earlier");
+        s->StartTransaction();
+        muda(*s);
+        le(*s, true, "earlier");
+        s->Rollback();
+    }
+    // and the layout of today, changed the same way
+    indiceDosItens("\"SEQUENCIAL_NOTA_ENTRADA\", \"SEQUENCIAL_ITEM_ENTRADA\", \"CODIGO_MATERIAL\", \"ID_ITEM_NOTA\"");
+    ASSERT_EQ(colunasDoIndice(), 4);
+    auto db = vs::erpdb::Engine::Instance().Open("VS_FILE_TEST", path_.string());
+    auto s = db->Connect("MARIA", password);
+    le(*s, false, "new");
+    muda(*s);
+    le(*s, true, "new");
+}
+
 // A commit that fills the log leaves its write-back to the database's own thread: the log still
 // reaches the file while the session goes on, and again after the next fill.
 TEST_F(ErpdbFile, TheLogIsWrittenBackToTheFileWhileTheSessionStaysOpen) {

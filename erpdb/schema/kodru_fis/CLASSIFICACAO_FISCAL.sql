@@ -9,3 +9,6 @@ CREATE TABLE KODRU_FIS.CLASSIFICACAO_FISCAL (
   POSSUI_EXCECAO_REGRA_DIFAL   NUMBER(1),
   CODIGO_CLASSIFICACAO    VARCHAR2(10)
 );
+-- The few classifications with an exception to the DIFAL rule are read at each item's taxes,
+-- without walking every classification.
+CREATE INDEX KODRU_FIS.IX_CLASSIF_FISCAL_EXC_DIFAL ON KODRU_FIS.CLASSIFICACAO_FISCAL (POSSUI_EXCECAO_REGRA_DIFAL);

@@ -213,8 +213,10 @@ CREATE TABLE KODRU_MAT.ITEM_ENTRADA (
 );
 CREATE SEQUENCE KODRU_MAT.SQ_ITEM_ENTRADA;
 -- An invoice's items in their order: the editor's list of them (every column of the item) needs
--- no sort of its own.
-CREATE INDEX KODRU_MAT.ITEM_ENTRADA_NOTA ON KODRU_MAT.ITEM_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_ITEM_ENTRADA);
+-- no sort of its own; the lists of the invoice's materials and ledger lines that its reads build
+-- (IN and EXISTS over the invoice's items) come from the index alone, without an item row each.
+CREATE INDEX KODRU_MAT.ITEM_ENTRADA_NOTA ON KODRU_MAT.ITEM_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_ITEM_ENTRADA,
+  CODIGO_MATERIAL, ID_ITEM_NOTA);
 -- A material's items across invoices (its average cost is read for every item the editor lists):
 -- the amounts are in the index, so the sum reads no item row.
 CREATE INDEX KODRU_MAT.ITEM_ENTRADA_MATERIAL ON KODRU_MAT.ITEM_ENTRADA (CODIGO_MATERIAL, SEQUENCIAL_NOTA_ENTRADA, VALOR_TOTAL, QUANTIDADE_UND);
