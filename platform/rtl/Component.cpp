@@ -434,6 +434,18 @@ void TComponent::DestroyComponents() {
     }
 }
 
+namespace {
+// A partner is listed once (FreeNotification adds it only when it is missing): the search ends
+// at it, from the end, where the partner listed last lies (a view's columns go last made first).
+void DropPartner(vs::SmallList<TComponent*, 2>& list, TComponent* c) {
+    for (std::size_t i = list.size(); i > 0; --i)
+        if (list[i - 1] == c) {
+            list.erase(list.begin() + (i - 1));
+            return;
+        }
+}
+}  // namespace
+
 void TComponent::FreeNotification(TComponent* AComponent) {
     if (!AComponent || AComponent == this) return;
     if (std::find(freeNotifies_.begin(), freeNotifies_.end(), AComponent) == freeNotifies_.end())
@@ -444,15 +456,12 @@ void TComponent::FreeNotification(TComponent* AComponent) {
 
 void TComponent::RemoveFreeNotification(TComponent* AComponent) {
     if (!AComponent) return;
-    freeNotifies_.erase(std::remove(freeNotifies_.begin(), freeNotifies_.end(), AComponent), freeNotifies_.end());
-    auto& other = AComponent->freeNotifies_;
-    other.erase(std::remove(other.begin(), other.end(), this), other.end());
+    DropPartner(freeNotifies_, AComponent);
+    DropPartner(AComponent->freeNotifies_, this);
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
-    if (Operation == opRemove && AComponent && !freeNotifies_.empty())
-        freeNotifies_.erase(std::remove(freeNotifies_.begin(), freeNotifies_.end(), AComponent),
-                            freeNotifies_.end());
+    if (Operation == opRemove && AComponent && !freeNotifies_.empty()) DropPartner(freeNotifies_, AComponent);
 }
 
 void TComponent::Destroying() {
@@ -493,8 +502,7 @@ void TComponent::DismantleComponent() {
         vs::SmallList<TComponent*, 2> partners(std::move(freeNotifies_));
         for (auto it = partners.rbegin(); it != partners.rend(); ++it) {
             TComponent* p = *it;
-            auto& other = p->freeNotifies_;
-            other.erase(std::remove(other.begin(), other.end(), this), other.end());
+            DropPartner(p->freeNotifies_, this);
             p->Notification(this, opRemove);
         }
     }

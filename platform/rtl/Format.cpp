@@ -2,6 +2,7 @@
 // double in 15 significant digits (what FloatToStr shows) and then rounds that decimal text
 // half away from zero, so 1.005 formats as "1,01" with two decimals.
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -139,8 +140,8 @@ std::string FloatToStrF(double value, TFloatFormat format, int precision, int di
             if (std::fabs(value) < kPotencias[precision] && value == std::trunc(value)) {
                 if (value == 0) return "0";
                 char b[24];
-                const int n = std::snprintf(b, sizeof b, "%lld", static_cast<long long>(value));
-                return std::string(b, static_cast<std::size_t>(n));
+                const auto r = std::to_chars(b, b + sizeof b, static_cast<long long>(value));
+                return std::string(b, r.ptr);
             }
             Decimal d = ToDecimal(value, precision);
             if (d.Zero()) return "0";

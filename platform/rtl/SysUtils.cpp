@@ -1,6 +1,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -70,10 +71,11 @@ TFormatSettings TFormatSettings::Invariant() {
 namespace {
 
 // Byte offset of the 0-based character index (s.size() when past the end).
+// (an ASCII byte is a character of its own: no call to read it; most texts are ASCII)
 std::size_t ByteAt(std::string_view s, std::size_t chars) {
     std::size_t i = 0;
     while (chars > 0 && i < s.size()) {
-        i += Utf8SequenceLength(s, i);
+        i += static_cast<unsigned char>(s[i]) < 0x80 ? 1 : Utf8SequenceLength(s, i);
         --chars;
     }
     return std::min(i, s.size());
@@ -81,7 +83,8 @@ std::size_t ByteAt(std::string_view s, std::size_t chars) {
 
 int CharsIn(std::string_view s, std::size_t bytes) {
     int n = 0;
-    for (std::size_t i = 0; i < bytes && i < s.size(); i += Utf8SequenceLength(s, i)) ++n;
+    const std::size_t end = std::min(bytes, s.size());
+    for (std::size_t i = 0; i < end; ++n) i += static_cast<unsigned char>(s[i]) < 0x80 ? 1 : Utf8SequenceLength(s, i);
     return n;
 }
 
@@ -129,7 +132,6 @@ char32_t BaseLetter(char32_t c) {
     return c;
 }
 
-char32_t Ponto(std::string_view t, std::size_t i) { return static_cast<unsigned char>(t[i]); }
 char32_t Ponto(const std::u32string& t, std::size_t i) { return t[i]; }
 
 template <class Texto>
@@ -160,18 +162,33 @@ int CollateCodigos(const Texto& x, const Texto& y, bool caseSensitive) {
     return 0;
 }
 
-bool SoAscii(std::string_view s) {
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
+// The primary weight of each ASCII character, as CollateCodigos gives it.
+constexpr std::array<std::uint32_t, 128> kPrimarioAscii = [] {
+    std::array<std::uint32_t, 128> t{};
+    for (std::uint32_t c = 0; c < 128; ++c) t[c] = c;
+    for (std::uint32_t c = '0'; c <= '9'; ++c) t[c] = 0x80000u + c;
+    for (std::uint32_t c = 'A'; c <= 'Z'; ++c) t[c] = t[c + 32] = 0x100000u + c;
+    return t;
+}();
 
 // Collation: letters by their base letter (digits and punctuation before letters), then
 // accents, then (case-sensitive only) lower case before upper case.
 int Collate(std::string_view a, std::string_view b, bool caseSensitive) {
-    // ASCII texts are their own code points: compared in place, with nothing converted.
-    if (SoAscii(a) && SoAscii(b)) return CollateCodigos(a, b, caseSensitive);
-    return CollateCodigos(Utf8ToUtf32(a), Utf8ToUtf32(b), caseSensitive);
+    // ASCII texts are their own code points: compared in place by a table of their weights,
+    // with nothing converted, as far as both are ASCII. Their weights alike means their upper
+    // cases alike, so only the case is left to compare.
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if ((x | y) >= 0x80) return CollateCodigos(Utf8ToUtf32(a), Utf8ToUtf32(b), caseSensitive);
+        if (kPrimarioAscii[x] != kPrimarioAscii[y]) return kPrimarioAscii[x] < kPrimarioAscii[y] ? -1 : 1;
+    }
+    // (the longer one holds one character more at least, whatever it is)
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    if (caseSensitive)
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return (a[i] >= 'a' && a[i] <= 'z') ? -1 : 1;
+    return 0;
 }
 
 std::string MapChars(std::string_view s, char32_t (*fn)(char32_t)) {

@@ -115,6 +115,7 @@ TColumn* TDBGridColumns::Add() {
         items_.clear();
         state_ = csCustomized;
     }
+    if (items_.capacity() == 0) items_.reserve(16);  // (a grid's columns are many: room made once)
     items_.push_back(std::make_unique<TColumn>(this));
     grid_->ColumnsChanged();
     return items_.back().get();

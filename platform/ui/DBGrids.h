@@ -61,6 +61,10 @@ class TColumn : public TObject {
 public:
     explicit TColumn(TDBGridColumns* Collection);
     ~TColumn() override;
+    // A grid's columns go with its form and the next form built makes as many: their memory is
+    // kept as a component's is.
+    static void* operator new(std::size_t Size) { return TComponent::operator new(Size); }
+    static void operator delete(void* P, std::size_t Size) noexcept { TComponent::operator delete(P, Size); }
     TColumn(const TColumn&) = delete;
     TColumn& operator=(const TColumn&) = delete;
 

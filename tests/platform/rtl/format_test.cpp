@@ -1,6 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/detail/Decimal.h"
 
 namespace {
 
@@ -16,6 +26,9 @@ TEST(RtlFormat, FormatFloatPatterns) {
         {"0", -2.5, "-3"},
         {"#,##0.00", -0.001, "0,00"},               // rounds to zero: no minus sign
         {"00000", 123, "00123"},
+        {"#,##0", 1e6, "1.000.000"},                // whole digits past the value's own
+        {"0.00", 0.05, "0,05"},                     // decimals before the value's first digit
+        {"0.000", 0.0045, "0,005"},
         {"#", 0, ""},
         {"#.##", 0.5, ",5"},
         {"0.##", 1, "1"},                           // no separator without decimals
@@ -43,6 +56,47 @@ TEST(RtlFormat, FormatFloatPatterns) {
         {"", 1.5, "1,5"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.fmt, c.v), c.want) << c.fmt << " / " << c.v;
+}
+
+// Every decimal conversion starts from the value's 15 significant digits correctly rounded, as
+// printf's "%.14e" gives them: money, values a digit either side of a power of ten, values whose
+// 16th digit is a half or next to one, and values spread over every magnitude read alike.
+TEST(RtlFormat, FifteenDigitsAreThoseCorrectlyRounded) {
+    auto printf15 = [](double v) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+        const char* e = std::strchr(buf, 'e');
+        std::string digits;
+        for (const char* p = buf; p < e; ++p)
+            if (*p >= '0' && *p <= '9') digits += *p;
+        int exp = std::atoi(e + 1) + 1;
+        while (!digits.empty() && digits.back() == '0') digits.pop_back();
+        return std::pair<std::string, int>(digits, digits.empty() ? 0 : exp);
+    };
+    std::vector<double> values = {0.1 + 0.2, 1.005, 2.675, 1234567.895, 0.015, 8.325, 1e-7, 1.0 / 3,
+                                  2.0 / 3, 123456789012345.0, 999999999999999.0, 999999999999999.4,
+                                  99999999999999.95, 100000000000000.5, 0.12345678901234549,
+                                  0.12345678901234551, 1234.5678901234549, 1234.5678901234551,
+                                  4503599627370495.5, 1e15, 9.999999999999999e14, 1e-6, 9.9999999999999995e-7,
+                                  std::numeric_limits<double>::min(), std::numeric_limits<double>::max()};
+    for (int k = -8; k <= 16; ++k) {
+        const double p = std::pow(10.0, k);
+        values.insert(values.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300), p * 0.5, p * 9.5});
+    }
+    for (std::int64_t centavos = 0; centavos < 200000; centavos += 13) values.push_back(centavos / 100.0 + 1000.0 * (centavos % 13));
+    std::uint64_t x = 0x9E3779B97F4A7C15ull;
+    for (int i = 0; i < 60000; ++i) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        const double mantissa = 1.0 + static_cast<double>(x >> 11) / 9007199254740992.0;
+        values.push_back(std::ldexp(mantissa, static_cast<int>(x % 80) - 30));
+    }
+    for (double v : values)
+        for (double s : {v, -v}) {
+            const auto d = vs::rtl::detail::ToDecimal(s);
+            const auto want = printf15(s);
+            ASSERT_EQ(d.digits, want.first) << std::hexfloat << s;
+            ASSERT_EQ(d.exp, want.second) << std::hexfloat << s;
+        }
 }
 
 TEST(RtlFormat, FloatToStrAndFloatToStrF) {

@@ -67,6 +67,10 @@ TEST(RtlStrings, AnsiCompareOrdersByCollationNotBytes) {
         {"ação", "acao", 1, 1},    // accents after the base letters tie
         {"", "", 0, 0},
         {"", "a", -1, -1},
+        {"ab", "acé", -1, -1},     // told apart before an accented letter
+        {"abc", "abç", -1, -1},    // alike up to an accented letter, then by its accent
+        {"abé", "abc", 1, 1},
+        {"Ab", "abé", -1, -1},     // one longer by an accented letter
     };
     auto sinal = [](int v) { return (v > 0) - (v < 0); };
     for (const Caso& c : casos) {
