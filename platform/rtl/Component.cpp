@@ -437,12 +437,13 @@ void TComponent::DestroyComponents() {
 namespace {
 // A partner is listed once (FreeNotification adds it only when it is missing): the search ends
 // at it, from the end, where the partner listed last lies (a view's columns go last made first).
-void DropPartner(vs::SmallList<TComponent*, 2>& list, TComponent* c) {
+bool DropPartner(vs::SmallList<TComponent*, 2>& list, TComponent* c) {
     for (std::size_t i = list.size(); i > 0; --i)
         if (list[i - 1] == c) {
             list.erase(list.begin() + (i - 1));
-            return;
+            return true;
         }
+    return false;
 }
 }  // namespace
 
@@ -461,7 +462,10 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
-    if (Operation == opRemove && AComponent && !freeNotifies_.empty()) DropPartner(freeNotifies_, AComponent);
+    // Both sides go, as RemoveFreeNotification does: told of a component leaving it without being freed (taken
+    // out of its owner), a partner listed only on the other side would be told nothing when this one is freed.
+    if (Operation == opRemove && AComponent && !freeNotifies_.empty() && DropPartner(freeNotifies_, AComponent))
+        DropPartner(AComponent->freeNotifies_, this);
 }
 
 void TComponent::Destroying() {

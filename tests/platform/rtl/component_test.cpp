@@ -326,6 +326,32 @@ TEST(UiComponent, ManyFreeNotificationPartnersAreEachLetGoOfOnce) {
     other->Free();
 }
 
+// A component taken out of an owner that watches it is let go of on both sides (as Delphi's
+// RemoveFreeNotification): freeing it later tells the former owner nothing, whether the owner is
+// still there or already gone.
+TEST(UiComponent, AComponentTakenOutOfAWatchingOwnerLeavesNoPartnerBehind) {
+    std::vector<std::string> heard;
+    gHeardBy = &heard;
+    for (bool donoPrimeiro : {false, true}) {
+        SCOPED_TRACE(donoPrimeiro ? "owner freed first" : "component freed first");
+        auto* dono = Named<TWatcher>(nullptr, "Dono");
+        auto* c = Create<TComponent>(dono);
+        dono->Watch(c);
+        dono->RemoveComponent(c);
+        EXPECT_EQ(dono->Target, nullptr);
+        heard.clear();
+        if (donoPrimeiro) {
+            dono->Free();
+            c->Free();  // told a freed owner before
+        } else {
+            c->Free();
+            EXPECT_TRUE(heard.empty()) << heard.front();
+            dono->Free();
+        }
+    }
+    gHeardBy = nullptr;
+}
+
 namespace {
 class TFormaGrande : public TComponent {
 public:
