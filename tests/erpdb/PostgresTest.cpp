@@ -679,6 +679,8 @@ TEST_P(BothEngines, ABindComparedWithANumberReadsWhatItHolds) {
         {"SELECT COUNT(*) FROM KODRU.TESTE_CHAVE WHERE ID = :K", null, "0"},
         {"SELECT COUNT(*) FROM KODRU.TESTE_CHAVE WHERE ID = :K", Variant(int64_t{3000000000}), "1"},
         {"SELECT COUNT(*) FROM KODRU.TESTE_CHAVE WHERE ID = :K", Variant(int64_t{8}), "1"},
+        {"SELECT COUNT(*) FROM KODRU.TESTE_CHAVE WHERE ID = :K", Variant(3000000000.0), "1"},
+        {"SELECT COUNT(*) FROM KODRU.TESTE_CHAVE WHERE ID = :K", Variant(-4.0), "1"},
         {"SELECT COUNT(*) FROM KODRU.TESTE_CHAVE WHERE :K < ID", Variant(int64_t{7}), "2"},
         {"SELECT COUNT(*) FROM KODRU.TESTE_CHAVE WHERE :K < ID", Variant("7"), "2"},
         {"SELECT COUNT(*) FROM KODRU.TESTE_CHAVE WHERE :K < ID", Variant(int64_t{-5}), "4"},

@@ -396,7 +396,8 @@ TEST_F(Translate, TheServerReadsALongRunOfLookupsAsOneLateralSubquery) {
 
 // On the server a bind compared with a number is read by a call that also takes a text; the
 // statement the binds choose when each holds a whole number compares it as it is, so that no call
-// runs at every scan. Any other value (a text, a fraction, a null) keeps the statement as written.
+// runs at every scan. Any other value (a text, a fraction, a null, a double of 16 digits) keeps the
+// statement as written.
 TEST_F(Translate, TheServerComparesWholeNumberBindsAsTheyAre) {
     Translator server(catalog.get(), Dialect::PostgreSQL);
     const char* chave = "SELECT RAZAO_SOCIAL FROM KODRU_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :c AND :m < CODIGO_FORNECEDOR + 1";
@@ -416,8 +417,9 @@ TEST_F(Translate, TheServerComparesWholeNumberBindsAsTheyAre) {
     const Caso casos[] = {
         {Variant(int64_t{7}), Variant(int64_t{3}), true},
         {Variant(int64_t{3000000000}), Variant(int64_t{-1}), true},
-        {Variant(7.0), Variant(int64_t{3}), false},
+        {Variant(7.0), Variant(-2.0), true},  // a whole double reads back as it is
         {Variant(int64_t{7}), Variant(7.5), false},
+        {Variant(1e15), Variant(int64_t{3}), false},  // ... below 16 digits
         {Variant("7"), Variant(int64_t{3}), false},
         {Variant(int64_t{7}), null, false},
     };
