@@ -150,8 +150,8 @@ bool Run(sqlite3_stmt* st, FunctionCallInfo fcinfo, Oid resultType, Datum* resul
         vs::erpdb::pg::CopyText(error, size, sqlite3_errmsg(Shared().db));
         ok = false;
     }
+    // (every argument is bound again by the next call: the statement has one parameter per argument)
     sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
     return ok;
 }
 

@@ -106,8 +106,14 @@ std::uintptr_t ResultDatum(sqlite3_stmt* st, unsigned type) {
     switch (type) {
         case NUMERICOID:
             if (kind == SQLITE_INTEGER) return DirectFunctionCall1(int8_numeric, Int64GetDatum(sqlite3_column_int64(st, 0)));
-            // a fraction to 15 digits, as Oracle's NUMBER and the embedded engine show it
-            if (kind == SQLITE_FLOAT) return DirectFunctionCall1(float8_numeric, Float8GetDatum(sqlite3_column_double(st, 0)));
+            // a fraction to 15 digits, as Oracle's NUMBER and the embedded engine show it; a whole
+            // one of fewer digits is that integer (the same value, without its text made and read)
+            if (kind == SQLITE_FLOAT) {
+                const double v = sqlite3_column_double(st, 0);
+                if (v == std::trunc(v) && std::fabs(v) < 1e15)
+                    return DirectFunctionCall1(int8_numeric, Int64GetDatum(static_cast<int64>(v)));
+                return DirectFunctionCall1(float8_numeric, Float8GetDatum(v));
+            }
             return DirectFunctionCall3(numeric_in, CStringGetDatum(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
                                        ObjectIdGetDatum(InvalidOid), Int32GetDatum(-1));
         case BOOLOID: return BoolGetDatum(sqlite3_column_int64(st, 0) != 0);

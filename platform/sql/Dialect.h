@@ -83,6 +83,9 @@ public:
     // A bind compared with a number (a column's when `column`): read as a number, also when the
     // caller gives a text.
     virtual std::string NumberComparedBind(const std::string& bind, bool column) const = 0;
+    // Whether such a bind that holds a whole number is compared as it is (Translation::integerBinds):
+    // a server that calls a function to read it pays for the call at every scan.
+    virtual bool ComparesIntegerBindsAsThey() const { return false; }
     // A column a later query of a compound leaves untyped (a NULL), read as the first query's
     // type; and the first query's own untyped items, where `before` tells which it left so.
     virtual std::string UntypedColumn(const std::string& column, SqlType first) const = 0;

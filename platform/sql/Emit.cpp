@@ -169,6 +169,7 @@ public:
             }
     }
     const std::vector<std::size_t>& TextComparedBinds() const { return textComparedBinds_; }
+    const std::vector<std::size_t>& IntegerComparedBinds() const { return integerComparedBinds_; }
     const std::vector<std::size_t>& DatedBinds() const { return datedBinds_; }
     // The stored binds' rules, one per bind, when there are any: a bind written straight into a
     // column and used nowhere else. One used again elsewhere keeps its storing in the SQL.
@@ -316,6 +317,7 @@ private:
     bool narrowLookups_ = false;  // a query's lookups may become a lateral subquery (not FOR UPDATE)
     int lookupRuns_ = 0;
     std::vector<std::size_t> textComparedBinds_;
+    std::vector<std::size_t> integerComparedBinds_;  // Translation::integerComparedBinds
     std::vector<std::size_t> datedBinds_;  // Translation::datedBinds
     int queryDepth_ = 0, maxQueryDepth_ = 0;
 
@@ -437,6 +439,18 @@ private:
         if (std::find(textComparedBinds_.begin(), textComparedBinds_.end(), idx) == textComparedBinds_.end())
             textComparedBinds_.push_back(idx);
         return ctx_.numberBinds;
+    }
+
+    // A bind compared with a number, as the dialect reads it; noted where a whole number it holds
+    // may be compared as it is.
+    std::string NumberCompared(const std::string& ref, bool column) {
+        std::string read = d_.NumberComparedBind(ref, column);
+        if (read == ref || !d_.ComparesIntegerBindsAsThey() || ref.size() < 2 || (ref[0] != '?' && ref[0] != '$'))
+            return read;
+        const std::size_t idx = std::stoul(ref.substr(1)) - 1;
+        if (std::find(integerComparedBinds_.begin(), integerComparedBinds_.end(), idx) == integerComparedBinds_.end())
+            integerComparedBinds_.push_back(idx);
+        return ctx_.integerBinds ? ref : read;
     }
 
     std::string BindRef(const std::string& name) {
@@ -1029,8 +1043,8 @@ private:
             if (tb == SqlType::Text && e.args[0]->kind == EK::Bind && TextComparedBind(a)) b = "vs_num(" + b + ")";
             // a bind compared with a number is a number, also when the caller gives it as a text
             // (a column's affinity would convert it, a literal's not; the server compares types as told)
-            if (ta == SqlType::Number && e.args[1]->kind == EK::Bind) b = d_.NumberComparedBind(b, e.args[0]->kind == EK::Name);
-            if (tb == SqlType::Number && e.args[0]->kind == EK::Bind) a = d_.NumberComparedBind(a, e.args[1]->kind == EK::Name);
+            if (ta == SqlType::Number && e.args[1]->kind == EK::Bind) b = NumberCompared(b, e.args[0]->kind == EK::Name);
+            if (tb == SqlType::Number && e.args[0]->kind == EK::Bind) a = NumberCompared(a, e.args[1]->kind == EK::Name);
             // a computed number compares as Oracle's decimal NUMBER would (15 significant digits)
             if ((ca || cb) && ta != SqlType::Date && tb != SqlType::Date && ta != SqlType::Text && tb != SqlType::Text) {
                 a = "vs_dec(" + a + ")";
@@ -2749,6 +2763,12 @@ Translation EmitStatement(const Stmt& stmt, const EmitContext& ctx) {
         numbers.numberBinds = true;
         Emitter n(numbers);
         t.numberBinds = std::make_shared<const Translation>(n.Statement(stmt));
+    }
+    if (!e.IntegerComparedBinds().empty() && !ctx.integerBinds) {
+        EmitContext integers = ctx;
+        integers.integerBinds = true;
+        t.integerComparedBinds = e.IntegerComparedBinds();
+        t.integerBinds = std::make_shared<const Translation>(EmitStatement(stmt, integers));
     }
     const std::vector<BindStore> rules = ctx.storedAtBind.empty() && t.textComparedBinds.empty() ? e.StoreRules()
                                                                                                : std::vector<BindStore>{};

@@ -27,6 +27,9 @@ struct EmitContext {
     bool plsql = false;
     // emit text compared with a bind as a number (Translation::numberBinds)
     bool numberBinds = false;
+    // emit a bind compared with a number as the bind alone, for binds that hold whole numbers
+    // (Translation::integerBinds)
+    bool integerBinds = false;
     // leave the binds marked here (by index), each written straight into a column, to the engine
     // (Translation::storedBinds); empty: the statement stores every value itself
     std::vector<bool> storedAtBind;

@@ -133,6 +133,8 @@ public:
     std::string LikeWithoutEscape() const override { return " ESCAPE ''"; }
     bool NarrowsLookups() const override { return true; }
     std::string NumberComparedBind(const std::string& bind, bool) const override { return "vs_num(" + bind + ")"; }
+    // (a whole number told as bigint compares with a numeric column by the column's index)
+    bool ComparesIntegerBindsAsThey() const override { return true; }
     // an untyped column (a NULL) leaves the server's subquery as a text: it is told the type
     std::string UntypedColumn(const std::string& column, SqlType first) const override {
         if (first == SqlType::Number) return "vs_num(" + column + ")";

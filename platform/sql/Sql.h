@@ -32,6 +32,7 @@
 // Anything the front end does not support raises ESqlError "ORA-00900: unsupported SQL construct:
 // <what>" (or the Oracle parse error), never a half-translated statement.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -163,6 +164,11 @@ struct Translation {
     // ForBinds), the text comparison keeping the column's index otherwise.
     std::vector<std::size_t> textComparedBinds;
     std::shared_ptr<const Translation> numberBinds;
+    // Binds compared with a number, read through a conversion the dialect calls for a text they may
+    // hold; integerBinds is the statement to run when each holds a whole number (WholeNumber),
+    // which compares as it is (see ForBinds).
+    std::vector<std::size_t> integerComparedBinds;
+    std::shared_ptr<const Translation> integerBinds;
     // Binds written straight into a column (INSERT ... VALUES, UPDATE ... SET c = :b) and used
     // nowhere else: storedBinds is the statement that leaves storing them to the engine, which
     // keeps each value as its column would (storeRules, one per bind) when the value's kind
@@ -227,9 +233,19 @@ int BindTestOutcome(const Translation::BindTest& t, const Value& v) {
     return (t.kind == Translation::BindTest::Equals) == same ? 1 : 0;
 }
 
+// Whether a bind's value is a whole number that the conversion of a number-compared bind gives
+// back as it is: an integer, or a double without a fraction of fewer than 16 digits.
+template <class Value>
+bool WholeNumber(const Value& v) {
+    if (v.Type() == varInt64) return true;
+    if (v.Type() != varDouble) return false;
+    const double d = v.AsFloat();
+    return d == std::trunc(d) && std::fabs(d) < 1e15;
+}
+
 // The translation to run with these bind values (Translation::folded, then dated, then
-// numberBinds); `binds` is any list of values by index (a vector, or a view of the caller's
-// parameters).
+// integerBinds, then numberBinds); `binds` is any list of values by index (a vector, or a view of
+// the caller's parameters).
 template <class Binds>
 const Translation& ForBinds(const Translation& written, const Binds& binds) {
     const Translation* chosen = &written;
@@ -251,6 +267,12 @@ const Translation& ForBinds(const Translation& written, const Binds& binds) {
             if (b < binds.size() && binds[b].Type() == varDate) mask |= std::size_t{1} << i;
         }
         if (mask && mask < chosen->dated->made.size()) chosen = &DatedFor(*chosen, mask);
+    }
+    if (chosen->integerBinds) {
+        bool whole = true;
+        for (std::size_t i : chosen->integerComparedBinds)
+            if (i >= binds.size() || !WholeNumber(binds[i])) whole = false;
+        if (whole) chosen = chosen->integerBinds.get();
     }
     const Translation& t = *chosen;
     if (t.numberBinds)

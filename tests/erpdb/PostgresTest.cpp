@@ -652,6 +652,54 @@ TEST_P(BothEngines, ABindsKindMayChangeBetweenRunsOfOneStatement) {
     EXPECT_EQ(first(next, {{"X", Variant(int64_t{2})}}).AsFloat(), 3);
 }
 
+// A bind compared with a number reads as Oracle converts what it holds, whichever statement its
+// value chooses (a whole number's compares as it is on the server): one statement run with each
+// kind in turn, a key beyond 32 bits, the bind on either side and beside a computed number.
+TEST_P(BothEngines, ABindComparedWithANumberReadsWhatItHolds) {
+    auto a = Engine().Connect();
+    Params none;
+    a->Execute("CREATE TABLE KODRU.TESTE_CHAVE (ID NUMBER(12) NOT NULL PRIMARY KEY, VALOR NUMBER(15,2))", none);
+    for (const char* row : {"(7, 7)", "(8, 7.5)", "(3000000000, -2)", "(-4, 0)"})
+        a->Execute(std::string("INSERT INTO KODRU.TESTE_CHAVE (ID, VALOR) VALUES ") + row, none);
+    auto count = [&](const std::string& sql, const Variant& k) {
+        auto q = a->OpenCursor(sql, {{"K", k}});
+        std::vector<Variant> row;
+        return q->Fetch(row) && !row.empty() ? VarToStr(row[0]) : std::string("none");
+    };
+    const Variant null = Variant::Null();
+    struct Case {
+        const char* sql;
+        Variant k;
+        const char* rows;
+    } cases[] = {
+        {"SELECT COUNT(*) FROM KODRU.TESTE_CHAVE WHERE ID = :K", Variant(int64_t{7}), "1"},
+        {"SELECT COUNT(*) FROM KODRU.TESTE_CHAVE WHERE ID = :K", Variant("007"), "1"},
+        {"SELECT COUNT(*) FROM KODRU.TESTE_CHAVE WHERE ID = :K", Variant(7.0), "1"},
+        {"SELECT COUNT(*) FROM KODRU.TESTE_CHAVE WHERE ID = :K", Variant(7.5), "0"},
+        {"SELECT COUNT(*) FROM KODRU.TESTE_CHAVE WHERE ID = :K", null, "0"},
+        {"SELECT COUNT(*) FROM KODRU.TESTE_CHAVE WHERE ID = :K", Variant(int64_t{3000000000}), "1"},
+        {"SELECT COUNT(*) FROM KODRU.TESTE_CHAVE WHERE ID = :K", Variant(int64_t{8}), "1"},
+        {"SELECT COUNT(*) FROM KODRU.TESTE_CHAVE WHERE ID = :K", Variant(3000000000.0), "1"},
+        {"SELECT COUNT(*) FROM KODRU.TESTE_CHAVE WHERE ID = :K", Variant(-4.0), "1"},
+        {"SELECT COUNT(*) FROM KODRU.TESTE_CHAVE WHERE :K < ID", Variant(int64_t{7}), "2"},
+        {"SELECT COUNT(*) FROM KODRU.TESTE_CHAVE WHERE :K < ID", Variant("7"), "2"},
+        {"SELECT COUNT(*) FROM KODRU.TESTE_CHAVE WHERE :K < ID", Variant(int64_t{-5}), "4"},
+        {"SELECT COUNT(*) FROM KODRU.TESTE_CHAVE WHERE VALOR * 2 >= :K", Variant(int64_t{14}), "2"},
+        {"SELECT COUNT(*) FROM KODRU.TESTE_CHAVE WHERE VALOR * 2 >= :K", Variant(14.5), "1"},
+        {"SELECT COUNT(*) FROM KODRU.TESTE_CHAVE WHERE VALOR * 2 >= :K", Variant(int64_t{-4}), "4"},
+        {"SELECT COUNT(*) FROM KODRU.TESTE_CHAVE WHERE :K IS NULL OR ID = :K", null, "4"},
+        {"SELECT COUNT(*) FROM KODRU.TESTE_CHAVE WHERE :K IS NULL OR ID = :K", Variant(int64_t{-4}), "1"},
+        {"SELECT COUNT(*) FROM KODRU.TESTE_CHAVE WHERE :K IS NULL OR ID = :K", Variant("-4"), "1"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(count(c.sql, c.k), c.rows) << c.sql << " with " << VarToStr(c.k);
+    // a write by a whole-number key, then by the same key as a text
+    Params whole{{"V", Variant(1.25)}, {"K", Variant(int64_t{8})}}, text{{"V", Variant(2)}, {"K", Variant("8")}};
+    EXPECT_EQ(a->Execute("UPDATE KODRU.TESTE_CHAVE SET VALOR = :V WHERE ID = :K", whole), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KODRU.TESTE_CHAVE WHERE VALOR = 1.25 AND ID = :K", Variant(int64_t{8})), "1");
+    EXPECT_EQ(a->Execute("UPDATE KODRU.TESTE_CHAVE SET VALOR = :V WHERE ID = :K", text), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KODRU.TESTE_CHAVE WHERE VALOR = 2 AND ID = :K", Variant(int64_t{8})), "1");
+}
+
 TEST_P(BothEngines, BlocksRunTheirStatementsAsOneOfTheCallers) {
     auto a = Engine().Connect();
     auto b = Engine().Connect();

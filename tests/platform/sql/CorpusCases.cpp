@@ -91,6 +91,9 @@ std::vector<Section> Build() {
          " WHERE N.SEQUENCIAL_NOTA_ENTRADA = 10", {}, "15/03/2024 - 01/03/2024"},
         // real division; integers stay exact
         {"SELECT 7/2, 6/3, 10 * 3 FROM DUAL", {}, "3.5|2|30"},
+        // a built-in's whole result is that integer, up to 15 digits
+        {"SELECT TRUNC(12345678901234.5), ROUND(2.5), TRUNC(-7.9), ROUND(:v, 1) FROM DUAL", {{"v", 10.0 / 3}},
+         "12345678901234|3|-7|3.3"},
         {"SELECT 1/0 FROM DUAL", {}, "ERROR ORA-01476: divisor is equal to zero"},
         // date arithmetic in days
         {"SELECT N.DATA_ENTRADA + 1, TRUNC(A.AGORA) - N.DATA_ENTRADA, A.AGORA FROM KODRU_MAT.NOTA_ENTRADA N, KODRU.AGORA A"

@@ -394,6 +394,54 @@ TEST_F(Translate, TheServerReadsALongRunOfLookupsAsOneLateralSubquery) {
     }
 }
 
+// On the server a bind compared with a number is read by a call that also takes a text; the
+// statement the binds choose when each holds a whole number compares it as it is, so that no call
+// runs at every scan. Any other value (a text, a fraction, a null, a double of 16 digits) keeps the
+// statement as written.
+TEST_F(Translate, TheServerComparesWholeNumberBindsAsTheyAre) {
+    Translator server(catalog.get(), Dialect::PostgreSQL);
+    const char* chave = "SELECT RAZAO_SOCIAL FROM KODRU_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :c AND :m < CODIGO_FORNECEDOR + 1";
+    TranslationPtr t = server.Translate(chave);
+    ASSERT_TRUE(t->integerBinds) << t->sql;
+    EXPECT_EQ(t->integerComparedBinds.size(), 2u);
+    EXPECT_NE(t->sql.find("vs_num($1)"), std::string::npos) << t->sql;
+    EXPECT_NE(t->sql.find("vs_num($2)"), std::string::npos) << t->sql;
+    const std::string inteiros = t->integerBinds->sql;
+    EXPECT_EQ(inteiros.find("vs_num("), std::string::npos) << inteiros;
+    EXPECT_EQ(t->integerBinds->binds, t->binds);
+    struct Caso {
+        Variant c, m;
+        bool inteiros;  // the statement without the calls
+    };
+    const Variant null = Variant::Null();
+    const Caso casos[] = {
+        {Variant(int64_t{7}), Variant(int64_t{3}), true},
+        {Variant(int64_t{3000000000}), Variant(int64_t{-1}), true},
+        {Variant(7.0), Variant(-2.0), true},  // a whole double reads back as it is
+        {Variant(int64_t{7}), Variant(7.5), false},
+        {Variant(1e15), Variant(int64_t{3}), false},  // ... below 16 digits
+        {Variant("7"), Variant(int64_t{3}), false},
+        {Variant(int64_t{7}), null, false},
+    };
+    for (const Caso& c : casos) {
+        const Translation& escolhida = ForBinds(*t, Values(*t, {{"c", c.c}, {"m", c.m}}));
+        EXPECT_EQ(&escolhida == t->integerBinds.get(), c.inteiros) << VarToStr(c.c) << " " << VarToStr(c.m);
+    }
+    // stored binds and the statements folded by the binds keep their own such statement
+    TranslationPtr u = server.Translate("UPDATE KODRU_MAT.FORNECEDOR SET RAZAO_SOCIAL = :r WHERE CODIGO_FORNECEDOR = :c");
+    ASSERT_TRUE(u->integerBinds);
+    const Translation& gravada = ForBinds(*u, Values(*u, {{"r", Variant("Frigorífico")}, {"c", Variant(int64_t{4})}}));
+    EXPECT_EQ(&gravada, u->integerBinds.get());
+    EXPECT_TRUE(gravada.storedBinds);
+    TranslationPtr f = server.Translate("SELECT RAZAO_SOCIAL FROM KODRU_MAT.FORNECEDOR WHERE (UF = :uf OR :todos = 1)"
+                                        " AND CODIGO_FORNECEDOR = :c");
+    const Translation& dobrada = ForBinds(*f, Values(*f, {{"uf", "SP"}, {"todos", int64_t{0}}, {"c", int64_t{2}}}));
+    EXPECT_EQ(dobrada.sql.find("vs_num("), std::string::npos) << dobrada.sql;
+    EXPECT_EQ(dobrada.sql.find(" OR "), std::string::npos) << dobrada.sql;
+    // the file's engine writes what it wrote before, with no such statement
+    EXPECT_FALSE(translator->Translate(chave)->integerBinds);
+}
+
 }  // namespace
 }  // namespace vs::sql::test
 
