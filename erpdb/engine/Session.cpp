@@ -628,32 +628,26 @@ namespace {
 // The caller's sink, whose own failures reach the caller as they are: inside the engine they
 // only stop the statement.
 class CallerSink final : public vs::data::IRowSink {
+    // The sink's call, its failure noted on the way out.
+    template <class F>
+    [[gnu::always_inline]] decltype(auto) Noted(F&& call) {
+        try {
+            return call();
+        } catch (...) {
+            failure = std::current_exception();
+            throw;
+        }
+    }
+
 public:
     explicit CallerSink(vs::data::IRowSink& to) : to_(to) {}
     [[gnu::hot]] void Columns(const std::vector<ColumnInfo>& columns,
                  const std::shared_ptr<const std::vector<ColumnInfo>>& shared) override {
-        try {
-            to_.Columns(columns, shared);
-        } catch (...) {
-            failure = std::current_exception();
-            throw;
-        }
+        Noted([&] { to_.Columns(columns, shared); });
     }
-    [[gnu::hot]] std::vector<Variant>& Row() override {
-        try {
-            return to_.Row();
-        } catch (...) {
-            failure = std::current_exception();
-            throw;
-        }
-    }
+    [[gnu::hot]] std::vector<Variant>& Row() override { return Noted([&]() -> auto& { return to_.Row(); }); }
     [[gnu::hot]] std::vector<Variant>& RowToWrite() override {
-        try {
-            return to_.RowToWrite();
-        } catch (...) {
-            failure = std::current_exception();
-            throw;
-        }
+        return Noted([&]() -> auto& { return to_.RowToWrite(); });
     }
     std::exception_ptr failure;
 
