@@ -303,7 +303,7 @@ void TDataSet::FreeDynamicFields() {
 // A closing dataset whose fields are all still those of its last bind leaves them in place,
 // bound, for a reopen on the same columns; to anyone else they are gone as FreeDynamicFields
 // takes them (and the first look at one does take them so).
-[[gnu::hot]] void TDataSet::ParkOrFreeDynamicFields() {
+[[gnu::hot, gnu::always_inline]] inline void TDataSet::ParkOrFreeDynamicFields() {
     auto& list = Fields.list_;
     // (a list changed since its bind has its bound version cleared: by AttachField, DetachField
     // or CreateFieldsFromDefs)
@@ -613,11 +613,16 @@ bool TDataSet::TakeRowValues(RecordBuffer* rec, std::vector<Variant>& columnValu
 }
 
 [[gnu::hot]] std::vector<Variant>& TDataSet::AddRecordInPlace(bool overwrite) {
+    if (cache_->lastRecord) [[likely]] {
+        // (moved straight into the list: no record in hand to move again)
+        records_.push_back(std::move(cache_->lastRecord));
+        RecordBuffer& r = *records_.back();
+        if (!overwrite) r.values.clear();
+        r.id = nextId_++;
+        return r.values;
+    }
     std::unique_ptr<RecordBuffer> rec;
-    if (cache_->lastRecord) {
-        rec = std::move(cache_->lastRecord);
-        if (!overwrite) rec->values.clear();
-    } else if (!cache_->spareRecords.empty()) {
+    if (!cache_->spareRecords.empty()) {
         rec = std::move(cache_->spareRecords.back());
         cache_->spareRecords.pop_back();
     } else {
