@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <cctype>
 #include <exception>
@@ -84,12 +85,85 @@ private:
     size_t next_ = 0;
 };
 
-// A few column types compared in place (a call of memcmp costs more than they do).
+// The current row's columns written over the values of `row`, one per column already (the last
+// row read into the same room), each as AppendRowValues makes it: a number over a number is a
+// store, a short text over a text is copied into its room.
+[[gnu::hot, gnu::flatten]] void WriteRowValues(sqlite3_stmt* s, const vs::sql::SqlType* types, int columns,
+                                                std::vector<Variant>& row) {
+    static const Variant null = Variant::Null();
+    Variant* out = row.data();
+    for (int c = 0; c < columns; ++c) {
+        sqlite3_value* v = sqlite3_column_value(s, c);
+        Variant& o = out[c];
+        switch (sqlite3_value_type(v)) {
+            case SQLITE_NULL:
+                if (!o.IsNull()) o = null;
+                break;
+            // (a number copied from a const value: a plain store over one of its kind)
+            case SQLITE_INTEGER: {
+                const std::int64_t i = sqlite3_value_int64(v);
+                if (types[c] == vs::sql::SqlType::Date) o = Variant(TDateTime(static_cast<double>(i)));
+                else o = static_cast<const Variant&>(Variant(i));
+                break;
+            }
+            case SQLITE_FLOAT: {
+                const double d = sqlite3_value_double(v);
+                if (types[c] == vs::sql::SqlType::Date) {
+                    o = Variant(TDateTime(d));
+                    break;
+                }
+                vs::sql::CheckNumberRange(d);
+                o = static_cast<const Variant&>(Variant(d));
+                break;
+            }
+            case SQLITE_TEXT: {
+                const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                o = Variant(std::string_view(t, static_cast<std::size_t>(sqlite3_value_bytes(v))));
+                break;
+            }
+            default: {
+                const auto* b = static_cast<const std::uint8_t*>(sqlite3_value_blob(v));
+                const int n = sqlite3_value_bytes(v);
+                o = Variant(TBytes(b, b + n));
+            }
+        }
+    }
+}
+
+// ForStoredBinds of a run's binds: t's storedBinds when every stored bind's value is of a kind its
+// rule takes (StoreAtBind), else t. A rule's kinds are a mask by TVarType, looked up per bind
+// instead of switched on (an insert's every row asks).
+[[gnu::hot]] const vs::sql::Translation& StoredBindsOf(const vs::sql::Translation& t, const BindList& binds,
+                                                       const vs::sql::Nls* nls) {
+    using vs::sql::BindStore;
+    constexpr unsigned kNone = (1u << varEmpty) | (1u << varNull);
+    constexpr unsigned kNumber = kNone | (1u << varInt64) | (1u << varDouble);  // a double: when finite
+    const unsigned dateAsText = nls ? 1u << varDate : 0u;
+    const unsigned taken[] = {~0u, kNumber, kNumber | (1u << varDate), kNone | (1u << varString) | dateAsText,
+                              kNone | (1u << varString) | dateAsText};
+    static_assert(BindStore::None == 0 && BindStore::Number == 1 && BindStore::Date == 2 && BindStore::Text == 3 &&
+                  BindStore::Char == 4);
+    const std::vector<BindStore>& rules = t.storedBinds->storeRules;
+    const std::size_t n = rules.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const BindStore::Kind kind = rules[i].kind;
+        if (kind == BindStore::None) continue;
+        if (i >= binds.size()) return t;
+        const Variant& v = binds[i];
+        const TVarType vt = v.Type();
+        if (!((taken[kind] >> vt) & 1u)) return t;
+        if (vt == varDouble && !std::isfinite(v.AsFloat())) return t;
+    }
+    return *t.storedBinds;
+}
+
+// A few column types compared in place, as the bytes they are, a word at a time (a call of
+// memcmp costs more than they do, a loop by type more again).
 bool SameTypes(const std::vector<vs::sql::SqlType>& a, const std::vector<vs::sql::SqlType>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) return false;
-    return true;
+    auto bytes = [](const std::vector<vs::sql::SqlType>& v) {
+        return std::string_view(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(vs::sql::SqlType));
+    };
+    return vs::SameBytes(bytes(a), bytes(b));
 }
 
 }  // namespace
@@ -167,7 +241,7 @@ Session::Impl::Prepared* Session::Impl::PreparedFor(const vs::sql::Translation& 
     // (most statements have no tests on their binds, nor a form for numbers or for dates)
     const vs::sql::Translation& forBinds =
         chosen.bindTests.empty() && !chosen.numberBinds && !chosen.dated ? chosen : vs::sql::ForBinds(chosen, binds);
-    const vs::sql::Translation& t = vs::sql::ForStoredBinds(forBinds, binds, nls);
+    const vs::sql::Translation& t = forBinds.storedBinds ? StoredBindsOf(forBinds, binds, nls) : forBinds;
     ResultSet rs;
     InstallTableFunctions();
     for (const auto& l : t.links) Linked(l);
@@ -239,8 +313,15 @@ Session::Impl::Prepared* Session::Impl::PreparedFor(const vs::sql::Translation& 
             if (wantRows) {
                 std::vector<Variant>* room;
                 if (streamed) {
-                    room = &sink->Row();
+                    room = &sink->RowToWrite();
                     ++read;
+                    if (room->size() == static_cast<size_t>(cols)) [[likely]] {
+                        WriteRowValues(s, p->types.data(), cols, *room);
+                        if (read >= maxRows) break;
+                        rc = sqlite3_step(s);
+                        continue;
+                    }
+                    room->clear();
                 } else {
                     if (read == rs.rows.size()) rs.rows.emplace_back();
                     room = &rs.rows[read++];
@@ -547,24 +628,26 @@ namespace {
 // The caller's sink, whose own failures reach the caller as they are: inside the engine they
 // only stop the statement.
 class CallerSink final : public vs::data::IRowSink {
-public:
-    explicit CallerSink(vs::data::IRowSink& to) : to_(to) {}
-    [[gnu::hot]] void Columns(const std::vector<ColumnInfo>& columns,
-                 const std::shared_ptr<const std::vector<ColumnInfo>>& shared) override {
+    // The sink's call, its failure noted on the way out.
+    template <class F>
+    [[gnu::always_inline]] decltype(auto) Noted(F&& call) {
         try {
-            to_.Columns(columns, shared);
+            return call();
         } catch (...) {
             failure = std::current_exception();
             throw;
         }
     }
-    [[gnu::hot]] std::vector<Variant>& Row() override {
-        try {
-            return to_.Row();
-        } catch (...) {
-            failure = std::current_exception();
-            throw;
-        }
+
+public:
+    explicit CallerSink(vs::data::IRowSink& to) : to_(to) {}
+    [[gnu::hot]] void Columns(const std::vector<ColumnInfo>& columns,
+                 const std::shared_ptr<const std::vector<ColumnInfo>>& shared) override {
+        Noted([&] { to_.Columns(columns, shared); });
+    }
+    [[gnu::hot]] std::vector<Variant>& Row() override { return Noted([&]() -> auto& { return to_.Row(); }); }
+    [[gnu::hot]] std::vector<Variant>& RowToWrite() override {
+        return Noted([&]() -> auto& { return to_.RowToWrite(); });
     }
     std::exception_ptr failure;
 

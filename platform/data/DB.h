@@ -549,12 +549,19 @@ protected:
     // Makes the field list for result columns: persistent data fields are matched to the
     // columns by name (a missing column is an error), the other columns get dynamic fields.
     // Returns, per column, the field that holds it (the dataset's list, until the next bind).
-    const std::vector<TField*>& BindFields(const std::vector<TFieldDef>& columns);
+    // (a reopen on the columns of the last open rebinds its parked fields without a call to here)
+    const std::vector<TField*>& BindFields(const std::vector<TFieldDef>& columns) {
+        if (Fields.parked_)
+            if (const std::vector<TField*>* bound = RebindParked(columns)) [[likely]] return *bound;
+        return BindFieldsAnew(columns);
+    }
     // Takes the row's values; `columnValues` is left empty, its room ready for the next row.
     void AddFetchedRecord(std::vector<Variant>& columnValues, const std::vector<TField*>& columnFields);
     // When the last BindFields made the columns the record's slots in order: a new record whose
-    // values, empty, are to be filled with the row's (one per column, no Empty among them).
-    std::vector<Variant>& AddRecordInPlace();
+    // values, empty, are to be filled with the row's (one per column, no Empty among them). With
+    // `overwrite`, the record may be the last close's only one with its values still in it, to be
+    // written over (see IRowSink::RowToWrite).
+    std::vector<Variant>& AddRecordInPlace(bool overwrite = false);
     // A query's fields for the next query of the same text: the closed dataset's spare fields,
     // with the definitions and columns they were made for, are left (once it goes) to the
     // first open of another dataset under `text` that has made none of its own yet.
@@ -696,7 +703,9 @@ private:
     void FreeDynamicFields();
     void ParkOrFreeDynamicFields();
     void UnparkFields();
-    bool RebindParked(const std::vector<TFieldDef>& columns);
+    // The fields per column (the cache's), or nullptr when they are not bound again so.
+    const std::vector<TField*>* RebindParked(const std::vector<TFieldDef>& columns);
+    const std::vector<TField*>& BindFieldsAnew(const std::vector<TFieldDef>& columns);
     void AttachField(TField* field);
     void DetachField(TField* field);
     std::vector<TField*> FieldList(const std::string& names) const;

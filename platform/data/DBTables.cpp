@@ -1313,6 +1313,8 @@ void TQuery::ReadKeyed(const std::vector<vs::data::RecordBuffer*>& records) {
             pending = true;
             return last.row;
         }
+        // (the columns the record's slots: the last close's record, its values written over)
+        [[gnu::hot]] std::vector<Variant>& RowToWrite() override { return inPlace ? q.AddRecordInPlace(true) : Row(); }
         void Finish() {
             if (pending) q.AddFetchedRecord(last.row, *columnFields);
             if (!buffered) return;

@@ -131,6 +131,12 @@ bool SparesFitInOrder(const std::vector<TField*>& spare, const std::vector<TFiel
     return true;
 }
 
+// A row as it was read (none of the cache's changes, no key of a row read later): what an
+// emptied spare record is, values aside.
+inline bool PlainRow(const RecordBuffer& r) {
+    return r.original.empty() && r.status == usUnmodified && !r.waiting && r.key.IsEmpty() && r.place == -1;
+}
+
 // At most this many records of a closing dataset are kept for its next open.
 constexpr std::size_t kSpareRecords = 64;
 
@@ -297,7 +303,7 @@ void TDataSet::FreeDynamicFields() {
 // A closing dataset whose fields are all still those of its last bind leaves them in place,
 // bound, for a reopen on the same columns; to anyone else they are gone as FreeDynamicFields
 // takes them (and the first look at one does take them so).
-[[gnu::hot]] void TDataSet::ParkOrFreeDynamicFields() {
+[[gnu::hot, gnu::always_inline]] inline void TDataSet::ParkOrFreeDynamicFields() {
     auto& list = Fields.list_;
     // (a list changed since its bind has its bound version cleared: by AttachField, DetachField
     // or CreateFieldsFromDefs)
@@ -328,11 +334,11 @@ void TDataSet::UnparkFields() {
 // The parked fields bound again to `columns`, the definitions they were bound to: false when one
 // given out since has another name or size now. ([[gnu::flatten]]: the names' comparison is
 // written into the loop rather than called for each field given out)
-[[gnu::hot, gnu::flatten]] bool TDataSet::RebindParked(const std::vector<TFieldDef>& columns) {
+[[gnu::hot, gnu::flatten]] const std::vector<TField*>* TDataSet::RebindParked(const std::vector<TFieldDef>& columns) {
     vs::data::DataSetCache& cache = *cache_;
     std::vector<TField*>& list = Fields.list_;
     const std::size_t n = list.size();
-    if (&columns != &cache.defs || cache.spareVersion != cache.defsVersion || n != columns.size()) return false;
+    if (&columns != &cache.defs || cache.spareVersion != cache.defsVersion || n != columns.size()) return nullptr;
     TField* const* const fields = list.data();
     const TFieldDef* const defs = columns.data();
     for (std::size_t c = 0; c < n; ++c) {
@@ -340,7 +346,7 @@ void TDataSet::UnparkFields() {
         // One never given out has the settings this bind of the same definitions gave it. (One
         // renamed or resized sends them all the long way, the ones before it reset already.)
         if (!f->escaped_) continue;
-        if (f->Size != defs[c].Size || !vs::data::SameBytes(f->FieldName, defs[c].Name)) return false;
+        if (f->Size != defs[c].Size || !vs::data::SameBytes(f->FieldName, defs[c].Name)) return nullptr;
         ResetSettings(f);
         if (defs[c].Precision > 0) f->Precision = defs[c].Precision;
     }
@@ -350,7 +356,7 @@ void TDataSet::UnparkFields() {
     cache.spareVersion = 0;
     cache.columnsInPlace = true;
     cache.boundVersion = cache.defsVersion;
-    return true;
+    return &cache.columnFields;
 }
 
 void TDataSet::LeaveFieldsFor(const vs::data::HashedText& text) {
@@ -435,11 +441,8 @@ void TDataSet::CreateFieldsFromDefs() {
     }
 }
 
-[[gnu::hot]] const std::vector<TField*>& TDataSet::BindFields(const std::vector<TFieldDef>& columns) {
-    if (Fields.parked_) {
-        if (RebindParked(columns)) return cache_->columnFields;
-        UnparkFields();
-    }
+const std::vector<TField*>& TDataSet::BindFieldsAnew(const std::vector<TFieldDef>& columns) {
+    UnparkFields();
     vs::data::DataSetCache& cache = Cache();
     std::vector<TField*>& columnFields = cache.columnFields;
     // The last open's fields: those not taken again go when this ends.
@@ -609,7 +612,15 @@ bool TDataSet::TakeRowValues(RecordBuffer* rec, std::vector<Variant>& columnValu
     return inPlace;
 }
 
-[[gnu::hot]] std::vector<Variant>& TDataSet::AddRecordInPlace() {
+[[gnu::hot]] std::vector<Variant>& TDataSet::AddRecordInPlace(bool overwrite) {
+    if (cache_->lastRecord) [[likely]] {
+        // (moved straight into the list: no record in hand to move again)
+        records_.push_back(std::move(cache_->lastRecord));
+        RecordBuffer& r = *records_.back();
+        if (!overwrite) r.values.clear();
+        r.id = nextId_++;
+        return r.values;
+    }
     std::unique_ptr<RecordBuffer> rec;
     if (!cache_->spareRecords.empty()) {
         rec = std::move(cache_->spareRecords.back());
@@ -633,8 +644,15 @@ bool TDataSet::TakeRowValues(RecordBuffer* rec, std::vector<Variant>& columnValu
         ViewChanged();
         InternalOpen();
         UnparkFields();  // (an open that bound no columns)
-        if (filtered_) CompileFilter();
-        RebuildView(nullptr, 0);
+        if (filtered_ || keepSorted_) [[unlikely]] {
+            if (filtered_) CompileFilter();
+            RebuildView(nullptr, 0);
+        } else {
+            // every row read, in its order (RebuildView's plain view, written in)
+            for (auto& r : records_)
+                if (r->status != usDeleted) view_.push_back(r.get());
+            ViewChanged();
+        }
     } catch (...) {
         records_.clear();
         view_.clear();
@@ -665,8 +683,14 @@ bool TDataSet::TakeRowValues(RecordBuffer* rec, std::vector<Variant>& columnValu
     modified_ = false;
     SetState(dsInactive);
     InternalClose();
-    // The records go, emptied, to the next open's rows (a few: a big result keeps no memory).
-    if (!records_.empty()) SpareRecords(records_, Cache().spareRecords);
+    // The records go, emptied, to the next open's rows (a few: a big result keeps no memory); a
+    // row read whole and unchanged, alone, keeps its values for the next open to write over.
+    if (records_.size() == 1 && cache_ && !cache_->lastRecord && PlainRow(*records_.front())) [[likely]] {
+        cache_->lastRecord = std::move(records_.front());
+        records_.clear();
+    } else if (!records_.empty()) {
+        SpareRecords(records_, Cache().spareRecords);
+    }
     view_.clear();
     waiting_ = keyless_ = 0;
     ViewChanged();

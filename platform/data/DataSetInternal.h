@@ -126,6 +126,9 @@ struct DataSetCache {
     std::uint64_t spareVersion = 0;
     // The last close's records, emptied, keeping the room of their values.
     std::vector<std::unique_ptr<RecordBuffer>> spareRecords;
+    // The last close's only record, its values left in it: a query reopened by key reads its one
+    // row over them, value by value, instead of emptying the record and making them anew.
+    std::unique_ptr<RecordBuffer> lastRecord;
     // Room for the row being fetched.
     std::vector<Variant> row;
 

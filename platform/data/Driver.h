@@ -113,6 +113,10 @@ public:
     // The room for the next row, empty: the session appends one value per column, never an
     // Empty one (Null for SQL NULL).
     virtual std::vector<Variant>& Row() = 0;
+    // Row()'s room, or one that still holds a row read before (a query reopened by key reads its
+    // one row where the last one was): holding as many values as the columns, the session writes
+    // each value over the one in its place, else it empties the room and appends as into Row()'s.
+    virtual std::vector<Variant>& RowToWrite() { return Row(); }
 };
 
 class ISession;

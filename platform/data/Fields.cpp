@@ -497,9 +497,11 @@ void TParam::SetValue(const Variant& value) {
     Bound = true;
 }
 
+// (the setters a query's runs call for each parameter: a text made once in its place, not copied
+// into a Variant and then moved; a number copied from a const value, a store over one of its kind)
 [[gnu::hot]] void TParam::SetAsString(const std::string& value) {
     DataType = ftString;
-    value_ = Variant(value);
+    value_ = Variant(std::string_view(value));
     Bound = true;
 }
 
@@ -507,7 +509,7 @@ double TParam::AsFloat() const { return value_.IsNullOrEmpty() ? 0.0 : value_.As
 
 [[gnu::hot]] void TParam::SetAsFloat(double value) {
     DataType = ftFloat;
-    value_ = Variant(value);
+    value_ = static_cast<const Variant&>(Variant(value));
     Bound = true;
 }
 
@@ -521,7 +523,7 @@ std::int64_t TParam::AsInteger() const { return value_.IsNullOrEmpty() ? 0 : val
 
 [[gnu::hot]] void TParam::SetAsInteger(std::int64_t value) {
     DataType = ftInteger;
-    value_ = Variant(value);
+    value_ = static_cast<const Variant&>(Variant(value));
     Bound = true;
 }
 

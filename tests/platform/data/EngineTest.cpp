@@ -365,6 +365,80 @@ TEST_F(EngineData, AReopenedQuerySeesWhatChangedSinceItsLastOpen) {
     }
 }
 
+// A query reopened by key, one row at a time as a screen reads what it checks: each row is its
+// own, whatever the last one held in the same columns (a number, a long text, a date, a Null
+// where there was a value and back), no row leaves anything to an open that reads none or two,
+// an edited row is read again as the database has it, and a column list changed by another
+// session reads that list.
+TEST_F(EngineData, AReopenByKeyReadsEachRowAsItIsWhateverTheLastOneHeld) {
+    erp.Insert("KODRU_MAT.TESTE_ITEM", {{"ID", 4}, {"NOME", "um nome bem mais longo, 30 car"},
+                                        {"DATA", EncodeDate(2024, 3, 15)}});
+    TQuery r;
+    r.DatabaseName = "Data_Base";
+    r.CachedUpdates = true;  // editable
+    r.SQL.Add("SELECT * FROM KODRU_MAT.TESTE_ITEM WHERE ID = :ID OR ID = :OUTRO ORDER BY ID");
+    auto open = [&](Variant id, Variant outro = Variant::Null()) {
+        r.Close();
+        r.ParamByName("ID")->SetValue(id);
+        r.ParamByName("OUTRO")->SetValue(outro);
+        r.Open();
+        std::string out = std::to_string(r.FieldCount()) + ":";
+        for (r.First(); !r.Eof(); r.Next()) {
+            out += " ";
+            for (int i = 0; i < r.FieldCount(); ++i) {
+                TField* f = r.Fields[i];
+                out += (i ? "|" : "") + (f->IsNull() ? std::string("-") : f->AsString());
+            }
+        }
+        return out;
+    };
+    struct Turn {
+        Variant id, outro;
+        const char* want;
+    };
+    const Turn turns[] = {
+        {1, Variant::Null(), "4: 1|um|1,5|-"},
+        {4, Variant::Null(), "4: 4|um nome bem mais longo, 30 car|-|15/03/2024"},
+        {2, Variant::Null(), "4: 2|dois|2|-"},
+        {3, Variant::Null(), "4: 3|tres|-|-"},
+        {4, Variant::Null(), "4: 4|um nome bem mais longo, 30 car|-|15/03/2024"},
+        {99, Variant::Null(), "4:"},
+        {1, Variant::Null(), "4: 1|um|1,5|-"},
+        {1, 4, "4: 1|um|1,5|- 4|um nome bem mais longo, 30 car|-|15/03/2024"},
+        {2, Variant::Null(), "4: 2|dois|2|-"},
+        {Variant::Null(), Variant::Null(), "4:"},
+        {3, Variant::Null(), "4: 3|tres|-|-"},
+    };
+    for (const Turn& t : turns) EXPECT_EQ(open(t.id, t.outro), t.want) << VarToStr(t.id) << " " << VarToStr(t.outro);
+
+    // A field held across the reopens reads each open's row.
+    TField* nome = r.FieldByName("NOME");
+    EXPECT_EQ(open(2), "4: 2|dois|2|-");
+    EXPECT_EQ(nome->AsString(), "dois");
+
+    // Edited and closed without applying: the reopen reads the row as stored, nothing pending.
+    r.Edit();
+    r.FieldByName("NOME")->SetAsString("DOIS");
+    r.FieldByName("VALOR")->SetAsFloat(20);
+    r.Post();
+    ASSERT_TRUE(r.UpdatesPending());
+    EXPECT_EQ(open(2), "4: 2|dois|2|-");
+    EXPECT_FALSE(r.UpdatesPending());
+    EXPECT_EQ(VarToStr(r.FieldByName("NOME")->OldValue()), "dois");
+
+    // Another column, then a table made anew with fewer columns in another order.
+    erp.Exec("ALTER TABLE KODRU_MAT.TESTE_ITEM ADD (OBS VARCHAR2(10))");
+    erp.Exec("UPDATE KODRU_MAT.TESTE_ITEM SET OBS = 'nova' WHERE ID = 3");
+    EXPECT_EQ(open(3), "5: 3|tres|-|-|nova");
+    erp.Exec("DROP TABLE KODRU_MAT.TESTE_ITEM");
+    erp.Exec("CREATE TABLE KODRU_MAT.TESTE_ITEM (NOME VARCHAR2(30), ID NUMBER(10) NOT NULL PRIMARY KEY)");
+    erp.Insert("KODRU_MAT.TESTE_ITEM", {{"ID", 3}, {"NOME", "trinta"}});
+    erp.Insert("KODRU_MAT.TESTE_ITEM", {{"ID", 5}, {"NOME", "cinco"}});
+    EXPECT_EQ(open(3), "2: trinta|3");
+    EXPECT_EQ(r.Fields[0]->FieldName, "NOME");
+    EXPECT_EQ(open(5), "2: cinco|5");
+}
+
 // Two kept queries taking turns on one session, with one and with three binds: each reopen reads
 // with its own values of this open (none left from the other's run), NULLs included.
 TEST_F(EngineData, KeptQueriesTakingTurnsBindTheirOwnValues) {
