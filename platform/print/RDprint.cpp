@@ -177,8 +177,9 @@ void TRDprint::Coloca(int Linha, int Coluna, const std::string& Texto, char Marc
     std::size_t fim = inicio + n;
     if (l.size() < fim) l.resize(fim, U' ');
     if (m.size() < fim) m.resize(fim, '.');
-    for (std::size_t i = 0; i < n; ++i)
-        l[inicio + i] = ascii < Texto.size() ? t[i] : static_cast<unsigned char>(Texto[i]);
+    if (ascii < Texto.size()) std::copy(t.begin(), t.end(), l.begin() + static_cast<std::ptrdiff_t>(inicio));
+    else
+        for (std::size_t i = 0; i < n; ++i) l[inicio + i] = static_cast<unsigned char>(Texto[i]);
     std::fill(m.begin() + static_cast<std::ptrdiff_t>(inicio), m.begin() + static_cast<std::ptrdiff_t>(fim), Marca);
 }
 

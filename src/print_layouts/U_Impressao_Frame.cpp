@@ -206,6 +206,8 @@ std::vector<TFonte> Fontes(const std::string& Marcas) {
 
 void ImprimePosicao(TRDprint& RD, TDataSet* Dados, const TPosicao& P, int Linha) {
     const std::string_view c = P.Conteudo;
+    // The format's parts in place: a table's rows are laid out on every print.
+    const std::string_view formato = P.Formato ? P.Formato : "";
     std::string texto;
     bool numero = false;
     double valor = 0;
@@ -213,16 +215,21 @@ void ImprimePosicao(TRDprint& RD, TDataSet* Dados, const TPosicao& P, int Linha)
         texto = c.substr(1, c.size() - 2);
     } else {
         TField* f = Dados->FieldByName(c);
-        texto = f->AsString();
-        if (!f->IsNull()) {
-            numero = true;
-            valor = EhNumerico(f->DataType()) ? f->AsFloat() : StrToFloatDef(texto, 0);
+        const bool nulo = f->IsNull();
+        // A number whose mask comes first is printed through the mask alone: its text is not made.
+        if (EhNumerico(f->DataType()) && formato.substr(0, 2) == "m:") {
+            numero = !nulo;
+            if (numero) valor = f->AsFloat();
+        } else {
+            texto = f->AsString();
+            if (!nulo) {
+                numero = true;
+                valor = EhNumerico(f->DataType()) ? f->AsFloat() : StrToFloatDef(texto, 0);
+            }
         }
     }
     std::string_view fontes;
     int direita = 0;
-    // The format's parts in place: a table's rows are laid out on every print.
-    const std::string_view formato = P.Formato ? P.Formato : "";
     for (std::size_t inicio = 0; inicio <= formato.size();) {
         std::size_t fim = formato.find(';', inicio);
         if (fim == std::string_view::npos) fim = formato.size();
