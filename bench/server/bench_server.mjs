@@ -12,9 +12,10 @@
 // (worker threads) so that the client is not the limit.
 //
 // It reports the time from an event sent to the update that answers it (p50, p95, p99, max) of
-// everyone, of the clerks and of the others, the clerks' slowest steps, imports per minute, every
-// import that did not end in a closed invoice (a failure: the run exits 1), the CPU the server's
-// front and its workers took, and the workers' resident memory.
+// everyone, of the clerks and of the others, the clerks' slowest steps and what their slowest
+// events waited on (the worker's parts and the front's own), imports per minute, every import
+// that did not end in a closed invoice (a failure: the run exits 1), the CPU the server's front
+// and its workers took, and the workers' resident memory.
 //
 // VS_BENCH_SESSIONS (50), VS_BENCH_IMPORTING (20), VS_BENCH_BROWSING (10), VS_BENCH_SECONDS (60:
 // how long the clerks import), VS_BENCH_IMPORTS (imports each clerk makes, 0 for as many as the
@@ -79,7 +80,8 @@ const users = Array.from({ length: SESSIONS }, (_, i) => [`BENCH${String(i + 1).
 const env = {
   ...process.env, VELMORRA_HOME: home, VS_SERVER_PORT: '0', VS_SERVER_EVENTS: '100000',
   VS_SERVER_SESSIONS: String(SESSIONS + 5), VS_SERVER_DEMO_USERS: users.map(([u, p]) => `${u}:${p}`).join(','),
-  // each worker tells with its replies what it spent on the write lock and its CPU
+  // each worker tells with its replies what it spent on the write lock and its CPU, the front
+  // what it spent itself
   VS_SERVER_LOCK_TIMES: '1',
   // the supplier's signer chains to the helper's CA
   VS_AC_CONFIAVEIS: path.join(home, 'ac'),
@@ -216,11 +218,12 @@ if (clerkEvents.length) {
   const slow = new Map();
   for (const t of clerkEvents.filter((x) => x[1] >= p99)) (slow.get(t[0]) || slow.set(t[0], []).get(t[0])).push(t);
   console.log(`the importing events at or past their p99 (${f(p99)} ms), means in ms: the wall, the worker's wait for the ` +
-    'write lock and its hold, its CPU, its threads\' wait for a CPU, its outside calls');
+    'write lock and its hold, its CPU, its threads\' wait for a CPU, its outside calls; the front\'s own part (its wait ' +
+    'for a thread and its handling, the worker\'s round trip left out)');
   for (const [label, a] of [...slow].sort((x, y) => y[1].length - x[1].length)) {
     const m = (i) => f(mean(a.map((t) => t[i]))).padStart(6);
     console.log(`  ${label.padEnd(22)} ${String(a.length).padStart(4)}  wall ${m(1)}  lock wait ${m(2)}  held ${m(3)}  cpu ${m(5)}` +
-      `  run queue ${m(6)}  outside ${m(7)}`);
+      `  run queue ${m(6)}  outside ${m(7)}  front ${m(8)}`);
   }
 }
 // Each clerk's first import beside the later ones: the worker's one-time work shows there.
