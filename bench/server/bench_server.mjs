@@ -20,7 +20,9 @@
 // VS_BENCH_SESSIONS (50), VS_BENCH_IMPORTING (20), VS_BENCH_BROWSING (10), VS_BENCH_SECONDS (60:
 // how long the clerks import), VS_BENCH_IMPORTS (imports each clerk makes, 0 for as many as the
 // time takes), VS_BENCH_CLIENTS (client processes, 8), VS_BENCH_PAUSE (ms a person waits before
-// each action, 0) change the load; VS_HOST_EXE and VS_NOTAS_EXE name the programs (build/ by
+// each action, 0), VS_BENCH_SPREAD (1: each wait drawn from half to one and a half of the pause,
+// so that the clerks, who start together, do not keep reaching the same step at the same moment)
+// change the load; VS_HOST_EXE and VS_NOTAS_EXE name the programs (build/ by
 // default), VS_PG_CLUSTER_EXE and VS_PG_MODULE the cluster's.
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -39,6 +41,7 @@ const SECONDS = num('VS_BENCH_SECONDS', 60);
 const IMPORTS = num('VS_BENCH_IMPORTS', 0);
 const CLIENTS = Math.max(1, Math.min(SESSIONS, num('VS_BENCH_CLIENTS', 8)));
 const PAUSE = num('VS_BENCH_PAUSE', 0);
+const SPREAD = process.env.VS_BENCH_SPREAD === '1';
 const ON_SERVER = process.argv.includes('--postgresql');
 const exe = process.env.VS_HOST_EXE || path.join(root, 'build/host/velmorra-host');
 const notasExe = process.env.VS_NOTAS_EXE || path.join(root, 'build/bench/server/notas_assinadas');
@@ -130,7 +133,7 @@ const t0 = performance.now();
 const loggedIn = [];
 const ended = [];
 for (const g of groups.filter((x) => x.length)) {
-  const w = new Worker(new URL('./sessions.mjs', import.meta.url), { workerData: { url, people: g, importsEach: IMPORTS, pause: PAUSE } });
+  const w = new Worker(new URL('./sessions.mjs', import.meta.url), { workerData: { url, people: g, importsEach: IMPORTS, pause: PAUSE, spread: SPREAD } });
   workers.push(w);
   let logged, done;
   loggedIn.push(new Promise((resolve, reject) => { logged = resolve; w.on('error', reject); }));
@@ -186,7 +189,7 @@ const failures = results.flatMap((r) => r.failures);
 const clerkMinutes = clerks.reduce((a, r) => Math.max(a, r.minutes), 0);
 const everyone = results.flatMap((r) => r.times.filter(([label]) => label !== 'poll da aba'));
 console.log(`server: ${ON_SERVER ? 'PostgreSQL (a private cluster)' : 'the embedded engine'}; ${results.length} sessions in ${workers.length} client processes, logged in and drawn in ${f(loginSeconds)} s`);
-console.log(`load: ${IMPORTING} importing, ${BROWSING} typing and browsing, ${SESSIONS - IMPORTING - BROWSING} with their tab open, for ${f(wall)} s${PAUSE ? `, ${PAUSE} ms before each action` : ', each action as soon as the last was answered'}`);
+console.log(`load: ${IMPORTING} importing, ${BROWSING} typing and browsing, ${SESSIONS - IMPORTING - BROWSING} with their tab open, for ${f(wall)} s${PAUSE ? `, ${SPREAD ? 'from half to one and a half of ' : ''}${PAUSE} ms before each action` : ', each action as soon as the last was answered'}`);
 console.log(`imports: ${imports} closed invoices, ${f(imports / Math.max(clerkMinutes, 1e-9))} per minute; ${failures.length} failed`);
 for (const x of failures) console.log(`  failed: ${x}`);
 console.log(`event to update, everyone:  ${spread(everyone)}`);

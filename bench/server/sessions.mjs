@@ -9,7 +9,7 @@ import { parentPort, workerData } from 'node:worker_threads';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 
-const { url, people, importsEach, pause } = workerData;
+const { url, people, importsEach, pause, spread } = workerData;
 let deadline = 0;  // given with the start
 const origin = new URL(url).origin;
 const LIST = 'F_Nota_Entrada_Novo';
@@ -164,7 +164,9 @@ class Person {
   }
 
   async act(events, label) {
-    if (pause) await sleep(pause);
+    // spread: the wait drawn between half and one and a half of the pause, so that people who
+    // started together do not keep acting at the same moment
+    if (pause) await sleep(spread ? pause * (0.5 + Math.random()) : pause);
     return this.send(events, label);
   }
 
