@@ -12,14 +12,17 @@
 // (worker threads) so that the client is not the limit.
 //
 // It reports the time from an event sent to the update that answers it (p50, p95, p99, max) of
-// everyone, of the clerks and of the others, the clerks' slowest steps, imports per minute, every
-// import that did not end in a closed invoice (a failure: the run exits 1), the CPU the server's
-// front and its workers took, and the workers' resident memory.
+// everyone, of the clerks and of the others, the clerks' slowest steps and what their slowest
+// events waited on (the worker's parts and the front's own), imports per minute, every import
+// that did not end in a closed invoice (a failure: the run exits 1), the CPU the server's front
+// and its workers took, and the workers' resident memory.
 //
 // VS_BENCH_SESSIONS (50), VS_BENCH_IMPORTING (20), VS_BENCH_BROWSING (10), VS_BENCH_SECONDS (60:
 // how long the clerks import), VS_BENCH_IMPORTS (imports each clerk makes, 0 for as many as the
 // time takes), VS_BENCH_CLIENTS (client processes, 8), VS_BENCH_PAUSE (ms a person waits before
-// each action, 0) change the load; VS_HOST_EXE and VS_NOTAS_EXE name the programs (build/ by
+// each action, 0), VS_BENCH_SPREAD (1: each wait drawn from half to one and a half of the pause,
+// so that the clerks, who start together, do not keep reaching the same step at the same moment)
+// change the load; VS_HOST_EXE and VS_NOTAS_EXE name the programs (build/ by
 // default), VS_PG_CLUSTER_EXE and VS_PG_MODULE the cluster's.
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -38,6 +41,7 @@ const SECONDS = num('VS_BENCH_SECONDS', 60);
 const IMPORTS = num('VS_BENCH_IMPORTS', 0);
 const CLIENTS = Math.max(1, Math.min(SESSIONS, num('VS_BENCH_CLIENTS', 8)));
 const PAUSE = num('VS_BENCH_PAUSE', 0);
+const SPREAD = process.env.VS_BENCH_SPREAD === '1';
 const ON_SERVER = process.argv.includes('--postgresql');
 const exe = process.env.VS_HOST_EXE || path.join(root, 'build/host/velmorra-host');
 const notasExe = process.env.VS_NOTAS_EXE || path.join(root, 'build/bench/server/notas_assinadas');
@@ -79,7 +83,8 @@ const users = Array.from({ length: SESSIONS }, (_, i) => [`BENCH${String(i + 1).
 const env = {
   ...process.env, VELMORRA_HOME: home, VS_SERVER_PORT: '0', VS_SERVER_EVENTS: '100000',
   VS_SERVER_SESSIONS: String(SESSIONS + 5), VS_SERVER_DEMO_USERS: users.map(([u, p]) => `${u}:${p}`).join(','),
-  // each worker tells with its replies what it spent on the write lock and its CPU
+  // each worker tells with its replies what it spent on the write lock and its CPU, the front
+  // what it spent itself
   VS_SERVER_LOCK_TIMES: '1',
   // the supplier's signer chains to the helper's CA
   VS_AC_CONFIAVEIS: path.join(home, 'ac'),
@@ -128,7 +133,7 @@ const t0 = performance.now();
 const loggedIn = [];
 const ended = [];
 for (const g of groups.filter((x) => x.length)) {
-  const w = new Worker(new URL('./sessions.mjs', import.meta.url), { workerData: { url, people: g, importsEach: IMPORTS, pause: PAUSE } });
+  const w = new Worker(new URL('./sessions.mjs', import.meta.url), { workerData: { url, people: g, importsEach: IMPORTS, pause: PAUSE, spread: SPREAD } });
   workers.push(w);
   let logged, done;
   loggedIn.push(new Promise((resolve, reject) => { logged = resolve; w.on('error', reject); }));
@@ -184,7 +189,7 @@ const failures = results.flatMap((r) => r.failures);
 const clerkMinutes = clerks.reduce((a, r) => Math.max(a, r.minutes), 0);
 const everyone = results.flatMap((r) => r.times.filter(([label]) => label !== 'poll da aba'));
 console.log(`server: ${ON_SERVER ? 'PostgreSQL (a private cluster)' : 'the embedded engine'}; ${results.length} sessions in ${workers.length} client processes, logged in and drawn in ${f(loginSeconds)} s`);
-console.log(`load: ${IMPORTING} importing, ${BROWSING} typing and browsing, ${SESSIONS - IMPORTING - BROWSING} with their tab open, for ${f(wall)} s${PAUSE ? `, ${PAUSE} ms before each action` : ', each action as soon as the last was answered'}`);
+console.log(`load: ${IMPORTING} importing, ${BROWSING} typing and browsing, ${SESSIONS - IMPORTING - BROWSING} with their tab open, for ${f(wall)} s${PAUSE ? `, ${SPREAD ? 'from half to one and a half of ' : ''}${PAUSE} ms before each action` : ', each action as soon as the last was answered'}`);
 console.log(`imports: ${imports} closed invoices, ${f(imports / Math.max(clerkMinutes, 1e-9))} per minute; ${failures.length} failed`);
 for (const x of failures) console.log(`  failed: ${x}`);
 console.log(`event to update, everyone:  ${spread(everyone)}`);
@@ -216,11 +221,12 @@ if (clerkEvents.length) {
   const slow = new Map();
   for (const t of clerkEvents.filter((x) => x[1] >= p99)) (slow.get(t[0]) || slow.set(t[0], []).get(t[0])).push(t);
   console.log(`the importing events at or past their p99 (${f(p99)} ms), means in ms: the wall, the worker's wait for the ` +
-    'write lock and its hold, its CPU, its threads\' wait for a CPU, its outside calls');
+    'write lock and its hold, its CPU, its threads\' wait for a CPU, its outside calls; the front\'s own part (its wait ' +
+    'for a thread and its handling, the worker\'s round trip left out)');
   for (const [label, a] of [...slow].sort((x, y) => y[1].length - x[1].length)) {
     const m = (i) => f(mean(a.map((t) => t[i]))).padStart(6);
     console.log(`  ${label.padEnd(22)} ${String(a.length).padStart(4)}  wall ${m(1)}  lock wait ${m(2)}  held ${m(3)}  cpu ${m(5)}` +
-      `  run queue ${m(6)}  outside ${m(7)}`);
+      `  run queue ${m(6)}  outside ${m(7)}  front ${m(8)}`);
   }
 }
 // Each clerk's first import beside the later ones: the worker's one-time work shows there.

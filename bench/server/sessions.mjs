@@ -9,7 +9,7 @@ import { parentPort, workerData } from 'node:worker_threads';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 
-const { url, people, importsEach, pause } = workerData;
+const { url, people, importsEach, pause, spread } = workerData;
 let deadline = 0;  // given with the start
 const origin = new URL(url).origin;
 const LIST = 'F_Nota_Entrada_Novo';
@@ -77,22 +77,27 @@ class Person {
     if (r.status !== 200) throw new Failure(`events answered ${r.status}: ${body.error || ''}`);
     const lock = r.headers.get('x-vs-lock');
     if (lock) this.lock = Object.fromEntries(lock.split(' ').map((kv) => kv.split('=')).map(([k, v]) => [k, Number(v)]));
+    // the front's own part of the request, µs: its wait for a thread and its handling
+    const front = r.headers.get('x-vs-front');
+    if (front) this.front = (this.front || 0) + front.split(' ').reduce((a, kv) => a + Number(kv.split('=')[1]), 0);
     return body;
   }
 
   // What the worker spent since the reply before, when it says (VS_SERVER_LOCK_TIMES): ms waiting
   // for the database's write lock and holding it, the write transactions, ms of its CPU, of its
-  // threads waiting for a CPU, and of its outside calls.
-  lockSince(before) {
+  // threads waiting for a CPU, and of its outside calls; then the front's own ms since frontBefore.
+  lockSince(before, frontBefore) {
     if (!before || !this.lock) return [];
     const d = (k) => this.lock[k] - before[k];
-    return [d('wait') / 1000, d('hold') / 1000, d('held'), d('cpu') / 1000, d('runq') / 1000, d('net') / 1000];
+    return [d('wait') / 1000, d('hold') / 1000, d('held'), d('cpu') / 1000, d('runq') / 1000, d('net') / 1000,
+      ((this.front || 0) - frontBefore) / 1000];
   }
 
   // The events, and the drawing that answers them: kept as the browser keeps it.
   async send(events, label) {
     const t0 = now();
     const lockBefore = this.lock;
+    const frontBefore = this.front || 0;
     let r = await this.post(events);
     while (r.busy && !('forms' in r)) r = await this.post([{ t: 'poll' }]);
     // a drawing made while the code still works is drawn, and asked again for the rest
@@ -100,7 +105,7 @@ class Person {
       this.apply(r);
       r = await this.post([{ t: 'poll' }]);
     }
-    this.times.push([label, now() - t0, ...this.lockSince(lockBefore)]);
+    this.times.push([label, now() - t0, ...this.lockSince(lockBefore, frontBefore)]);
     this.apply(r);
     const refused = (r.results || []).find((x) => x.refused);
     if (refused) throw new Failure(`${label}: refused (${refused.refused})`);
@@ -159,7 +164,9 @@ class Person {
   }
 
   async act(events, label) {
-    if (pause) await sleep(pause);
+    // spread: the wait drawn between half and one and a half of the pause, so that people who
+    // started together do not keep acting at the same moment
+    if (pause) await sleep(spread ? pause * (0.5 + Math.random()) : pause);
     return this.send(events, label);
   }
 

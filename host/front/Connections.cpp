@@ -241,6 +241,7 @@ struct Request {
     std::int64_t budget = 0;         // body bytes its route allowed
     bool overLimit = false, failed = false, closeAfter = false;
     Clock::time_point deadline;
+    std::int64_t waitedUs = 0;  // from the collector's hand-over to a thread of the pool taking it
     std::vector<std::function<void()>> atEnd;
 };
 
@@ -546,8 +547,8 @@ struct Connections::Impl {
         epoll_ctl(epollFd, EPOLL_CTL_DEL, fd, nullptr);
         c->events = 0;
         ++out;
-        pool->enqueue([this, c, h] {
-            bool keep = Serve(*c, h);
+        pool->enqueue([this, c, h, dispatched = Clock::now()] {
+            bool keep = Serve(*c, h, dispatched);
             {
                 std::lock_guard<std::mutex> l(m);
                 back.emplace_back(c, keep);
@@ -627,10 +628,12 @@ struct Connections::Impl {
     // ---- a request on a thread of the pool (or the caller's, in memory)
 
     // Serves one request; whether the connection may carry the next.
-    bool Serve(Conn& c, const Head& h) {
+    bool Serve(Conn& c, const Head& h, Clock::time_point dispatched = {}) {
         Request r;
         r.conn = &c;
         r.head = h;
+        if (dispatched != Clock::time_point{})
+            r.waitedUs = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - dispatched).count();
         r.deadline = c.since + std::chrono::seconds(limits.requestSeconds);
         ConnStream stream(r);
         bool last = c.requests + 1 >= limits.requestsPerConnection || stopping;
@@ -746,6 +749,8 @@ void Connections::LimitBody(std::int64_t bytes) {
 }
 
 bool Connections::BodyOverLimit() { return tCurrent && tCurrent->overLimit; }
+
+std::int64_t Connections::WaitedForThreadUs() { return tCurrent ? tCurrent->waitedUs : 0; }
 
 void Connections::CloseAfterReply() {
     if (tCurrent) tCurrent->closeAfter = true;

@@ -51,6 +51,9 @@ public:
     static void CloseAfterReply();
     // Runs once the request was answered or failed.
     static void AtEnd(std::function<void()> done);
+    // How long the request waited for a thread of the pool once its head was there (µs; 0 when
+    // served in memory).
+    static std::int64_t WaitedForThreadUs();
 
     // The requests in `bytes`, as one connection from `remote` brings them, served in memory on
     // this thread; the answers' bytes (the fuzz harness).

@@ -158,6 +158,13 @@ constexpr std::size_t kCompressFrom = 1400;
 // the library on its head).
 thread_local bool tTakesGzip = false;
 
+// The department server's bench asks (VS_SERVER_LOCK_TIMES=1, as it asks the workers) what the
+// front itself spent on each request, to tell it from the worker's part: its wait for a thread
+// of the pool, and its handling from the head to the reply without the worker's round trip.
+const bool kFrontTimes = Env("VS_SERVER_LOCK_TIMES") == "1";
+thread_local Clock::time_point tHandled{};
+thread_local std::int64_t tWorkerUs = 0;
+
 // Whether an Accept-Encoding takes gzip: a "gzip" (or "*") whose q-value is not 0.
 bool TakesGzip(std::string a) {
     for (char& c : a) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -213,6 +220,12 @@ public:
         srv.set_tcp_nodelay(true);
         srv.set_payload_max_length(static_cast<size_t>(std::max(s_.uploadLimit, s_.requestLimit)) + 64 * 1024);
         srv.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+            if (kFrontTimes && req.path.rfind("/api/", 0) == 0) {
+                const auto own =
+                    std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - tHandled).count() - tWorkerUs;
+                res.set_header("X-VS-Front", "queue=" + std::to_string(Connections::WaitedForThreadUs()) +
+                                                 " own=" + std::to_string(own));
+            }
             if (!res.has_header("Content-Security-Policy")) res.set_header("Content-Security-Policy", kCsp);
             res.set_header("X-Content-Type-Options", "nosniff");
             res.set_header("Referrer-Policy", "no-referrer");
@@ -222,6 +235,10 @@ public:
         });
         // Every request is admitted on its head, before a byte of its body is read.
         srv.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+            if (kFrontTimes) {
+                tHandled = Clock::now();
+                tWorkerUs = 0;
+            }
             TakeAcceptEncoding(req);
             return Admit(req, res, true);
         });
@@ -931,6 +948,7 @@ private:
         httplib::Headers h{{"X-VS-Worker", w->secret}};
         std::string path = req.path;
         if (req.has_param("download")) path += "?download=1";
+        const auto asked = Clock::now();
         httplib::Result r = [&] {
             std::lock_guard<std::mutex> l(w->m);
             if (!post) return w->client->Get(path.c_str(), h);
@@ -941,6 +959,7 @@ private:
             }
             return w->client->Post(path.c_str(), h, req.body, req.get_header_value("Content-Type").c_str());
         }();
+        if (kFrontTimes) tWorkerUs = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - asked).count();
         if (!r) {
             // a worker that died is told as such, with how it went
             for (int i = 0; i < 20; ++i) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,9 +22,46 @@ namespace {
 
 constexpr int kLinhaMaxima = 999;
 
-std::string RTrim(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
+// The line's cells up to its last one that is not blank.
+std::u32string_view Preenchida(const std::u32string& l) {
+    std::size_t n = l.size();
+    while (n > 0 && l[n - 1] == U' ') --n;
+    return std::u32string_view(l).substr(0, n);
+}
+
+// Appends cells as UTF-8; a page is mostly ASCII, written without a string of its own.
+void AcrescentaUtf8(std::string& out, std::u32string_view t) {
+    std::size_t ascii = 0;
+    while (ascii < t.size() && t[ascii] < 0x80) ++ascii;
+    const std::size_t antes = out.size();
+    out.resize(antes + ascii);
+    char* o = out.data() + antes;
+    for (std::size_t i = 0; i < ascii; ++i) o[i] = static_cast<char>(t[i]);
+    if (ascii < t.size()) out += Utf32ToUtf8(t.substr(ascii));
+}
+
+// Cells in Windows-1252, character by character as the printer and the PDF take them.
+std::string Win1252(std::u32string_view t) {
+    std::string out(t.size(), '\0');
+    std::size_t n = 0;
+    for (char32_t c : t) {
+        if (c < 0x80) {
+            out[n++] = static_cast<char>(c);
+            continue;
+        }
+        const std::string b = Utf8ToWin1252(CodePointToUtf8(c));
+        out.replace(n, b.size(), b);
+        n += b.size();
+    }
+    out.resize(n);
+    return out;
+}
+
+// Lines up to the last one with a cell that is not blank.
+std::size_t LinhasEscritas(const TPaginaRD& Pg) {
+    std::size_t n = Pg.Linhas.size();
+    while (n > 0 && Preenchida(Pg.Linhas[n - 1]).empty()) --n;
+    return n;
 }
 
 int Cpi(TFonteTamanho t) {
@@ -42,20 +80,23 @@ int Cpi(TFonteTamanho t) {
 
 std::vector<std::string> TPaginaRD::Texto() const {
     std::vector<std::string> r;
-    for (std::size_t i = 0; i < Linhas.size(); ++i) r.push_back(Linha(static_cast<int>(i) + 1));
-    while (!r.empty() && r.back().empty()) r.pop_back();
+    const std::size_t n = LinhasEscritas(*this);
+    r.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) r.push_back(Linha(static_cast<int>(i) + 1));
     return r;
 }
 
 std::string TPaginaRD::Linha(int Numero) const {
     if (Numero < 1 || Numero > static_cast<int>(Linhas.size())) return "";
-    return RTrim(Utf32ToUtf8(Linhas[Numero - 1]));
+    std::string r;
+    AcrescentaUtf8(r, Preenchida(Linhas[Numero - 1]));
+    return r;
 }
 
 std::string TPaginaRD::MarcasLinha(int Numero) const {
     if (Numero < 1 || Numero > static_cast<int>(Marcas.size())) return "";
     std::string m = Marcas[Numero - 1];
-    m.resize(Utf8ToUtf32(Linha(Numero)).size(), '.');
+    m.resize(Numero <= static_cast<int>(Linhas.size()) ? Preenchida(Linhas[Numero - 1]).size() : 0, '.');
     return m;
 }
 
@@ -121,14 +162,25 @@ void TRDprint::Coloca(int Linha, int Coluna, const std::string& Texto, char Marc
     }
     auto& l = pg.Linhas[Linha - 1];
     auto& m = pg.Marcas[Linha - 1];
-    std::u32string t = Utf8ToUtf32(Texto);
-    std::size_t fim = static_cast<std::size_t>(Coluna - 1) + t.size();
+    // A line is written across the form: its width at once, not regrown text by text.
+    if (l.capacity() < static_cast<std::size_t>(TamanhoQteColunas)) {
+        l.reserve(static_cast<std::size_t>(TamanhoQteColunas));
+        m.reserve(static_cast<std::size_t>(TamanhoQteColunas));
+    }
+    // A text is mostly ASCII: its bytes are its cells, without decoding it first.
+    std::size_t ascii = 0;
+    while (ascii < Texto.size() && static_cast<unsigned char>(Texto[ascii]) < 0x80) ++ascii;
+    std::u32string t;
+    if (ascii < Texto.size()) t = Utf8ToUtf32(Texto);
+    const std::size_t n = ascii < Texto.size() ? t.size() : Texto.size();
+    const std::size_t inicio = static_cast<std::size_t>(Coluna - 1);
+    std::size_t fim = inicio + n;
     if (l.size() < fim) l.resize(fim, U' ');
     if (m.size() < fim) m.resize(fim, '.');
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        l[Coluna - 1 + i] = t[i];
-        m[Coluna - 1 + i] = Marca;
-    }
+    if (ascii < Texto.size()) std::copy(t.begin(), t.end(), l.begin() + static_cast<std::ptrdiff_t>(inicio));
+    else
+        for (std::size_t i = 0; i < n; ++i) l[inicio + i] = static_cast<unsigned char>(Texto[i]);
+    std::fill(m.begin() + static_cast<std::ptrdiff_t>(inicio), m.begin() + static_cast<std::ptrdiff_t>(fim), Marca);
 }
 
 void TRDprint::Imp(int Linha, int Coluna, const std::string& Texto) { Coloca(Linha, Coluna, Texto, '.'); }
@@ -178,7 +230,12 @@ std::string TRDprint::ComoTexto(const std::vector<TPaginaRD>& Paginas) {
     std::string r;
     for (std::size_t p = 0; p < Paginas.size(); ++p) {
         if (p) r += "\f";
-        for (const auto& l : Paginas[p].Texto()) r += l + "\n";
+        const auto& pg = Paginas[p];
+        const std::size_t n = LinhasEscritas(pg);
+        for (std::size_t i = 0; i < n; ++i) {
+            AcrescentaUtf8(r, Preenchida(pg.Linhas[i]));
+            r += '\n';
+        }
     }
     return r;
 }
@@ -207,10 +264,10 @@ std::string TRDprint::ComoEscP(const std::vector<TPaginaRD>& Paginas) {
     for (std::size_t p = 0; p < Paginas.size(); ++p) {
         if (p) r += "\f";
         const auto& pg = Paginas[p];
-        int n = static_cast<int>(pg.Texto().size());
-        for (int i = 1; i <= n; ++i) {
-            std::u32string l = Utf8ToUtf32(pg.Linha(i));
-            std::string m = pg.MarcasLinha(i);
+        const std::size_t n = LinhasEscritas(pg);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::u32string_view l = Preenchida(pg.Linhas[i]);
+            const std::string& m = pg.Marcas[i];
             char atual = '.';
             std::string linha;
             for (std::size_t c = 0; c < l.size(); ++c) {
@@ -220,7 +277,7 @@ std::string TRDprint::ComoEscP(const std::vector<TPaginaRD>& Paginas) {
                     if (mc != '.') linha += liga(mc);
                     atual = mc;
                 }
-                linha += Utf8ToWin1252(Utf32ToUtf8(std::u32string(1, l[c])));
+                linha += Win1252(l.substr(c, 1));
             }
             if (atual != '.') linha += desliga(atual);
             r += linha + "\r\n";
@@ -253,10 +310,11 @@ void TRDprint::SalvaPdf(const std::vector<TPaginaRD>& Paginas, const std::string
                 // One run of characters with the same mark, drawn at its first cell.
                 std::size_t f = c;
                 while (f < l.size() && m[f] == m[c]) ++f;
-                std::string texto = Utf8ToWin1252(Utf32ToUtf8(l.substr(c, f - c)));
+                const std::u32string_view celulas = std::u32string_view(l).substr(c, f - c);
                 const bool bold = m[c] == 'N' || (m[c] >= 'a' && m[c] <= 'z');
-                if (texto.find_first_not_of(' ') != std::string::npos)
-                    pagina.runs.push_back({margem + c * largura, topo - (i + 1) * altura + altura * 0.2, bold, std::move(texto)});
+                // (a run of blanks draws nothing: it is left out before it is converted)
+                if (celulas.find_first_not_of(U' ') != std::u32string_view::npos)
+                    pagina.runs.push_back({margem + c * largura, topo - (i + 1) * altura + altura * 0.2, bold, Win1252(celulas)});
                 c = f;
             }
         }

@@ -18,21 +18,6 @@ namespace {
 
 std::string Prefixo(const std::string& Tag) { return Tag.empty() ? " " : " " + Tag + " "; }
 
-std::vector<std::string> Separa(const std::string& s, char sep) {
-    std::vector<std::string> r;
-    std::string cur;
-    for (char c : s) {
-        if (c == sep) {
-            r.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    r.push_back(cur);
-    return r;
-}
-
 bool EhNumerico(TFieldType t) {
     return t == ftSmallint || t == ftInteger || t == ftWord || t == ftFloat || t == ftCurrency || t == ftBCD ||
            t == ftLargeint || t == ftFMTBcd || t == ftAutoInc;
@@ -220,7 +205,9 @@ std::vector<TFonte> Fontes(const std::string& Marcas) {
 }
 
 void ImprimePosicao(TRDprint& RD, TDataSet* Dados, const TPosicao& P, int Linha) {
-    std::string c = P.Conteudo;
+    const std::string_view c = P.Conteudo;
+    // The format's parts in place: a table's rows are laid out on every print.
+    const std::string_view formato = P.Formato ? P.Formato : "";
     std::string texto;
     bool numero = false;
     double valor = 0;
@@ -228,36 +215,47 @@ void ImprimePosicao(TRDprint& RD, TDataSet* Dados, const TPosicao& P, int Linha)
         texto = c.substr(1, c.size() - 2);
     } else {
         TField* f = Dados->FieldByName(c);
-        texto = f->AsString();
-        if (!f->IsNull()) {
-            numero = true;
-            valor = EhNumerico(f->DataType()) ? f->AsFloat() : StrToFloatDef(texto, 0);
+        const bool nulo = f->IsNull();
+        // A number whose mask comes first is printed through the mask alone: its text is not made.
+        if (EhNumerico(f->DataType()) && formato.substr(0, 2) == "m:") {
+            numero = !nulo;
+            if (numero) valor = f->AsFloat();
+        } else {
+            texto = f->AsString();
+            if (!nulo) {
+                numero = true;
+                valor = EhNumerico(f->DataType()) ? f->AsFloat() : StrToFloatDef(texto, 0);
+            }
         }
     }
-    std::string fontes;
+    std::string_view fontes;
     int direita = 0;
-    for (const auto& parte : Separa(P.Formato ? P.Formato : "", ';')) {
+    for (std::size_t inicio = 0; inicio <= formato.size();) {
+        std::size_t fim = formato.find(';', inicio);
+        if (fim == std::string_view::npos) fim = formato.size();
+        const std::string_view parte = formato.substr(inicio, fim - inicio);
+        inicio = fim + 1;
         if (parte.empty()) continue;
         if (parte == "pos") {
             if (!numero || valor <= 0) return;
-        } else if (parte.rfind("m:", 0) == 0) {
-            texto = Mascara(parte.substr(2), numero ? valor : 0);
+        } else if (parte.substr(0, 2) == "m:") {
+            texto = FormatFloat(parte.substr(2), numero ? valor : 0);
         } else if (parte == "doc") {
             texto = Documento(texto);
         } else if (parte == "semacento") {
             texto = RemoveAcentos(texto);
-        } else if (parte.rfind("f:", 0) == 0) {
+        } else if (parte.substr(0, 2) == "f:") {
             fontes = parte.substr(2);
         } else if (parte[0] == 'r') {
-            direita = std::stoi(parte.substr(1));
+            direita = std::stoi(std::string(parte.substr(1)));
         } else if (parte[0] == 'c') {
-            texto = Copy(texto, 1, std::stoi(parte.substr(1)));
+            texto = Copy(texto, 1, std::stoi(std::string(parte.substr(1))));
         }
     }
     if (direita) texto = Direita(texto, direita);
     int linha = Linha ? Linha : P.Linha;
     if (fontes.empty()) RD.Imp(linha, P.Coluna, texto);
-    else RD.ImpF(linha, P.Coluna, texto, Fontes(fontes));
+    else RD.ImpF(linha, P.Coluna, texto, Fontes(std::string(fontes)));
 }
 
 void ImprimeTabela(TRDprint& RD, TDataSet* Dados, const std::vector<TPosicao>& Tabela, int Linha) {

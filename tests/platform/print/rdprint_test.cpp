@@ -201,4 +201,51 @@ TEST_F(RDprint, SendsEscPBytesToTheQueueAndRefusesUnsafeQueueNames) {
     EXPECT_THROW(rd.SetSaida("lpt:/dev/lp0"), EConvertError);
 }
 
+// Each character reaches the printer and the PDF as Windows-1252 has it (a character it lacks as
+// '?', a byte that is not UTF-8 as the Windows-1252 character it is), and the text file as
+// UTF-8; the blanks a line ends with are not written, nor the blank lines a page ends with.
+TEST_F(RDprint, EachCharacterReachesEveryOutputAsItsEncodingHasIt) {
+    struct Caso {
+        std::string texto, escp;
+    };
+    const std::vector<Caso> casos = {
+        {"NOTA 123", "NOTA 123"},
+        {"AÇÃO é", "A\xC7\xC3O \xE9"},
+        {"R$ 5 € – “x”", "R$ 5 \x80 \x96 \x93x\x94"},
+        {"seta → ok", "seta ? ok"},
+        {"byte \x80 solto", "byte \x80 solto"},
+        {"fim   ", "fim"},
+    };
+    for (const auto& c : casos) {
+        rd.Abrir();
+        rd.Imp(2, 3, c.texto);
+        rd.Imp(3, 1, "    ");
+        rd.Fechar();
+        EXPECT_EQ(TRDprint::ComoEscP(rd.Paginas()), "\x1b@\r\n  " + c.escp + "\r\n\f") << c.texto;
+        const std::string utf8 =
+            c.texto == "byte \x80 solto" ? "byte € solto" : c.texto.substr(0, c.texto.find_last_not_of(' ') + 1);
+        EXPECT_EQ(TRDprint::ComoTexto(rd.Paginas()), "\n  " + utf8 + "\n") << c.texto;
+    }
+    // In the PDF: the run in its Windows-1252 bytes (octal past ASCII), a run of blanks left out.
+    const std::string pdf = Temp("cp1252.pdf");
+    rd.SetSaida("pdf:" + pdf);
+    rd.Abrir();
+    rd.Imp(1, 1, "Ç€→");
+    rd.ImpF(1, 4, "   ", {TFonte::negrito});
+    rd.Imp(1, 7, "x");
+    rd.Fechar();
+    QPDF q;
+    q.processFile(pdf.c_str());
+    auto pages = QPDFPageDocumentHelper(q).getAllPages();
+    ASSERT_EQ(pages.size(), 1u);
+    Pl_Buffer buf("contents");
+    pages[0].pipeContents(&buf);
+    auto b = buf.getBufferSharedPointer();
+    const std::string conteudo(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
+    EXPECT_NE(conteudo.find("(\\307\\200?) Tj"), std::string::npos) << conteudo;
+    EXPECT_NE(conteudo.find("(x) Tj"), std::string::npos) << conteudo;
+    EXPECT_EQ(conteudo.find("/F2 12 Tf"), std::string::npos) << conteudo;  // the bold blanks drew nothing
+    std::remove(pdf.c_str());
+}
+
 }  // namespace
