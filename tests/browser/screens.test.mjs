@@ -1325,6 +1325,19 @@ test('the close box and Esc ask before a changed editor closes, as the editor as
   assert.equal(await s.ctl(EDITOR, 'DBEdit1').locator('input').getAttribute('placeholder'), 'Código');
   assert.equal(await s.ctl(EDITOR, 'DBEdtCNPJPessoa').locator('input').getAttribute('placeholder'), 'CNPJ');
   assert.equal(await s.ctl(EDITOR, 'edtCodTransparente').count(), 0);
+  // Both fields entered and left empty: the placeholders are gone while either has the focus and
+  // come back once the focus has left them both.
+  const hints = (v) => page.waitForFunction(
+    ([f, v]) => ['DBEdit1', 'DBEdtCNPJPessoa'].every((n) =>
+      (document.querySelector(`[data-form="${f}"] [data-name="${n}"] input`)?.getAttribute('placeholder') ?? '') === v[n]),
+    [EDITOR, v], { timeout: 10000 });
+  await s.ctl(EDITOR, 'DBEdit1').locator('input').click();
+  await s.ctl(EDITOR, 'DBEdit1').locator('input').press('Tab');
+  await s.settle();
+  await hints({ DBEdit1: '', DBEdtCNPJPessoa: '' });
+  await s.ctl(EDITOR, 'DBEdtCNPJPessoa').locator('input').press('Tab');
+  await s.settle();
+  await hints({ DBEdit1: 'Código', DBEdtCNPJPessoa: 'CNPJ' });
   const field = s.ctl(EDITOR, 'DBEdit1').locator('input');
   await field.fill('201');
   await field.press('Tab');
