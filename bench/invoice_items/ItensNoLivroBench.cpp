@@ -1,6 +1,8 @@
 // The items of a booked 4-item invoice opened as the invoice editor and the closing's walk open
 // them (the ledgers' lines joined by each item's id), on a database whose books hold no other
-// line or the lines of years of other invoices: what an open costs must not grow with the books.
+// line or the lines of years of other invoices: what an open costs must not grow with the books;
+// and a month of the books read from the views by their own company and entry date, as a fiscal
+// report asks, which must cost by the month's lines.
 //
 // Instructions: VS_LIVRO_CALLGRIND=<benchmark name> (e.g. "BM_ItensDaTela/10000") under
 //   valgrind --tool=callgrind --collect-atstart=no build/bench/invoice_items/bench_itens_no_livro
@@ -75,7 +77,8 @@ Banco& BancoCom(int linhas) {
     return *b;
 }
 
-void Abre(benchmark::State& state, const char* nome, const std::string& sql) {
+// Nota: the opened invoice's items (one row each), else whatever the statement answers.
+void Abre(benchmark::State& state, const char* nome, const std::string& sql, bool Nota = true) {
     const Banco& b = BancoCom(static_cast<int>(state.range(0)));
     const char* so = std::getenv("VS_LIVRO_CALLGRIND");
     const bool conta = so && std::string(nome) + "/" + std::to_string(state.range(0)) == so;
@@ -85,13 +88,14 @@ void Abre(benchmark::State& state, const char* nome, const std::string& sql) {
     int linhas = 0;
     for (auto _ : state) {
         if (conta) CALLGRIND_TOGGLE_COLLECT;
-        q.ParamByName("sequencial_nota_entrada")->SetAsFloat(kNota);
+        if (Nota) q.ParamByName("sequencial_nota_entrada")->SetAsFloat(kNota);
         q.Open();
         for (q.First(); !q.Eof(); q.Next()) ++linhas;
         q.Close();
         if (conta) CALLGRIND_TOGGLE_COLLECT;
     }
-    if (linhas != 4 * static_cast<int>(state.iterations())) state.SkipWithError("not one row per item");
+    if (Nota && linhas != 4 * static_cast<int>(state.iterations())) state.SkipWithError("not one row per item");
+    state.counters["linhas"] = static_cast<double>(linhas) / static_cast<double>(state.iterations());
 }
 
 // The invoice editor's items.
@@ -99,7 +103,17 @@ void BM_ItensDaTela(benchmark::State& state) { Abre(state, "BM_ItensDaTela", SQL
 // The closing's walk over an invoice with items in the books.
 void BM_ItensDoFechamento(benchmark::State& state) { Abre(state, "BM_ItensDoFechamento", SQLConsultaItemEntradaFechamento(true)); }
 
+// A reader of a month of the books by the views' own company and entry date (a fiscal report's
+// question), not by an invoice.
+void BM_LivroDoMes(benchmark::State& state) {
+    Abre(state, "BM_LivroDoMes",
+         "SELECT SEQUENCIAL_NOTA_ENTRADA, ID_ITEM_NOTA, VALOR_ICMS_ISENTAS FROM KODRU_FIS.V_NOTA_ENTRADA_ICMS"
+         " WHERE CODIGO_EMPRESA = 1 AND DATA_ENTRADA BETWEEN TRUNC(SYSDATE) - 29 AND TRUNC(SYSDATE)",
+         false);
+}
+
 BENCHMARK(BM_ItensDaTela)->Arg(0)->Arg(10000)->Iterations(kAberturas)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ItensDoFechamento)->Arg(0)->Arg(10000)->Iterations(kAberturas)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LivroDoMes)->Arg(0)->Arg(10000)->Iterations(kAberturas)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
