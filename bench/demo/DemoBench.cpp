@@ -12,7 +12,8 @@
 // Instructions: under callgrind, VS_DEMO_CALLGRIND=4 runs only the N 4-item imports and
 // VS_DEMO_CALLGRIND=990 only three of the most items; the plug-in's thread is counted during the
 // steady imports (2..N, or 2..3), the host's own steps left out; VS_DEMO_CALLGRIND=1 counts the
-// first 4-item import alone (the one-time work a new session pays):
+// first 4-item import alone (the one-time work a new session pays); VS_DEMO_CALLGRIND=10000 the N
+// 4-item imports once the database holds years of other rows (counted as with 4):
 //   VS_DEMO_CALLGRIND=4 valgrind --tool=callgrind --collect-atstart=no --separate-threads=yes
 //       build/bench/demo/bench_demo 12
 // then the total Ir of the main thread's file over the imports the bench says it counted.
@@ -93,8 +94,10 @@ auto Calado(F f) {
 // What a packer's ERP holds after years, beside the demo's rows: postal codes, staff, suppliers
 // with their entities, payables with their installments, purchase orders, returns, transfers,
 // multi-CT-e items, and closed invoices of earlier days with their inbox documents and
-// confirmations. Keys lie far above the demo's and its sequences, and no row names the demo's
-// suppliers, invoices or documents, so the import takes the same road.
+// confirmations, each of the demo's booked purchase category with a line in the books (an item
+// of a material of its own, its ledger id set). Keys lie far above the demo's and its sequences,
+// and no row names the demo's suppliers, invoices, materials or documents, so the import takes
+// the same road.
 constexpr int kGuardados = 10000;
 void GuardaHistorico(vs::erpdb::Session& dono) {
     dono.StartTransaction();
@@ -123,8 +126,13 @@ void GuardaHistorico(vs::erpdb::Session& dono) {
         dono.Execute("INSERT INTO KODRU_VEN.ITEM_MULTICTE (ID_ITEM_MULTICTE, CTE_CHAVE_ACESSO) VALUES (:K, '9999' || LPAD(:I, 40, '0'))", p);
         // a closed invoice of an earlier day, its document in the inbox and its confirmation
         dono.Execute("INSERT INTO KODRU_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, CODIGO_FORNECEDOR, NOTA_ENTRADA,"
-                     " SERIE, ESPECIE, DATA_EMISSAO, DATA_ENTRADA, SITUACAO, ORIGEM, CHAVE_ACESSO_NFE) VALUES (:K, 1, :F, :I, '1',"
-                     " 'NFE', TRUNC(SYSDATE) - 1 - MOD(:I, 900), TRUNC(SYSDATE) - 1 - MOD(:I, 900), 'F', 'M', '8888' || LPAD(:I, 40, '0'))",
+                     " SERIE, ESPECIE, DATA_EMISSAO, DATA_ENTRADA, SITUACAO, ORIGEM, CHAVE_ACESSO_NFE, SEQUENCIAL_CATEGORIA_ENTRADA)"
+                     " VALUES (:K, 1, :F, :I, '1', 'NFE', TRUNC(SYSDATE) - 1 - MOD(:I, 900), TRUNC(SYSDATE) - 1 - MOD(:I, 900), 'F', 'M',"
+                     " '8888' || LPAD(:I, 40, '0'), 1)",
+                     p);
+        dono.Execute("INSERT INTO KODRU_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, ID_ITEM_NOTA, CODIGO_EMPRESA,"
+                     " CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, CODIGO_TIPO_CREDITO, CREDITA_PIS,"
+                     " BASE_CALCULO_PIS, ALIQUOTA_PIS) VALUES (:K, :K, :K, 1, :F, 1, 1, 100, 100, 101, 1, 100, 1.65)",
                      p);
         dono.Execute("INSERT INTO KODRU_FIS.MDE_CONSULTARETORNO (ID_MDECONSULTARETORNO, CODIGO_EMPRESA, NSU, CHAVE, DHEMI,"
                      " TIPO_CONSULTA, SERIE, NNF, SITUACAO_NFE, VALOR_TOTAL, CNPJ_EMITENTE, XML_DOWNLOAD) VALUES (:K, 1, :K,"
@@ -250,10 +258,12 @@ int main(int argc, char** argv) {
         return s;
     };
     if (contagem) {
-        const Serie s = contagem == 1 ? Mede(2, 0) : contagem == 4 ? Mede(n, 0) : Mede(3, vs::fakes::kMaximoItensNFe);
+        if (contagem == kGuardados) GuardaHistorico(*db->OpenSession("KODRU"));
+        const bool quatro = contagem == 4 || contagem == kGuardados;
+        const Serie s = contagem == 1 ? Mede(2, 0) : quatro ? Mede(n, 0) : Mede(3, vs::fakes::kMaximoItensNFe);
         plugin.LibExit();
         std::printf("bench_demo under callgrind: %d %s of %d items counted on the plug-in's thread%s%s%s\n", contadas,
-                    contagem == 1 ? "first import" : "steady imports", contagem <= 4 ? 4 : vs::fakes::kMaximoItensNFe,
+                    contagem == 1 ? "first import" : "steady imports", contagem <= 4 || quatro ? 4 : vs::fakes::kMaximoItensNFe,
                     ocioso.passos ? " (after the idle steps at login, not counted)" : "",
                     s.falta.empty() ? "" : "; stopped: ", s.falta.c_str());
         fs::remove_all(home);
