@@ -171,11 +171,7 @@ TAnexosNotaEntrada::TAnexosNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) : T
 }
 
 TF_Nota_Entrada_Detalhe_Anexos_Novo* TAnexosNotaEntrada::Dialogo() {
-    if (!dialogo_) {
-        dialogo_ = Create<TF_Nota_Entrada_Detalhe_Anexos_Novo>(&E, E.DS_NotaEntradaAnexos);
-        E.InstalaSubForm(sfAnexos, dialogo_);
-    }
-    return dialogo_;
+    return E.SubFormSobDemanda(dialogo_, sfAnexos, E.DS_NotaEntradaAnexos);
 }
 
 // The invoice row must exist before an attachment refers to it.

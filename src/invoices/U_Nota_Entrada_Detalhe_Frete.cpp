@@ -158,11 +158,7 @@ TFreteNotaEntrada::TFreteNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) : TCo
 }
 
 TF_Nota_Entrada_Frete_Novo* TFreteNotaEntrada::Dialogo() {
-    if (!dialogo_) {
-        dialogo_ = Create<TF_Nota_Entrada_Frete_Novo>(&E, E);
-        E.InstalaSubForm(sfFrete, dialogo_);
-    }
-    return dialogo_;
+    return E.SubFormSobDemanda(dialogo_, sfFrete, E);
 }
 
 void TFreteNotaEntrada::B_Adiciona_NotaClick(TObject*) {

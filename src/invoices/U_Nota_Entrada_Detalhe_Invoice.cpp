@@ -180,11 +180,7 @@ TInvoiceNotaEntrada::TInvoiceNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) :
 }
 
 TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo* TInvoiceNotaEntrada::DialogoHistorico() {
-    if (!dialogoHistorico_) {
-        dialogoHistorico_ = Create<TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo>(&E, E);
-        E.InstalaSubForm(sfHistoricoEquipamento, dialogoHistorico_);
-    }
-    return dialogoHistorico_;
+    return E.SubFormSobDemanda(dialogoHistorico_, sfHistoricoEquipamento, E);
 }
 
 void TInvoiceNotaEntrada::SpeedButton4Click(TObject*) {

@@ -263,12 +263,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Reabre(TQuery* Q) {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::LeAoMostrarAba(TTabSheet* Aba, TQuery* Q) {
-    for (auto& [aba, q] : daAba_)
-        if (!aba) {
-            aba = Aba;
-            q = Q;
-            break;
-        }
+    lidasAoMostrarAba_.push_back(Q);
     TNotifyEvent antes = Aba->OnShow;
     Aba->OnShow = [this, Q, antes](TObject* Sender) {
         // (a page made current before the editor is shown waits for the show)
@@ -328,8 +323,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(TObject* Sender) {
     // The freight types of the company's NF-e layout.
     Q_ModalidadeFrete->Close();
     if (!TextoEmBranco(Q_ModalidadeFrete->SQL)) Q_ModalidadeFrete->Open();
-    for (const auto& [aba, q] : daAba_)
-        if (q) q->Close();
+    for (TQuery* q : lidasAoMostrarAba_) q->Close();
     for (TQuery* q : {Q_Ordem_Compra_Entregue, Q_Titulo_Pagar}) Reabre(q);
     vSelecao = true;
     try {

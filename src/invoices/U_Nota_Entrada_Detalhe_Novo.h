@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/data/DBTables.h"
 #include "platform/ui/Buttons.h"
@@ -413,6 +415,15 @@ public:
     TAbasNotaEntrada* Abas = nullptr;
     // Puts a sub-form in its slot (released with the others).
     void InstalaSubForm(TSubFormNotaEntrada Slot, TForm* Form) { subForms_[Slot] = Form; }
+    // A tab's line dialog: built and put in its slot the first time an action asks for it.
+    template <class T, class... A>
+    T* SubFormSobDemanda(T*& Form, TSubFormNotaEntrada Slot, A&&... Args) {
+        if (!Form) {
+            Form = Create<T>(this, std::forward<A>(Args)...);
+            InstalaSubForm(Slot, Form);
+        }
+        return Form;
+    }
 
     // ---------------------------------------------------------------- screen state (2.113)
     void ativaDesativaTela(bool Editavel);
@@ -540,7 +551,7 @@ private:
     // The rows of a tab the show leaves hidden and nothing of the show reads (attachments,
     // freight notes, export invoices): read for the invoice shown when the tab is first shown;
     // the show closes what an earlier one read.
-    std::pair<TTabSheet*, TQuery*> daAba_[3] = {};
+    std::vector<TQuery*> lidasAoMostrarAba_;
     void LeAoMostrarAba(TTabSheet* Aba, TQuery* Q);
     void CabecalhoEmEdicao();
     // Reads the category row and applies it (steps of the category exit that need the row).

@@ -303,11 +303,7 @@ TF_Nota_Entrada_Detalhe_OC_Novo::~TF_Nota_Entrada_Detalhe_OC_Novo() {
 }
 
 TF_Nota_Entrada_Detalhe_Ordem_Novo* TPedidosNotaEntrada::Dialogo() {
-    if (!dialogo_) {
-        dialogo_ = Create<TF_Nota_Entrada_Detalhe_Ordem_Novo>(&E, E);
-        E.InstalaSubForm(sfOrdem, dialogo_);
-    }
-    return dialogo_;
+    return E.SubFormSobDemanda(dialogo_, sfOrdem, E);
 }
 
 void TPedidosNotaEntrada::exibeHistoricoOrdemCompra() {
