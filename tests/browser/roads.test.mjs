@@ -182,6 +182,37 @@ test('a payable title\'s pages, an attachment and its payment modality; the moda
     assert.equal(await s.form(f).count(), 0, f + ' closed');
   }
   assert.equal(await s.top().getAttribute('data-form'), EDITOR);
+  // The invoice's attachments: its tab, first shown now, lists the title's attachment saved since the
+  // editor opened; one of the invoice's own saved without a file is refused, with one it is listed
+  // beside it under its description.
+  const NOTA_ANEXO = 'F_Nota_Entrada_Detalhe_Anexos_Novo';
+  await tab(EDITOR, 'tabAnexos').click();
+  await s.settle();
+  const anexosNota = s.ctl(EDITOR, 'grd_Anexos');
+  assert.equal(await anexosNota.locator('.row').count(), 1);
+  assert.match(await anexosNota.locator('.row').first().innerText(), /Título - \S+\s+Recibo do frete\s+\S*recibo-frete\.exe/);
+  await button(EDITOR, 'B_AdicionaAnexos').click();
+  await s.form(NOTA_ANEXO).waitFor();
+  await s.settle();
+  await button(NOTA_ANEXO, 'B_Grava').click();
+  await s.settle();
+  const semArquivo = s.dialog('message');
+  assert.match(await semArquivo.innerText(), /É Obrigatório anexar um arquivo/);
+  await semArquivo.locator('button').first().click();
+  await s.settle();
+  const laudo = path.join(host.home, 'laudo-embalagem.pdf');
+  writeFileSync(laudo, '%PDF-1.4\n');
+  await button(NOTA_ANEXO, 'B_Anexo').click();
+  await s.dialog('open').locator('input[type=file]').setInputFiles(laudo);
+  await s.dialog('open').locator('[data-button=OK]').click();
+  await s.settle();
+  await s.ctl(NOTA_ANEXO, 'edtDescricao').locator('textarea, input').first().fill('Laudo da embalagem');
+  await button(NOTA_ANEXO, 'B_Grava').click();
+  await s.settle();
+  assert.equal(await s.form(NOTA_ANEXO).count(), 0, 'the invoice\'s attachment saved');
+  assert.equal(await anexosNota.locator('.row').count(), 2);
+  assert.match(await anexosNota.locator('.row', { hasText: 'Nota Entrada' }).innerText(), /Nota Entrada\s+Laudo da embalagem\s+\S*laudo-embalagem\.pdf/);
+  await noError('the invoice\'s attachment');
   // Closed again and left, for the next road.
   await button(EDITOR, 'b_conferir_nota').click();
   await s.settle();
